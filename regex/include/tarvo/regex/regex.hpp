@@ -1,0 +1,62 @@
+// The project's regular-expression engine: compiles the expressions that the
+// route pattern parser builds, with the syntax, limits and error
+// descriptions that route patterns have always been checked against.
+#pragma once
+
+#include <cstddef>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "tarvo/support/result.hpp"
+
+namespace tarvo::regex {
+
+// Byte offsets into the haystack (UTF-8).
+struct Match {
+    std::size_t start = 0;
+    std::size_t end = 0;
+    friend bool operator==(const Match&, const Match&) = default;
+};
+
+// One entry per capture group, group 0 (the whole match) first; an absent
+// entry is a group that did not take part in the match.
+using Captures = std::vector<std::optional<Match>>;
+
+struct Program;  // the compiled automaton (private to the engine)
+
+class Regex {
+public:
+    // Compiles with the default settings: nesting limit 50, compiled size
+    // limit 10 * 2^20 bytes. On failure the error is the one-line description.
+    static Result<Regex, std::string> compile(std::string_view pattern);
+
+    // The text the expression was compiled from.
+    const std::string& as_str() const;
+
+    // Number of capture groups, group 0 included.
+    std::size_t captures_len() const;
+
+    // Name of every group by index (group 0 and unnamed groups have none).
+    const std::vector<std::optional<std::string>>& group_names() const;
+
+    // The names of the named groups, in the order they open.
+    std::vector<std::string> capture_names() const;
+
+    // The first match of an unanchored, leftmost-first search (the
+    // expression's own anchors still apply), or nothing.
+    std::optional<Captures> captures(std::string_view haystack) const;
+    bool is_match(std::string_view haystack) const;
+
+private:
+    explicit Regex(std::shared_ptr<const Program> program);
+    std::shared_ptr<const Program> program_;
+};
+
+// Puts a backslash before every character of # $ & ( ) * + - . ? [ \ ] ^ { | } ~
+// and copies every other character unchanged.
+std::string escape(std::string_view text);
+
+}  // namespace tarvo::regex

@@ -1,0 +1,49 @@
+// The logging facade: libraries emit records; nothing receives them unless
+// the embedding program installs a sink. The code-generation library never
+// installs one, so inside the compiler every record goes nowhere.
+//
+// The sink is the one piece of process-wide state in the project, the way a
+// logging facade has to be: it is set by the program (or a test), not by the
+// libraries that log.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace tarvo::log {
+
+enum class Level { Error, Warn, Info, Debug, Trace };
+
+std::string_view level_name(Level level);
+
+struct Record {
+    Level level;
+    std::string_view target;   // the emitting module, e.g. "tarvo_router::resource"
+    std::string_view message;  // the record's one field, "message"
+};
+
+using Sink = std::function<void(const Record&)>;
+
+// Installs `sink` (an empty function removes it) and returns the one it replaces.
+Sink set_sink(Sink sink);
+
+void emit(Level level, std::string_view target, std::string_view message);
+
+inline void warn(std::string_view target, std::string_view message) {
+    emit(Level::Warn, target, message);
+}
+
+// Installs a sink for the lifetime of the guard and restores the previous one.
+class ScopedSink {
+public:
+    explicit ScopedSink(Sink sink) : previous_(set_sink(std::move(sink))) {}
+    ~ScopedSink() { set_sink(std::move(previous_)); }
+    ScopedSink(const ScopedSink&) = delete;
+    ScopedSink& operator=(const ScopedSink&) = delete;
+
+private:
+    Sink previous_;
+};
+
+}  // namespace tarvo::log
