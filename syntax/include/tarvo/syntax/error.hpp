@@ -1,0 +1,48 @@
+// Error values: an ordered list of messages, each with a start and an end
+// span. They reach the user as compile-error invocations.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "tarvo/syntax/token.hpp"
+
+namespace tarvo::syntax {
+
+struct ErrorMessage {
+    Span start;
+    Span end;
+    std::string text;
+    friend bool operator==(const ErrorMessage&, const ErrorMessage&) = default;
+};
+
+class Error {
+public:
+    // An error at one span: both ends there.
+    static Error at(Span span, std::string message);
+    static Error between(Span start, Span end, std::string message);
+    // An error over a token sequence: from its first token to its last, both
+    // the call-site span when the sequence is empty.
+    static Error spanned(const TokenStream& tokens, Span call_site, std::string message);
+
+    const std::vector<ErrorMessage>& messages() const { return messages_; }
+
+    // Appends the other error's messages after this one's.
+    void combine(Error other);
+
+    // The same place under a new message: the start span of the first message.
+    Error reported_as(std::string message) const;
+
+    // The start span of the first message.
+    Span span() const { return messages_.front().start; }
+
+    // One "::core::compile_error! { "message" }" per message, in order.
+    TokenStream to_compile_error() const;
+
+    friend bool operator==(const Error&, const Error&) = default;
+
+private:
+    std::vector<ErrorMessage> messages_;
+};
+
+}  // namespace tarvo::syntax

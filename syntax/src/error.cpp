@@ -1,0 +1,38 @@
+#include "tarvo/syntax/error.hpp"
+
+#include "tarvo/syntax/build.hpp"
+
+namespace tarvo::syntax {
+
+Error Error::at(Span span, std::string message) { return between(span, span, std::move(message)); }
+
+Error Error::between(Span start, Span end, std::string message) {
+    Error e;
+    e.messages_.push_back(ErrorMessage{start, end, std::move(message)});
+    return e;
+}
+
+Error Error::spanned(const TokenStream& tokens, Span call_site, std::string message) {
+    if (tokens.is_empty()) return at(call_site, std::move(message));
+    return between(tokens[0].span(), tokens[tokens.size() - 1].span(), std::move(message));
+}
+
+void Error::combine(Error other) {
+    messages_.insert(messages_.end(), std::make_move_iterator(other.messages_.begin()),
+                     std::make_move_iterator(other.messages_.end()));
+}
+
+Error Error::reported_as(std::string message) const { return at(span(), std::move(message)); }
+
+TokenStream Error::to_compile_error() const {
+    TokenStream out;
+    for (const auto& m : messages_) {
+        TokenBuilder(out, m.start).path("::core::compile_error").punct('!');
+        TokenStream body;
+        TokenBuilder(body, m.end).string(m.text);
+        TokenBuilder(out, m.end).group(Delimiter::Brace, std::move(body));
+    }
+    return out;
+}
+
+}  // namespace tarvo::syntax

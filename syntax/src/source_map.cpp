@@ -1,0 +1,77 @@
+#include "tarvo/syntax/source_map.hpp"
+
+#include <algorithm>
+
+namespace tarvo::syntax {
+
+SourceMap::SourceMap() { spans_.push_back(SpanRange{}); }
+
+FileId SourceMap::add_file(std::string name, std::string text) {
+    File f{std::move(name), std::move(text), {0}};
+    for (std::uint32_t i = 0; i < f.text.size(); ++i)
+        if (f.text[i] == '\n') f.line_starts.push_back(i + 1);
+    files_.push_back(std::move(f));
+    return FileId{static_cast<std::uint32_t>(files_.size() - 1)};
+}
+
+Span SourceMap::make_span(FileId file, std::uint32_t begin, std::uint32_t end) {
+    spans_.push_back(SpanRange{file, begin, end});
+    return Span{static_cast<std::uint32_t>(spans_.size() - 1)};
+}
+
+Span SourceMap::join(Span a, Span b) {
+    auto ra = range(a);
+    auto rb = range(b);
+    if (!ra) return b;
+    if (!rb || !(ra->file == rb->file)) return a;
+    return make_span(ra->file, std::min(ra->begin, rb->begin), std::max(ra->end, rb->end));
+}
+
+std::optional<SpanRange> SourceMap::range(Span span) const {
+    if (span.id == 0 || span.id >= spans_.size()) return std::nullopt;
+    return spans_[span.id];
+}
+
+Location SourceMap::location(FileId file, std::uint32_t offset) const {
+    const File& f = files_[file.index];
+    offset = std::min<std::uint32_t>(offset, static_cast<std::uint32_t>(f.text.size()));
+    auto it = std::upper_bound(f.line_starts.begin(), f.line_starts.end(), offset);
+    auto line = static_cast<std::uint32_t>(it - f.line_starts.begin());
+    std::uint32_t column = 1;
+    for (std::uint32_t i = f.line_starts[line - 1]; i < offset; ++i)
+        if ((static_cast<unsigned char>(f.text[i]) & 0xC0) != 0x80) ++column;
+    return Location{line, column};
+}
+
+std::optional<Location> SourceMap::start(Span span) const {
+    auto r = range(span);
+    if (!r) return std::nullopt;
+    return location(r->file, r->begin);
+}
+
+std::optional<Location> SourceMap::end(Span span) const {
+    auto r = range(span);
+    if (!r) return std::nullopt;
+    return location(r->file, r->end);
+}
+
+std::string SourceMap::describe(Span span) const {
+    auto s = start(span);
+    auto e = end(span);
+    if (!s || !e) return "?";
+    return std::to_string(s->line) + ":" + std::to_string(s->column) + "-" +
+           std::to_string(e->line) + ":" + std::to_string(e->column);
+}
+
+std::string_view SourceMap::line_text(FileId file, std::uint32_t line) const {
+    const File& f = files_[file.index];
+    if (line == 0 || line > f.line_starts.size()) return {};
+    std::uint32_t b = f.line_starts[line - 1];
+    std::uint32_t e = line < f.line_starts.size() ? f.line_starts[line] - 1
+                                                  : static_cast<std::uint32_t>(f.text.size());
+    std::string_view s(f.text.data() + b, e - b);
+    if (!s.empty() && s.back() == '\r') s.remove_suffix(1);
+    return s;
+}
+
+}  // namespace tarvo::syntax
