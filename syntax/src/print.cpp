@@ -122,6 +122,10 @@ private:
             if (p->spacing == Spacing::Joint) return;
             if (p->ch == '#' || p->ch == '$') return;
             if (p->ch == '.') return;
+            if (p->ch == ':' && prev2 && prev2->is_punct(':') &&
+                prev2->punct()->spacing == Spacing::Joint)
+                return;  // the second mark of "::"
+
             if (p->ch == '!' && prev2 && prev2->is_punct('#')) return;
             if ((p->ch == '&' || p->ch == '*' || p->ch == '-' || p->ch == '!') &&
                 !ends_operand(prev2) && !t.group())
