@@ -1,0 +1,111 @@
+// A resource definition: a route path pattern such as "/user/{id}/{tail}*"
+// split into its pieces and, unless it is plain text, compiled into one
+// regular expression that matches request paths.
+//
+// Construction never returns an error: a pattern that cannot be a route
+// panics (tarvo::Panic) with a message that says why, because the macro that
+// validates a route path has no better way to stop the build at that path.
+#pragma once
+
+#include <concepts>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <variant>
+#include <vector>
+
+#include "tarvo/regex/regex.hpp"
+#include "tarvo/router/pattern.hpp"
+#include "tarvo/router/regex_set.hpp"
+
+namespace tarvo::router {
+
+// The most dynamic segments one pattern may have.
+inline constexpr std::size_t kMaxDynamicSegments = 16;
+
+// One piece of a pattern. Both kinds hold one text: a literal keeps the
+// static text exactly as written (not escaped, possibly empty), a param keeps
+// only the segment's name (not its custom expression or tail marker).
+struct PatternSegment {
+    enum class Kind { Literal, Param };
+
+    Kind kind = Kind::Literal;
+    std::string text;
+
+    static PatternSegment literal(std::string text) { return {Kind::Literal, std::move(text)}; }
+    static PatternSegment param(std::string name) { return {Kind::Param, std::move(name)}; }
+
+    friend bool operator==(const PatternSegment&, const PatternSegment&) = default;
+};
+
+// The compiled form of a definition.
+struct PatternType {
+    // No dynamic segment: the pattern itself, nothing compiled.
+    struct Static {
+        std::string pattern;
+    };
+    // One expression and the names of its named groups, in the order they open.
+    struct Dynamic {
+        regex::Regex regex;
+        std::vector<std::string> names;
+    };
+    // A list definition: every pattern's expression in a set, and each
+    // pattern's own expression and names in list order.
+    struct DynamicSet {
+        RegexSet set;
+        std::vector<Dynamic> entries;
+    };
+
+    std::variant<Static, Dynamic, DynamicSet> value;
+};
+
+// What parse_param reads from the text at a dynamic segment's "{".
+struct ParsedParam {
+    PatternSegment segment;  // a param holding the segment's name
+    std::string expression;  // "(?P<name>...)" as it goes into the built expression
+    std::string_view rest;   // the pattern text after the segment
+    bool tail = false;       // the segment is "{name}*" at the end of the pattern
+};
+
+// A request path's captured parameters, by name, in group order.
+using PathParams = std::vector<std::pair<std::string, std::string>>;
+
+struct ResourceDef {
+    std::uint16_t id = 0;
+    std::optional<std::string> name;
+    Patterns patterns;
+    bool is_prefix = false;  // matches a leading part of a path, not the whole path
+    PatternType pattern_type;
+    std::vector<PatternSegment> segments;
+
+    // A whole-path definition of one pattern: construct(path, false).
+    static ResourceDef make(std::string path);
+
+    template <IntoPatternsType P>
+    static ResourceDef construct(const P& paths, bool is_prefix) {
+        return from_patterns(IntoPatterns<P>::patterns(paths), is_prefix);
+    }
+
+    // Parses one pattern. The type is Static or Dynamic, and Dynamic whenever
+    // force_dynamic is set.
+    static std::pair<PatternType, std::vector<PatternSegment>> parse(std::string_view pattern,
+                                                                     bool is_prefix,
+                                                                     bool force_dynamic);
+
+    // Reads the dynamic segment at the start of `text`, which begins with "{".
+    static ParsedParam parse_param(std::string_view text);
+
+    // Whether `path` matches: the whole path, or for a prefix definition a
+    // leading part of it that ends at a "/" or at the end of the path.
+    bool is_match(std::string_view path) const;
+
+    // The parameters that a matching path captures; nothing when it does not match.
+    std::optional<PathParams> match_path(std::string_view path) const;
+
+  private:
+    static ResourceDef from_patterns(Patterns patterns, bool is_prefix);
+};
+
+}  // namespace tarvo::router

@@ -1,0 +1,169 @@
+#include "tarvo/router/resource.hpp"
+
+#include <string>
+
+#include "tarvo/support/log.hpp"
+#include "tarvo/support/panic.hpp"
+
+namespace tarvo::router {
+namespace {
+
+constexpr std::string_view kLogTarget = "tarvo_router::resource";
+
+constexpr std::string_view kPrefixTailWarning =
+    "Prefix resources should not have tail segments. Use `ResourceDef::new` constructor. "
+    "This may become a panic in the future.";
+constexpr std::string_view kUnnamedTailWarning =
+    "Tail segments must have names. Consider `.../{tail}*`. This may become a panic in the "
+    "future.";
+
+// "(?s-m)": "." matches line breaks too, and "^"/"$" only anchor at the ends
+// of the whole path, whatever the path contains.
+constexpr std::string_view kExpressionStart = "(?s-m)^";
+constexpr std::string_view kDefaultSegment = "[^/]+";
+constexpr std::string_view kTailSegment = ".*";
+constexpr std::string_view kPrefixEnd = "(/|$)";
+constexpr std::string_view kWholePathEnd = "$";
+
+// The length of the dynamic segment at the start of `text` (which begins
+// with "{"), closing brace included; braces nest, so custom expressions may
+// hold counted repetitions. Nothing when the segment never closes.
+std::optional<std::size_t> segment_length(std::string_view text) {
+    std::size_t depth = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '{') {
+            ++depth;
+        } else if (text[i] == '}' && depth > 0 && --depth == 0) {
+            return i + 1;
+        }
+    }
+    return std::nullopt;
+}
+
+PatternType::Dynamic compile(std::string_view pattern, const std::string& expression) {
+    auto compiled = regex::Regex::compile(expression);
+    if (!compiled) {
+        panic("Wrong path pattern: \"" + std::string(pattern) + "\" " + compiled.error());
+    }
+    auto names = compiled->capture_names();
+    return {std::move(compiled).value(), std::move(names)};
+}
+
+}  // namespace
+
+ParsedParam ResourceDef::parse_param(std::string_view text) {
+    const auto length = segment_length(text);
+    if (!length) {
+        panic("pattern \"" + std::string(text) + "\" contains malformed dynamic segment");
+    }
+    const std::string_view param = text.substr(1, *length - 2);
+    const std::string_view after = text.substr(*length);
+    const bool tail = after == "*";
+
+    std::string_view name = param;
+    std::string_view custom;
+    std::string_view rest = after;
+    if (const auto colon = param.find(':'); colon != std::string_view::npos) {
+        if (tail) panic("custom regex is not supported for tail match");
+        name = param.substr(0, colon);
+        custom = param.substr(colon + 1);
+    } else if (tail) {
+        custom = kTailSegment;
+        rest = after.substr(1);
+    } else {
+        custom = kDefaultSegment;
+    }
+
+    std::string expression = "(?P<";
+    expression.append(name).append(">").append(custom).append(")");
+    return {PatternSegment::param(std::string(name)), std::move(expression), rest, tail};
+}
+
+std::pair<PatternType, std::vector<PatternSegment>> ResourceDef::parse(std::string_view pattern,
+                                                                       bool is_prefix,
+                                                                       bool force_dynamic) {
+    // Plain text is taken as it is: nothing in it can be malformed.
+    if (!force_dynamic && pattern.find('{') == std::string_view::npos && !pattern.ends_with('*')) {
+        return {PatternType{PatternType::Static{std::string(pattern)}},
+                {PatternSegment::literal(std::string(pattern))}};
+    }
+
+    std::string_view rest = pattern;
+    std::vector<PatternSegment> segments;
+    std::string expression(kExpressionStart);
+    std::size_t dynamic_segments = 0;
+    bool tail_seen = false;
+
+    for (auto brace = rest.find('{'); brace != std::string_view::npos; brace = rest.find('{')) {
+        const std::string_view before = rest.substr(0, brace);
+        segments.push_back(PatternSegment::literal(std::string(before)));
+        expression += regex::escape(before);
+
+        auto param = parse_param(rest.substr(brace));
+        tail_seen = tail_seen || param.tail;
+        segments.push_back(std::move(param.segment));
+        expression += param.expression;
+        rest = param.rest;
+        ++dynamic_segments;
+    }
+
+    if (is_prefix && tail_seen) log::warn(kLogTarget, kPrefixTailWarning);
+
+    // A trailing "*" that is not a named tail segment is dropped, text and all.
+    if (rest.ends_with('*')) {
+        log::warn(kLogTarget, kUnnamedTailWarning);
+    } else if (!tail_seen && !rest.empty()) {
+        segments.push_back(PatternSegment::literal(std::string(rest)));
+        expression += regex::escape(rest);
+    }
+
+    if (dynamic_segments > kMaxDynamicSegments) {
+        panic("Only " + std::to_string(kMaxDynamicSegments) +
+              " dynamic segments are allowed, provided: " + std::to_string(dynamic_segments));
+    }
+
+    expression = "(" + expression + ")";
+    // A tail already takes the rest of the path, so it needs no end.
+    if (!tail_seen) expression += is_prefix ? kPrefixEnd : kWholePathEnd;
+
+    return {PatternType{compile(pattern, expression)}, std::move(segments)};
+}
+
+ResourceDef ResourceDef::make(std::string path) {
+    return construct(path, false);
+}
+
+ResourceDef ResourceDef::from_patterns(Patterns patterns, bool is_prefix) {
+    ResourceDef def;
+    def.is_prefix = is_prefix;
+
+    if (const auto* single = std::get_if<Patterns::Single>(&patterns.value)) {
+        std::tie(def.pattern_type, def.segments) = parse(single->pattern, is_prefix, false);
+        def.patterns = std::move(patterns);
+        return def;
+    }
+
+    const auto& list = std::get<Patterns::List>(patterns.value).patterns;
+    std::vector<std::string> texts;
+    texts.reserve(list.size());
+    std::vector<PatternType::Dynamic> entries;
+    std::optional<std::vector<PatternSegment>> first_segments;
+    for (const auto& pattern : list) {
+        auto [type, segments] = parse(pattern, is_prefix, true);
+        auto& dynamic = std::get<PatternType::Dynamic>(type.value);
+        texts.push_back(dynamic.regex.as_str());
+        entries.push_back(std::move(dynamic));
+        if (!first_segments) first_segments = std::move(segments);
+    }
+
+    // Every text compiled once already, so the set cannot refuse one.
+    auto set = RegexSet::make(std::move(texts));
+    if (!set) panic("RegexSet of compiled expressions failed: " + set.error());
+    def.pattern_type =
+        PatternType{PatternType::DynamicSet{std::move(set).value(), std::move(entries)}};
+    def.segments = std::move(first_segments).value_or(std::vector<PatternSegment>{});
+    def.patterns = std::move(patterns);
+    return def;
+}
+
+}  // namespace tarvo::router
