@@ -8,15 +8,6 @@
 namespace tarvo::router {
 namespace {
 
-constexpr std::string_view kLogTarget = "tarvo_router::resource";
-
-constexpr std::string_view kPrefixTailWarning =
-    "Prefix resources should not have tail segments. Use `ResourceDef::new` constructor. "
-    "This may become a panic in the future.";
-constexpr std::string_view kUnnamedTailWarning =
-    "Tail segments must have names. Consider `.../{tail}*`. This may become a panic in the "
-    "future.";
-
 // "(?s-m)": "." matches line breaks too, and "^"/"$" only anchor at the ends
 // of the whole path, whatever the path contains.
 constexpr std::string_view kExpressionStart = "(?s-m)^";

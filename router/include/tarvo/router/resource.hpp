@@ -7,7 +7,6 @@
 // validates a route path has no better way to stop the build at that path.
 #pragma once
 
-#include <concepts>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -24,6 +23,16 @@ namespace tarvo::router {
 
 // The most dynamic segments one pattern may have.
 inline constexpr std::size_t kMaxDynamicSegments = 16;
+
+// The two warnings that construction logs, both at warning level under this
+// target; construction goes on after either.
+inline constexpr std::string_view kLogTarget = "tarvo_router::resource";
+inline constexpr std::string_view kPrefixTailWarning =
+    "Prefix resources should not have tail segments. Use `ResourceDef::new` constructor. "
+    "This may become a panic in the future.";
+inline constexpr std::string_view kUnnamedTailWarning =
+    "Tail segments must have names. Consider `.../{tail}*`. This may become a panic in the "
+    "future.";
 
 // One piece of a pattern. Both kinds hold one text: a literal keeps the
 // static text exactly as written (not escaped, possibly empty), a param keeps
