@@ -1,0 +1,292 @@
+// The parse buffer: ParseStream, Lookahead and the whole-stream entry points.
+//
+// How to write a syntax node
+// ==========================
+//
+// A node is a plain struct with
+//
+//     static Result<Node, Error> parse(ParseStream& input);
+//     void to_tokens(TokenStream& out) const;
+//
+// and fields that keep the tokens it was parsed from: keywords as `Ident`,
+// punctuation as `PunctSeq` (one to three marks with their spacing and
+// spans), literals as `Literal`, groups as a `Delim` (the delimiter and its
+// three spans) next to the nodes parsed from the inside, and runs of tokens
+// that nobody looks into as a `TokenStream`. Recursive fields are `Box<T>`.
+// to_tokens prints the fields in source order (to_tokens.hpp), so printing
+// an unchanged node gives exactly its input tokens, spans and spacing
+// included; a field that the code replaces prints its new tokens and every
+// other token stays as it was.
+//
+// Parsing: `parse` reads from the front of `input` and leaves the stream
+// after the node. It peeks before it commits (peek_* and Lookahead), parses
+// tokens with the parse_* helpers and sub-nodes with input.parse<T>() (or
+// the sub-node's own function), and on failure returns the error of the
+// first thing that failed, unchanged: one parse, one error, no recovery.
+// Errors are made with input.error("expected ...") at the current token;
+// at the end of a group or stream that gives "unexpected end of input,
+// expected ...", placed at the group's closing delimiter, or at the end
+// span of the whole stream (the call-site span for parse_all, the literal
+// for parse_str). Errors about a node already parsed use Error::at(span) or
+// Error::spanned(tokens_of(node), ...).
+//
+// Groups: input.parse_group(Delimiter::Brace) gives the group's Delim and a
+// ParseStream over its inside; parse the inside from that stream and call
+// inside.expect_end() when nothing may follow ("unexpected token"). A group
+// stream is one level deeper than its parent; ParseStream::enter() counts a
+// level of recursion that does not go through a group (a unary operator, a
+// reference type). Past kMaxDepth levels parsing fails instead of recursing.
+//
+// Speculation: `auto ahead = input.fork();` gives an independent copy;
+// parse on the copy, and on success `input.advance_to(ahead)`. Forks are
+// cheap: a ParseStream is a cursor, the call-site span and a depth.
+//
+// A worked example, `key = "value"`:
+//
+//     struct KeyValue {
+//         Ident key;
+//         PunctSeq eq;
+//         Literal value;
+//
+//         static Result<KeyValue, Error> parse(ParseStream& input) {
+//             TARVO_TRY(Ident key, input.parse_ident());
+//             TARVO_TRY(PunctSeq eq, input.parse_punct("="));
+//             if (!input.peek_lit_str()) return err(input.error("expected string literal"));
+//             TARVO_TRY(Literal value, input.parse_literal());
+//             return KeyValue{std::move(key), eq, std::move(value)};
+//         }
+//         void to_tokens(TokenStream& out) const {
+//             syntax::to_tokens(key, out);
+//             syntax::to_tokens(eq, out);
+//             syntax::to_tokens(value, out);
+//         }
+//     };
+//
+//     auto kv = parse_all<KeyValue>(tokens, call_site);  // fails on leftovers
+//
+// Choosing between alternatives with a Lookahead builds the "expected"
+// message from what was tried:
+//
+//     Lookahead look(input);
+//     if (look.peek_keyword("fn")) return parse_fn(input);
+//     if (look.peek_keyword("struct")) return parse_struct(input);
+//     return err(look.error());   // "expected `fn` or `struct`"
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <utility>
+#include <vector>
+
+#include "tarvo/support/result.hpp"
+#include "tarvo/syntax/cursor.hpp"
+#include "tarvo/syntax/error.hpp"
+#include "tarvo/syntax/literal.hpp"
+#include "tarvo/syntax/to_tokens.hpp"
+#include "tarvo/syntax/token.hpp"
+
+namespace tarvo::syntax {
+
+// Nesting levels (groups parsed into, plus ParseStream::enter() levels)
+// beyond which parsing fails with kDepthMessage instead of recursing further.
+inline constexpr std::uint32_t kMaxDepth = 128;
+inline constexpr std::string_view kDepthMessage =
+    "nesting limit reached: more than 128 nested groups or expressions";
+
+// Strict and reserved keywords of the 2021 edition: no identifier may be one
+// unless written raw. `_` is not an identifier either.
+bool is_keyword(std::string_view text);
+
+class ParseStream;
+struct GroupContent;
+
+// Counts one level of recursion while alive (ParseStream::enter()).
+class DepthGuard {
+public:
+    explicit DepthGuard(std::uint32_t* depth) : depth_(depth) { ++*depth_; }
+    DepthGuard(DepthGuard&& other) noexcept : depth_(std::exchange(other.depth_, nullptr)) {}
+    DepthGuard(const DepthGuard&) = delete;
+    DepthGuard& operator=(const DepthGuard&) = delete;
+    DepthGuard& operator=(DepthGuard&&) = delete;
+    ~DepthGuard() {
+        if (depth_) --*depth_;
+    }
+
+private:
+    std::uint32_t* depth_;
+};
+
+class ParseStream {
+public:
+    ParseStream() = default;
+    ParseStream(Cursor cursor, Span call_site, std::uint32_t depth = 0)
+        : cursor_(cursor), call_site_(call_site), depth_(depth) {}
+
+    Cursor cursor() const { return cursor_; }
+    void set_cursor(Cursor c) { cursor_ = c; }
+    // The span of the macro call being expanded.
+    Span call_site() const { return call_site_; }
+    std::uint32_t depth() const { return depth_; }
+
+    bool is_empty() const { return cursor_.eof(); }
+    // The span of the current token, or the end position (see Cursor::span).
+    Span span() const { return cursor_.span(); }
+
+    // An error at the current token; at the end, the message gets the prefix
+    // "unexpected end of input, " and the end position.
+    Error error(std::string_view message) const;
+    // "unexpected token" here unless at the end.
+    Result<Unit, Error> expect_end() const;
+
+    // Speculative parsing: parse on a fork, then advance to it.
+    ParseStream fork() const { return *this; }
+    void advance_to(const ParseStream& fork) { cursor_ = fork.cursor_; }
+
+    // Peeks at the token `n` tokens ahead (a lifetime counts as one token).
+    bool peek_ident(std::size_t n = 0) const;      // an identifier that is no keyword
+    bool peek_ident_any(std::size_t n = 0) const;  // any identifier, keywords too
+    bool peek_keyword(std::string_view keyword, std::size_t n = 0) const;
+    // Punctuation: every mark but the last must be joint to the next. A
+    // shorter sequence matches the start of a longer one (":" matches the
+    // first mark of "::"), so check longer sequences first.
+    bool peek_punct(std::string_view marks, std::size_t n = 0) const;
+    bool peek_lit(std::size_t n = 0) const;
+    bool peek_lit(LiteralKind kind, std::size_t n = 0) const;
+    bool peek_lit_str(std::size_t n = 0) const;
+    bool peek_lifetime(std::size_t n = 0) const;
+    bool peek_group(Delimiter delimiter, std::size_t n = 0) const;
+
+    // Parses a token, or fails at the current token.
+    Result<Ident, Error> parse_ident();      // "expected identifier"
+    Result<Ident, Error> parse_ident_any();  // "expected identifier"
+    Result<Ident, Error> parse_keyword(std::string_view keyword);  // "expected `kw`"
+    Result<PunctSeq, Error> parse_punct(std::string_view marks);   // "expected `marks`"
+    Result<Literal, Error> parse_literal();                        // "expected literal"
+    Result<TokenTree, Error> parse_token_tree();                   // "expected token"
+    // "expected parentheses" / "expected curly braces" / "expected square brackets".
+    Result<GroupContent, Error> parse_group(Delimiter delimiter);
+
+    // Consumes the token if it is there.
+    std::optional<Ident> eat_keyword(std::string_view keyword);
+    std::optional<PunctSeq> eat_punct(std::string_view marks);
+
+    // Parses a node with its static `parse`; Ident, Literal and TokenTree
+    // parse as the token helpers above.
+    template <typename T>
+    Result<T, Error> parse();
+
+    // Every tree that is left, as they are; the stream is at its end after.
+    TokenStream take_rest();
+    // The trees from `begin` (an earlier cursor of this walk) to here.
+    TokenStream tokens_since(Cursor begin) const;
+
+    // Counts a level of recursion, or fails with kDepthMessage.
+    Result<DepthGuard, Error> enter();
+
+private:
+    Cursor nth(std::size_t n) const;
+
+    Cursor cursor_;
+    Span call_site_;
+    std::uint32_t depth_ = 0;
+};
+
+// The inside of a group: its delimiters and a stream over its trees.
+struct GroupContent {
+    Delim delim;
+    ParseStream content;
+};
+
+// Builds "expected ..." messages out of what was peeked:
+// "expected `fn`", "expected identifier or `::`",
+// "expected one of `a`, `b` or `c`"; with the end-of-input prefix at the end.
+class Lookahead {
+public:
+    explicit Lookahead(const ParseStream& input) : input_(input) {}
+
+    bool peek_ident() { return note(input_.peek_ident(), "identifier"); }
+    bool peek_keyword(std::string_view kw);
+    bool peek_punct(std::string_view marks);
+    bool peek_lit() { return note(input_.peek_lit(), "literal"); }
+    bool peek_lit_str() { return note(input_.peek_lit_str(), "string literal"); }
+    bool peek_lifetime() { return note(input_.peek_lifetime(), "lifetime"); }
+    bool peek_group(Delimiter delimiter);
+    // Any other test, under the name it should have in the message.
+    bool peek(bool matched, std::string_view what) { return note(matched, what); }
+
+    Error error() const;
+
+private:
+    bool note(bool matched, std::string_view what);
+
+    const ParseStream& input_;
+    std::vector<std::string> expected_;
+};
+
+// "parentheses", "curly braces", "square brackets", "invisible group".
+std::string_view delimiter_name(Delimiter d);
+
+template <typename T>
+Result<T, Error> ParseStream::parse() {
+    if constexpr (std::is_same_v<T, Ident>) {
+        return parse_ident();
+    } else if constexpr (std::is_same_v<T, Literal>) {
+        return parse_literal();
+    } else if constexpr (std::is_same_v<T, TokenTree>) {
+        return parse_token_tree();
+    } else {
+        return T::parse(*this);
+    }
+}
+
+// Runs `parser` over a whole stream; tokens left after it fail with
+// "unexpected token" at the first of them. An error at the end of the stream
+// is placed at `end_span`.
+template <typename F>
+auto parse_all_with(const TokenStream& stream, Span call_site, F&& parser, Span end_span)
+    -> decltype(parser(std::declval<ParseStream&>())) {
+    TokenBuffer buffer(stream, end_span);
+    ParseStream input(buffer.begin(), call_site);
+    auto result = parser(input);
+    if (!result) return result;
+    if (auto end = input.expect_end(); !end) return std::move(end).take_err();
+    return result;
+}
+
+template <typename F>
+auto parse_all_with(const TokenStream& stream, Span call_site, F&& parser)
+    -> decltype(parser(std::declval<ParseStream&>())) {
+    return parse_all_with(stream, call_site, std::forward<F>(parser), call_site);
+}
+
+template <typename T>
+Result<T, Error> parse_all(const TokenStream& stream, Span call_site) {
+    return parse_all_with(stream, call_site, [](ParseStream& in) { return in.template parse<T>(); });
+}
+
+// The tokens of a string literal's value, every one at the literal's span.
+// Fails with "expected string literal" for another literal, "unexpected
+// suffix `SUF` on string literal" at the literal for a suffixed one, and
+// "cannot parse string into token stream" at `call_site` when the value
+// does not lex.
+Result<TokenStream, Error> string_tokens(const Literal& lit, Span call_site);
+
+// Parses a string literal's value as a whole stream (see string_tokens);
+// errors inside it, leftovers and the end of input are all at the literal.
+template <typename F>
+auto parse_str_with(const Literal& lit, Span call_site, F&& parser)
+    -> decltype(parser(std::declval<ParseStream&>())) {
+    auto tokens = string_tokens(lit, call_site);
+    if (!tokens) return std::move(tokens).take_err();
+    return parse_all_with(tokens.value(), call_site, std::forward<F>(parser), lit.span);
+}
+
+template <typename T>
+Result<T, Error> parse_str(const Literal& lit, Span call_site) {
+    return parse_str_with(lit, call_site, [](ParseStream& in) { return in.template parse<T>(); });
+}
+
+}  // namespace tarvo::syntax

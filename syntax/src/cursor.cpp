@@ -1,0 +1,124 @@
+#include "tarvo/syntax/cursor.hpp"
+
+namespace tarvo::syntax {
+
+namespace {
+constexpr std::uint32_t kNoGroup = UINT32_MAX;
+}
+
+// Flattens iteratively: a deeply nested stream must not exhaust the stack.
+TokenBuffer::TokenBuffer(const TokenStream& stream, Span end_span) : end_span_(end_span) {
+    struct Frame {
+        const TokenStream* stream;
+        std::size_t pos;
+        std::uint32_t group_entry;
+        const TokenTree* group_tree;
+    };
+    std::vector<Frame> stack{{&stream, 0, kNoGroup, nullptr}};
+    while (!stack.empty()) {
+        Frame f = stack.back();
+        if (f.pos == f.stream->size()) {
+            auto end_index = static_cast<std::uint32_t>(entries_.size());
+            bool top = f.group_entry == kNoGroup;
+            entries_.push_back({Kind::End, top ? 0 : f.group_entry, f.group_tree});
+            if (!top) entries_[f.group_entry].jump = end_index;
+            stack.pop_back();
+            continue;
+        }
+        const TokenTree& t = (*f.stream)[f.pos];
+        ++stack.back().pos;
+        if (const Group* g = t.group()) {
+            auto group_index = static_cast<std::uint32_t>(entries_.size());
+            entries_.push_back({Kind::Group, 0, &t});
+            stack.push_back({&g->stream, 0, group_index, &t});
+        } else {
+            entries_.push_back({Kind::Token, 0, &t});
+        }
+    }
+}
+
+Cursor TokenBuffer::begin() const {
+    return Cursor(this, 0, static_cast<std::uint32_t>(entries_.size() - 1));
+}
+
+// Leaves the ends of None groups that were entered transparently: any End
+// entry that is not the end of this cursor's own group is one of those.
+Cursor::Cursor(const TokenBuffer* buffer, std::uint32_t index, std::uint32_t scope)
+    : buffer_(buffer), index_(index), scope_(scope) {
+    while (index_ != scope_ && entry().kind == TokenBuffer::Kind::End) ++index_;
+}
+
+const TokenTree* Cursor::tree() const { return eof() ? nullptr : entry().tree; }
+
+Span Cursor::span() const {
+    if (!buffer_) return Span{};
+    if (!eof()) return entry().tree->span();
+    const TokenTree* group = entry().tree;
+    return group ? group->group()->span_close : buffer_->end_span_;
+}
+
+Cursor Cursor::skip() const {
+    if (eof()) return *this;
+    const auto& e = entry();
+    std::uint32_t next = e.kind == TokenBuffer::Kind::Group ? e.jump + 1 : index_ + 1;
+    return Cursor(buffer_, next, scope_);
+}
+
+Cursor Cursor::skip_token() const {
+    if (auto lt = lifetime()) return lt.rest;
+    return skip();
+}
+
+Cursor Cursor::ignore_none() const {
+    Cursor c = *this;
+    while (!c.eof() && c.entry().kind == TokenBuffer::Kind::Group &&
+           c.entry().tree->group()->delimiter == Delimiter::None)
+        c = Cursor(buffer_, c.index_ + 1, scope_);
+    return c;
+}
+
+Step<Ident> Cursor::ident() const {
+    Cursor c = ignore_none();
+    if (c.eof()) return {};
+    if (const Ident* i = c.entry().tree->ident()) return {i, c.skip()};
+    return {};
+}
+
+Step<Punct> Cursor::punct() const {
+    Cursor c = ignore_none();
+    if (c.eof()) return {};
+    if (const Punct* p = c.entry().tree->punct()) return {p, c.skip()};
+    return {};
+}
+
+Step<Literal> Cursor::literal() const {
+    Cursor c = ignore_none();
+    if (c.eof()) return {};
+    if (const Literal* l = c.entry().tree->literal()) return {l, c.skip()};
+    return {};
+}
+
+LifetimeStep Cursor::lifetime() const {
+    auto quote = punct();
+    if (!quote || quote.value->ch != '\'' || quote.value->spacing != Spacing::Joint) return {};
+    auto name = quote.rest.ident();
+    if (!name) return {};
+    return {quote.value, name.value, name.rest};
+}
+
+GroupStep Cursor::group(Delimiter delimiter) const {
+    Cursor c = delimiter == Delimiter::None ? *this : ignore_none();
+    if (c.eof()) return {};
+    const auto& e = c.entry();
+    if (e.kind != TokenBuffer::Kind::Group) return {};
+    const Group* g = e.tree->group();
+    if (g->delimiter != delimiter) return {};
+    return {g, Cursor(buffer_, c.index_ + 1, e.jump), Cursor(buffer_, e.jump + 1, scope_)};
+}
+
+Step<TokenTree> Cursor::token_tree() const {
+    if (eof()) return {};
+    return {entry().tree, skip()};
+}
+
+}  // namespace tarvo::syntax

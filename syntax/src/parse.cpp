@@ -1,0 +1,196 @@
+#include "tarvo/syntax/parse.hpp"
+
+#include "tarvo/syntax/lexer.hpp"
+
+namespace tarvo::syntax {
+
+namespace {
+
+// Matches `marks` at `c`: every mark but the last joint to the next.
+bool match_punct(Cursor c, std::string_view marks, PunctSeq* out, Cursor* rest) {
+    if (marks.empty() || marks.size() > 3) return false;
+    PunctSeq seq;
+    for (std::size_t i = 0; i < marks.size(); ++i) {
+        auto p = c.punct();
+        if (!p || p.value->ch != marks[i]) return false;
+        if (i + 1 < marks.size() && p.value->spacing != Spacing::Joint) return false;
+        seq.marks[i] = *p.value;
+        seq.size = static_cast<std::uint8_t>(i + 1);
+        c = p.rest;
+    }
+    if (out) *out = seq;
+    if (rest) *rest = c;
+    return true;
+}
+
+std::string quoted(std::string_view text) {
+    std::string s = "`";
+    s += text;
+    s += '`';
+    return s;
+}
+
+}  // namespace
+
+Error ParseStream::error(std::string_view message) const {
+    if (is_empty()) return Error::at(span(), "unexpected end of input, " + std::string(message));
+    return Error::at(span(), std::string(message));
+}
+
+Result<Unit, Error> ParseStream::expect_end() const {
+    if (!is_empty()) return err(Error::at(span(), "unexpected token"));
+    return Unit{};
+}
+
+Cursor ParseStream::nth(std::size_t n) const {
+    Cursor c = cursor_;
+    for (std::size_t i = 0; i < n && !c.eof(); ++i) c = c.skip_token();
+    return c;
+}
+
+bool ParseStream::peek_ident(std::size_t n) const {
+    auto i = nth(n).ident();
+    return i && (i.value->raw || !is_keyword(i.value->text));
+}
+
+bool ParseStream::peek_ident_any(std::size_t n) const { return bool(nth(n).ident()); }
+
+bool ParseStream::peek_keyword(std::string_view keyword, std::size_t n) const {
+    auto i = nth(n).ident();
+    return i && !i.value->raw && i.value->text == keyword;
+}
+
+bool ParseStream::peek_punct(std::string_view marks, std::size_t n) const {
+    return match_punct(nth(n), marks, nullptr, nullptr);
+}
+
+bool ParseStream::peek_lit(std::size_t n) const { return bool(nth(n).literal()); }
+
+bool ParseStream::peek_lit(LiteralKind kind, std::size_t n) const {
+    auto l = nth(n).literal();
+    return l && classify_literal(l.value->text).kind == kind;
+}
+
+bool ParseStream::peek_lit_str(std::size_t n) const {
+    auto l = nth(n).literal();
+    return l && is_string_literal(*l.value);
+}
+
+bool ParseStream::peek_lifetime(std::size_t n) const { return bool(nth(n).lifetime()); }
+
+bool ParseStream::peek_group(Delimiter delimiter, std::size_t n) const {
+    return bool(nth(n).group(delimiter));
+}
+
+Result<Ident, Error> ParseStream::parse_ident() {
+    auto i = cursor_.ident();
+    if (!i) return err(error("expected identifier"));
+    if (!i.value->raw && is_keyword(i.value->text)) {
+        std::string what = i.value->text == "_" ? "`_`" : "keyword " + quoted(i.value->text);
+        return err(error("expected identifier, found " + what));
+    }
+    cursor_ = i.rest;
+    return *i.value;
+}
+
+Result<Ident, Error> ParseStream::parse_ident_any() {
+    auto i = cursor_.ident();
+    if (!i) return err(error("expected identifier"));
+    cursor_ = i.rest;
+    return *i.value;
+}
+
+Result<Ident, Error> ParseStream::parse_keyword(std::string_view keyword) {
+    auto i = cursor_.ident();
+    if (!i || i.value->raw || i.value->text != keyword) return err(error("expected " + quoted(keyword)));
+    cursor_ = i.rest;
+    return *i.value;
+}
+
+Result<PunctSeq, Error> ParseStream::parse_punct(std::string_view marks) {
+    PunctSeq seq;
+    Cursor rest;
+    if (!match_punct(cursor_, marks, &seq, &rest)) return err(error("expected " + quoted(marks)));
+    cursor_ = rest;
+    return seq;
+}
+
+Result<Literal, Error> ParseStream::parse_literal() {
+    auto l = cursor_.literal();
+    if (!l) return err(error("expected literal"));
+    cursor_ = l.rest;
+    return *l.value;
+}
+
+Result<TokenTree, Error> ParseStream::parse_token_tree() {
+    auto t = cursor_.token_tree();
+    if (!t) return err(error("expected token"));
+    cursor_ = t.rest;
+    return *t.value;
+}
+
+Result<GroupContent, Error> ParseStream::parse_group(Delimiter delimiter) {
+    auto g = cursor_.group(delimiter);
+    if (!g) return err(error("expected " + std::string(delimiter_name(delimiter))));
+    if (depth_ + 1 > kMaxDepth) return err(Error::at(g.group->span, std::string(kDepthMessage)));
+    cursor_ = g.rest;
+    return GroupContent{Delim::of(*g.group), ParseStream(g.inside, call_site_, depth_ + 1)};
+}
+
+std::optional<Ident> ParseStream::eat_keyword(std::string_view keyword) {
+    if (!peek_keyword(keyword)) return std::nullopt;
+    return parse_keyword(keyword).value();
+}
+
+std::optional<PunctSeq> ParseStream::eat_punct(std::string_view marks) {
+    PunctSeq seq;
+    Cursor rest;
+    if (!match_punct(cursor_, marks, &seq, &rest)) return std::nullopt;
+    cursor_ = rest;
+    return seq;
+}
+
+TokenStream ParseStream::take_rest() {
+    TokenStream out;
+    while (auto t = cursor_.token_tree()) {
+        out.push(*t.value);
+        cursor_ = t.rest;
+    }
+    return out;
+}
+
+TokenStream ParseStream::tokens_since(Cursor begin) const {
+    TokenStream out;
+    for (Cursor c = begin; !c.eof() && c.index() < cursor_.index(); c = c.skip()) out.push(*c.tree());
+    return out;
+}
+
+Result<DepthGuard, Error> ParseStream::enter() {
+    if (depth_ + 1 > kMaxDepth) return err(Error::at(span(), std::string(kDepthMessage)));
+    return DepthGuard(&depth_);
+}
+
+std::string_view delimiter_name(Delimiter d) {
+    switch (d) {
+        case Delimiter::Parenthesis: return "parentheses";
+        case Delimiter::Brace: return "curly braces";
+        case Delimiter::Bracket: return "square brackets";
+        case Delimiter::None: return "invisible group";
+    }
+    return "group";
+}
+
+Result<TokenStream, Error> string_tokens(const Literal& lit, Span call_site) {
+    LiteralInfo info = classify_literal(lit.text);
+    if (info.kind != LiteralKind::Str) return err(Error::at(lit.span, "expected string literal"));
+    if (!info.suffix.empty())
+        return err(Error::at(lit.span, "unexpected suffix `" + std::string(info.suffix) +
+                                           "` on string literal"));
+    auto value = string_value(lit.text);
+    if (!value) return err(Error::at(lit.span, "expected string literal"));
+    auto tokens = lex_at(*value, lit.span);
+    if (!tokens) return err(Error::at(call_site, "cannot parse string into token stream"));
+    return std::move(tokens).value();
+}
+
+}  // namespace tarvo::syntax
