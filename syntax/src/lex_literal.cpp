@@ -1,0 +1,135 @@
+#include "lex_literal.hpp"
+
+#include "lex_unicode.hpp"
+#include "lex_utf8.hpp"
+
+namespace tarvo::syntax {
+namespace {
+
+std::optional<LexError> check_number(std::string_view text, const RawToken& t) {
+    if (t.lit == LitShape::Int) {
+        if (t.empty_int) return LexError{"no valid digits found for number", t.begin};
+        if (t.base == NumBase::Binary || t.base == NumBase::Octal) {
+            char top = t.base == NumBase::Binary ? '1' : '7';
+            for (std::uint32_t i = t.begin + 2; i < t.suffix_begin; ++i) {
+                char c = text[i];
+                if (c != '_' && c > top)
+                    return LexError{"invalid digit for a base " +
+                                        std::to_string(static_cast<int>(t.base)) + " literal",
+                                    i};
+            }
+        }
+        return std::nullopt;
+    }
+    if (t.empty_exponent) return LexError{"expected at least one digit in exponent", t.begin};
+    const char* base = t.base == NumBase::Hexadecimal ? "hexadecimal"
+                       : t.base == NumBase::Octal     ? "octal"
+                       : t.base == NumBase::Binary    ? "binary"
+                                                      : nullptr;
+    if (base) return LexError{std::string(base) + " float literal is not supported", t.begin};
+    return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<QuotedBody> quoted_body(std::string_view text, const RawToken& t) {
+    std::uint32_t prefix = 0;
+    EscapeMode mode;
+    switch (t.lit) {
+        case LitShape::Str: mode = EscapeMode::Str; break;
+        case LitShape::Char: mode = EscapeMode::Char; break;
+        case LitShape::ByteStr: mode = EscapeMode::ByteStr; prefix = 1; break;
+        case LitShape::CStr: mode = EscapeMode::CStr; prefix = 1; break;
+        case LitShape::Byte: mode = EscapeMode::Byte; prefix = 1; break;
+        case LitShape::RawStr: mode = EscapeMode::RawStr; prefix = 1; break;
+        case LitShape::RawByteStr: mode = EscapeMode::RawByteStr; prefix = 2; break;
+        case LitShape::RawCStr: mode = EscapeMode::RawCStr; prefix = 2; break;
+        default: return std::nullopt;
+    }
+    std::uint32_t hashes = 0;
+    if (mode == EscapeMode::RawStr || mode == EscapeMode::RawByteStr ||
+        mode == EscapeMode::RawCStr) {
+        while (text[t.begin + prefix + hashes] == '#') ++hashes;
+    }
+    // Past the prefix, the hashes and the opening quote; before the closing
+    // quote, the hashes and the suffix.
+    return QuotedBody{t.begin + prefix + hashes + 1, t.suffix_begin - hashes - 1, mode};
+}
+
+std::optional<LexError> check_literal(std::string_view text, const RawToken& t) {
+    if (t.suffix_begin + 1 == t.end && text[t.suffix_begin] == '_')
+        return LexError{"underscore literal suffix is not allowed", t.suffix_begin};
+    auto body = quoted_body(text, t);
+    if (!body) return check_number(text, t);
+    auto e = unescape(text.substr(body->begin, body->end - body->begin), body->mode, nullptr);
+    if (!e) return std::nullopt;
+    return LexError{std::move(e->message), e->whole_literal ? t.begin : body->begin + e->offset};
+}
+
+std::string literal_text(std::string_view source) {
+    if (source.find('\r') == std::string_view::npos) return std::string(source);
+    std::string out;
+    out.reserve(source.size());
+    for (std::size_t i = 0; i < source.size(); ++i) {
+        if (source[i] == '\r' && i + 1 < source.size() && source[i + 1] == '\n') continue;
+        out.push_back(source[i]);
+    }
+    return out;
+}
+
+Result<std::string, LexError> doc_comment_text(std::string_view text, const RawToken& t) {
+    bool line = t.kind == RawKind::LineComment;
+    std::uint32_t begin = t.begin + 3;
+    std::uint32_t end = line ? t.end : t.end - 2;
+    if (line && end > begin && text[end - 1] == '\r') --end;  // the CR of a CR LF
+    std::string_view body = text.substr(begin, end - begin);
+    for (std::size_t i = 0; i < body.size(); ++i) {
+        if (body[i] != '\r' || (!line && i + 1 < body.size() && body[i + 1] == '\n')) continue;
+        return err(LexError{line ? "bare CR not allowed in doc-comment"
+                                 : "bare CR not allowed in block doc-comment",
+                            static_cast<std::uint32_t>(begin + i)});
+    }
+    return literal_text(body);
+}
+
+std::string doc_literal(std::string_view doc_text) {
+    std::string out;
+    out.reserve(doc_text.size() + 2);
+    out.push_back('"');
+    for (std::size_t i = 0; i < doc_text.size();) {
+        std::uint32_t n;
+        char32_t c = decode_utf8(doc_text, i, n);
+        switch (c) {
+            case 0: out += "\\0"; break;
+            case '\t': out += "\\t"; break;
+            case '\r': out += "\\r"; break;
+            case '\n': out += "\\n"; break;
+            case '\\': out += "\\\\"; break;
+            case '"': out += "\\\""; break;
+            case '\'': out += "\\'"; break;
+            default:
+                if (c >= 0x20 && c < 0x7F) {
+                    out.push_back(static_cast<char>(c));
+                } else if (c < 0x20 || c == 0x7F || is_grapheme_extend(c) || !is_printable(c)) {
+                    out += unicode_escape(c);
+                } else {
+                    out.append(doc_text.substr(i, n));
+                }
+        }
+        i += n;
+    }
+    out.push_back('"');
+    return out;
+}
+
+std::optional<LexError> check_raw_name(std::string_view name, std::uint32_t offset,
+                                       bool lifetime) {
+    // Path roots and `_` mean something other than a name: they cannot be raw.
+    if (name == "_" || name == "self" || name == "super" || name == "Self" || name == "crate")
+        return LexError{"`" + std::string(name) + "` cannot be a raw " +
+                            (lifetime ? "lifetime" : "identifier"),
+                        offset};
+    return std::nullopt;
+}
+
+}  // namespace tarvo::syntax

@@ -1,0 +1,382 @@
+#include "lex_scan.hpp"
+
+#include <string>
+
+#include "lex_unicode.hpp"
+
+namespace tarvo::syntax {
+
+char32_t Scanner::first() const {
+    std::uint32_t n;
+    return at(pos_, n);
+}
+
+char32_t Scanner::second() const {
+    std::uint32_t n;
+    at(pos_, n);
+    return at(pos_ + n, n);
+}
+
+char32_t Scanner::third() const {
+    std::uint32_t n, m;
+    at(pos_, n);
+    at(pos_ + n, m);
+    return at(pos_ + n + m, m);
+}
+
+char32_t Scanner::bump() {
+    std::uint32_t n;
+    char32_t c = at(pos_, n);
+    pos_ += n;
+    return c;
+}
+
+void Scanner::eat_until(char byte) {
+    auto i = s_.find(byte, pos_);
+    pos_ = static_cast<std::uint32_t>(i == std::string_view::npos ? s_.size() : i);
+}
+
+bool Scanner::eat_decimal_digits() {
+    bool has_digits = false;
+    for (;;) {
+        char32_t c = first();
+        if (c == '_') {
+            bump();
+        } else if (is_ascii_digit(c)) {
+            has_digits = true;
+            bump();
+        } else {
+            return has_digits;
+        }
+    }
+}
+
+bool Scanner::eat_hexadecimal_digits() {
+    bool has_digits = false;
+    for (;;) {
+        char32_t c = first();
+        if (c == '_') {
+            bump();
+        } else if (is_hex_digit(c)) {
+            has_digits = true;
+            bump();
+        } else {
+            return has_digits;
+        }
+    }
+}
+
+bool Scanner::eat_float_exponent() {
+    if (first() == '-' || first() == '+') bump();
+    return eat_decimal_digits();
+}
+
+void Scanner::eat_literal_suffix(RawToken& t) {
+    t.suffix_begin = pos_;
+    if (!is_id_start(first())) return;
+    bump();
+    eat_while(is_id_continue);
+}
+
+RawToken Scanner::fail(std::uint32_t offset, std::string message) {
+    error_ = LexError{std::move(message), offset};
+    RawToken t;
+    t.kind = RawKind::Error;
+    t.begin = offset;
+    t.end = pos_;
+    return t;
+}
+
+RawToken Scanner::next() {
+    RawToken t;
+    t.begin = pos_;
+    if (eof()) {
+        t.kind = RawKind::Eof;
+        t.end = pos_;
+        return t;
+    }
+    char32_t c = bump();
+    t = scan(c, t);
+    if (t.kind != RawKind::Error) t.end = pos_;
+    return t;
+}
+
+RawToken Scanner::scan(char32_t c, RawToken t) {
+    if (c == '/') {
+        if (first() == '/') return line_comment(t);
+        if (first() == '*') return block_comment(t);
+    }
+    if (is_rust_whitespace(c)) {
+        eat_while(is_rust_whitespace);
+        t.kind = RawKind::Whitespace;
+        return t;
+    }
+    if (c == 'r') {
+        if (first() == '#' && is_id_start(second())) return raw_ident(t);
+        if (first() == '#' || first() == '"') return raw_string(LitShape::RawStr, t);
+        return ident_or_unknown_prefix(t);
+    }
+    if (c == 'b') return c_or_byte_string(true, t);
+    if (c == 'c') return c_or_byte_string(false, t);
+    if (is_id_start(c)) return ident_or_unknown_prefix(t);
+    if (is_ascii_digit(c)) return number(c, t);
+    switch (c) {
+        case ';': case ',': case '.': case '@': case '#': case '~': case '?': case ':':
+        case '$': case '=': case '!': case '<': case '>': case '-': case '&': case '|':
+        case '+': case '*': case '/': case '^': case '%':
+            t.kind = RawKind::Punct;
+            return t;
+        case '(': case '[': case '{':
+            t.kind = RawKind::Open;
+            return t;
+        case ')': case ']': case '}':
+            t.kind = RawKind::Close;
+            return t;
+        case '\'':
+            return lifetime_or_char(t);
+        case '"':
+            return quoted(LitShape::Str, false, t);
+        default:
+            return fail(t.begin, "unknown start of token: " + describe_char(c));
+    }
+}
+
+RawToken Scanner::line_comment(RawToken t) {
+    bump();  // the second '/'
+    if (first() == '!') {
+        t.doc = DocStyle::Inner;
+    } else if (first() == '/' && second() != '/') {
+        t.doc = DocStyle::Outer;  // `////` is an ordinary comment
+    }
+    eat_until('\n');
+    t.kind = RawKind::LineComment;
+    return t;
+}
+
+RawToken Scanner::block_comment(RawToken t) {
+    bump();  // the '*'
+    if (first() == '*' && second() != '*' && second() != '/') {
+        t.doc = DocStyle::Outer;  // `/***` and `/**/` are ordinary comments
+    } else if (first() == '!') {
+        t.doc = DocStyle::Inner;
+    }
+    std::size_t depth = 1;
+    while (!eof()) {
+        char32_t c = bump();
+        if (c == '/' && first() == '*') {
+            bump();
+            ++depth;
+        } else if (c == '*' && first() == '/') {
+            bump();
+            if (--depth == 0) break;
+        }
+    }
+    if (depth != 0) {
+        return fail(t.begin, t.doc == DocStyle::None ? "unterminated block comment"
+                                                     : "unterminated block doc-comment");
+    }
+    t.kind = RawKind::BlockComment;
+    return t;
+}
+
+RawToken Scanner::ident_or_unknown_prefix(RawToken t) {
+    eat_while(is_id_continue);
+    char32_t c = first();
+    if (c == '#' || c == '"' || c == '\'') {
+        // Edition 2021 reserves `name#`, `name"` and `name'` for future prefixes.
+        return fail(t.begin, "prefix `" + std::string(s_.substr(t.begin, pos_ - t.begin)) +
+                                 "` is unknown");
+    }
+    t.kind = RawKind::Ident;
+    return t;
+}
+
+RawToken Scanner::raw_ident(RawToken t) {
+    bump();  // '#'
+    bump();  // the identifier's first character
+    eat_while(is_id_continue);
+    t.kind = RawKind::RawIdent;
+    return t;
+}
+
+RawToken Scanner::lifetime_or_char(RawToken t) {
+    // A quote followed by one character and a quote is surely a character.
+    bool can_be_lifetime =
+        second() != '\'' && (is_id_start(first()) || is_ascii_digit(first()));
+    if (!can_be_lifetime) return quoted(LitShape::Char, true, t);
+
+    if (first() == 'r' && second() == '#' && is_id_start(third())) {
+        bump();
+        bump();
+        bump();
+        eat_while(is_id_continue);
+        t.kind = RawKind::RawLifetime;
+        return t;
+    }
+    t.starts_with_number = is_ascii_digit(first());
+    bump();
+    eat_while(is_id_continue);
+    if (first() == '\'') {
+        // 'abc': a character literal with too much in it, refused later.
+        bump();
+        t.kind = RawKind::Literal;
+        t.lit = LitShape::Char;
+        t.suffix_begin = pos_;
+        return t;
+    }
+    if (first() == '#' && !t.starts_with_number) {
+        return fail(t.begin, "prefix `" + std::string(s_.substr(t.begin, pos_ - t.begin)) +
+                                 "` is unknown");
+    }
+    t.kind = RawKind::Lifetime;
+    return t;
+}
+
+RawToken Scanner::number(char32_t first_digit, RawToken t) {
+    t.kind = RawKind::Literal;
+    t.lit = LitShape::Int;
+    auto finish = [&]() {
+        eat_literal_suffix(t);
+        return t;
+    };
+    if (first_digit == '0') {
+        char32_t c = first();
+        if (c == 'b' || c == 'o' || c == 'x') {
+            t.base = c == 'b' ? NumBase::Binary : c == 'o' ? NumBase::Octal : NumBase::Hexadecimal;
+            bump();
+            bool digits = c == 'x' ? eat_hexadecimal_digits() : eat_decimal_digits();
+            if (!digits) {
+                t.empty_int = true;
+                return finish();
+            }
+        } else if (is_ascii_digit(c) || c == '_') {
+            eat_decimal_digits();
+        } else if (c != '.' && c != 'e' && c != 'E') {
+            return finish();  // just 0
+        }
+    } else {
+        eat_decimal_digits();
+    }
+    char32_t c = first();
+    // `1..2` and `1.foo()` are no floats: the dot belongs to what follows.
+    if (c == '.' && second() != '.' && !is_id_start(second())) {
+        bump();
+        t.lit = LitShape::Float;
+        if (is_ascii_digit(first())) {
+            eat_decimal_digits();
+            if (first() == 'e' || first() == 'E') {
+                bump();
+                t.empty_exponent = !eat_float_exponent();
+            }
+        }
+    } else if (c == 'e' || c == 'E') {
+        bump();
+        t.lit = LitShape::Float;
+        t.empty_exponent = !eat_float_exponent();
+    }
+    return finish();
+}
+
+bool Scanner::single_quoted_string() {
+    if (second() == '\'' && first() != '\\') {
+        bump();
+        bump();
+        return true;
+    }
+    for (;;) {
+        char32_t c = first();
+        if (c == '\'') {
+            bump();
+            return true;
+        }
+        // A '/' probably starts a comment, a line break without a quote after
+        // it ends the line: neither belongs to an unterminated literal.
+        if (c == '/' || (c == '\n' && second() != '\'') || eof()) return false;
+        if (c == '\\') bump();
+        bump();
+    }
+}
+
+bool Scanner::double_quoted_string() {
+    while (!eof()) {
+        char32_t c = bump();
+        if (c == '"') return true;
+        if (c == '\\' && (first() == '\\' || first() == '"')) bump();
+    }
+    return false;
+}
+
+RawToken Scanner::quoted(LitShape shape, bool single, RawToken t) {
+    bool terminated = single ? single_quoted_string() : double_quoted_string();
+    if (!terminated) {
+        const char* what = "unterminated double quote string";
+        switch (shape) {
+            case LitShape::ByteStr: what = "unterminated double quote byte string"; break;
+            case LitShape::CStr: what = "unterminated C string"; break;
+            case LitShape::Char: what = "unterminated character literal"; break;
+            case LitShape::Byte: what = "unterminated byte constant"; break;
+            default: break;
+        }
+        return fail(t.begin, what);
+    }
+    t.kind = RawKind::Literal;
+    t.lit = shape;
+    eat_literal_suffix(t);
+    return t;
+}
+
+RawToken Scanner::raw_string(LitShape shape, RawToken t) {
+    std::uint32_t hashes = 0;
+    while (first() == '#') {
+        ++hashes;
+        bump();
+    }
+    std::uint32_t starter_at = pos_;
+    if (first() != '"') {
+        std::string bad = eof() ? "end of input" : describe_char(first());
+        return fail(starter_at,
+                    "found invalid character; only `#` is allowed in raw string delimitation: " +
+                        bad);
+    }
+    bump();
+    for (;;) {
+        eat_until('"');
+        if (eof()) return fail(t.begin, "unterminated raw string");
+        bump();
+        std::uint32_t closing = 0;
+        while (first() == '#' && closing < hashes) {
+            ++closing;
+            bump();
+        }
+        if (closing == hashes) break;
+    }
+    if (hashes > 255) {
+        return fail(t.begin,
+                    "too many `#` symbols: raw strings may be delimited by up to 255 `#` "
+                    "symbols, but found " +
+                        std::to_string(hashes));
+    }
+    t.kind = RawKind::Literal;
+    t.lit = shape;
+    eat_literal_suffix(t);
+    return t;
+}
+
+RawToken Scanner::c_or_byte_string(bool is_byte, RawToken t) {
+    char32_t c = first();
+    if (c == '\'' && is_byte) {
+        bump();
+        return quoted(LitShape::Byte, true, t);
+    }
+    if (c == '"') {
+        bump();
+        return quoted(is_byte ? LitShape::ByteStr : LitShape::CStr, false, t);
+    }
+    if (c == 'r' && (second() == '"' || second() == '#')) {
+        bump();
+        return raw_string(is_byte ? LitShape::RawByteStr : LitShape::RawCStr, t);
+    }
+    return ident_or_unknown_prefix(t);
+}
+
+}  // namespace tarvo::syntax

@@ -1,0 +1,98 @@
+// The first stage of the lexer: splits text into flat raw tokens (whitespace,
+// comments, identifiers, lifetimes, literals, single punctuation characters
+// and delimiters) the way the Rust compiler's own lexer cuts them. Literal
+// contents are not checked here; that is done once a literal is known.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string_view>
+
+#include "lex_utf8.hpp"
+#include "tarvo/syntax/lexer.hpp"
+
+namespace tarvo::syntax {
+
+enum class RawKind : std::uint8_t {
+    Whitespace,
+    LineComment,
+    BlockComment,
+    Ident,
+    RawIdent,     // r#name
+    Lifetime,     // 'name
+    RawLifetime,  // 'r#name
+    Literal,
+    Punct,
+    Open,
+    Close,
+    Eof,
+    Error,  // the scanner's error() says why
+};
+
+enum class DocStyle : std::uint8_t { None, Outer, Inner };
+
+enum class LitShape : std::uint8_t {
+    Str, ByteStr, CStr, RawStr, RawByteStr, RawCStr, Char, Byte, Int, Float
+};
+
+enum class NumBase : std::uint8_t { Binary = 2, Octal = 8, Decimal = 10, Hexadecimal = 16 };
+
+struct RawToken {
+    RawKind kind = RawKind::Eof;
+    std::uint32_t begin = 0;  // byte offsets into the scanned text
+    std::uint32_t end = 0;
+    DocStyle doc = DocStyle::None;  // comments
+    LitShape lit = LitShape::Str;   // literals
+    std::uint32_t suffix_begin = 0; // literals: where the suffix starts (== end: none)
+    NumBase base = NumBase::Decimal;
+    bool empty_int = false;          // `0x` with no digit
+    bool empty_exponent = false;     // `1e` with no digit
+    bool starts_with_number = false; // lifetimes: `'1a`
+};
+
+class Scanner {
+public:
+    Scanner(std::string_view text, std::uint32_t pos) : s_(text), pos_(pos) {}
+
+    // The next raw token; Eof at the end, Error when the text is refused.
+    RawToken next();
+    const LexError& error() const { return error_; }
+    std::uint32_t pos() const { return pos_; }
+
+private:
+    char32_t at(std::uint32_t i, std::uint32_t& len) const { return decode_utf8(s_, i, len); }
+    char32_t first() const;
+    char32_t second() const;
+    char32_t third() const;
+    char32_t bump();
+    bool eof() const { return pos_ >= s_.size(); }
+    template <typename Pred>
+    void eat_while(Pred pred) {
+        while (!eof() && pred(first())) bump();
+    }
+    void eat_until(char byte);
+    bool eat_decimal_digits();
+    bool eat_hexadecimal_digits();
+    bool eat_float_exponent();
+    void eat_literal_suffix(RawToken& t);
+
+    RawToken scan(char32_t c, RawToken t);
+    RawToken line_comment(RawToken t);
+    RawToken block_comment(RawToken t);
+    RawToken ident_or_unknown_prefix(RawToken t);
+    RawToken raw_ident(RawToken t);
+    RawToken lifetime_or_char(RawToken t);
+    RawToken number(char32_t first_digit, RawToken t);
+    RawToken quoted(LitShape shape, bool single, RawToken t);
+    RawToken raw_string(LitShape shape, RawToken t);
+    RawToken c_or_byte_string(bool is_byte, RawToken t);
+    bool single_quoted_string();
+    bool double_quoted_string();
+    RawToken fail(std::uint32_t offset, std::string message);
+
+    std::string_view s_;
+    std::uint32_t pos_;
+    LexError error_;
+};
+
+}  // namespace tarvo::syntax
