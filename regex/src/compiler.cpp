@@ -1,0 +1,157 @@
+// Structure of the automaton: the whole program, sequences, alternation and
+// groups, and the accounting of the compiled size.
+#include <algorithm>
+
+#include "compiler.hpp"
+#include "compiler_impl.hpp"
+
+namespace tarvo::regex {
+
+namespace detail {
+
+Result<InstId, ErrorKind> Compiler::emit(Op op, std::uint32_t arg, Look look) {
+    if (prog_.insts.size() >= kMaxInsts) return err(ErrorKind::StateLimitExceeded);
+    prog_.insts.push_back(Inst{op, look, kNoHole, kNoHole, arg});
+    if (bytes() > limit_) return err(ErrorKind::SizeLimitExceeded);
+    return static_cast<InstId>(prog_.insts.size() - 1);
+}
+
+Result<Unit, ErrorKind> Compiler::reserve(std::uint64_t more_bytes) const {
+    if (more_bytes > limit_ || bytes() + more_bytes > limit_) {
+        return err(ErrorKind::SizeLimitExceeded);
+    }
+    return Unit{};
+}
+
+bool Compiler::can_be_empty(ast::NodeId id) const {
+    return std::visit(
+        [&](const auto& n) -> bool {
+            using T = std::decay_t<decltype(n)>;
+            if constexpr (std::is_same_v<T, ast::Literal> || std::is_same_v<T, ast::Dot> ||
+                          std::is_same_v<T, ast::PerlClass> ||
+                          std::is_same_v<T, ast::BracketClass>) {
+                return false;
+            } else if constexpr (std::is_same_v<T, ast::Repetition>) {
+                return n.min == 0 || can_be_empty(n.sub);
+            } else if constexpr (std::is_same_v<T, ast::Group>) {
+                return can_be_empty(n.sub);
+            } else if constexpr (std::is_same_v<T, ast::Concat>) {
+                return std::all_of(n.items.begin(), n.items.end(),
+                                   [&](ast::NodeId i) { return can_be_empty(i); });
+            } else if constexpr (std::is_same_v<T, ast::Alternation>) {
+                return std::any_of(n.branches.begin(), n.branches.end(),
+                                   [&](ast::NodeId i) { return can_be_empty(i); });
+            } else {
+                return true;  // empty, assertions, flag directives
+            }
+        },
+        ast_[id]);
+}
+
+Result<Program, ErrorKind> Compiler::run() {
+    if (ast_.group_names.size() > std::numeric_limits<std::uint32_t>::max() / 2) {
+        return err(ErrorKind::SlotLimitExceeded);
+    }
+    prog_.group_names = ast_.group_names;
+    TARVO_TRY(const InstId save0, emit(Op::Save, 0));
+    TARVO_TRY(const Frag body, c(ast_.root));
+    TARVO_TRY(const InstId save1, emit(Op::Save, 1));
+    TARVO_TRY(const InstId match, emit(Op::Match));
+    Frag whole{save0, single(hole(save0, 0))};
+    whole = concat(whole, body);
+    whole = concat(whole, Frag{save1, single(hole(save1, 0))});
+    patch(whole.out, match);
+    prog_.start = save0;
+    return std::move(prog_);
+}
+
+Result<Frag, ErrorKind> Compiler::c(ast::NodeId id) {
+    const ast::Node& node = ast_[id];
+    if (const auto* lit = std::get_if<ast::Literal>(&node)) return c_literal(lit->c);
+    if (std::holds_alternative<ast::Dot>(node)) return c_dot();
+    if (const auto* a = std::get_if<ast::Assertion>(&node)) return c_assertion(a->kind);
+    if (const auto* perl = std::get_if<ast::PerlClass>(&node)) {
+        CharSet set = perl_set(perl->kind);
+        if (perl->negated) set.negate();
+        return c_set(set);
+    }
+    if (const auto* cls = std::get_if<ast::BracketClass>(&node)) return c_bracket(*cls);
+    if (const auto* flags = std::get_if<ast::SetFlags>(&node)) {
+        flags_.apply(flags->flags);
+        return Frag{};
+    }
+    if (const auto* rep = std::get_if<ast::Repetition>(&node)) return c_repetition(*rep);
+    if (const auto* group = std::get_if<ast::Group>(&node)) return c_group(*group);
+    if (const auto* cat = std::get_if<ast::Concat>(&node)) return c_concat(cat->items);
+    if (const auto* alt = std::get_if<ast::Alternation>(&node)) return c_alternation(alt->branches);
+    return Frag{};  // empty
+}
+
+Result<Frag, ErrorKind> Compiler::c_concat(const std::vector<ast::NodeId>& items) {
+    Frag result;
+    for (ast::NodeId item : items) {
+        TARVO_TRY(const Frag next, c(item));
+        result = concat(result, next);
+    }
+    return result;
+}
+
+// A chain of splits, earlier branches preferred. Empty branches become exits
+// of the split that leads to them.
+Result<Frag, ErrorKind> Compiler::c_alternation(const std::vector<ast::NodeId>& branches) {
+    Frag result;
+    PatchList pending;  // where the next split or the last branch attaches
+    for (std::size_t i = 0; i < branches.size(); ++i) {
+        TARVO_TRY(const Frag branch, c(branches[i]));
+        if (i + 1 == branches.size()) {
+            if (branch.epsilon()) {
+                result.out = join(result.out, pending);
+            } else {
+                patch(pending, branch.start);
+                result.out = join(result.out, branch.out);
+            }
+            break;
+        }
+        TARVO_TRY(const InstId s, emit(Op::Split));
+        if (branch.epsilon()) {
+            result.out = join(result.out, single(hole(s, 0)));
+        } else {
+            prog_.insts[s].out = branch.start;
+            result.out = join(result.out, branch.out);
+        }
+        if (result.start == kNone) {
+            result.start = s;
+        } else {
+            patch(pending, s);
+        }
+        pending = single(hole(s, 1));
+    }
+    return result;
+}
+
+Result<Frag, ErrorKind> Compiler::c_group(const ast::Group& group) {
+    const Flags saved = flags_;
+    if (group.capture == 0) {
+        flags_.apply(group.flags);
+        auto body = c(group.sub);
+        flags_ = saved;
+        return body;
+    }
+    const std::uint32_t slot = group.capture * 2;
+    TARVO_TRY(const InstId open, emit(Op::Save, slot));
+    auto body = c(group.sub);
+    flags_ = saved;
+    if (!body.ok()) return std::move(body).take_err();
+    TARVO_TRY(const InstId close, emit(Op::Save, slot + 1));
+    Frag result{open, single(hole(open, 0))};
+    result = concat(result, body.value());
+    return concat(result, Frag{close, single(hole(close, 0))});
+}
+
+}  // namespace detail
+
+Result<Program, ErrorKind> compile(const ast::Ast& tree, std::size_t size_limit) {
+    return detail::Compiler(tree, size_limit).run();
+}
+
+}  // namespace tarvo::regex

@@ -1,0 +1,135 @@
+// The compiler's state, shared by the files that implement it (compiler.cpp:
+// structure, groups and alternation; compile_leaves.cpp: characters, classes
+// and assertions; compile_repetition.cpp: repetitions).
+//
+// Thompson construction. A fragment is a start instruction and the list of
+// its dangling exits; the list is threaded through the exits' own target
+// fields, so joining and patching fragments costs no allocation. A fragment
+// without a start matches the empty string without any instruction.
+#pragma once
+
+#include <cstdint>
+#include <limits>
+#include <utility>
+
+#include "ast.hpp"
+#include "charset.hpp"
+#include "error.hpp"
+#include "program.hpp"
+#include "tarvo/support/result.hpp"
+
+namespace tarvo::regex::detail {
+
+constexpr InstId kNone = std::numeric_limits<InstId>::max();
+constexpr std::uint32_t kNoHole = std::numeric_limits<std::uint32_t>::max();
+// Instruction indices must leave room for the exit encoding (index * 2 + 1).
+constexpr std::size_t kMaxInsts = std::numeric_limits<std::int32_t>::max();
+
+struct PatchList {
+    std::uint32_t head = kNoHole;
+    std::uint32_t tail = kNoHole;
+    bool empty() const { return head == kNoHole; }
+};
+
+struct Frag {
+    InstId start = kNone;
+    PatchList out;
+    bool epsilon() const { return start == kNone; }
+};
+
+struct Flags {
+    bool case_insensitive = false;
+    bool multi_line = false;
+    bool dot_matches_new_line = false;
+    bool swap_greed = false;
+    bool crlf = false;
+
+    void apply(const ast::FlagChanges& changes) {
+        auto set = [&](ast::Flag f, bool& field) {
+            if (auto v = changes.get(f)) field = *v;
+        };
+        set(ast::Flag::CaseInsensitive, case_insensitive);
+        set(ast::Flag::MultiLine, multi_line);
+        set(ast::Flag::DotMatchesNewLine, dot_matches_new_line);
+        set(ast::Flag::SwapGreed, swap_greed);
+        set(ast::Flag::Crlf, crlf);
+    }
+};
+
+class Compiler {
+public:
+    Compiler(const ast::Ast& tree, std::size_t limit) : ast_(tree), limit_(limit) {}
+
+    Result<Program, ErrorKind> run();
+
+private:
+    Result<Frag, ErrorKind> c(ast::NodeId id);
+    Result<Frag, ErrorKind> c_concat(const std::vector<ast::NodeId>& items);
+    Result<Frag, ErrorKind> c_alternation(const std::vector<ast::NodeId>& branches);
+    Result<Frag, ErrorKind> c_group(const ast::Group& group);
+    Result<Frag, ErrorKind> c_repetition(const ast::Repetition& rep);
+    Result<Frag, ErrorKind> c_set(const CharSet& set);
+    Result<Frag, ErrorKind> c_literal(char32_t c);
+    Result<Frag, ErrorKind> c_dot();
+    Result<Frag, ErrorKind> c_assertion(ast::AssertionKind kind);
+    Result<Frag, ErrorKind> c_bracket(const ast::BracketClass& cls);
+
+    Result<Frag, ErrorKind> star(Frag x, bool greedy, bool x_can_be_empty);
+    Result<Frag, ErrorKind> plus(Frag x, bool greedy);
+    Result<Frag, ErrorKind> question(Frag x, bool greedy);
+
+    Result<InstId, ErrorKind> emit(Op op, std::uint32_t arg = 0, Look look = Look::StartText);
+    Result<Unit, ErrorKind> reserve(std::uint64_t more_bytes) const;
+    std::size_t bytes() const {
+        return prog_.insts.size() * sizeof(Inst) + prog_.ranges.size() * sizeof(CharRange);
+    }
+    bool can_be_empty(ast::NodeId id) const;
+
+    // Exits: the `out` (0) or `out1` (1) field of an instruction.
+    static std::uint32_t hole(InstId inst, int which) { return inst * 2 + which; }
+    InstId& field(std::uint32_t h) {
+        Inst& inst = prog_.insts[h / 2];
+        return (h % 2) == 0 ? inst.out : inst.out1;
+    }
+    PatchList single(std::uint32_t h) {
+        field(h) = kNoHole;
+        return {h, h};
+    }
+    PatchList join(PatchList a, PatchList b) {
+        if (a.empty()) return b;
+        if (b.empty()) return a;
+        field(a.tail) = b.head;
+        return {a.head, b.tail};
+    }
+    void patch(PatchList list, InstId target) {
+        for (std::uint32_t h = list.head; h != kNoHole;) {
+            const std::uint32_t next = field(h);
+            field(h) = target;
+            h = next;
+        }
+    }
+    Frag concat(Frag a, Frag b) {
+        if (a.epsilon()) return b;
+        if (b.epsilon()) return a;
+        patch(a.out, b.start);
+        return {a.start, b.out};
+    }
+    // A Split whose preferred branch (out when greedy) goes to `target` and
+    // whose other branch is returned as an exit.
+    Result<std::pair<InstId, PatchList>, ErrorKind> split_to(InstId target, bool greedy) {
+        TARVO_TRY(const InstId s, emit(Op::Split));
+        if (greedy) {
+            prog_.insts[s].out = target;
+            return std::pair{s, single(hole(s, 1))};
+        }
+        prog_.insts[s].out1 = target;
+        return std::pair{s, single(hole(s, 0))};
+    }
+
+    const ast::Ast& ast_;
+    std::size_t limit_;
+    Program prog_;
+    Flags flags_;
+};
+
+}  // namespace tarvo::regex::detail

@@ -1,0 +1,67 @@
+// The nesting limit of the syntax tree. Groups, repetitions, alternations and
+// bracketed classes (and a class with more than one member) each add a level;
+// sequences, single characters, assertions and flag directives add none.
+#include "parser.hpp"
+#include "parser_impl.hpp"
+
+namespace tarvo::regex {
+
+namespace {
+
+class NestChecker {
+public:
+    NestChecker(const ast::Ast& ast, std::uint32_t limit) : ast_(ast), limit_(limit) {}
+
+    // Recursion stops as soon as the limit is passed, so it never goes
+    // deeper than the limit itself.
+    Result<Unit, ErrorKind> check(ast::NodeId id, std::uint32_t depth) {
+        const ast::Node& node = ast_[id];
+        if (const auto* cls = std::get_if<ast::BracketClass>(&node)) {
+            const std::uint32_t levels = cls->items.size() > 1 ? 2 : 1;
+            return enter(depth, levels);
+        }
+        if (const auto* rep = std::get_if<ast::Repetition>(&node)) return nested(depth, {rep->sub});
+        if (const auto* group = std::get_if<ast::Group>(&node)) return nested(depth, {group->sub});
+        if (const auto* concat = std::get_if<ast::Concat>(&node)) {
+            for (ast::NodeId item : concat->items) {
+                TARVO_TRY(Unit ok, check(item, depth));
+                (void)ok;
+            }
+            return Unit{};
+        }
+        if (const auto* alt = std::get_if<ast::Alternation>(&node)) {
+            return nested(depth, alt->branches);
+        }
+        return Unit{};
+    }
+
+private:
+    Result<Unit, ErrorKind> enter(std::uint32_t depth, std::uint32_t levels) const {
+        if (depth + levels > limit_) return err(ErrorKind::NestLimitExceeded);
+        return Unit{};
+    }
+
+    Result<Unit, ErrorKind> nested(std::uint32_t depth, const std::vector<ast::NodeId>& children) {
+        TARVO_TRY(Unit entered, enter(depth, 1));
+        (void)entered;
+        for (ast::NodeId child : children) {
+            TARVO_TRY(Unit ok, check(child, depth + 1));
+            (void)ok;
+        }
+        return Unit{};
+    }
+
+    const ast::Ast& ast_;
+    std::uint32_t limit_;
+};
+
+}  // namespace
+
+Result<ast::Ast, ErrorKind> parse(std::string_view pattern, std::uint32_t nest_limit) {
+    TARVO_TRY(ast::Ast tree, Parser(pattern).parse());
+    TARVO_TRY(Unit ok, NestChecker(tree, nest_limit).check(tree.root, 0));
+    (void)ok;
+    return tree;
+}
+
+}  // namespace tarvo::regex

@@ -1,0 +1,376 @@
+// The parser's main loop: groups, alternation, flags and repetitions. It keeps
+// an explicit stack of open groups instead of recursing, so that any nesting
+// can be read and then refused by the nesting check.
+#include <limits>
+
+#include "parser.hpp"
+#include "parser_impl.hpp"
+#include "unicode.hpp"
+#include "utf8.hpp"
+
+namespace tarvo::regex {
+
+namespace {
+
+bool is_capture_char(char32_t c, bool first) {
+    if (c == '_') return true;
+    if (first) return unicode::is_alphabetic(c);
+    return c == '.' || c == '[' || c == ']' || unicode::is_alphanumeric(c);
+}
+
+bool is_flags_node(const ast::Node& node) {
+    return std::holds_alternative<ast::SetFlags>(node) || std::holds_alternative<ast::Empty>(node);
+}
+
+}  // namespace
+
+// --- cursor ---
+
+char32_t Parser::ch() const { return eof() ? utf8::kInvalid : utf8::decode(text_, pos_).c; }
+
+bool Parser::bump() {
+    if (eof()) return false;
+    pos_ += utf8::decode(text_, pos_).len;
+    return !eof();
+}
+
+bool Parser::bump_and_bump_space() {
+    if (!bump()) return false;
+    bump_space();
+    return !eof();
+}
+
+void Parser::bump_space() {
+    if (!ignore_whitespace_) return;
+    while (!eof()) {
+        const char32_t c = ch();
+        if (unicode::is_white_space(c)) {
+            bump();
+        } else if (c == '#') {
+            bump();
+            while (!eof()) {
+                const char32_t in_comment = ch();
+                bump();
+                if (in_comment == '\n') break;
+            }
+        } else {
+            break;
+        }
+    }
+}
+
+bool Parser::bump_if(std::string_view prefix) {
+    if (text_.substr(pos_).substr(0, prefix.size()) != prefix) return false;
+    pos_ += prefix.size();
+    return true;
+}
+
+std::optional<char32_t> Parser::peek() const {
+    if (eof()) return std::nullopt;
+    const std::size_t next = pos_ + utf8::decode(text_, pos_).len;
+    if (next >= text_.size()) return std::nullopt;
+    return utf8::decode(text_, next).c;
+}
+
+std::optional<char32_t> Parser::peek_space() const {
+    if (!ignore_whitespace_) return peek();
+    if (eof()) return std::nullopt;
+    std::size_t at = pos_ + utf8::decode(text_, pos_).len;
+    bool in_comment = false;
+    while (at < text_.size()) {
+        const auto [c, len] = utf8::decode(text_, at);
+        if (in_comment) {
+            in_comment = c != '\n';
+        } else if (c == '#') {
+            in_comment = true;
+        } else if (!unicode::is_white_space(c)) {
+            return c;
+        }
+        at += len;
+    }
+    return std::nullopt;
+}
+
+// --- the main loop ---
+
+Result<ast::Ast, ErrorKind> Parser::parse() {
+    ast_.group_names.push_back(std::nullopt);  // group 0, the whole match
+    std::vector<ast::NodeId> concat;
+    while (true) {
+        bump_space();
+        if (eof()) break;
+        Result<Unit, ErrorKind> step = Unit{};
+        switch (ch()) {
+            case '(': step = push_group(concat); break;
+            case ')': step = pop_group(concat); break;
+            case '|': push_alternate(concat); break;
+            case '[': {
+                TARVO_TRY(ast::BracketClass cls, parse_bracket_class());
+                concat.push_back(ast_.add(std::move(cls)));
+                break;
+            }
+            case '?':
+            case '*':
+            case '+': step = parse_uncounted_repetition(concat); break;
+            case '{': step = parse_counted_repetition(concat); break;
+            default: step = parse_primitive(concat); break;
+        }
+        if (!step.ok()) return std::move(step).take_err();
+    }
+    TARVO_TRY(ast_.root, pop_group_end(concat));
+    return std::move(ast_);
+}
+
+ast::NodeId Parser::concat_node(std::vector<ast::NodeId> items) {
+    if (items.empty()) return ast_.add(ast::Empty{});
+    if (items.size() == 1) return items.front();
+    return ast_.add(ast::Concat{std::move(items)});
+}
+
+Result<Unit, ErrorKind> Parser::parse_primitive(std::vector<ast::NodeId>& concat) {
+    const char32_t c = ch();
+    if (c == '\\') {
+        TARVO_TRY(Primitive prim, parse_escape());
+        switch (prim.kind) {
+            case Primitive::Kind::Literal: concat.push_back(ast_.add(ast::Literal{prim.c})); break;
+            case Primitive::Kind::Assertion:
+                concat.push_back(ast_.add(ast::Assertion{prim.assertion}));
+                break;
+            case Primitive::Kind::Perl:
+                concat.push_back(ast_.add(ast::PerlClass{prim.perl, prim.negated}));
+                break;
+            case Primitive::Kind::Dot: concat.push_back(ast_.add(ast::Dot{})); break;
+        }
+        return Unit{};
+    }
+    bump();
+    if (c == '.') {
+        concat.push_back(ast_.add(ast::Dot{}));
+    } else if (c == '^') {
+        concat.push_back(ast_.add(ast::Assertion{ast::AssertionKind::StartLine}));
+    } else if (c == '$') {
+        concat.push_back(ast_.add(ast::Assertion{ast::AssertionKind::EndLine}));
+    } else {
+        concat.push_back(ast_.add(ast::Literal{c}));
+    }
+    return Unit{};
+}
+
+// --- groups and alternation ---
+
+Result<std::uint32_t, ErrorKind> Parser::next_capture_index() {
+    if (capture_count_ == std::numeric_limits<std::uint32_t>::max()) {
+        return err(ErrorKind::CaptureLimitExceeded);
+    }
+    ++capture_count_;
+    ast_.group_names.push_back(std::nullopt);
+    return capture_count_;
+}
+
+Result<Unit, ErrorKind> Parser::parse_capture_name(std::uint32_t index) {
+    if (eof()) return err(ErrorKind::GroupNameMissing);
+    const std::size_t start = pos_;
+    while (ch() != '>') {
+        if (!is_capture_char(ch(), pos_ == start)) return err(ErrorKind::GroupNameInvalid);
+        if (!bump()) break;
+    }
+    const std::size_t end = pos_;
+    if (eof()) return err(ErrorKind::GroupNameUnclosed);
+    bump();  // '>'
+    std::string name(text_.substr(start, end - start));
+    if (name.empty()) return err(ErrorKind::GroupNameEmpty);
+    if (!names_.insert(name).second) return err(ErrorKind::GroupNameDuplicate);
+    ast_.group_names[index] = std::move(name);
+    return Unit{};
+}
+
+Result<ast::FlagChanges, ErrorKind> Parser::parse_flags(bool& empty) {
+    ast::FlagChanges flags;
+    bool negated = false;
+    bool last_was_negation = false;
+    std::size_t items = 0;
+    while (ch() != ':' && ch() != ')') {
+        if (ch() == '-') {
+            if (negated) return err(ErrorKind::FlagRepeatedNegation);
+            negated = true;
+            last_was_negation = true;
+        } else {
+            ast::Flag flag;
+            switch (ch()) {
+                case 'i': flag = ast::Flag::CaseInsensitive; break;
+                case 'm': flag = ast::Flag::MultiLine; break;
+                case 's': flag = ast::Flag::DotMatchesNewLine; break;
+                case 'U': flag = ast::Flag::SwapGreed; break;
+                case 'u': flag = ast::Flag::Unicode; break;
+                case 'R': flag = ast::Flag::Crlf; break;
+                case 'x': flag = ast::Flag::IgnoreWhitespace; break;
+                default: return err(ErrorKind::FlagUnrecognized);
+            }
+            if (flags.mentions(flag)) return err(ErrorKind::FlagDuplicate);
+            flags.set(flag, !negated);
+            last_was_negation = false;
+        }
+        ++items;
+        if (!bump()) return err(ErrorKind::FlagUnexpectedEof);
+    }
+    if (last_was_negation) return err(ErrorKind::FlagDanglingNegation);
+    empty = items == 0;
+    return flags;
+}
+
+Result<Unit, ErrorKind> Parser::push_group(std::vector<ast::NodeId>& concat) {
+    bump();  // '('
+    bump_space();
+    if (bump_if("?=") || bump_if("?!") || bump_if("?<=") || bump_if("?<!")) {
+        return err(ErrorKind::LookAroundUnsupported);
+    }
+    ast::Group group;
+    if (bump_if("?P<") || bump_if("?<")) {
+        TARVO_TRY(const std::uint32_t index, next_capture_index());
+        TARVO_TRY(Unit named, parse_capture_name(index));
+        (void)named;
+        group.capture = index;
+    } else if (bump_if("?")) {
+        if (eof()) return err(ErrorKind::GroupFlagsUnclosed);
+        bool empty = false;
+        TARVO_TRY(ast::FlagChanges flags, parse_flags(empty));
+        const char32_t end = ch();
+        bump();
+        if (end == ')') {
+            if (empty) return err(ErrorKind::FlagsEmpty);
+            if (auto x = flags.get(ast::Flag::IgnoreWhitespace)) ignore_whitespace_ = *x;
+            concat.push_back(ast_.add(ast::SetFlags{flags}));
+            return Unit{};
+        }
+        group.flags = flags;
+    } else {
+        TARVO_TRY(const std::uint32_t index, next_capture_index());
+        group.capture = index;
+    }
+    Frame frame;
+    frame.nodes = std::move(concat);
+    frame.group = group;
+    frame.saved_ignore_whitespace = ignore_whitespace_;
+    stack_.push_back(std::move(frame));
+    concat.clear();
+    ignore_whitespace_ = group.flags.get(ast::Flag::IgnoreWhitespace).value_or(ignore_whitespace_);
+    return Unit{};
+}
+
+Result<Unit, ErrorKind> Parser::pop_group(std::vector<ast::NodeId>& concat) {
+    if (stack_.empty()) return err(ErrorKind::GroupUnopened);
+    std::optional<Frame> alternation;
+    if (stack_.back().alternation) {
+        alternation = std::move(stack_.back());
+        stack_.pop_back();
+        if (stack_.empty() || stack_.back().alternation) return err(ErrorKind::GroupUnopened);
+    }
+    Frame frame = std::move(stack_.back());
+    stack_.pop_back();
+    ignore_whitespace_ = frame.saved_ignore_whitespace;
+    bump();  // ')'
+    ast::NodeId body = concat_node(std::move(concat));
+    if (alternation) {
+        alternation->nodes.push_back(body);
+        body = ast_.add(ast::Alternation{std::move(alternation->nodes)});
+    }
+    frame.group.sub = body;
+    concat = std::move(frame.nodes);
+    concat.push_back(ast_.add(frame.group));
+    return Unit{};
+}
+
+Result<ast::NodeId, ErrorKind> Parser::pop_group_end(std::vector<ast::NodeId>& concat) {
+    ast::NodeId body = concat_node(std::move(concat));
+    if (stack_.empty()) return body;
+    if (!stack_.back().alternation) return err(ErrorKind::GroupUnclosed);
+    std::vector<ast::NodeId> branches = std::move(stack_.back().nodes);
+    stack_.pop_back();
+    if (!stack_.empty()) return err(ErrorKind::GroupUnclosed);
+    branches.push_back(body);
+    return ast_.add(ast::Alternation{std::move(branches)});
+}
+
+void Parser::push_alternate(std::vector<ast::NodeId>& concat) {
+    const ast::NodeId branch = concat_node(std::move(concat));
+    concat.clear();
+    if (stack_.empty() || !stack_.back().alternation) {
+        Frame frame;
+        frame.alternation = true;
+        stack_.push_back(std::move(frame));
+    }
+    stack_.back().nodes.push_back(branch);
+    bump();  // '|'
+}
+
+// --- repetitions ---
+
+Result<Unit, ErrorKind> Parser::parse_uncounted_repetition(std::vector<ast::NodeId>& concat) {
+    if (concat.empty() || is_flags_node(ast_[concat.back()])) {
+        return err(ErrorKind::RepetitionMissing);
+    }
+    ast::Repetition rep;
+    rep.sub = concat.back();
+    concat.pop_back();
+    switch (ch()) {
+        case '?': rep.min = 0, rep.max = 1; break;
+        case '*': rep.min = 0; break;
+        default: rep.min = 1; break;
+    }
+    if (bump() && ch() == '?') {
+        rep.greedy = false;
+        bump();
+    }
+    concat.push_back(ast_.add(rep));
+    return Unit{};
+}
+
+Result<Unit, ErrorKind> Parser::parse_counted_repetition(std::vector<ast::NodeId>& concat) {
+    if (concat.empty() || is_flags_node(ast_[concat.back()])) {
+        return err(ErrorKind::RepetitionCountedMissing);
+    }
+    ast::Repetition rep;
+    rep.sub = concat.back();
+    concat.pop_back();
+    if (!bump_and_bump_space()) return err(ErrorKind::RepetitionCountUnclosed);
+    TARVO_TRY(rep.min, parse_decimal());
+    rep.max = rep.min;
+    if (eof()) return err(ErrorKind::RepetitionCountIncomplete);
+    if (ch() == ',') {
+        if (!bump_and_bump_space()) return err(ErrorKind::RepetitionCommaUnclosed);
+        if (ch() != '}') {
+            TARVO_TRY(rep.max, parse_decimal());
+        } else {
+            rep.max.reset();
+        }
+    }
+    if (eof()) return err(ErrorKind::RepetitionMinMaxUnclosed);
+    if (ch() != '}') return err(ErrorKind::RepetitionBraceExpected);
+    if (bump_and_bump_space() && ch() == '?') {
+        rep.greedy = false;
+        bump();
+    }
+    if (rep.max && rep.min > *rep.max) return err(ErrorKind::RepetitionCountInvalid);
+    concat.push_back(ast_.add(rep));
+    return Unit{};
+}
+
+Result<std::uint32_t, ErrorKind> Parser::parse_decimal() {
+    while (!eof() && unicode::is_white_space(ch())) bump();
+    std::uint64_t value = 0;
+    bool any = false;
+    bool overflow = false;
+    while (!eof() && ch() >= '0' && ch() <= '9') {
+        value = value * 10 + (ch() - '0');
+        overflow = overflow || value > std::numeric_limits<std::uint32_t>::max();
+        if (overflow) value = 0;
+        any = true;
+        bump_and_bump_space();
+    }
+    while (!eof() && unicode::is_white_space(ch())) bump_and_bump_space();
+    if (!any) return err(ErrorKind::DecimalEmpty);
+    if (overflow) return err(ErrorKind::DecimalInvalid);
+    return static_cast<std::uint32_t>(value);
+}
+
+}  // namespace tarvo::regex

@@ -1,0 +1,101 @@
+// The parser's state and its pieces, shared by the files that implement it
+// (parser.cpp: the main loop, groups, flags and repetitions; parse_escape.cpp:
+// backslash sequences; parse_class.cpp: bracketed classes).
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_set>
+#include <variant>
+#include <vector>
+
+#include "ast.hpp"
+#include "error.hpp"
+#include "tarvo/support/result.hpp"
+
+namespace tarvo::regex {
+
+// What a backslash sequence (or a single character) stands for before it is
+// placed: in a sequence, inside a class, or as one end of a class range.
+struct Primitive {
+    enum class Kind { Literal, Assertion, Perl, Dot } kind;
+    char32_t c = 0;
+    ast::AssertionKind assertion = ast::AssertionKind::StartText;
+    ast::PerlKind perl = ast::PerlKind::Digit;
+    bool negated = false;
+};
+
+class Parser {
+public:
+    explicit Parser(std::string_view pattern) : text_(pattern) {}
+
+    Result<ast::Ast, ErrorKind> parse();
+
+    // --- cursor (parser.cpp) ---
+    bool eof() const { return pos_ >= text_.size(); }
+    // The character at the cursor; a value no pattern character has at the end.
+    char32_t ch() const;
+    // Moves past the current character; false when that reaches the end.
+    bool bump();
+    // bump(), then skips whitespace and comments in verbose mode.
+    bool bump_and_bump_space();
+    // Skips whitespace and comments, in verbose mode only.
+    void bump_space();
+    bool bump_if(std::string_view prefix);
+    std::optional<char32_t> peek() const;
+    // peek(), skipping whitespace and comments in verbose mode.
+    std::optional<char32_t> peek_space() const;
+
+    // --- escapes (parse_escape.cpp) ---
+    Result<Primitive, ErrorKind> parse_escape();
+
+    // --- classes (parse_class.cpp) ---
+    Result<ast::BracketClass, ErrorKind> parse_bracket_class();
+
+private:
+    // An open group (with the sequence that preceded it), or the branches
+    // of an alternation read so far in the innermost open group.
+    struct Frame {
+        bool alternation = false;
+        std::vector<ast::NodeId> nodes;  // preceding sequence, or branches
+        ast::Group group;
+        bool saved_ignore_whitespace = false;
+    };
+
+    // parser.cpp
+    Result<Unit, ErrorKind> push_group(std::vector<ast::NodeId>& concat);
+    Result<Unit, ErrorKind> pop_group(std::vector<ast::NodeId>& concat);
+    Result<ast::NodeId, ErrorKind> pop_group_end(std::vector<ast::NodeId>& concat);
+    void push_alternate(std::vector<ast::NodeId>& concat);
+    Result<Unit, ErrorKind> parse_uncounted_repetition(std::vector<ast::NodeId>& concat);
+    Result<Unit, ErrorKind> parse_counted_repetition(std::vector<ast::NodeId>& concat);
+    Result<std::uint32_t, ErrorKind> parse_decimal();
+    Result<Unit, ErrorKind> parse_primitive(std::vector<ast::NodeId>& concat);
+    ast::NodeId concat_node(std::vector<ast::NodeId> items);
+    Result<std::uint32_t, ErrorKind> next_capture_index();
+    Result<Unit, ErrorKind> parse_capture_name(std::uint32_t index);
+    Result<ast::FlagChanges, ErrorKind> parse_flags(bool& empty);
+
+    // parse_escape.cpp
+    Result<char32_t, ErrorKind> parse_hex();
+    Result<char32_t, ErrorKind> parse_hex_digits(int digits);
+    Result<char32_t, ErrorKind> parse_hex_brace();
+    Result<std::optional<ast::AssertionKind>, ErrorKind> maybe_parse_special_word_boundary();
+
+    // parse_class.cpp
+    Result<ast::ClassItem, ErrorKind> parse_class_range();
+    Result<Primitive, ErrorKind> parse_class_primitive();
+    std::optional<ast::ClassItem> maybe_parse_posix_class();
+
+    std::string_view text_;
+    std::size_t pos_ = 0;
+    bool ignore_whitespace_ = false;
+    ast::Ast ast_;
+    std::vector<Frame> stack_;
+    std::uint32_t capture_count_ = 0;  // groups opened so far, group 0 not counted
+    std::unordered_set<std::string> names_;
+};
+
+}  // namespace tarvo::regex

@@ -1,0 +1,217 @@
+#include "pike_vm.hpp"
+
+#include <algorithm>
+#include <cstdint>
+
+#include "utf8.hpp"
+
+namespace tarvo::regex {
+
+namespace {
+
+bool is_word_byte(char b) {
+    return (b >= '0' && b <= '9') || (b >= 'A' && b <= 'Z') || (b >= 'a' && b <= 'z') || b == '_';
+}
+
+bool look_holds(Look look, std::string_view h, std::size_t pos) {
+    const bool at_start = pos == 0;
+    const bool at_end = pos == h.size();
+    const char before = at_start ? '\0' : h[pos - 1];
+    const char after = at_end ? '\0' : h[pos];
+    switch (look) {
+        case Look::StartText: return at_start;
+        case Look::EndText: return at_end;
+        case Look::StartLine: return at_start || before == '\n';
+        case Look::EndLine: return at_end || after == '\n';
+        case Look::StartLineCrlf:
+            return at_start || before == '\n' || (before == '\r' && after != '\n');
+        case Look::EndLineCrlf: return at_end || after == '\r' || (after == '\n' && before != '\r');
+        default: break;
+    }
+    const bool word_before = !at_start && is_word_byte(before);
+    const bool word_after = !at_end && is_word_byte(after);
+    switch (look) {
+        case Look::WordBoundary: return word_before != word_after;
+        case Look::NotWordBoundary: return word_before == word_after;
+        case Look::StartWord: return !word_before && word_after;
+        case Look::EndWord: return word_before && !word_after;
+        case Look::StartWordHalf: return !word_before;
+        case Look::EndWordHalf: return !word_after;
+        default: return false;
+    }
+}
+
+bool class_contains(const Program& prog, const Inst& inst, char32_t c) {
+    const CharRange* first = prog.ranges.data() + inst.arg;
+    const CharRange* last = first + inst.out1;
+    const CharRange* it = std::upper_bound(
+        first, last, c, [](char32_t v, const CharRange& r) { return v < r.lo; });
+    return it != first && c <= (it - 1)->hi;
+}
+
+// The threads at one position: a sparse set of every instruction reached (so
+// none is entered twice), and, in priority order, the consuming ones with
+// their capture slots.
+class ThreadList {
+public:
+    ThreadList(std::size_t insts, std::size_t slots)
+        : sparse_(insts, 0), dense_(insts, 0), slots_per_thread_(slots) {}
+
+    bool insert(InstId pc) {
+        const std::uint32_t i = sparse_[pc];
+        if (i < size_ && dense_[i] == pc) return false;
+        sparse_[pc] = size_;
+        dense_[size_++] = pc;
+        return true;
+    }
+    void add_thread(InstId pc, const std::vector<std::size_t>& slots) {
+        pcs_.push_back(pc);
+        slots_.insert(slots_.end(), slots.begin(), slots.end());
+    }
+    void clear() {
+        size_ = 0;
+        pcs_.clear();
+        slots_.clear();
+    }
+    std::size_t threads() const { return pcs_.size(); }
+    InstId pc(std::size_t t) const { return pcs_[t]; }
+    const std::size_t* slots(std::size_t t) const { return slots_.data() + t * slots_per_thread_; }
+
+private:
+    std::vector<std::uint32_t> sparse_;
+    std::vector<InstId> dense_;
+    std::uint32_t size_ = 0;
+    std::size_t slots_per_thread_;
+    std::vector<InstId> pcs_;
+    std::vector<std::size_t> slots_;
+};
+
+class PikeVm {
+public:
+    PikeVm(const Program& prog, std::string_view haystack)
+        : prog_(prog),
+          h_(haystack),
+          nslots_(prog.group_names.size() * 2),
+          current_(prog.insts.size(), nslots_),
+          next_(prog.insts.size(), nslots_),
+          scratch_(nslots_, kUnset) {}
+
+    std::optional<std::vector<std::size_t>> run(bool stop_at_match);
+
+private:
+    struct Frame {
+        bool restore;
+        std::uint32_t id;  // instruction to explore, or slot to restore
+        std::size_t value;
+    };
+
+    // Follows every non-consuming instruction from `pc` at `pos` in priority
+    // order, starting from the given slots.
+    void add(ThreadList& list, InstId pc, std::size_t pos, const std::size_t* slots);
+
+    const Program& prog_;
+    std::string_view h_;
+    std::size_t nslots_;
+    ThreadList current_;
+    ThreadList next_;
+    std::vector<std::size_t> scratch_;
+    std::vector<Frame> stack_;
+};
+
+void PikeVm::add(ThreadList& list, InstId pc, std::size_t pos, const std::size_t* slots) {
+    std::copy(slots, slots + nslots_, scratch_.begin());
+    stack_.push_back({false, pc, 0});
+    while (!stack_.empty()) {
+        const Frame f = stack_.back();
+        stack_.pop_back();
+        if (f.restore) {
+            scratch_[f.id] = f.value;
+            continue;
+        }
+        if (!list.insert(f.id)) continue;
+        const Inst& inst = prog_.insts[f.id];
+        switch (inst.op) {
+            case Op::Split:
+                stack_.push_back({false, inst.out1, 0});
+                stack_.push_back({false, inst.out, 0});
+                break;
+            case Op::Save:
+                stack_.push_back({true, inst.arg, scratch_[inst.arg]});
+                scratch_[inst.arg] = pos;
+                stack_.push_back({false, inst.out, 0});
+                break;
+            case Op::Assert:
+                if (look_holds(inst.look, h_, pos)) stack_.push_back({false, inst.out, 0});
+                break;
+            case Op::Char:
+            case Op::Class:
+            case Op::Match:
+                list.add_thread(f.id, scratch_);
+                break;
+        }
+    }
+}
+
+std::optional<std::vector<std::size_t>> PikeVm::run(bool stop_at_match) {
+    const std::vector<std::size_t> unset(nslots_, kUnset);
+    std::optional<std::vector<std::size_t>> best;
+    std::size_t pos = 0;
+    while (true) {
+        if (!best && (pos == 0 || !prog_.anchored_start)) add(current_, prog_.start, pos, unset.data());
+        if (current_.threads() == 0 && (best || (pos > 0 && prog_.anchored_start))) break;
+        const bool at_end = pos >= h_.size();
+        const utf8::Decoded d = at_end ? utf8::Decoded{0, 0} : utf8::decode(h_, pos);
+        for (std::size_t t = 0; t < current_.threads(); ++t) {
+            const Inst& inst = prog_.insts[current_.pc(t)];
+            if (inst.op == Op::Match) {
+                if (stop_at_match) return std::vector<std::size_t>(nslots_, kUnset);
+                best.emplace(current_.slots(t), current_.slots(t) + nslots_);
+                break;  // threads after this one have lower priority
+            }
+            if (at_end) continue;
+            const bool hit = inst.op == Op::Char ? d.c == inst.arg : class_contains(prog_, inst, d.c);
+            if (hit) add(next_, inst.out, pos + d.len, current_.slots(t));
+        }
+        if (at_end) break;
+        std::swap(current_, next_);
+        next_.clear();
+        pos += d.len;
+    }
+    return best;
+}
+
+}  // namespace
+
+std::optional<std::vector<std::size_t>> pike_search(const Program& prog,
+                                                    std::string_view haystack,
+                                                    bool stop_at_match) {
+    return PikeVm(prog, haystack).run(stop_at_match);
+}
+
+bool starts_anchored(const Program& prog) {
+    std::vector<bool> seen(prog.insts.size(), false);
+    std::vector<InstId> stack{prog.start};
+    while (!stack.empty()) {
+        const InstId pc = stack.back();
+        stack.pop_back();
+        if (seen[pc]) continue;
+        seen[pc] = true;
+        const Inst& inst = prog.insts[pc];
+        switch (inst.op) {
+            case Op::Split:
+                stack.push_back(inst.out);
+                stack.push_back(inst.out1);
+                break;
+            case Op::Save: stack.push_back(inst.out); break;
+            case Op::Assert:
+                if (inst.look != Look::StartText) stack.push_back(inst.out);
+                break;
+            case Op::Char:
+            case Op::Class:
+            case Op::Match: return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace tarvo::regex

@@ -1,0 +1,65 @@
+// The compiled automaton: a Thompson NFA over scalar values, in which every
+// instruction either consumes one character, tests a position, records a
+// capture position, or forks.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "charset.hpp"
+
+namespace tarvo::regex {
+
+using InstId = std::uint32_t;
+
+enum class Op : std::uint8_t {
+    Char,    // one scalar value (arg); continue at out
+    Class,   // any value in ranges[arg, arg + out1); continue at out
+    Split,   // continue at out first, then at out1
+    Save,    // record the position in slot arg; continue at out
+    Assert,  // continue at out if `look` holds at the position
+    Match,
+};
+
+// Position tests, with the line and word definitions already chosen.
+enum class Look : std::uint8_t {
+    StartText,
+    EndText,
+    StartLine,
+    EndLine,
+    StartLineCrlf,
+    EndLineCrlf,
+    WordBoundary,
+    NotWordBoundary,
+    StartWord,
+    EndWord,
+    StartWordHalf,
+    EndWordHalf,
+};
+
+struct Inst {
+    Op op;
+    Look look;
+    InstId out;
+    InstId out1;
+    std::uint32_t arg;
+};
+
+}  // namespace tarvo::regex
+
+namespace tarvo::regex {
+
+struct Program {
+    std::string pattern;
+    std::vector<Inst> insts;
+    std::vector<CharRange> ranges;
+    InstId start = 0;
+    // Every path from the start tests for the start of the text before it
+    // consumes anything, so a search only needs to start at offset 0.
+    bool anchored_start = false;
+    std::vector<std::optional<std::string>> group_names;  // one per group, group 0 first
+};
+
+}  // namespace tarvo::regex

@@ -1,0 +1,24 @@
+// The few Unicode properties the engine needs: letters and digits for the
+// group-name rule, and whitespace for the places that skip it.
+#pragma once
+
+#include <span>
+
+namespace tarvo::regex::unicode {
+
+struct CodepointRange {
+    char32_t lo;
+    char32_t hi;
+};
+
+// Sorted, non-overlapping ranges (generated tables).
+std::span<const CodepointRange> alphabetic_ranges();
+std::span<const CodepointRange> numeric_ranges();
+std::span<const CodepointRange> white_space_ranges();
+
+bool is_alphabetic(char32_t c);
+// Alphabetic or in one of the Number categories (Nd, Nl, No).
+bool is_alphanumeric(char32_t c);
+bool is_white_space(char32_t c);
+
+}  // namespace tarvo::regex::unicode
