@@ -1,0 +1,99 @@
+// Paths: `a::b`, `::std::vec::Vec<T>`, `Vec::<u8>::new`, `Fn(A) -> B`,
+// `self::x`, `super::y`, `crate::z`, `Self`.
+//
+// Generic arguments are kept as one token run per argument (a lifetime, a
+// type, a const or a binding), split at the commas between them; the
+// separating commas and the angle brackets are kept as parsed.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+#include "tarvo/syntax/parse.hpp"
+#include "tarvo/syntax/punctuated.hpp"
+
+namespace tarvo::syntax {
+
+struct GenericArgument {
+    TokenStream tokens;
+    void to_tokens(TokenStream& out) const { out.append(tokens); }
+    friend bool operator==(const GenericArgument&, const GenericArgument&) = default;
+};
+
+// `<A, B>` or, with the path separator before it, `::<A, B>`.
+struct AngleBracketedArgs {
+    std::optional<PunctSeq> colon2;
+    Punct lt;
+    Punctuated<GenericArgument> args;
+    Punct gt;
+
+    // Parses from `<` (the caller has taken any `::` before it).
+    static Result<AngleBracketedArgs, Error> parse(ParseStream& input);
+    void to_tokens(TokenStream& out) const;
+    friend bool operator==(const AngleBracketedArgs&, const AngleBracketedArgs&) = default;
+};
+
+// `(A, B) -> C` of the `Fn` traits; the inputs and the output type as tokens.
+struct ParenthesizedArgs {
+    Delim delim;
+    TokenStream inputs;
+    std::optional<PunctSeq> arrow;
+    TokenStream output;
+
+    void to_tokens(TokenStream& out) const;
+    friend bool operator==(const ParenthesizedArgs&, const ParenthesizedArgs&) = default;
+};
+
+using PathArguments = std::variant<std::monostate, AngleBracketedArgs, ParenthesizedArgs>;
+
+struct PathSegment {
+    Ident ident;
+    PathArguments arguments;
+
+    bool has_arguments() const { return arguments.index() != 0; }
+    void to_tokens(TokenStream& out) const;
+    friend bool operator==(const PathSegment&, const PathSegment&) = default;
+};
+
+enum class PathStyle {
+    Mod,   // no generic arguments: `a::b` (visibilities, `use`, macro names)
+    Expr,  // generic arguments only after `::`: `Vec::<u8>::new`
+    Type,  // `Vec<u8>`, `Vec::<u8>`, `Fn(A) -> B`
+};
+
+struct Path {
+    std::optional<PunctSeq> leading_colon;
+    std::vector<PathSegment> segments;
+    std::vector<PunctSeq> separators;  // separators[i] follows segments[i]
+
+    // A path in type style; "expected identifier" when no segment starts here.
+    static Result<Path, Error> parse(ParseStream& input) { return parse_style(input, PathStyle::Type); }
+    static Result<Path, Error> parse_style(ParseStream& input, PathStyle style);
+    // The path of an attribute or meta item: any identifier, keywords
+    // included, in every segment; no generic arguments.
+    static Result<Path, Error> parse_meta(ParseStream& input);
+    // Whether a path starts here (`::` or a segment identifier).
+    static bool peek(const ParseStream& input);
+
+    // The identifier when the path is exactly one, without a leading `::`
+    // and without generic arguments.
+    const Ident* get_ident() const;
+    // get_ident() is a non-raw identifier with this text.
+    bool is_ident(std::string_view text) const;
+    // `a::b<T>`-style text, for messages.
+    std::string to_string() const;
+    // The span of the first token.
+    Span span() const;
+
+    void to_tokens(TokenStream& out) const;
+    friend bool operator==(const Path&, const Path&) = default;
+};
+
+// Segment identifiers: any identifier that is not a keyword, and the path
+// keywords `self`, `Self`, `super` and `crate`.
+bool is_path_segment_ident(const Ident& ident);
+
+}  // namespace tarvo::syntax

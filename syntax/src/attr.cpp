@@ -1,0 +1,145 @@
+#include "tarvo/syntax/attr.hpp"
+
+#include "opaque.hpp"
+
+namespace tarvo::syntax {
+
+namespace {
+
+bool peek_any_group(const ParseStream& input) {
+    return input.peek_group(Delimiter::Parenthesis) || input.peek_group(Delimiter::Bracket) ||
+           input.peek_group(Delimiter::Brace);
+}
+
+Result<GroupContent, Error> parse_any_group(ParseStream& input) {
+    if (input.peek_group(Delimiter::Bracket)) return input.parse_group(Delimiter::Bracket);
+    if (input.peek_group(Delimiter::Brace)) return input.parse_group(Delimiter::Brace);
+    return input.parse_group(Delimiter::Parenthesis);
+}
+
+Result<MetaValue, Error> parse_value(ParseStream& input) {
+    TokenStream tokens = opaque::take_expr_in_list(input);
+    if (tokens.is_empty()) return err(input.error("expected an expression"));
+    return MetaValue{std::move(tokens)};
+}
+
+}  // namespace
+
+std::optional<Lit> MetaValue::lit() const {
+    if (tokens.size() != 1) return std::nullopt;
+    const TokenTree& t = tokens[0];
+    if (const Literal* l = t.literal()) return Lit{*l};
+    if (t.is_ident("true") || t.is_ident("false")) return Lit{*t.ident()};
+    return std::nullopt;
+}
+
+std::optional<LitStr> MetaValue::lit_str() const {
+    auto l = lit();
+    return l ? l->str() : std::nullopt;
+}
+
+Span MetaValue::span() const { return tokens.is_empty() ? Span{} : tokens[0].span(); }
+
+void MetaList::to_tokens(TokenStream& out) const {
+    path.to_tokens(out);
+    delim.surround(out, tokens);
+}
+
+Result<MetaNameValue, Error> MetaNameValue::parse(ParseStream& input) {
+    TARVO_TRY(Path path, Path::parse_meta(input));
+    TARVO_TRY(PunctSeq eq, input.parse_punct("="));
+    TARVO_TRY(MetaValue value, parse_value(input));
+    return MetaNameValue{std::move(path), eq, std::move(value)};
+}
+
+void MetaNameValue::to_tokens(TokenStream& out) const {
+    path.to_tokens(out);
+    eq.to_tokens(out);
+    value.to_tokens(out);
+}
+
+Result<Meta, Error> Meta::parse(ParseStream& input) {
+    TARVO_TRY(Path path, Path::parse_meta(input));
+    if (peek_any_group(input)) {
+        TARVO_TRY(GroupContent g, parse_any_group(input));
+        return Meta{MetaList{std::move(path), g.delim, g.content.take_rest()}};
+    }
+    if (input.peek_punct("=") && !input.peek_punct("==") && !input.peek_punct("=>")) {
+        PunctSeq eq = input.parse_punct("=").value();
+        TARVO_TRY(MetaValue value, parse_value(input));
+        return Meta{MetaNameValue{std::move(path), eq, std::move(value)}};
+    }
+    return Meta{std::move(path)};
+}
+
+const Path& Meta::path() const {
+    return std::visit(
+        [](const auto& m) -> const Path& {
+            if constexpr (std::is_same_v<std::decay_t<decltype(m)>, Path>) return m;
+            else return m.path;
+        },
+        value);
+}
+
+Result<const MetaList*, Error> Meta::require_list(std::string_view prefix) const {
+    if (const MetaList* l = list()) return l;
+    std::string shape = std::string(prefix) + "[" + path().to_string() + "(...)]";
+    if (const MetaNameValue* nv = name_value())
+        return err(Error::at(nv->eq.span(), "expected parentheses: " + shape));
+    return err(Error::spanned(tokens_of(path()), Span{},
+                              "expected attribute arguments in parentheses: " + shape));
+}
+
+void Meta::to_tokens(TokenStream& out) const {
+    std::visit([&out](const auto& m) { m.to_tokens(out); }, value);
+}
+
+Result<const MetaList*, Error> Attribute::require_list() const {
+    return meta.require_list(bang ? "#!" : "#");
+}
+
+bool Attribute::peek_outer(const ParseStream& input) {
+    return input.peek_punct("#") && input.peek_group(Delimiter::Bracket, 1);
+}
+
+bool Attribute::peek_inner(const ParseStream& input) {
+    return input.peek_punct("#") && input.peek_punct("!", 1) &&
+           input.peek_group(Delimiter::Bracket, 2);
+}
+
+Result<Attribute, Error> Attribute::parse(ParseStream& input) {
+    TARVO_TRY(PunctSeq pound, input.parse_punct("#"));
+    std::optional<Punct> bang;
+    if (auto b = input.eat_punct("!")) bang = b->marks[0];
+    TARVO_TRY(GroupContent g, input.parse_group(Delimiter::Bracket));
+    TARVO_TRY(Meta meta, Meta::parse(g.content));
+    TARVO_TRY(Unit end, g.content.expect_end());
+    (void)end;
+    return Attribute{pound.marks[0], bang, g.delim, std::move(meta)};
+}
+
+Result<std::vector<Attribute>, Error> Attribute::parse_outer(ParseStream& input) {
+    std::vector<Attribute> attrs;
+    while (peek_outer(input)) {
+        TARVO_TRY(Attribute a, parse(input));
+        attrs.push_back(std::move(a));
+    }
+    return attrs;
+}
+
+Result<std::vector<Attribute>, Error> Attribute::parse_inner(ParseStream& input) {
+    std::vector<Attribute> attrs;
+    while (peek_inner(input)) {
+        TARVO_TRY(Attribute a, parse(input));
+        attrs.push_back(std::move(a));
+    }
+    return attrs;
+}
+
+void Attribute::to_tokens(TokenStream& out) const {
+    out.push(pound);
+    if (bang) out.push(*bang);
+    bracket.surround(out, tokens_of(meta));
+}
+
+}  // namespace tarvo::syntax

@@ -1,0 +1,71 @@
+#include "tarvo/syntax/lit.hpp"
+
+namespace tarvo::syntax {
+
+Result<LitStr, Error> LitStr::parse(ParseStream& input) {
+    if (!input.peek_lit_str()) return err(input.error("expected string literal"));
+    TARVO_TRY(Literal token, input.parse_literal());
+    return LitStr{std::move(token)};
+}
+
+LitStr LitStr::make(std::string_view value, Span span) {
+    return LitStr{make_string_literal(value, span)};
+}
+
+std::string LitStr::value() const { return string_value(token.text).value_or(std::string()); }
+
+bool Lit::peek(const ParseStream& input) {
+    return input.peek_lit() || input.peek_keyword("true") || input.peek_keyword("false");
+}
+
+Result<Lit, Error> Lit::parse(ParseStream& input) {
+    if (input.peek_keyword("true") || input.peek_keyword("false")) {
+        TARVO_TRY(Ident word, input.parse_ident_any());
+        return Lit{std::move(word)};
+    }
+    if (!input.peek_lit()) return err(input.error("expected literal"));
+    TARVO_TRY(Literal token, input.parse_literal());
+    return Lit{std::move(token)};
+}
+
+LitKind Lit::kind() const {
+    const Literal* l = literal();
+    if (!l) return LitKind::Bool;
+    switch (classify_literal(l->text).kind) {
+        case LiteralKind::Str: return LitKind::Str;
+        case LiteralKind::ByteStr: return LitKind::ByteStr;
+        case LiteralKind::CStr: return LitKind::CStr;
+        case LiteralKind::Byte: return LitKind::Byte;
+        case LiteralKind::Char: return LitKind::Char;
+        case LiteralKind::Integer: return LitKind::Int;
+        case LiteralKind::Float: return LitKind::Float;
+        case LiteralKind::Invalid: return LitKind::Verbatim;
+    }
+    return LitKind::Verbatim;
+}
+
+Span Lit::span() const {
+    return std::visit([](const auto& t) { return t.span; }, token);
+}
+
+std::optional<LitStr> Lit::str() const {
+    if (kind() != LitKind::Str) return std::nullopt;
+    return LitStr{*literal()};
+}
+
+std::optional<bool> Lit::bool_value() const {
+    const Ident* word = std::get_if<Ident>(&token);
+    if (!word) return std::nullopt;
+    return word->text == "true";
+}
+
+std::string_view Lit::suffix() const {
+    const Literal* l = literal();
+    return l ? literal_suffix(l->text) : std::string_view();
+}
+
+void Lit::to_tokens(TokenStream& out) const {
+    std::visit([&out](const auto& t) { out.push(t); }, token);
+}
+
+}  // namespace tarvo::syntax

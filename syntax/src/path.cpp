@@ -1,0 +1,185 @@
+#include "tarvo/syntax/path.hpp"
+
+#include "opaque.hpp"
+#include "tarvo/syntax/print.hpp"
+
+namespace tarvo::syntax {
+
+namespace {
+
+bool peek_segment(const ParseStream& input, std::size_t n) {
+    auto i = input.cursor();
+    for (std::size_t k = 0; k < n; ++k) i = i.skip_token();
+    auto id = i.ident();
+    return id && is_path_segment_ident(*id.value);
+}
+
+Result<Ident, Error> parse_segment_ident(ParseStream& input) {
+    auto id = input.cursor().ident();
+    if (!id || !is_path_segment_ident(*id.value)) return input.parse_ident();
+    return input.parse_ident_any();
+}
+
+// `-> Type` of `Fn(A) -> B`: the type ends where a bound list, a generic
+// argument list or a signature would go on.
+TokenStream take_output_type(ParseStream& input) {
+    return opaque::take_until(input, opaque::Angles::Track, [](const ParseStream& in) {
+        return in.peek_punct(",") || in.peek_punct(">") || in.peek_punct("+") ||
+               in.peek_punct("=") || in.peek_punct(";") || in.peek_group(Delimiter::Brace) ||
+               in.peek_keyword("where");
+    });
+}
+
+Result<ParenthesizedArgs, Error> parse_parenthesized(ParseStream& input) {
+    TARVO_TRY(GroupContent g, input.parse_group(Delimiter::Parenthesis));
+    ParenthesizedArgs args{g.delim, g.content.take_rest(), std::nullopt, {}};
+    if (input.peek_punct("->")) {
+        args.arrow = input.parse_punct("->").value();
+        args.output = take_output_type(input);
+        if (args.output.is_empty()) return err(input.error("expected type"));
+    }
+    return args;
+}
+
+Result<PathArguments, Error> parse_arguments(ParseStream& input, PathStyle style) {
+    if (style == PathStyle::Mod) return PathArguments{};
+    bool turbofish = input.peek_punct("::") && input.peek_punct("<", 2);
+    bool bare_angle = style == PathStyle::Type && input.peek_punct("<") && !input.peek_punct("<=");
+    if (turbofish || bare_angle) {
+        std::optional<PunctSeq> colon2;
+        if (turbofish) colon2 = input.parse_punct("::").value();
+        TARVO_TRY(AngleBracketedArgs args, AngleBracketedArgs::parse(input));
+        args.colon2 = colon2;
+        return PathArguments{std::move(args)};
+    }
+    if (style == PathStyle::Type && input.peek_group(Delimiter::Parenthesis)) {
+        TARVO_TRY(ParenthesizedArgs args, parse_parenthesized(input));
+        return PathArguments{std::move(args)};
+    }
+    return PathArguments{};
+}
+
+}  // namespace
+
+bool is_path_segment_ident(const Ident& ident) {
+    if (ident.raw || !is_keyword(ident.text)) return true;
+    return ident.text == "self" || ident.text == "Self" || ident.text == "super" ||
+           ident.text == "crate";
+}
+
+Result<AngleBracketedArgs, Error> AngleBracketedArgs::parse(ParseStream& input) {
+    TARVO_TRY(PunctSeq lt, input.parse_punct("<"));
+    AngleBracketedArgs args{std::nullopt, lt.marks[0], {}, {}};
+    for (;;) {
+        if (input.peek_punct(">")) break;
+        TokenStream arg = opaque::take_list_element(input);
+        if (arg.is_empty()) return err(input.error("expected generic argument"));
+        args.args.pairs().push_back({GenericArgument{std::move(arg)}, std::nullopt});
+        if (input.peek_punct(">")) break;
+        auto comma = input.eat_punct(",");
+        if (!comma) return err(input.error("expected `,` or `>`"));
+        args.args.pairs().back().sep = comma->marks[0];
+    }
+    TARVO_TRY(PunctSeq gt, input.parse_punct(">"));
+    args.gt = gt.marks[0];
+    return args;
+}
+
+void AngleBracketedArgs::to_tokens(TokenStream& out) const {
+    syntax::to_tokens(colon2, out);
+    out.push(lt);
+    args.to_tokens(out);
+    out.push(gt);
+}
+
+void ParenthesizedArgs::to_tokens(TokenStream& out) const {
+    delim.surround(out, inputs);
+    syntax::to_tokens(arrow, out);
+    out.append(output);
+}
+
+void PathSegment::to_tokens(TokenStream& out) const {
+    out.push(ident);
+    std::visit(
+        [&out](const auto& a) {
+            if constexpr (!std::is_same_v<std::decay_t<decltype(a)>, std::monostate>)
+                a.to_tokens(out);
+        },
+        arguments);
+}
+
+bool Path::peek(const ParseStream& input) {
+    return input.peek_punct("::") || peek_segment(input, 0);
+}
+
+Result<Path, Error> Path::parse_style(ParseStream& input, PathStyle style) {
+    Path path;
+    if (input.peek_punct("::")) path.leading_colon = input.parse_punct("::").value();
+    for (;;) {
+        TARVO_TRY(Ident ident, parse_segment_ident(input));
+        TARVO_TRY(PathArguments args, parse_arguments(input, style));
+        path.segments.push_back(PathSegment{std::move(ident), std::move(args)});
+        // `::` goes on only before another segment; `a::{b}` and `a::*` of
+        // `use` stop before it.
+        if (!input.peek_punct("::") || !peek_segment(input, 2)) break;
+        path.separators.push_back(input.parse_punct("::").value());
+    }
+    return path;
+}
+
+Result<Path, Error> Path::parse_meta(ParseStream& input) {
+    Path path;
+    if (input.peek_punct("::")) path.leading_colon = input.parse_punct("::").value();
+    for (;;) {
+        TARVO_TRY(Ident ident, input.parse_ident_any());
+        path.segments.push_back(PathSegment{std::move(ident), {}});
+        if (!input.peek_punct("::") || !input.peek_ident_any(2)) break;
+        path.separators.push_back(input.parse_punct("::").value());
+    }
+    return path;
+}
+
+const Ident* Path::get_ident() const {
+    if (leading_colon || segments.size() != 1 || segments[0].has_arguments()) return nullptr;
+    return &segments[0].ident;
+}
+
+bool Path::is_ident(std::string_view text) const {
+    const Ident* id = get_ident();
+    return id && !id->raw && id->text == text;
+}
+
+std::string Path::to_string() const {
+    std::string s = leading_colon ? "::" : "";
+    for (std::size_t i = 0; i < segments.size(); ++i) {
+        if (i > 0) s += "::";
+        const PathSegment& seg = segments[i];
+        s += seg.ident.raw ? "r#" + seg.ident.text : seg.ident.text;
+        if (seg.has_arguments()) {
+            TokenStream args;
+            std::visit(
+                [&args](const auto& a) {
+                    if constexpr (!std::is_same_v<std::decay_t<decltype(a)>, std::monostate>)
+                        a.to_tokens(args);
+                },
+                seg.arguments);
+            s += to_compact_source(args);
+        }
+    }
+    return s;
+}
+
+Span Path::span() const {
+    if (leading_colon) return leading_colon->span();
+    return segments.empty() ? Span{} : segments[0].ident.span;
+}
+
+void Path::to_tokens(TokenStream& out) const {
+    syntax::to_tokens(leading_colon, out);
+    for (std::size_t i = 0; i < segments.size(); ++i) {
+        segments[i].to_tokens(out);
+        if (i < separators.size()) separators[i].to_tokens(out);
+    }
+}
+
+}  // namespace tarvo::syntax

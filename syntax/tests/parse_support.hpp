@@ -1,0 +1,64 @@
+// Test support for the parser tests: a small source file lexed through a
+// SourceMap, so that error places can be compared as "line:col-line:col".
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "tarvo/syntax/error.hpp"
+#include "tarvo/syntax/lexer.hpp"
+#include "tarvo/syntax/parse.hpp"
+#include "tarvo/syntax/source_map.hpp"
+
+namespace tarvo::syntax::testing {
+
+struct Source {
+    SourceMap map;
+    FileId file;
+    TokenStream tokens;
+    Span call_site;
+
+    explicit Source(std::string text) {
+        file = map.add_file("test.rs", std::move(text));
+        auto lexed = lex_file(map, file);
+        if (!lexed) {
+            ADD_FAILURE() << "does not lex: " << lexed.error().message;
+        } else {
+            tokens = std::move(lexed).value();
+        }
+        FileId other = map.add_file("call-site.rs", "#[attr]");
+        call_site = map.make_span(other, 0, 7);
+    }
+
+    // "call-site" for the call-site span, else "line:col-line:col".
+    std::string where(Span s) const { return s == call_site ? "call-site" : map.describe(s); }
+
+    // "message @ place" of the first message; the place runs from the start
+    // of its start span to the end of its end span.
+    std::string describe(const Error& e) const {
+        const ErrorMessage& m = e.messages().front();
+        std::string place;
+        if (m.start == m.end) {
+            place = where(m.start);
+        } else {
+            auto a = map.start(m.start);
+            auto b = map.end(m.end);
+            place = a && b ? std::to_string(a->line) + ":" + std::to_string(a->column) + "-" +
+                                 std::to_string(b->line) + ":" + std::to_string(b->column)
+                           : "?";
+        }
+        return m.text + " @ " + place;
+    }
+
+    template <typename T>
+    Result<T, Error> parse() const {
+        return parse_all<T>(tokens, call_site);
+    }
+    template <typename F>
+    auto parse_with(F&& parser) const {
+        return parse_all_with(tokens, call_site, std::forward<F>(parser));
+    }
+};
+
+}  // namespace tarvo::syntax::testing
