@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 
 #include "ast.hpp"
 #include "error.hpp"
@@ -13,6 +14,10 @@ namespace tarvo::regex {
 
 // The compiled size is counted as the bytes of the instructions and of the
 // class ranges; exceeding `size_limit` refuses the expression.
+// The nesting limit applied to the expression as it will be compiled (see
+// TranslatedDepth); the syntax tree has passed its own nesting check.
+Result<Unit, ErrorKind> check_translated_depth(const ast::Ast& tree, std::uint32_t nest_limit);
+
 Result<Program, ErrorKind> compile(const ast::Ast& tree, std::size_t size_limit);
 
 }  // namespace tarvo::regex

@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <limits>
+#include <optional>
 #include <utility>
 
 #include "ast.hpp"
@@ -54,6 +55,32 @@ struct Flags {
         set(ast::Flag::SwapGreed, swap_greed);
         set(ast::Flag::Crlf, crlf);
     }
+};
+
+// The depth of the expression once it is simplified for compilation: flag
+// directives and non-capturing groups disappear, nested sequences flatten and
+// adjacent characters merge into one string, and an alternation of single
+// characters or classes becomes one class. Sequences, capture groups,
+// repetitions and alternations each add a level.
+class TranslatedDepth {
+public:
+    explicit TranslatedDepth(const ast::Ast& tree) : ast_(tree) {}
+
+    // Nothing when the node simplifies to the empty expression.
+    std::optional<std::uint32_t> depth(ast::NodeId id);
+
+private:
+    struct Piece {
+        enum class Kind { Chars, Class, Other } kind;
+        std::uint32_t chars = 0;  // Chars: how many
+        std::uint32_t depth = 0;
+    };
+    void pieces(ast::NodeId id, std::vector<Piece>& out);
+    std::optional<Piece> combine(std::vector<Piece> pieces) const;
+    Piece alternation(const ast::Alternation& alt);
+
+    const ast::Ast& ast_;
+    Flags flags_;
 };
 
 class Compiler {

@@ -21,6 +21,8 @@ Regex::Regex(std::shared_ptr<const Program> program) : program_(std::move(progra
 Result<Regex, std::string> Regex::compile(std::string_view pattern) {
     auto tree = parse(pattern, kNestLimit);
     if (!tree.ok()) return err(std::string(describe(tree.error())));
+    auto depth = check_translated_depth(tree.value(), kNestLimit);
+    if (!depth.ok()) return err(std::string(describe(depth.error())));
     auto program = regex::compile(tree.value(), kSizeLimit);
     if (!program.ok()) return err(std::string(describe(program.error())));
     program->pattern = std::string(pattern);

@@ -1,6 +1,8 @@
 // Agreement with the reference verdicts: every expression of engine.jsonl
-// compiles or is refused exactly as recorded, and every search of
-// matches.jsonl finds the recorded match and capture positions.
+// (and every expression that the route pattern data implies, extracted into
+// route_expressions.jsonl) compiles or is refused exactly as recorded, and
+// every search of matches.jsonl finds the recorded match and capture
+// positions.
 #include <gtest/gtest.h>
 
 #include <sstream>
@@ -17,12 +19,20 @@ using tarvo::testing::jsonl::Value;
 
 std::string data_path(const char* name) { return std::string(TARVO_TEST_DATA) + "/" + name; }
 
-// What the engine says about one expression, in the data's own terms.
-std::string compile_verdict(const std::string& pattern) {
+bool records_groups(const Value& v) {
+    const Value* groups = v.find("groups");
+    return groups != nullptr && !groups->is_null();
+}
+
+// What the engine says about one expression, in the data's own terms (the
+// group count left out where the data does not record it).
+std::string compile_verdict(const std::string& pattern, bool with_groups) {
     auto re = Regex::compile(pattern);
     if (!re.ok()) return "error: " + re.error();
     std::ostringstream out;
-    out << "ok, groups " << re->captures_len() << ", names [";
+    out << "ok, ";
+    if (with_groups) out << "groups " << re->captures_len() << ", ";
+    out << "names [";
     for (const auto& name : re->capture_names()) out << name << ";";
     out << "]";
     return out.str();
@@ -31,7 +41,9 @@ std::string compile_verdict(const std::string& pattern) {
 std::string expected_verdict(const Value& v) {
     if (!v["ok"].boolean) return "error: " + v["error"].string;
     std::ostringstream out;
-    out << "ok, groups " << v["groups"].integer() << ", names [";
+    out << "ok, ";
+    if (records_groups(v)) out << "groups " << v["groups"].integer() << ", ";
+    out << "names [";
     for (const Value& name : v["names"].items) out << name.string << ";";
     out << "]";
     return out.str();
@@ -69,13 +81,21 @@ std::string expected_captures(const Value& v) {
     return out.str();
 }
 
-TEST(EngineData, CompileVerdictsAgreeWithEveryLine) {
-    const auto lines = tarvo::testing::jsonl::read_file(data_path("engine.jsonl"));
-    ASSERT_GT(lines.size(), 5000u);
+void expect_verdicts(const char* file, std::size_t at_least) {
+    const auto lines = tarvo::testing::jsonl::read_file(data_path(file));
+    ASSERT_GT(lines.size(), at_least);
     for (const Line& line : lines) {
-        EXPECT_EQ(compile_verdict(line.value["regex"].string), expected_verdict(line.value))
-            << "engine.jsonl:" << line.number << ": " << line.text;
+        const std::string& pattern = line.value["regex"].string;
+        EXPECT_EQ(compile_verdict(pattern, records_groups(line.value)),
+                  expected_verdict(line.value))
+            << file << ":" << line.number << ": " << line.text;
     }
+}
+
+TEST(EngineData, CompileVerdictsAgreeWithEveryLine) { expect_verdicts("engine.jsonl", 5000); }
+
+TEST(EngineData, RouteExpressionVerdictsAgreeWithEveryLine) {
+    expect_verdicts("route_expressions.jsonl", 5000);
 }
 
 TEST(EngineData, FirstMatchesAgreeWithEveryLine) {

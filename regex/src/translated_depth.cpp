@@ -1,0 +1,106 @@
+// The second nesting check, on the expression as it is compiled rather than
+// as it was written: a sequence counts as a level there, a non-capturing
+// group does not.
+#include <algorithm>
+
+#include "compiler.hpp"
+#include "compiler_impl.hpp"
+
+namespace tarvo::regex {
+
+namespace detail {
+
+namespace {
+
+bool is_ascii_letter(char32_t c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+
+}  // namespace
+
+std::optional<std::uint32_t> TranslatedDepth::depth(ast::NodeId id) {
+    std::vector<Piece> parts;
+    pieces(id, parts);
+    auto piece = combine(std::move(parts));
+    if (!piece) return std::nullopt;
+    return piece->depth;
+}
+
+std::optional<TranslatedDepth::Piece> TranslatedDepth::combine(std::vector<Piece> parts) const {
+    std::vector<Piece> merged;
+    for (const Piece& p : parts) {
+        if (p.kind == Piece::Kind::Chars && !merged.empty() &&
+            merged.back().kind == Piece::Kind::Chars) {
+            merged.back().chars += p.chars;
+        } else {
+            merged.push_back(p);
+        }
+    }
+    if (merged.empty()) return std::nullopt;
+    if (merged.size() == 1) return merged.front();
+    std::uint32_t deepest = 0;
+    for (const Piece& p : merged) deepest = std::max(deepest, p.depth);
+    return Piece{Piece::Kind::Other, 0, deepest + 1};
+}
+
+TranslatedDepth::Piece TranslatedDepth::alternation(const ast::Alternation& alt) {
+    bool all_single = true;
+    std::uint32_t deepest = 0;
+    for (ast::NodeId branch : alt.branches) {
+        std::vector<Piece> parts;
+        pieces(branch, parts);
+        auto piece = combine(std::move(parts));
+        if (!piece) {
+            all_single = false;
+            continue;
+        }
+        const bool single = piece->kind == Piece::Kind::Class ||
+                            (piece->kind == Piece::Kind::Chars && piece->chars == 1);
+        all_single = all_single && single;
+        deepest = std::max(deepest, piece->depth);
+    }
+    if (all_single) return Piece{Piece::Kind::Class};
+    return Piece{Piece::Kind::Other, 0, deepest + 1};
+}
+
+void TranslatedDepth::pieces(ast::NodeId id, std::vector<Piece>& out) {
+    const ast::Node& node = ast_[id];
+    if (const auto* lit = std::get_if<ast::Literal>(&node)) {
+        const bool folded = flags_.case_insensitive && is_ascii_letter(lit->c);
+        out.push_back(folded ? Piece{Piece::Kind::Class} : Piece{Piece::Kind::Chars, 1});
+    } else if (std::holds_alternative<ast::Dot>(node) ||
+               std::holds_alternative<ast::PerlClass>(node) ||
+               std::holds_alternative<ast::BracketClass>(node)) {
+        out.push_back(Piece{Piece::Kind::Class});
+    } else if (std::holds_alternative<ast::Assertion>(node)) {
+        out.push_back(Piece{Piece::Kind::Other});
+    } else if (const auto* set = std::get_if<ast::SetFlags>(&node)) {
+        flags_.apply(set->flags);
+    } else if (const auto* cat = std::get_if<ast::Concat>(&node)) {
+        for (ast::NodeId item : cat->items) pieces(item, out);
+    } else if (const auto* group = std::get_if<ast::Group>(&node)) {
+        const Flags saved = flags_;
+        if (group->capture == 0) {
+            flags_.apply(group->flags);
+            pieces(group->sub, out);
+        } else {
+            out.push_back(Piece{Piece::Kind::Other, 0, depth(group->sub).value_or(0) + 1});
+        }
+        flags_ = saved;
+    } else if (const auto* rep = std::get_if<ast::Repetition>(&node)) {
+        if (rep->max == 0u) return;
+        if (rep->min == 1 && rep->max == 1u) return pieces(rep->sub, out);
+        out.push_back(Piece{Piece::Kind::Other, 0, depth(rep->sub).value_or(0) + 1});
+    } else if (const auto* alt = std::get_if<ast::Alternation>(&node)) {
+        out.push_back(alternation(*alt));
+    }
+}
+
+}  // namespace detail
+
+Result<Unit, ErrorKind> check_translated_depth(const ast::Ast& tree, std::uint32_t nest_limit) {
+    if (detail::TranslatedDepth(tree).depth(tree.root).value_or(0) > nest_limit) {
+        return err(ErrorKind::NestLimitExceeded);
+    }
+    return Unit{};
+}
+
+}  // namespace tarvo::regex
