@@ -1,0 +1,123 @@
+// The method model: the three written forms of each standard method, and the
+// conversion of a `method = "..."` literal into a standard or custom method.
+#include <functional>
+
+#include "tarvo/codegen/route/method.hpp"
+#include "tarvo/syntax/build.hpp"
+#include "tarvo/syntax/literal.hpp"
+#include "tarvo/syntax/path.hpp"
+
+namespace tarvo::codegen::route {
+namespace {
+
+struct Names {
+    std::string_view attribute;
+    std::string_view http;
+    std::string_view guard;
+};
+
+// Indexed by MethodType::Value.
+constexpr std::array<Names, 9> kNames = {{
+    {"get", "GET", "Get"},
+    {"post", "POST", "Post"},
+    {"put", "PUT", "Put"},
+    {"delete", "DELETE", "Delete"},
+    {"head", "HEAD", "Head"},
+    {"connect", "CONNECT", "Connect"},
+    {"options", "OPTIONS", "Options"},
+    {"trace", "TRACE", "Trace"},
+    {"patch", "PATCH", "Patch"},
+}};
+
+const Names& names_of(MethodType m) { return kNames[m.value]; }
+
+// A custom method name: one or more ASCII capital letters. The empty name is
+// refused although no character fails the test: it can never match a
+// request, and the generated code would only fail when the application
+// registers the route.
+bool is_custom_method_name(std::string_view text) {
+    if (text.empty()) return false;
+    for (char c : text)
+        if (c < 'A' || c > 'Z') return false;
+    return true;
+}
+
+}  // namespace
+
+std::string uppercase_message(std::string_view text) {
+    return "HTTP method must be uppercase: `" + std::string(text) + "`";
+}
+
+std::optional<MethodType> MethodType::from_path(const syntax::Path& path) {
+    const syntax::Ident* ident = path.get_ident();
+    if (!ident || ident->raw) return std::nullopt;
+    return from_attribute_name(ident->text);
+}
+
+std::optional<MethodType> MethodType::from_attribute_name(std::string_view name) {
+    for (Value v : kAll)
+        if (names_of(v).attribute == name) return MethodType(v);
+    return std::nullopt;
+}
+
+Result<MethodType, std::string> MethodType::parse(std::string_view text) {
+    for (Value v : kAll)
+        if (names_of(v).http == text) return MethodType(v);
+    return err(uppercase_message(text));
+}
+
+Result<MethodType, syntax::Error> MethodType::from_literal(const syntax::LitStr& lit) {
+    auto parsed = parse(lit.value());
+    if (!parsed) return err(syntax::Error::at(lit.span(), std::move(parsed).error()));
+    return parsed.value();
+}
+
+std::string_view MethodType::as_str() const { return names_of(*this).guard; }
+std::string_view MethodType::attribute_name() const { return names_of(*this).attribute; }
+std::string_view MethodType::http_name() const { return names_of(*this).http; }
+
+void MethodType::to_tokens(TokenStream& out, Span call_site) const {
+    syntax::TokenBuilder(out, call_site).ident(as_str());
+}
+
+Result<MethodTypeExt, syntax::Error> MethodTypeExt::from_literal(const syntax::LitStr& lit) {
+    auto standard = MethodType::from_literal(lit);
+    if (standard) return MethodTypeExt::standard(standard.value());
+    if (!is_custom_method_name(lit.value())) return std::move(standard).take_err();
+    return MethodTypeExt{Custom{lit}};
+}
+
+const MethodType* MethodTypeExt::as_standard() const {
+    const auto* s = std::get_if<Standard>(&value);
+    return s ? &s->method : nullptr;
+}
+
+const syntax::LitStr* MethodTypeExt::as_custom() const {
+    const auto* c = std::get_if<Custom>(&value);
+    return c ? &c->literal : nullptr;
+}
+
+bool operator==(const MethodTypeExt& a, const MethodTypeExt& b) {
+    if (a.value.index() != b.value.index()) return false;
+    if (const auto* m = a.as_standard()) return *m == *b.as_standard();
+    return a.as_custom()->token.text == b.as_custom()->token.text;
+}
+
+bool MethodSet::insert(MethodTypeExt method) {
+    if (!index_.insert(method).second) return false;
+    order_.push_back(std::move(method));
+    return true;
+}
+
+}  // namespace tarvo::codegen::route
+
+std::size_t std::hash<tarvo::codegen::route::MethodTypeExt>::operator()(
+    const tarvo::codegen::route::MethodTypeExt& m) const noexcept {
+    std::size_t alternative = m.value.index();
+    std::size_t inner = 0;
+    if (const auto* s = m.as_standard())
+        inner = std::hash<tarvo::codegen::route::MethodType>{}(*s);
+    else
+        inner = std::hash<std::string>{}(m.as_custom()->token.text);
+    return inner * 31 + alternative;
+}
