@@ -1,0 +1,165 @@
+#include "expand/expander.hpp"
+
+#include <algorithm>
+
+#include "expand/compile_errors.hpp"
+#include "expand/module_tree.hpp"
+#include "expand/outline.hpp"
+#include "tarvo/codegen/lib.hpp"
+#include "tarvo/syntax/lexer.hpp"
+
+namespace tarvo::cli {
+namespace {
+
+using syntax::Span;
+
+// The compiler's default recursion limit for macro expansion.
+constexpr unsigned kRecursionLimit = 128;
+
+bool is_method_attribute(const Attribute& a) {
+    static constexpr std::string_view kMethods[] = {"get",     "post",    "put",
+                                                    "delete",  "head",    "connect",
+                                                    "options", "trace",   "patch"};
+    if (a.path.leading_colon || a.path.segments.size() != 1) return false;
+    return std::find(std::begin(kMethods), std::end(kMethods), a.path.segments[0]) !=
+           std::end(kMethods);
+}
+
+class Expander {
+public:
+    Expander(syntax::SourceMap& map, FileExpansion& out) : map_(map), out_(out) {}
+
+    // Learns the modules and imports of the whole file before anything is
+    // expanded, so that a module's `use super::*` sees names declared later.
+    Result<Unit, syntax::Error> learn(const TokenStream& stream, ModuleId module) {
+        auto items = outline(stream);
+        if (!items) return std::move(items).take_err();
+        modules_.add_imports(module, stream, items.value());
+        for (const auto& item : items.value()) {
+            if (item.kind != ItemKind::Mod || !item.body) continue;
+            // Two bodies of one name (cfg'd variants) share what they import.
+            const ModuleId child = modules_.child(module, item.name);
+            if (auto r = learn(stream[*item.body].group()->stream, child); !r) return r;
+        }
+        return Unit{};
+    }
+
+    TokenStream items(const TokenStream& stream, ModuleId module, unsigned depth) {
+        auto outlined = outline(stream);
+        if (!outlined) return stream;  // output that is no items is left for the compiler
+        TokenStream out;
+        for (const auto& item : outlined.value()) out.append(this->item(stream, item, module, depth));
+        return out;
+    }
+
+private:
+    TokenStream item(const TokenStream& stream, const Item& item, ModuleId module, unsigned depth) {
+        for (const auto& attr : item.attrs) {
+            if (attr.form == AttrForm::Other) continue;
+            if (auto name = modules_.resolve_attribute(module, attr.path))
+                return invoke(stream, item, attr, *name, module, depth);
+        }
+        if (item.kind == ItemKind::Mod && item.body) return inline_module(stream, item, module, depth);
+        return item_tokens(stream, item);
+    }
+
+    TokenStream inline_module(const TokenStream& stream, const Item& item, ModuleId module,
+                              unsigned depth) {
+        ModuleId child;
+        if (auto known = modules_.find_child(module, item.name)) {
+            child = *known;
+        } else {  // a module that an expansion made
+            child = modules_.child(module, item.name);
+            (void)learn(stream[*item.body].group()->stream, child);
+        }
+        TokenStream out = item_tokens(stream, item);
+        auto& group = *out[*item.body - item.begin].group();
+        group.stream = items(group.stream, child, depth);
+        return out;
+    }
+
+    Span call_site_of(const TokenStream& stream, const Attribute& attr) {
+        return map_.join(stream[attr.index].span(), attribute_group(stream, attr).span_close);
+    }
+
+    TokenStream invoke(const TokenStream& stream, const Item& item, const Attribute& attr,
+                       const std::string& name, ModuleId module, unsigned depth) {
+        const Span call_site = call_site_of(stream, attr);
+        if (attr.form == AttrForm::NameValue) {
+            error_at(call_site, "key-value macro attributes are not supported");
+            return items(item_without(stream, item, attr), module, depth);
+        }
+        ++out_.expansions;
+        TokenStream input = item_without(stream, item, attr);
+        std::vector<std::optional<Place>> method_places;
+        if (name == "routes")
+            for (const auto& a : item.attrs)
+                if (&a != &attr && is_method_attribute(a))
+                    method_places.push_back(place(call_site_of(stream, a)));
+
+        codegen::Expansion result =
+            codegen::expand(name, attribute_args(stream, attr), std::move(input), call_site);
+        if (!result.ok()) {
+            Diagnostic d{Level::Error, "custom attribute panicked", place(call_site), {}};
+            if (!result.panic_message.empty())
+                d.children.push_back({Level::Help, "message: " + result.panic_message, std::nullopt});
+            out_.diagnostics.push_back(std::move(d));
+            return {};
+        }
+        const TokenStream& produced = *result.tokens;
+        for (auto& d : compile_errors(map_, produced, call_site)) out_.diagnostics.push_back(std::move(d));
+        auto regs = find_registrations(produced);
+        for (std::size_t i = 0; i < regs.size(); ++i) {
+            auto where = i < method_places.size() ? method_places[i] : place(call_site);
+            out_.routes.push_back(Route{std::move(regs[i]), modules_.path(module), where});
+        }
+        if (depth + 1 >= kRecursionLimit) {
+            error_at(call_site, "recursion limit reached while expanding `#[" + attr.path.text() + "]`");
+            return produced;
+        }
+        return items(produced, module, depth + 1);
+    }
+
+    std::optional<Place> place(Span span) const { return place_of(map_, span, span, span); }
+
+    void error_at(Span span, std::string message) {
+        out_.diagnostics.push_back(Diagnostic{Level::Error, std::move(message), place(span), {}});
+    }
+
+    syntax::SourceMap& map_;
+    FileExpansion& out_;
+    ModuleTree modules_;
+};
+
+Diagnostic lex_failure(syntax::SourceMap& map, syntax::FileId file, const syntax::LexError& e) {
+    const auto size = static_cast<std::uint32_t>(map.text(file).size());
+    const std::uint32_t at = std::min(e.offset, size);
+    return Diagnostic{Level::Error, e.message, Place{file, at, std::min(at + 1, size)}, {}};
+}
+
+}  // namespace
+
+bool FileExpansion::has_errors() const {
+    return !read || std::any_of(diagnostics.begin(), diagnostics.end(),
+                                [](const Diagnostic& d) { return d.level == Level::Error; });
+}
+
+FileExpansion expand_file(syntax::SourceMap& map, syntax::FileId file) {
+    FileExpansion out;
+    auto lexed = syntax::lex_file(map, file);
+    if (!lexed) {
+        out.diagnostics.push_back(lex_failure(map, file, lexed.error()));
+        return out;
+    }
+    Expander expander(map, out);
+    if (auto learned = expander.learn(lexed.value(), ModuleTree::kRoot); !learned) {
+        for (const auto& m : learned.error().messages())
+            out.diagnostics.push_back(Diagnostic{Level::Error, m.text, place_of(map, m.start, m.end, m.start), {}});
+        return out;
+    }
+    out.read = true;
+    out.tokens = expander.items(lexed.value(), ModuleTree::kRoot, 0);
+    return out;
+}
+
+}  // namespace tarvo::cli

@@ -1,0 +1,42 @@
+// The standalone expander: what the compiler does with the library's
+// attributes in one file, without the compiler. It finds every item that
+// carries one of the library's attributes, calls the attribute's entry with
+// the argument tokens, the item without that attribute and a call-site span
+// over the attribute, puts the output in the item's place and expands the
+// attributes that the output carries in turn. Attributes are taken in the
+// compiler's order: an item's first library attribute first, items of inline
+// modules too; items inside function bodies are left alone.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "expand/diagnostic.hpp"
+#include "expand/registrations.hpp"
+#include "tarvo/syntax/source_map.hpp"
+#include "tarvo/syntax/token.hpp"
+
+namespace tarvo::cli {
+
+// A registration and where it came from.
+struct Route {
+    Registration registration;
+    std::string module;           // "" at the top of the file, "api" inside `mod api`
+    std::optional<Place> place;   // the route attribute
+};
+
+struct FileExpansion {
+    bool read = false;            // false when the file did not lex or parse
+    syntax::TokenStream tokens;   // the expanded file
+    std::vector<Diagnostic> diagnostics;
+    std::vector<Route> routes;
+    std::size_t expansions = 0;   // attribute calls made
+
+    bool has_errors() const;
+};
+
+// Lexes, outlines and expands one file of the source map.
+FileExpansion expand_file(syntax::SourceMap& map, syntax::FileId file);
+
+}  // namespace tarvo::cli

@@ -1,0 +1,29 @@
+// The route table of `tarvo-codegen routes`: one row per registration, as
+// aligned text or as JSON lines, and the warnings about routes registered
+// twice.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "expand/diagnostic.hpp"
+#include "expand/expander.hpp"
+
+namespace tarvo::cli {
+
+// Header and one line per route, columns padded to their widest cell.
+std::string format_route_table(const syntax::SourceMap& map, const std::vector<Route>& routes);
+
+// One JSON object (one line, no line break) for a route.
+std::string route_json(const syntax::SourceMap& map, const Route& route);
+
+// A pattern with the names of its dynamic segments dropped: "/a/{id}/{x:\d+}"
+// and "/a/{key}/{y:\d+}" match the same requests and read "/a/{}/{:\d+}".
+std::string pattern_shape(std::string_view pattern);
+
+// A warning for every registration that answers a method on a path that an
+// earlier one answers with the same extra guards, with a note at the earlier.
+std::vector<Diagnostic> route_conflicts(const std::vector<Route>& routes);
+
+}  // namespace tarvo::cli

@@ -1,0 +1,44 @@
+// What `expand` and `routes` share: reading every input, expanding it,
+// reporting diagnostics on standard error as they come, and the exit status.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "expand/diagnostic.hpp"
+#include "expand/expander.hpp"
+#include "expand/options.hpp"
+#include "expand/source_files.hpp"
+#include "tarvo/syntax/source_map.hpp"
+
+namespace tarvo::cli {
+
+class Session {
+public:
+    explicit Session(const CommonOptions& options);
+
+    syntax::SourceMap& map() { return map_; }
+
+    // Prints one diagnostic on standard error in the chosen format.
+    void report(const Diagnostic& d);
+    // A failure with no source place: unreadable files, unwritable outputs.
+    void report_io(const std::string& message);
+
+    // Expands every input in order and hands each file that was read to
+    // `each` (also those that did not lex or parse, with `read` false).
+    void expand_all(const std::vector<std::string>& paths,
+                    const std::function<void(const SourceFile&, FileExpansion&)>& each);
+
+    // 2 after an unreadable input or output, else 1 after any error, else 0.
+    int exit_status() const;
+
+private:
+    CommonOptions options_;
+    bool colour_;
+    syntax::SourceMap map_;
+    bool io_failed_ = false;
+    bool errors_ = false;
+};
+
+}  // namespace tarvo::cli
