@@ -1,0 +1,214 @@
+// Hand-picked cases for the engine's decisions that the reference data covers
+// only in passing: which error wins, where the limits lie, how flags scope,
+// and what the API reports.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "tarvo/regex/regex.hpp"
+
+namespace {
+
+using tarvo::regex::Captures;
+using tarvo::regex::Regex;
+
+std::string verdict(const std::string& pattern) {
+    auto re = Regex::compile(pattern);
+    if (!re.ok()) return re.error();
+    return "ok " + std::to_string(re->captures_len());
+}
+
+std::string show(const std::optional<Captures>& caps) {
+    if (!caps) return "none";
+    std::string out;
+    for (const auto& m : *caps) {
+        if (!out.empty()) out += " ";
+        out += m ? std::to_string(m->start) + "-" + std::to_string(m->end) : "_";
+    }
+    return out;
+}
+
+std::string first_match(const std::string& pattern, std::string_view haystack) {
+    auto re = Regex::compile(pattern);
+    if (!re.ok()) return "refused: " + re.error();
+    return show(re->captures(haystack));
+}
+
+struct CompileCase {
+    std::string pattern;
+    std::string expected;
+};
+
+void PrintTo(const CompileCase& c, std::ostream* os) { *os << c.pattern.substr(0, 60); }
+
+class CompileDecision : public ::testing::TestWithParam<CompileCase> {};
+
+TEST_P(CompileDecision, GivesTheExpectedVerdict) {
+    EXPECT_EQ(verdict(GetParam().pattern), GetParam().expected) << GetParam().pattern;
+}
+
+std::string nested(int groups, const std::string& open, const std::string& inner) {
+    std::string p;
+    for (int i = 0; i < groups; ++i) p += open;
+    p += inner;
+    return p + std::string(static_cast<std::size_t>(groups), ')');
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Errors, CompileDecision,
+    ::testing::Values(
+        // The first problem from the left wins; an unclosed group is only
+        // known at the end, so anything else is reported first.
+        CompileCase{"(a\\q", "unrecognized escape sequence"},
+        CompileCase{"((?P<x>a)(?P<x>b)", "duplicate capture group name"},
+        CompileCase{"a)(", "found closing ')' without matching '('"},
+        CompileCase{"\\pL\\q", "Unicode character classes are not supported"},
+        // A group name is checked character by character before its end is seen.
+        CompileCase{"(?P<a-", "invalid group name"},
+        CompileCase{"(?P<a", "expected end of capture group name, but got end of pattern"},
+        CompileCase{"(?P<é日_1.[x]>z)", "ok 2"},
+        CompileCase{"(?P<1>z)", "invalid group name"},
+        // Flags.
+        CompileCase{"(?-)", "inline flags cannot end with negation directive"},
+        CompileCase{"(?i-)", "inline flags cannot end with negation directive"},
+        CompileCase{"(?i)*", "uncounted repetition operator must be applied to a sub-expression"},
+        CompileCase{"(?i){2}", "counted repetition operator must be applied to a sub-expression"},
+        CompileCase{"(?P>a)", "unrecognized inline flag"},
+        // "\b{" is a special boundary only when a letter or "-" follows.
+        CompileCase{"\\b{2}", "ok 1"},
+        CompileCase{"\\b{start}{2}", "ok 1"},
+        CompileCase{"\\b{star t}", "special word boundary assertion is unclosed or has an invalid character"},
+        CompileCase{"[\\b]", "invalid escape sequence in character class"},
+        CompileCase{"[\\A]", "invalid escape sequence in character class"},
+        // The opening of a class decides which unclosed description applies.
+        CompileCase{"[-", "non-empty character class has no closing bracket after dash"},
+        CompileCase{"[^]", "character class begins with literal ']' but has no closing bracket"},
+        CompileCase{"[a-z", "found unclosed character class"},
+        CompileCase{"[\\d", "non-empty character class has no closing bracket"},
+        CompileCase{"[[:alpha:]", "found unclosed character class"},
+        CompileCase{"[[:alpha]]", "nested character classes are not supported"},
+        CompileCase{"[--a]", "ok 1"},
+        // Counted repetitions.
+        CompileCase{"a{4294967295}", "compiled regex exceeded size limit"},
+        CompileCase{"a{4294967296}", "got invalid decimal number"},
+        CompileCase{"a{2,1}?", "found counted repetition with a min bigger than its max"},
+        CompileCase{"a{1 2}", "expected closing brace for counted repetition, but got something else"},
+        CompileCase{"(?:){4294967295}", "ok 1"},
+        // Escapes.
+        CompileCase{"\\x{D800}", "got invalid hexadecimal number in braces"},
+        CompileCase{"\\x{000000041}", "ok 1"},
+        CompileCase{"\\uD800", "got invalid fixed length hexadecimal number"},
+        CompileCase{"\\8", "backreferences are not supported"},
+        CompileCase{"\\<\\>\\!\\_", "ok 1"}));
+
+INSTANTIATE_TEST_SUITE_P(
+    Limits, CompileDecision,
+    ::testing::Values(CompileCase{nested(50, "(", "a"), "ok 51"},
+                      CompileCase{nested(51, "(", "a"), "pattern has too much nesting"},
+                      CompileCase{nested(50, "(?:", "a"), "ok 1"},
+                      CompileCase{nested(51, "(?:", "a"), "pattern has too much nesting"},
+                      // Sequences add a level once compiled: 49 groups around
+                      // "a." are fine, 50 are one level too many. A string of
+                      // characters is a single piece, so "ab" adds none.
+                      CompileCase{nested(49, "(", "a."), "ok 50"},
+                      CompileCase{nested(50, "(", "a."), "pattern has too much nesting"},
+                      CompileCase{nested(50, "(", "ab"), "ok 51"},
+                      CompileCase{nested(100000, "(", "a"), "pattern has too much nesting"},
+                      CompileCase{std::string(100000, 'a') + std::string(100000, '*'),
+                                  "pattern has too much nesting"},
+                      CompileCase{"a{655000}", "ok 1"},
+                      CompileCase{"a{700000}", "compiled regex exceeded size limit"},
+                      CompileCase{"(?:a{1000}){1000}", "compiled regex exceeded size limit"},
+                      CompileCase{"\\w{1000}{1000}{1000}{1000}", "compiled regex exceeded size limit"},
+                      CompileCase{"[a-z]{1000}{100}", "ok 1"}));
+
+struct MatchCase {
+    std::string pattern;
+    std::string haystack;
+    std::string expected;
+};
+
+void PrintTo(const MatchCase& c, std::ostream* os) { *os << c.pattern << " on " << c.haystack; }
+
+class MatchDecision : public ::testing::TestWithParam<MatchCase> {};
+
+TEST_P(MatchDecision, FindsTheExpectedFirstMatch) {
+    const MatchCase& c = GetParam();
+    EXPECT_EQ(first_match(c.pattern, c.haystack), c.expected) << c.pattern << " on " << c.haystack;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Semantics, MatchDecision,
+    ::testing::Values(
+        // Flags hold to the end of the enclosing group, across alternation.
+        MatchCase{"a(?i)b|c", "C", "0-1"},
+        MatchCase{"(?:(?i)a)b", "AB", "none"},
+        MatchCase{"(?i:a)b", "Ab", "0-2"},
+        MatchCase{"(?U)a+?", "aaa", "0-3"},
+        // Case folding and classes are ASCII; "." is one scalar value.
+        MatchCase{"(?i)é", "É", "none"},
+        MatchCase{"\\w+", "日本a_1", "6-9"},
+        MatchCase{".", "日", "0-3"},
+        MatchCase{"[^a]", "\xff" "b", "1-2"},
+        MatchCase{"\\B", "é", "0-0"},
+        // Verbose mode.
+        MatchCase{"(?x) a b # c\n d", "abd", "0-3"},
+        MatchCase{"(?x)[ a]", " a", "1-2"},
+        MatchCase{"(?x)a\\ b", "a b", "0-3"},
+        MatchCase{"(?x: a )a", "a a", "none"},
+        // Leftmost-first priority and capture positions.
+        MatchCase{"a|ab", "ab", "0-1"},
+        MatchCase{"(a|ab)(c|bcd)", "abcd", "0-4 0-1 1-4"},
+        MatchCase{"(a*)*", "b", "0-0 0-0"},
+        MatchCase{"(a*)+", "b", "0-0 0-0"},
+        MatchCase{"(?:a(b)?)+", "aba", "0-3 1-2"},
+        MatchCase{"(a)|b", "b", "0-1 _"},
+        MatchCase{"x{2,3}?", "xxx", "0-2"},
+        MatchCase{"(a){0}b", "ab", "1-2 _"},
+        // Lines and text ends.
+        MatchCase{"^b", "a\nb", "none"},
+        MatchCase{"(?m)^b$", "a\nb\n", "2-3"},
+        MatchCase{"(?mR)^b$", "a\r\nb\r\n", "3-4"},
+        MatchCase{"(?m)$", "a\r\n", "2-2"},
+        MatchCase{"(?mR)$", "a\r\n", "1-1"},
+        MatchCase{"(?R).+", "a\rb", "0-1"},
+        MatchCase{"\\Aa|b\\z", "ab", "0-1"},
+        MatchCase{"\\b{end-half}", "ab c", "2-2"}));
+
+TEST(Regex, ReportsItsTextAndGroups) {
+    auto re = Regex::compile("((?s-m)^/(?P<id>[^/]+)(x)(?<tail>.*))$");
+    ASSERT_TRUE(re.ok()) << re.error();
+    EXPECT_EQ(re->as_str(), "((?s-m)^/(?P<id>[^/]+)(x)(?<tail>.*))$");
+    EXPECT_EQ(re->captures_len(), 5u);
+    EXPECT_EQ(re->capture_names(), (std::vector<std::string>{"id", "tail"}));
+    const std::vector<std::optional<std::string>> names{std::nullopt, std::nullopt, "id",
+                                                        std::nullopt, "tail"};
+    EXPECT_EQ(re->group_names(), names);
+    EXPECT_EQ(show(re->captures("/42x/rest")), "0-9 0-9 1-3 3-4 4-9");
+    EXPECT_TRUE(re->is_match("/7x"));
+    EXPECT_FALSE(re->is_match("/7"));
+}
+
+TEST(Regex, CopiesShareTheCompiledProgram) {
+    auto re = Regex::compile("a+");
+    ASSERT_TRUE(re.ok());
+    const Regex copy = re.value();
+    EXPECT_EQ(copy.as_str(), "a+");
+    EXPECT_EQ(show(copy.captures("baa")), "1-3");
+}
+
+TEST(Escape, BackslashesExactlyTheSpecialCharacters) {
+    using tarvo::regex::escape;
+    EXPECT_EQ(escape("#$&()*+-.?[\\]^{|}~"),
+              "\\#\\$\\&\\(\\)\\*\\+\\-\\.\\?\\[\\\\\\]\\^\\{\\|\\}\\~");
+    EXPECT_EQ(escape("/user/é:!<>\"'_ ,%@=`;"), "/user/é:!<>\"'_ ,%@=`;");
+    EXPECT_EQ(escape(""), "");
+    // Every escaped text matches itself and only itself.
+    const std::string text = "/a.b/{x}*[q]|$";
+    auto re = Regex::compile("^" + escape(text) + "$");
+    ASSERT_TRUE(re.ok()) << re.error();
+    EXPECT_TRUE(re->is_match(text));
+    EXPECT_FALSE(re->is_match("/aXb/{x}*[q]|$"));
+}
+
+}  // namespace
