@@ -1,0 +1,113 @@
+// The C side of the bridge: reads the caller's two streams, runs the entry
+// behind the core's panic boundary and answers with bytes. Every failure,
+// down to an allocation that fails, becomes a panic result: nothing may
+// unwind into the Rust caller.
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "tarvo/codegen/lib.hpp"
+#include "tarvo_bridge.h"
+#include "wire.hpp"
+
+namespace tarvo::bridge {
+namespace {
+
+// A C buffer for the caller, allocated with malloc so that the free function
+// needs nothing but the pointer.
+tarvo_bridge_result make_result(std::uint32_t status, const void* data, std::size_t len) {
+    tarvo_bridge_result r{status, nullptr, 0};
+    if (auto* buffer = static_cast<std::uint8_t*>(std::malloc(len > 0 ? len : 1))) {
+        if (len > 0) std::memcpy(buffer, data, len);
+        r.data = buffer;
+        r.len = len;
+    } else {
+        r.status = TARVO_BRIDGE_PANIC;
+    }
+    return r;
+}
+
+tarvo_bridge_result panic_result(std::string_view message) {
+    return make_result(TARVO_BRIDGE_PANIC, message.data(), message.size());
+}
+
+std::span<const std::uint8_t> view(const std::uint8_t* data, std::size_t len) {
+    return data ? std::span<const std::uint8_t>(data, len) : std::span<const std::uint8_t>();
+}
+
+tarvo_bridge_result run(std::uint32_t entry, std::uint32_t flags,
+                        std::span<const std::uint8_t> args_bytes,
+                        std::span<const std::uint8_t> item_bytes) {
+    const auto table = codegen::macro_table();
+    if (entry >= table.size())
+        return panic_result("tarvo-web-codegen: the core has no macro at table position " +
+                            std::to_string(entry));
+    auto args = read_stream(args_bytes);
+    if (!args.ok())
+        return panic_result("tarvo-web-codegen: malformed argument stream: " + args.error());
+    auto item = read_stream(item_bytes);
+    if (!item.ok())
+        return panic_result("tarvo-web-codegen: malformed item stream: " + item.error());
+
+    // The index points into the received streams, so the entry works on
+    // copies; without references the streams can be handed over as they are.
+    const bool references = (flags & TARVO_BRIDGE_NO_REFERENCES) == 0;
+    InputIndex index(args_bytes.size() + item_bytes.size());
+    codegen::Expansion out;
+    if (references) {
+        index.add(*args);
+        index.add(*item);
+        out = codegen::expand(table[entry].name, *args, *item, Span{0});
+    } else {
+        out = codegen::expand(table[entry].name, std::move(*args), std::move(*item), Span{0});
+    }
+    if (!out.ok()) return panic_result(out.panic_message);
+
+    std::vector<std::uint8_t> bytes;
+    write_stream(*out.tokens, references ? &index : nullptr, bytes);
+    return make_result(TARVO_BRIDGE_TOKENS, bytes.data(), bytes.size());
+}
+
+}  // namespace
+}  // namespace tarvo::bridge
+
+extern "C" {
+
+uint32_t tarvo_bridge_version(void) { return TARVO_BRIDGE_VERSION; }
+
+size_t tarvo_bridge_entry_count(void) { return tarvo::codegen::macro_table().size(); }
+
+int tarvo_bridge_entry_name(size_t index, const char** name, size_t* len) {
+    const auto table = tarvo::codegen::macro_table();
+    if (index >= table.size() || !name || !len) return 0;
+    *name = table[index].name.data();
+    *len = table[index].name.size();
+    return 1;
+}
+
+tarvo_bridge_result tarvo_bridge_expand(uint32_t entry, uint32_t flags, const uint8_t* args,
+                                        size_t args_len, const uint8_t* item, size_t item_len) {
+    using namespace tarvo::bridge;
+    try {
+        return run(entry, flags, view(args, args_len), view(item, item_len));
+    } catch (const std::exception& e) {
+        try {
+            return panic_result(std::string("tarvo-web-codegen: internal error: ") + e.what());
+        } catch (...) {
+            return tarvo_bridge_result{TARVO_BRIDGE_PANIC, nullptr, 0};
+        }
+    } catch (...) {
+        return panic_result("tarvo-web-codegen: internal error");
+    }
+}
+
+void tarvo_bridge_free(tarvo_bridge_result* result) {
+    if (!result) return;
+    std::free(result->data);
+    result->data = nullptr;
+    result->len = 0;
+}
+
+}  // extern "C"

@@ -1,0 +1,92 @@
+// Writing the byte form of a token stream, and the index of input trees
+// that unchanged output trees are sent back as.
+#include "wire.hpp"
+
+namespace tarvo::bridge {
+namespace {
+
+using syntax::Spacing;
+
+class Writer {
+public:
+    Writer(const InputIndex* index, std::vector<std::uint8_t>& out) : index_(index), out_(out) {}
+
+    void stream(const TokenStream& s) {
+        varint(static_cast<std::uint32_t>(s.size()));
+        for (const TokenTree& t : s) tree(t);
+    }
+
+private:
+    void tree(const TokenTree& t) {
+        if (index_ && index_->match(t)) {
+            tag(Tag::Reference);
+            varint(t.span().id);
+            return;
+        }
+        if (const auto* g = t.group()) {
+            out_.push_back(static_cast<std::uint8_t>(g->delimiter));
+            varint(g->span.id);
+            varint(g->span_open.id);
+            varint(g->span_close.id);
+            stream(g->stream);
+        } else if (const auto* i = t.ident()) {
+            tag(i->raw ? Tag::RawIdent : Tag::Ident);
+            varint(i->span.id);
+            text(i->text);
+        } else if (const auto* p = t.punct()) {
+            tag(p->spacing == Spacing::Joint ? Tag::PunctJoint : Tag::PunctAlone);
+            out_.push_back(static_cast<std::uint8_t>(p->ch));
+            varint(p->span.id);
+        } else if (const auto* l = t.literal()) {
+            tag(Tag::Literal);
+            varint(l->span.id);
+            text(l->text);
+        }
+    }
+
+    void tag(Tag t) { out_.push_back(static_cast<std::uint8_t>(t)); }
+
+    void varint(std::uint32_t v) {
+        while (v >= 0x80) {
+            out_.push_back(static_cast<std::uint8_t>(v | 0x80));
+            v >>= 7;
+        }
+        out_.push_back(static_cast<std::uint8_t>(v));
+    }
+
+    void text(const std::string& s) {
+        varint(static_cast<std::uint32_t>(s.size()));
+        out_.insert(out_.end(), s.begin(), s.end());
+    }
+
+    const InputIndex* index_;
+    std::vector<std::uint8_t>& out_;
+};
+
+}  // namespace
+
+void InputIndex::add(const TokenStream& stream) {
+    for (const TokenTree& t : stream) {
+        const std::uint32_t id = t.span().id;
+        // Index 0 is the call site, which the caller never gives an input tree.
+        if (id != 0 && id <= max_span_) {
+            if (id >= by_span_.size()) by_span_.resize(std::size_t{id} + 1, nullptr);
+            by_span_[id] = &t;
+        }
+        if (const auto* g = t.group()) add(g->stream);
+    }
+}
+
+const TokenTree* InputIndex::match(const TokenTree& tree) const {
+    const std::uint32_t id = tree.span().id;
+    if (id == 0 || id >= by_span_.size()) return nullptr;
+    const TokenTree* input = by_span_[id];
+    return input && *input == tree ? input : nullptr;
+}
+
+void write_stream(const TokenStream& stream, const InputIndex* index,
+                  std::vector<std::uint8_t>& out) {
+    Writer(index, out).stream(stream);
+}
+
+}  // namespace tarvo::bridge

@@ -1,0 +1,27 @@
+//! A stub of the Tarvo Web framework for the end-to-end suite: every item
+//! that the generated code names, and just enough of an application around
+//! them (an in-process `App` that dispatches a request through the
+//! registered resources' guards, middleware and handlers) for the fixtures to
+//! check what the macros registered.
+
+pub use tarvo_web_codegen::{
+    connect, delete, get, head, main, options, patch, post, put, route, routes, scope, test, trace,
+};
+
+mod app;
+pub mod dev;
+pub mod guard;
+mod handler;
+pub mod http;
+pub mod middleware;
+mod request;
+mod resource;
+mod response;
+pub mod rt;
+pub mod test;
+
+pub use app::App;
+pub use handler::Handler;
+pub use request::HttpRequest;
+pub use resource::Resource;
+pub use response::{HttpResponse, HttpResponseBuilder, Responder};
