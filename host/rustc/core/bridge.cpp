@@ -46,10 +46,10 @@ tarvo_bridge_result run(std::uint32_t entry, std::uint32_t flags,
                             std::to_string(entry));
     auto args = read_stream(args_bytes);
     if (!args.ok())
-        return panic_result("tarvo-web-codegen: malformed argument stream: " + args.error());
+        return panic_result("tarvo-web-codegen: cannot read the argument stream: " + args.error());
     auto item = read_stream(item_bytes);
     if (!item.ok())
-        return panic_result("tarvo-web-codegen: malformed item stream: " + item.error());
+        return panic_result("tarvo-web-codegen: cannot read the item stream: " + item.error());
 
     // The index points into the received streams, so the entry works on
     // copies; without references the streams can be handed over as they are.

@@ -28,8 +28,9 @@ enum class Tag : std::uint8_t {
     Reference = 9,
 };
 
-// Deeper nesting than this is taken for a corrupt stream, not for Rust code.
-inline constexpr std::size_t kMaxDepth = 4096;
+// Streams nested deeper than this are refused: reading them, and the core's
+// own recursion over them, must fit the stack of the compiler's thread.
+inline constexpr std::size_t kMaxDepth = 1024;
 
 // Reads one whole stream; anything malformed or left over is an error
 // (a one-line description), never a crash.

@@ -24,7 +24,7 @@ public:
     TokenStream stream(std::size_t depth) {
         TokenStream out;
         if (depth > kMaxDepth) {
-            fail("groups nested too deeply");
+            fail("groups nested deeper than " + std::to_string(kMaxDepth) + " levels");
             return out;
         }
         const std::uint32_t count = varint();

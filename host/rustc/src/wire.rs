@@ -11,8 +11,8 @@ const TAG_PUNCT_JOINT: u8 = 7;
 const TAG_LITERAL: u8 = 8;
 const TAG_REFERENCE: u8 = 9;
 
-/// Deeper nesting than this is taken for a corrupt answer.
-const MAX_DEPTH: usize = 4096;
+/// The core nests no deeper than this (it refuses deeper input).
+const MAX_DEPTH: usize = 1024;
 
 /// The spans of one call, by index, and the input tree that owns each index
 /// (for a group: its whole span), so that the core may answer with a
@@ -148,7 +148,7 @@ struct Reader<'a> {
 impl<'a> Reader<'a> {
     fn stream(&mut self, table: &SpanTable, depth: usize) -> Result<TokenStream, String> {
         if depth > MAX_DEPTH {
-            return Err("groups nested too deeply".to_string());
+            return Err(format!("groups nested deeper than {} levels", MAX_DEPTH));
         }
         let count = self.varint()? as usize;
         let mut trees = Vec::with_capacity(count.min(self.bytes.len() - self.pos));

@@ -88,11 +88,11 @@ TEST(Bridge, FailuresComeBackAsPanicMessages) {
 
     const Result bad_args = call(12, {1, 10}, empty);
     EXPECT_EQ(bad_args.r.status, TARVO_BRIDGE_PANIC);
-    EXPECT_NE(bad_args.text().find("malformed argument stream"), std::string_view::npos);
+    EXPECT_NE(bad_args.text().find("cannot read the argument stream"), std::string_view::npos);
 
     const Result bad_item = call(12, empty, {});
     EXPECT_EQ(bad_item.r.status, TARVO_BRIDGE_PANIC);
-    EXPECT_NE(bad_item.text().find("malformed item stream"), std::string_view::npos);
+    EXPECT_NE(bad_item.text().find("cannot read the item stream"), std::string_view::npos);
 
     // A route path that the pattern parser refuses ends the call with a message.
     TokenStream args;

@@ -71,7 +71,7 @@ TEST(Wire, MalformedBytesAreErrorsNotCrashes) {
     deep.push_back(0);
     auto r = read_stream(deep);
     ASSERT_FALSE(r.ok());
-    EXPECT_NE(r.error().find("nested too deeply"), std::string::npos);
+    EXPECT_NE(r.error().find("nested deeper than"), std::string::npos);
 }
 
 TEST(Wire, UnchangedTreesGoBackAsReferences) {
