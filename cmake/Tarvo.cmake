@@ -6,9 +6,15 @@ if(TARVO_SANITIZE)
 endif()
 
 # Warnings are errors for the project's own code, not for third-party headers.
+# Builds on machines the project does not control (the Rust crate's build
+# script) turn that off, so a newer compiler's new warning cannot stop them.
+option(TARVO_WERROR "Treat warnings in the project's own code as errors" ON)
 function(tarvo_strict target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wshadow -Wconversion
-    -Wno-sign-conversion -Werror)
+    -Wno-sign-conversion)
+  if(TARVO_WERROR)
+    target_compile_options(${target} PRIVATE -Werror)
+  endif()
 endfunction()
 
 # tarvo_layer(NAME SOURCES... DEPS ...): one library per layer, headers under include/.

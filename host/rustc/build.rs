@@ -110,6 +110,9 @@ fn build_core() -> PathBuf {
         "-DTARVO_BUILD_BENCH=OFF",
         "-DTARVO_SANITIZE=OFF",
         "-DTARVO_E2E=OFF",
+        // The project's own builds treat warnings as errors; a user's
+        // compiler may warn about things the project's compilers do not.
+        "-DTARVO_WERROR=OFF",
     ]);
     run(&mut configure, "configuring the C++ core with CMake");
 
