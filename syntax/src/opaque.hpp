@@ -31,3 +31,21 @@ TokenStream take_list_element(ParseStream& input);
 TokenStream take_expr_in_list(ParseStream& input);
 
 }  // namespace tarvo::syntax::opaque
+
+namespace tarvo::syntax::opaque {
+
+// `<...>` with its brackets when `<` comes next, else nothing.
+Result<TokenStream, Error> take_generics(ParseStream& input);
+
+// A type in a signature: up to a `,` (or the end) in a parameter list, up to
+// the body, `where` or `;` after `->`.
+TokenStream take_param_type(ParseStream& input);
+TokenStream take_return_type(ParseStream& input);
+
+// A pattern before the `:` of a parameter.
+TokenStream take_param_pattern(ParseStream& input);
+
+// From `where` up to the body (a brace group) or a `;`.
+TokenStream take_where_clause(ParseStream& input);
+
+}  // namespace tarvo::syntax::opaque

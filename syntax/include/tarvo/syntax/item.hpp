@@ -1,0 +1,187 @@
+// Items: functions, modules and impl blocks as nodes of their own; every
+// other item (use, extern crate, struct, enum, union, type, const, static,
+// trait, extern blocks, macro_rules! and macro invocations, bodiless fn
+// declarations) delimited exactly and kept as its tokens.
+//
+// Attribute lists: a function, a module and an impl block keep their outer
+// attributes and the inner attributes written at the top of their braces in
+// one list, in source order (outer ones first). Printing puts each attribute
+// back by its style: the outer ones before the visibility, the inner ones
+// first inside the braces. The list may be replaced; the printout follows
+// the new list.
+//
+// Types, patterns, generic parameter lists, where clauses and function body
+// statements are kept as token runs, delimited by the rules of the grammar
+// around them; they print back unchanged.
+#pragma once
+
+#include <optional>
+#include <variant>
+#include <vector>
+
+#include "tarvo/syntax/attr.hpp"
+#include "tarvo/syntax/lifetime.hpp"
+#include "tarvo/syntax/parse.hpp"
+#include "tarvo/syntax/punctuated.hpp"
+#include "tarvo/syntax/vis.hpp"
+
+namespace tarvo::syntax {
+
+// `self`, `mut self`, `&self`, `&'a mut self`, `self: Box<Self>`.
+struct Receiver {
+    std::vector<Attribute> attrs;
+    std::optional<Punct> and_token;
+    std::optional<Lifetime> lifetime;
+    std::optional<Ident> mut_token;
+    Ident self_token;
+    std::optional<Punct> colon;
+    TokenStream ty;  // after the colon
+
+    void to_tokens(TokenStream& out) const;
+};
+
+// `pattern: Type`.
+struct PatType {
+    std::vector<Attribute> attrs;
+    TokenStream pat;
+    Punct colon;
+    TokenStream ty;
+
+    void to_tokens(TokenStream& out) const;
+};
+
+struct FnArg {
+    std::variant<Receiver, PatType> v;
+
+    const Receiver* receiver() const { return std::get_if<Receiver>(&v); }
+    void to_tokens(TokenStream& out) const;
+};
+
+// `...` or `args: ...`, last among the parameters of a foreign function.
+struct FnVariadic {
+    std::vector<Attribute> attrs;
+    TokenStream pat;  // with the colon, when named
+    PunctSeq dots;
+    std::optional<Punct> comma;
+
+    void to_tokens(TokenStream& out) const;
+};
+
+struct Signature {
+    std::optional<Ident> constness;
+    std::optional<Ident> asyncness;
+    std::optional<Ident> unsafety;  // `unsafe`, or `safe` in an extern block
+    std::optional<Ident> extern_token;
+    std::optional<Literal> abi;  // the string after `extern`
+    Ident fn_token;
+    Ident ident;
+    TokenStream generics;  // `<...>` with its brackets, or nothing
+    Delim paren;
+    Punctuated<FnArg> inputs;
+    std::optional<FnVariadic> variadic;
+    std::optional<PunctSeq> arrow;
+    TokenStream output;        // the return type after the arrow
+    TokenStream where_clause;  // from `where`, or nothing
+
+    // From the qualifiers through the where clause.
+    static Result<Signature, Error> parse(ParseStream& input);
+    static bool peek(const ParseStream& input);
+    bool has_return_type() const { return arrow.has_value(); }
+    const Receiver* receiver() const;
+
+    void to_tokens(TokenStream& out) const;
+};
+
+// A function with a body.
+struct ItemFn {
+    std::vector<Attribute> attrs;
+    Visibility vis;
+    std::optional<Ident> defaultness;  // `default fn` in an impl
+    Signature sig;
+    Delim brace;
+    TokenStream stmts;  // the body after its inner attributes
+
+    // "expected `fn`" where something else stands.
+    static Result<ItemFn, Error> parse(ParseStream& input);
+    void to_tokens(TokenStream& out) const;
+};
+
+struct Item;
+
+struct ItemMod {
+    std::vector<Attribute> attrs;
+    Visibility vis;
+    std::optional<Ident> unsafety;
+    Ident mod_token;
+    Ident ident;
+    std::optional<Delim> brace;  // with `items`; absent for `mod name;`
+    std::vector<Item> items;
+    std::optional<Punct> semi;
+
+    static Result<ItemMod, Error> parse(ParseStream& input);
+    void to_tokens(TokenStream& out) const;
+};
+
+struct ItemImpl {
+    std::vector<Attribute> attrs;
+    Visibility vis;
+    // `default`, `unsafe`, `impl`, generics, `!`Trait `for`, the self type
+    // and the where clause, as written.
+    TokenStream header;
+    Delim brace;
+    std::vector<Item> items;
+
+    static Result<ItemImpl, Error> parse(ParseStream& input);
+    void to_tokens(TokenStream& out) const;
+};
+
+enum class ItemKind {
+    Use,
+    ExternCrate,
+    Struct,
+    Enum,
+    Union,
+    Type,
+    Const,
+    Static,
+    Trait,
+    ExternBlock,
+    MacroRules,
+    Macro,
+    FnDecl,  // a function without a body: `fn f();`
+    Macro2,  // `macro name(...) { ... }`
+};
+
+struct ItemOther {
+    ItemKind kind = ItemKind::Use;
+    std::vector<Attribute> attrs;
+    Visibility vis;
+    TokenStream tokens;  // everything after the visibility
+
+    void to_tokens(TokenStream& out) const;
+};
+
+struct Item {
+    std::variant<ItemFn, ItemMod, ItemImpl, ItemOther> v;
+
+    // "expected item" when no item starts here.
+    static Result<Item, Error> parse(ParseStream& input);
+
+    const ItemFn* fn() const { return std::get_if<ItemFn>(&v); }
+    const ItemMod* mod() const { return std::get_if<ItemMod>(&v); }
+    const ItemImpl* impl() const { return std::get_if<ItemImpl>(&v); }
+    const ItemOther* other() const { return std::get_if<ItemOther>(&v); }
+    ItemFn* fn() { return std::get_if<ItemFn>(&v); }
+    ItemMod* mod() { return std::get_if<ItemMod>(&v); }
+    const std::vector<Attribute>& attrs() const;
+
+    void to_tokens(TokenStream& out) const;
+};
+
+// Items up to the end of the stream.
+Result<std::vector<Item>, Error> parse_items(ParseStream& input);
+
+// Prints `attrs` of the given style, in list order.
+void print_attrs(const std::vector<Attribute>& attrs, AttrStyle style, TokenStream& out);
+
+}  // namespace tarvo::syntax

@@ -1,0 +1,301 @@
+// Items: the dispatch on the leading keywords, modules, impl blocks and the
+// exact delimiting of the items kept as tokens.
+#include "tarvo/syntax/item.hpp"
+
+#include "opaque.hpp"
+
+namespace tarvo::syntax {
+
+namespace {
+
+enum class Start { Fn, Mod, Impl, Other, None };
+
+struct Classified {
+    Start start = Start::None;
+    ItemKind kind = ItemKind::Use;
+};
+
+// Past the qualifiers that several items share: default, const (unless a
+// const item), async, unsafe, safe, auto, extern "abi".
+std::size_t skip_qualifiers(const ParseStream& in) {
+    std::size_t n = 0;
+    for (;;) {
+        if (in.peek_keyword("default", n) || in.peek_keyword("async", n) ||
+            in.peek_keyword("unsafe", n) || in.peek_keyword("safe", n) ||
+            in.peek_keyword("auto", n)) {
+            ++n;
+        } else if (in.peek_keyword("const", n) && !in.peek_ident(n + 1) &&
+                   !in.peek_keyword("_", n + 1)) {
+            ++n;
+        } else if (in.peek_keyword("extern", n) && !in.peek_keyword("crate", n + 1)) {
+            ++n;
+            if (in.peek_lit(n)) ++n;
+            if (in.peek_group(Delimiter::Brace, n)) return n;
+        } else {
+            return n;
+        }
+    }
+}
+
+// A macro invocation: a path, `!`, and a group (or a name and a group for
+// macro_rules!).
+bool peek_macro(const ParseStream& in) {
+    if (!Path::peek(in)) return false;
+    ParseStream ahead = in.fork();
+    if (!Path::parse_style(ahead, PathStyle::Mod)) return false;
+    return ahead.peek_punct("!") && !ahead.peek_punct("!=");
+}
+
+Classified classify(const ParseStream& in) {
+    if (peek_macro(in)) {
+        bool rules = in.peek_keyword("macro_rules");
+        return {Start::Other, rules ? ItemKind::MacroRules : ItemKind::Macro};
+    }
+    std::size_t n = skip_qualifiers(in);
+    auto word = [&](const char* kw) { return in.peek_keyword(kw, n); };
+    if (word("fn")) {
+        // With a body, or a bare declaration; decided after the signature.
+        return {Start::Fn, ItemKind::FnDecl};
+    }
+    if (word("mod")) return {Start::Mod, ItemKind::Use};
+    if (word("impl")) return {Start::Impl, ItemKind::Use};
+    if (n > 0 && in.peek_group(Delimiter::Brace, n)) return {Start::Other, ItemKind::ExternBlock};
+    if (word("trait")) return {Start::Other, ItemKind::Trait};
+    if (n == 0) {
+        if (word("use")) return {Start::Other, ItemKind::Use};
+        if (word("extern") && in.peek_keyword("crate", 1)) return {Start::Other, ItemKind::ExternCrate};
+        if (word("struct")) return {Start::Other, ItemKind::Struct};
+        if (word("enum")) return {Start::Other, ItemKind::Enum};
+        if (word("union") && in.peek_ident(1)) return {Start::Other, ItemKind::Union};
+        if (word("macro") && in.peek_ident(1)) return {Start::Other, ItemKind::Macro2};
+    }
+    if (word("type")) return {Start::Other, ItemKind::Type};
+    if (word("static")) return {Start::Other, ItemKind::Static};
+    if (word("const")) return {Start::Other, ItemKind::Const};
+    return {};
+}
+
+void take_tree(ParseStream& in, TokenStream& out) {
+    auto t = in.cursor().token_tree();
+    out.push(*t.value);
+    in.set_cursor(t.rest);
+}
+
+// Items that end at the first `;` of their own level.
+Result<TokenStream, Error> take_to_semi(ParseStream& in) {
+    TokenStream out;
+    while (!in.is_empty() && !in.peek_punct(";")) take_tree(in, out);
+    TARVO_TRY(PunctSeq semi, in.parse_punct(";"));
+    semi.to_tokens(out);
+    return out;
+}
+
+// Items that end with a brace body, or with `;` (`struct S(T);`, a trait
+// alias): angle brackets of the header are counted, so a const argument's
+// braces inside them are not taken for the body.
+Result<TokenStream, Error> take_to_body(ParseStream& in) {
+    TokenStream out = opaque::take_until(in, opaque::Angles::Track, [](const ParseStream& s) {
+        return s.peek_group(Delimiter::Brace) || s.peek_punct(";");
+    });
+    if (in.is_empty()) return err(in.error("expected `{` or `;`"));
+    take_tree(in, out);
+    return out;
+}
+
+// `path! (...);`, `path! {...}`, `macro_rules! name {...}`.
+Result<TokenStream, Error> take_macro(ParseStream& in, bool rules) {
+    ParseStream start = in;
+    TARVO_TRY(Path path, Path::parse_style(in, PathStyle::Mod));
+    (void)path;
+    TARVO_TRY(PunctSeq bang, in.parse_punct("!"));
+    (void)bang;
+    if (rules) {
+        TARVO_TRY(Ident name, in.parse_ident_any());
+        (void)name;
+    }
+    bool brace = in.peek_group(Delimiter::Brace);
+    if (!brace && !in.peek_group(Delimiter::Parenthesis) && !in.peek_group(Delimiter::Bracket))
+        return err(in.error("expected `(`, `[` or `{`"));
+    TokenStream out = in.tokens_since(start.cursor());
+    take_tree(in, out);
+    if (brace) {
+        if (auto semi = in.eat_punct(";")) semi->to_tokens(out);
+        return out;
+    }
+    TARVO_TRY(PunctSeq semi, in.parse_punct(";"));
+    semi.to_tokens(out);
+    return out;
+}
+
+Result<TokenStream, Error> take_other(ParseStream& in, ItemKind kind) {
+    switch (kind) {
+        case ItemKind::Macro: return take_macro(in, false);
+        case ItemKind::MacroRules: return take_macro(in, true);
+        case ItemKind::Use:
+        case ItemKind::ExternCrate:
+        case ItemKind::Type:
+        case ItemKind::Const:
+        case ItemKind::Static:
+        case ItemKind::FnDecl: return take_to_semi(in);
+        case ItemKind::Struct:
+        case ItemKind::Enum:
+        case ItemKind::Union:
+        case ItemKind::Trait:
+        case ItemKind::ExternBlock:
+        case ItemKind::Macro2: return take_to_body(in);
+    }
+    return take_to_semi(in);
+}
+
+// A function, or a declaration without a body (`fn f();` in a trait or an
+// extern block).
+Result<Item, Error> parse_fn_item(ParseStream& in, std::vector<Attribute> attrs, Visibility vis) {
+    ParseStream start = in;
+    std::optional<Ident> defaultness;
+    if (in.peek_keyword("default")) defaultness = in.eat_keyword("default");
+    TARVO_TRY(Signature sig, Signature::parse(in));
+    if (in.peek_punct(";")) {
+        TokenStream tokens = in.tokens_since(start.cursor());
+        in.parse_punct(";").value().to_tokens(tokens);
+        return Item{ItemOther{ItemKind::FnDecl, std::move(attrs), std::move(vis), std::move(tokens)}};
+    }
+    TARVO_TRY(GroupContent body, in.parse_group(Delimiter::Brace));
+    ItemFn f{std::move(attrs), std::move(vis), std::move(defaultness), std::move(sig), body.delim, {}};
+    TARVO_TRY(std::vector<Attribute> inner, Attribute::parse_inner(body.content));
+    for (auto& a : inner) f.attrs.push_back(std::move(a));
+    f.stmts = body.content.take_rest();
+    return Item{std::move(f)};
+}
+
+// The inner attributes and items of a brace body, appended to `attrs`.
+Result<std::vector<Item>, Error> parse_body(ParseStream& content, std::vector<Attribute>& attrs) {
+    TARVO_TRY(std::vector<Attribute> inner, Attribute::parse_inner(content));
+    for (auto& a : inner) attrs.push_back(std::move(a));
+    return parse_items(content);
+}
+
+Result<ItemMod, Error> parse_mod_rest(ParseStream& in, std::vector<Attribute> attrs,
+                                      Visibility vis) {
+    ItemMod m;
+    m.attrs = std::move(attrs);
+    m.vis = std::move(vis);
+    m.unsafety = in.eat_keyword("unsafe");
+    TARVO_TRY(Ident mod, in.parse_keyword("mod"));
+    m.mod_token = std::move(mod);
+    TARVO_TRY(Ident name, in.parse_ident());
+    m.ident = std::move(name);
+    if (auto semi = in.eat_punct(";")) {
+        m.semi = semi->marks[0];
+        return m;
+    }
+    if (!in.peek_group(Delimiter::Brace)) return err(in.error("expected `;` or `{`"));
+    TARVO_TRY(GroupContent body, in.parse_group(Delimiter::Brace));
+    m.brace = body.delim;
+    TARVO_TRY(std::vector<Item> items, parse_body(body.content, m.attrs));
+    m.items = std::move(items);
+    return m;
+}
+
+Result<ItemImpl, Error> parse_impl_rest(ParseStream& in, std::vector<Attribute> attrs,
+                                        Visibility vis) {
+    ItemImpl impl;
+    impl.attrs = std::move(attrs);
+    impl.vis = std::move(vis);
+    impl.header = opaque::take_until(in, opaque::Angles::Track, [](const ParseStream& s) {
+        return s.peek_group(Delimiter::Brace) || s.peek_punct(";");
+    });
+    TARVO_TRY(GroupContent body, in.parse_group(Delimiter::Brace));
+    impl.brace = body.delim;
+    TARVO_TRY(std::vector<Item> items, parse_body(body.content, impl.attrs));
+    impl.items = std::move(items);
+    return impl;
+}
+
+void print_braced(const Delim& brace, const std::vector<Attribute>& attrs,
+                  const std::vector<Item>& items, TokenStream& out) {
+    TokenStream body;
+    print_attrs(attrs, AttrStyle::Inner, body);
+    for (const auto& item : items) item.to_tokens(body);
+    brace.surround(out, std::move(body));
+}
+
+}  // namespace
+
+Result<Item, Error> Item::parse(ParseStream& in) {
+    TARVO_TRY(std::vector<Attribute> attrs, Attribute::parse_outer(in));
+    TARVO_TRY(Visibility vis, Visibility::parse(in));
+    Classified c = classify(in);
+    switch (c.start) {
+        case Start::Fn: return parse_fn_item(in, std::move(attrs), std::move(vis));
+        case Start::Mod: {
+            TARVO_TRY(ItemMod m, parse_mod_rest(in, std::move(attrs), std::move(vis)));
+            return Item{std::move(m)};
+        }
+        case Start::Impl: {
+            TARVO_TRY(ItemImpl i, parse_impl_rest(in, std::move(attrs), std::move(vis)));
+            return Item{std::move(i)};
+        }
+        case Start::Other: {
+            TARVO_TRY(TokenStream tokens, take_other(in, c.kind));
+            return Item{ItemOther{c.kind, std::move(attrs), std::move(vis), std::move(tokens)}};
+        }
+        case Start::None: break;
+    }
+    return err(in.error("expected item"));
+}
+
+Result<std::vector<Item>, Error> parse_items(ParseStream& in) {
+    std::vector<Item> items;
+    while (!in.is_empty()) {
+        TARVO_TRY(Item item, Item::parse(in));
+        items.push_back(std::move(item));
+    }
+    return items;
+}
+
+const std::vector<Attribute>& Item::attrs() const {
+    return std::visit([](const auto& i) -> const std::vector<Attribute>& { return i.attrs; }, v);
+}
+
+void Item::to_tokens(TokenStream& out) const {
+    std::visit([&out](const auto& i) { i.to_tokens(out); }, v);
+}
+
+void ItemOther::to_tokens(TokenStream& out) const {
+    print_attrs(attrs, AttrStyle::Outer, out);
+    vis.to_tokens(out);
+    out.append(tokens);
+}
+
+Result<ItemMod, Error> ItemMod::parse(ParseStream& in) {
+    TARVO_TRY(std::vector<Attribute> attrs, Attribute::parse_outer(in));
+    TARVO_TRY(Visibility vis, Visibility::parse(in));
+    return parse_mod_rest(in, std::move(attrs), std::move(vis));
+}
+
+void ItemMod::to_tokens(TokenStream& out) const {
+    print_attrs(attrs, AttrStyle::Outer, out);
+    vis.to_tokens(out);
+    syntax::to_tokens(unsafety, out);
+    out.push(mod_token);
+    out.push(ident);
+    if (semi) out.push(*semi);
+    if (brace) print_braced(*brace, attrs, items, out);
+}
+
+Result<ItemImpl, Error> ItemImpl::parse(ParseStream& in) {
+    TARVO_TRY(std::vector<Attribute> attrs, Attribute::parse_outer(in));
+    TARVO_TRY(Visibility vis, Visibility::parse(in));
+    std::size_t n = skip_qualifiers(in);
+    if (!in.peek_keyword("impl", n)) return err(in.error("expected `impl`"));
+    return parse_impl_rest(in, std::move(attrs), std::move(vis));
+}
+
+void ItemImpl::to_tokens(TokenStream& out) const {
+    print_attrs(attrs, AttrStyle::Outer, out);
+    vis.to_tokens(out);
+    out.append(header);
+    print_braced(brace, attrs, items, out);
+}
+
+}  // namespace tarvo::syntax
