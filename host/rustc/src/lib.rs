@@ -17,14 +17,11 @@ mod wire;
 
 use proc_macro::TokenStream;
 
-#[cfg(not(feature = "rebuild-tokens"))]
-const FLAGS: u32 = 0;
-#[cfg(feature = "rebuild-tokens")]
-const FLAGS: u32 = ffi::NO_REFERENCES;
+const FLAGS: u32 = if cfg!(feature = "rebuild-tokens") { ffi::NO_REFERENCES } else { 0 };
 
 /// Runs the core's entry at table position `entry` on one attribute call.
 fn expand(entry: u32, args: TokenStream, item: TokenStream) -> TokenStream {
-    let mut table = wire::SpanTable::new(FLAGS & ffi::NO_REFERENCES == 0);
+    let mut table = wire::SpanTable::new();
     let args = table.encode(args);
     let item = table.encode(item);
     match ffi::expand(entry, FLAGS, &args, &item) {

@@ -20,20 +20,17 @@ const MAX_DEPTH: usize = 1024;
 pub struct SpanTable {
     spans: Vec<Span>,
     trees: Vec<Option<TokenTree>>,
-    keep_trees: bool,
 }
 
 impl SpanTable {
-    /// A table holding the call site; `keep_trees` when the core may answer
-    /// with references.
-    pub fn new(keep_trees: bool) -> SpanTable {
-        SpanTable { spans: vec![Span::call_site()], trees: vec![None], keep_trees }
+    pub fn new() -> SpanTable {
+        SpanTable { spans: vec![Span::call_site()], trees: vec![None] }
     }
 
     fn add(&mut self, span: Span, tree: Option<&TokenTree>) -> u32 {
         let index = self.spans.len() as u32;
         self.spans.push(span);
-        self.trees.push(if self.keep_trees { tree.cloned() } else { None });
+        self.trees.push(tree.cloned());
         index
     }
 
@@ -42,6 +39,16 @@ impl SpanTable {
             .get(index as usize)
             .copied()
             .ok_or_else(|| format!("span index {} out of range", index))
+    }
+
+    /// The input's own `$crate` identifier at this span index.
+    fn dollar_crate(&self, index: u32) -> Option<TokenTree> {
+        match self.trees.get(index as usize) {
+            Some(Some(TokenTree::Ident(ident))) if ident.to_string() == "$crate" => {
+                Some(TokenTree::Ident(ident.clone()))
+            }
+            _ => None,
+        }
     }
 
     fn tree(&self, index: u32) -> Result<TokenTree, String> {
@@ -183,14 +190,19 @@ impl<'a> Reader<'a> {
                 out.push(TokenTree::Group(group));
             }
             TAG_IDENT | TAG_RAW_IDENT => {
-                let span = table.span(self.varint()?)?;
+                let index = self.varint()?;
+                let span = table.span(index)?;
                 let text = self.text()?;
                 let ident = if tag == TAG_RAW_IDENT {
-                    Ident::new_raw(text, span)
+                    TokenTree::Ident(Ident::new_raw(text, span))
+                } else if text == "$crate" {
+                    // Older compilers cannot make `$crate` through the
+                    // interface; the core only ever copies it from the input.
+                    table.dollar_crate(index).unwrap_or_else(|| Ident::new(text, span).into())
                 } else {
-                    Ident::new(text, span)
+                    TokenTree::Ident(Ident::new(text, span))
                 };
-                out.push(TokenTree::Ident(ident));
+                out.push(ident);
             }
             TAG_PUNCT_ALONE | TAG_PUNCT_JOINT => {
                 let ch = self.byte()? as char;
