@@ -54,6 +54,12 @@ struct Params {
     std::optional<FnVariadic> variadic;
 };
 
+void add_input(Params& params, FnArg arg) {
+    auto& pairs = params.inputs.pairs();
+    pairs.emplace_back();
+    pairs.back().value = std::move(arg);
+}
+
 // One parameter, or the variadic that ends the list.
 Result<Unit, Error> parse_param(ParseStream& in, Params& params) {
     TARVO_TRY(std::vector<Attribute> attrs, Attribute::parse_outer(in));
@@ -64,7 +70,7 @@ Result<Unit, Error> parse_param(ParseStream& in, Params& params) {
     }
     if (peek_receiver(in)) {
         TARVO_TRY(Receiver r, parse_receiver(in, std::move(attrs)));
-        params.inputs.pairs().push_back({FnArg{std::move(r)}, std::nullopt});
+        add_input(params, FnArg{std::move(r)});
         return Unit{};
     }
     PatType p;
@@ -82,7 +88,7 @@ Result<Unit, Error> parse_param(ParseStream& in, Params& params) {
     p.colon = colon.marks[0];
     p.ty = opaque::take_param_type(in);
     if (p.ty.is_empty()) return err(in.error("expected type"));
-    params.inputs.pairs().push_back({FnArg{std::move(p)}, std::nullopt});
+    add_input(params, FnArg{std::move(p)});
     return Unit{};
 }
 
