@@ -29,19 +29,8 @@ class Expander {
 public:
     Expander(syntax::SourceMap& map, FileExpansion& out) : map_(map), out_(out) {}
 
-    // Learns the modules and imports of the whole file before anything is
-    // expanded, so that a module's `use super::*` sees names declared later.
-    Result<Unit, syntax::Error> learn(const TokenStream& stream, ModuleId module) {
-        auto items = outline(stream);
-        if (!items) return std::move(items).take_err();
-        modules_.add_imports(module, stream, items.value());
-        for (const auto& item : items.value()) {
-            if (item.kind != ItemKind::Mod || !item.body) continue;
-            // Two bodies of one name (cfg'd variants) share what they import.
-            const ModuleId child = modules_.child(module, item.name);
-            if (auto r = learn(stream[*item.body].group()->stream, child); !r) return r;
-        }
-        return Unit{};
+    Result<Unit, syntax::Error> learn(const TokenStream& stream) {
+        return learn_modules(modules_, stream);
     }
 
     TokenStream items(const TokenStream& stream, ModuleId module, unsigned depth) {
@@ -70,7 +59,7 @@ private:
             child = *known;
         } else {  // a module that an expansion made
             child = modules_.child(module, item.name);
-            (void)learn(stream[*item.body].group()->stream, child);
+            (void)learn_modules(modules_, stream[*item.body].group()->stream, child);
         }
         TokenStream out = item_tokens(stream, item);
         auto& group = *out[*item.body - item.begin].group();
@@ -152,7 +141,7 @@ FileExpansion expand_file(syntax::SourceMap& map, syntax::FileId file) {
         return out;
     }
     Expander expander(map, out);
-    if (auto learned = expander.learn(lexed.value(), ModuleTree::kRoot); !learned) {
+    if (auto learned = expander.learn(lexed.value()); !learned) {
         for (const auto& m : learned.error().messages())
             out.diagnostics.push_back(Diagnostic{Level::Error, m.text, place_of(map, m.start, m.end, m.start), {}});
         return out;

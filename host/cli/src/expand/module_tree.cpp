@@ -108,6 +108,20 @@ ModuleTree::Target ModuleTree::resolve_path(ModuleId module, const UsePath& path
     return cur;
 }
 
+Result<Unit, syntax::Error> learn_modules(ModuleTree& tree, const TokenStream& stream,
+                                          ModuleId module) {
+    auto items = outline(stream);
+    if (!items) return std::move(items).take_err();
+    tree.add_imports(module, stream, items.value());
+    for (const auto& item : items.value()) {
+        if (item.kind != ItemKind::Mod || !item.body) continue;
+        // Two bodies of one name (cfg'd variants) share what they import.
+        const ModuleId child = tree.child(module, item.name);
+        if (auto r = learn_modules(tree, stream[*item.body].group()->stream, child); !r) return r;
+    }
+    return Unit{};
+}
+
 ModuleTree::Target ModuleTree::step(const Target& from, const std::string& segment, bool last,
                                     Active& active) const {
     switch (from.kind) {

@@ -74,4 +74,10 @@ private:
     std::vector<Module> modules_;
 };
 
+// Learns the modules and imports of a whole file (or of a module body, for
+// `module`) before anything is expanded, so that a module's `use super::*`
+// sees names declared after it. Fails where the outline does.
+Result<Unit, syntax::Error> learn_modules(ModuleTree& tree, const TokenStream& stream,
+                                          ModuleId module = ModuleTree::kRoot);
+
 }  // namespace tarvo::cli
