@@ -65,13 +65,15 @@ public:
         return true;
     }
     void add_thread(InstId pc, const std::vector<std::size_t>& slots) {
+        const std::size_t at = pcs_.size() * slots_per_thread_;
         pcs_.push_back(pc);
-        slots_.insert(slots_.end(), slots.begin(), slots.end());
+        // Grown, never shrunk: after the first few positions no step allocates.
+        if (slots_.size() < at + slots_per_thread_) slots_.resize(2 * (at + slots_per_thread_));
+        std::copy(slots.begin(), slots.end(), slots_.begin() + static_cast<std::ptrdiff_t>(at));
     }
     void clear() {
         size_ = 0;
         pcs_.clear();
-        slots_.clear();
     }
     std::size_t threads() const { return pcs_.size(); }
     InstId pc(std::size_t t) const { return pcs_[t]; }
@@ -94,7 +96,10 @@ public:
           nslots_(prog.group_names.size() * 2),
           current_(prog.insts.size(), nslots_),
           next_(prog.insts.size(), nslots_),
-          scratch_(nslots_, kUnset) {}
+          scratch_(nslots_, kUnset),
+          // Each instruction is expanded at most once per closure and pushes
+          // at most two frames when it is, so this never overflows.
+          stack_(3 * prog.insts.size() + 1) {}
 
     std::optional<std::vector<std::size_t>> run(bool stop_at_match);
 
@@ -115,15 +120,16 @@ private:
     ThreadList current_;
     ThreadList next_;
     std::vector<std::size_t> scratch_;
-    std::vector<Frame> stack_;
+    std::vector<Frame> stack_;  // fixed size, see the constructor
 };
 
 void PikeVm::add(ThreadList& list, InstId pc, std::size_t pos, const std::size_t* slots) {
     std::copy(slots, slots + nslots_, scratch_.begin());
-    stack_.push_back({false, pc, 0});
-    while (!stack_.empty()) {
-        const Frame f = stack_.back();
-        stack_.pop_back();
+    Frame* stack = stack_.data();
+    std::size_t top = 0;
+    stack[top++] = {false, pc, 0};
+    while (top > 0) {
+        const Frame f = stack[--top];
         if (f.restore) {
             scratch_[f.id] = f.value;
             continue;
@@ -132,16 +138,16 @@ void PikeVm::add(ThreadList& list, InstId pc, std::size_t pos, const std::size_t
         const Inst& inst = prog_.insts[f.id];
         switch (inst.op) {
             case Op::Split:
-                stack_.push_back({false, inst.out1, 0});
-                stack_.push_back({false, inst.out, 0});
+                stack[top++] = {false, inst.out1, 0};
+                stack[top++] = {false, inst.out, 0};
                 break;
             case Op::Save:
-                stack_.push_back({true, inst.arg, scratch_[inst.arg]});
+                stack[top++] = {true, inst.arg, scratch_[inst.arg]};
                 scratch_[inst.arg] = pos;
-                stack_.push_back({false, inst.out, 0});
+                stack[top++] = {false, inst.out, 0};
                 break;
             case Op::Assert:
-                if (look_holds(inst.look, h_, pos)) stack_.push_back({false, inst.out, 0});
+                if (look_holds(inst.look, h_, pos)) stack[top++] = {false, inst.out, 0};
                 break;
             case Op::Char:
             case Op::Class:
@@ -154,18 +160,22 @@ void PikeVm::add(ThreadList& list, InstId pc, std::size_t pos, const std::size_t
 
 std::optional<std::vector<std::size_t>> PikeVm::run(bool stop_at_match) {
     const std::vector<std::size_t> unset(nslots_, kUnset);
-    std::optional<std::vector<std::size_t>> best;
+    std::vector<std::size_t> best_slots(nslots_, kUnset);
+    bool matched = false;
     std::size_t pos = 0;
     while (true) {
-        if (!best && (pos == 0 || !prog_.anchored_start)) add(current_, prog_.start, pos, unset.data());
-        if (current_.threads() == 0 && (best || (pos > 0 && prog_.anchored_start))) break;
+        if (!matched && (pos == 0 || !prog_.anchored_start)) {
+            add(current_, prog_.start, pos, unset.data());
+        }
+        if (current_.threads() == 0 && (matched || (pos > 0 && prog_.anchored_start))) break;
         const bool at_end = pos >= h_.size();
         const utf8::Decoded d = at_end ? utf8::Decoded{0, 0} : utf8::decode(h_, pos);
         for (std::size_t t = 0; t < current_.threads(); ++t) {
             const Inst& inst = prog_.insts[current_.pc(t)];
             if (inst.op == Op::Match) {
                 if (stop_at_match) return std::vector<std::size_t>(nslots_, kUnset);
-                best.emplace(current_.slots(t), current_.slots(t) + nslots_);
+                std::copy(current_.slots(t), current_.slots(t) + nslots_, best_slots.begin());
+                matched = true;
                 break;  // threads after this one have lower priority
             }
             if (at_end) continue;
@@ -177,7 +187,8 @@ std::optional<std::vector<std::size_t>> PikeVm::run(bool stop_at_match) {
         next_.clear();
         pos += d.len;
     }
-    return best;
+    if (!matched) return std::nullopt;
+    return best_slots;
 }
 
 }  // namespace

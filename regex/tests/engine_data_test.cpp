@@ -5,6 +5,7 @@
 // positions.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <sstream>
 #include <string>
 
@@ -101,15 +102,21 @@ TEST(EngineData, RouteExpressionVerdictsAgreeWithEveryLine) {
 TEST(EngineData, FirstMatchesAgreeWithEveryLine) {
     const auto lines = tarvo::testing::jsonl::read_file(data_path("matches.jsonl"));
     ASSERT_GT(lines.size(), 20000u);
+    std::map<std::string, Regex> compiled;  // the data searches each expression many times
     for (const Line& line : lines) {
         const std::string& pattern = line.value["regex"].string;
-        auto re = Regex::compile(pattern);
-        ASSERT_TRUE(re.ok()) << "matches.jsonl:" << line.number << ": " << re.error();
+        auto it = compiled.find(pattern);
+        if (it == compiled.end()) {
+            auto re = Regex::compile(pattern);
+            ASSERT_TRUE(re.ok()) << "matches.jsonl:" << line.number << ": " << re.error();
+            it = compiled.emplace(pattern, std::move(re).value()).first;
+        }
+        const Regex& re = it->second;
         const std::string& haystack = line.value["haystack"].string;
-        const auto caps = re->captures(haystack);
+        const auto caps = re.captures(haystack);
         EXPECT_EQ(captures_text(caps), expected_captures(line.value["captures"]))
             << "matches.jsonl:" << line.number << ": " << line.text;
-        EXPECT_EQ(re->is_match(haystack), caps.has_value())
+        EXPECT_EQ(re.is_match(haystack), caps.has_value())
             << "matches.jsonl:" << line.number << ": " << line.text;
     }
 }
