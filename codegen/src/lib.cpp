@@ -3,6 +3,7 @@
 #include <array>
 #include <exception>
 
+#include "tarvo/codegen/route/drivers.hpp"
 #include "tarvo/support/panic.hpp"
 
 namespace tarvo::codegen {
@@ -14,18 +15,36 @@ TokenStream not_wired(const CallContext&, TokenStream, TokenStream) {
     panic("this attribute is not supported by this build of the code generator");
 }
 
+using route::MethodType;
+
+// `get` ... `patch`: a route with the macro's own method.
+template <MethodType::Value M>
+TokenStream method_route(const CallContext& cx, TokenStream args, TokenStream item) {
+    return route::with_method(MethodType(M), std::move(args), std::move(item), cx.call_site);
+}
+
+// `route`: the methods come from its `method` options.
+TokenStream any_route(const CallContext& cx, TokenStream args, TokenStream item) {
+    return route::with_method(std::nullopt, std::move(args), std::move(item), cx.call_site);
+}
+
+// `routes`: its own arguments are never looked at.
+TokenStream stacked_routes(const CallContext& cx, TokenStream /*args*/, TokenStream item) {
+    return route::with_methods(std::move(item), cx.call_site);
+}
+
 constexpr std::array<MacroEntry, 14> kTable = {{
-    {"route", not_wired},
-    {"routes", not_wired},
-    {"get", not_wired},
-    {"post", not_wired},
-    {"put", not_wired},
-    {"delete", not_wired},
-    {"head", not_wired},
-    {"connect", not_wired},
-    {"options", not_wired},
-    {"trace", not_wired},
-    {"patch", not_wired},
+    {"route", any_route},
+    {"routes", stacked_routes},
+    {"get", method_route<MethodType::Get>},
+    {"post", method_route<MethodType::Post>},
+    {"put", method_route<MethodType::Put>},
+    {"delete", method_route<MethodType::Delete>},
+    {"head", method_route<MethodType::Head>},
+    {"connect", method_route<MethodType::Connect>},
+    {"options", method_route<MethodType::Options>},
+    {"trace", method_route<MethodType::Trace>},
+    {"patch", method_route<MethodType::Patch>},
     {"scope", not_wired},
     {"main", runtime_main},
     {"test", runtime_test},

@@ -1,0 +1,41 @@
+// A handler function with the argument sets of its route attributes, and
+// its emission: a public unit struct of the handler's name implementing the
+// framework's HttpServiceFactory, whose `register` holds the handler
+// function and registers one resource per argument set.
+#pragma once
+
+#include <optional>
+#include <vector>
+
+#include "tarvo/codegen/route/args.hpp"
+#include "tarvo/syntax/attr.hpp"
+#include "tarvo/syntax/item.hpp"
+
+namespace tarvo::codegen::route {
+
+struct Route {
+    syntax::Ident name;  // the handler's name, with its own span
+    std::vector<Args> args;
+    syntax::ItemFn ast;
+    std::vector<syntax::Attribute> doc_attributes;  // copies of the `doc` attributes
+    Span call_site;
+
+    // One route attribute: validates its arguments, then the function.
+    static Result<Route, syntax::Error> make(RouteArgs args, syntax::ItemFn ast,
+                                             std::optional<MethodType> method, Span call_site);
+    // Stacked method attributes, already validated, in the order given.
+    static Result<Route, syntax::Error> multiple(std::vector<Args> args, syntax::ItemFn ast,
+                                                 Span call_site);
+
+    void to_tokens(TokenStream& out) const;
+};
+
+// The registration of one argument set inside `register`, from
+// "let __resource = ..." to the call of `register` on it.
+TokenStream registration_tokens(const Args& args, const syntax::Ident& handler, Span call_site);
+
+// The ".guard(...)" call for the methods of one argument set; panics on an
+// empty set.
+TokenStream method_guard_tokens(const MethodSet& methods, Span call_site);
+
+}  // namespace tarvo::codegen::route

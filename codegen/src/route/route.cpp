@@ -1,0 +1,47 @@
+// The Route constructors: they validate the argument sets and the one thing
+// that matters about the handler, that it declares a return type.
+#include "tarvo/codegen/route/route.hpp"
+
+#include "tarvo/syntax/to_tokens.hpp"
+
+namespace tarvo::codegen::route {
+namespace {
+
+using syntax::Error;
+
+// Doc comments and `doc` attributes, outer or inner, in list order.
+std::vector<syntax::Attribute> doc_attributes_of(const syntax::ItemFn& ast) {
+    std::vector<syntax::Attribute> docs;
+    for (const auto& attr : ast.attrs)
+        if (attr.path().is_ident("doc")) docs.push_back(attr);
+    return docs;
+}
+
+Result<Unit, Error> check_return_type(const syntax::ItemFn& ast, Span call_site) {
+    if (ast.sig.has_return_type()) return Unit{};
+    return err(Error::spanned(syntax::tokens_of(ast), call_site,
+                              "Function has no return type. Cannot be used as handler"));
+}
+
+}  // namespace
+
+Result<Route, Error> Route::make(RouteArgs route_args, syntax::ItemFn ast,
+                                 std::optional<MethodType> method, Span call_site) {
+    TARVO_TRY(auto args, Args::make(std::move(route_args), method, call_site));
+    if (args.methods.empty())
+        return err(Error::at(call_site,
+                             "The #[route(..)] macro requires at least one `method` attribute"));
+    std::vector<Args> sets;
+    sets.push_back(std::move(args));
+    return multiple(std::move(sets), std::move(ast), call_site);
+}
+
+Result<Route, Error> Route::multiple(std::vector<Args> args, syntax::ItemFn ast, Span call_site) {
+    TARVO_TRY(auto checked, check_return_type(ast, call_site));
+    (void)checked;
+    syntax::Ident name = ast.sig.ident;
+    auto docs = doc_attributes_of(ast);
+    return Route{std::move(name), std::move(args), std::move(ast), std::move(docs), call_site};
+}
+
+}  // namespace tarvo::codegen::route

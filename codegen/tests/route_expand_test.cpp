@@ -1,0 +1,47 @@
+// The route entries end to end on real source text: the data files under
+// data/route/ hold the cases, one expected output, error list or panic
+// message each.
+#include <gtest/gtest.h>
+
+#include "route_harness.hpp"
+
+namespace tarvo::codegen::test {
+namespace {
+
+void run_case(const Case& c) {
+    SCOPED_TRACE(c.name);
+    Call call;
+    if (!prepare(call, c.name, c.source)) return;
+    Expansion out = expand(call.entry, call.args, call.item, call.call_site);
+
+    if (const auto* expected = c.section("panic")) {
+        EXPECT_FALSE(out.ok());
+        EXPECT_EQ(out.panic_message, *expected);
+        return;
+    }
+    ASSERT_TRUE(out.ok()) << out.panic_message;
+    const TokenStream& tokens = *out.tokens;
+    if (const auto* expected = c.section("errors")) {
+        EXPECT_EQ(describe_errors(call, tokens), *expected);
+        return;
+    }
+    if (const auto* expected = c.section("output"))
+        EXPECT_EQ(trim(syntax::to_source(tokens)), *expected);
+    if (const auto* expected = c.section("skeleton"))
+        EXPECT_EQ(syntax::to_compact_source(skeleton(call, tokens)), *expected);
+    check_origins(call, tokens);
+}
+
+class RouteExpansion : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(RouteExpansion, MatchesTheDataFile) {
+    auto cases = load_cases(GetParam());
+    EXPECT_FALSE(cases.empty());
+    for (const auto& c : cases) run_case(c);
+}
+
+INSTANTIATE_TEST_SUITE_P(Route, RouteExpansion,
+                         ::testing::Values("success.txt", "errors.txt", "panic.txt"));
+
+}  // namespace
+}  // namespace tarvo::codegen::test
