@@ -229,8 +229,9 @@ TEST(Guard, MultiGuardIsAnyWithOneArgumentThenOrLinks) {
 TEST(Guard, PathSeparatorsAreJointThenAloneAndDotsAlone) {
     TokenStream out = MethodTypeExt::standard(MethodType::Get).to_tokens_single_guard(kCallSite);
     for_each_token(out, [](const syntax::TokenTree& t) {
-        if (const auto* p = t.punct(); p && p->ch == '.')
+        if (const auto* p = t.punct(); p && p->ch == '.') {
             EXPECT_EQ(p->spacing, syntax::Spacing::Alone);
+        }
     });
     const auto& inner = out[2].group()->stream;
     ASSERT_TRUE(inner[0].is_punct(':') && inner[1].is_punct(':'));
