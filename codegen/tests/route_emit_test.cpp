@@ -1,0 +1,101 @@
+// Route emission and the argument grammar, beyond the data-file cases: the
+// nine method entries, printing the arguments back, and the internal checks.
+#include <gtest/gtest.h>
+
+#include "route_harness.hpp"
+#include "tarvo/codegen/route/route.hpp"
+#include "tarvo/support/panic.hpp"
+#include "tarvo/syntax/parse.hpp"
+
+namespace tarvo::codegen::test {
+namespace {
+
+using route::MethodType;
+
+Call lexed(const std::string& source) {
+    Call call;
+    EXPECT_TRUE(prepare(call, "case.rs", source));
+    return call;
+}
+
+TEST(RouteEntries, EveryMethodMacroGuardsWithItsOwnMethod) {
+    for (MethodType m : MethodType::kAll) {
+        std::string name(m.attribute_name());
+        Call call = lexed("#[" + name + "(\"/x\")]\nasync fn h() -> R { R }\n");
+        Expansion out = expand(call.entry, call.args, call.item, call.call_site);
+        ASSERT_TRUE(out.ok()) << name;
+        std::string printed = syntax::to_compact_source(*out.tokens);
+        std::string guard = ".guard(::tarvo_web::guard::" + std::string(m.as_str()) + "())";
+        EXPECT_NE(printed.find(guard), std::string::npos) << printed;
+        EXPECT_EQ(printed.find("Any"), std::string::npos) << printed;
+    }
+}
+
+TEST(RouteEntries, RouteAndMethodMacroGiveTheSameTokens) {
+    Call get = lexed("#[get(\"/t\")]\nasync fn h() -> R { R }\n");
+    Call route = lexed("#[route(\"/t\", method = \"GET\")]\nasync fn h() -> R { R }\n");
+    auto a = expand(get.entry, get.args, get.item, get.call_site);
+    auto b = expand(route.entry, route.args, route.item, route.call_site);
+    ASSERT_TRUE(a.ok() && b.ok());
+    EXPECT_EQ(syntax::to_compact_source(*a.tokens), syntax::to_compact_source(*b.tokens));
+}
+
+// The scope rewriting parses route arguments and prints them back.
+TEST(RouteArgs, PrintsBackExactlyAsParsed) {
+    for (const char* args : {R"("/a")", R"("/a",)", R"("/a", name = "x", guard = "g",)",
+                             R"x(r#"/a"#, method = "GET", wrap = "W::new(1, 2)")x"}) {
+        auto tokens = syntax::lex_at(args, Span{3});
+        ASSERT_TRUE(tokens);
+        auto parsed = syntax::parse_all<route::RouteArgs>(*tokens, Span{1});
+        ASSERT_TRUE(parsed) << args;
+        EXPECT_EQ(syntax::tokens_of(*parsed), *tokens) << args;
+    }
+}
+
+TEST(RouteArgs, OptionsKeepSourceOrderAndValidationKeepsListOrder) {
+    auto tokens = syntax::lex_at(
+        R"("/", guard = "a", wrap = "W", name = "n", guard = "b", wrap = "V", name = "m")",
+        Span{3});
+    ASSERT_TRUE(tokens);
+    auto parsed = syntax::parse_all<route::RouteArgs>(*tokens, Span{1});
+    ASSERT_TRUE(parsed);
+    EXPECT_EQ(parsed->options.size(), 6u);
+    auto args = route::Args::make(std::move(parsed).value(), MethodType::Get, Span{1});
+    ASSERT_TRUE(args);
+    ASSERT_EQ(args->guards.size(), 2u);
+    EXPECT_EQ(args->guards[0].to_string(), "a");
+    EXPECT_EQ(args->guards[1].to_string(), "b");
+    ASSERT_EQ(args->wrappers.size(), 2u);
+    EXPECT_EQ(syntax::to_compact_source(syntax::tokens_of(args->wrappers[0])), "W");
+    EXPECT_EQ(syntax::to_compact_source(syntax::tokens_of(args->wrappers[1])), "V");
+    ASSERT_TRUE(args->resource_name);
+    EXPECT_EQ(args->resource_name->value(), "m");
+    ASSERT_EQ(args->methods.size(), 1u);
+    EXPECT_EQ(args->methods[0], route::MethodTypeExt::standard(MethodType::Get));
+    // Parsed from the literals' contents: every token at its literal's span.
+    for (const auto& t : syntax::tokens_of(args->guards[0])) EXPECT_EQ(t.span(), Span{3});
+}
+
+TEST(RouteEmission, EmptyMethodSetIsAnInternalError) {
+    Call call = lexed("#[get(\"/x\")]\nasync fn h() -> R { R }\n");
+    auto ast = syntax::parse_all<syntax::ItemFn>(call.item, call.call_site);
+    auto route_args = syntax::parse_all<route::RouteArgs>(call.args, call.call_site);
+    ASSERT_TRUE(ast && route_args);
+    // Args built for `route` without a method option: nothing to guard with.
+    auto args = route::Args::make(std::move(route_args).value(), std::nullopt, call.call_site);
+    ASSERT_TRUE(args);
+    std::vector<route::Args> sets;
+    sets.push_back(std::move(args).value());
+    auto built = route::Route::multiple(std::move(sets), std::move(ast).value(), call.call_site);
+    ASSERT_TRUE(built);
+    TokenStream out;
+    try {
+        built->to_tokens(out);
+        FAIL() << "no panic";
+    } catch (const Panic& p) {
+        EXPECT_EQ(p.message(), "Args::methods should not be empty");
+    }
+}
+
+}  // namespace
+}  // namespace tarvo::codegen::test
