@@ -1,0 +1,6 @@
+// Route attributes go on functions.
+
+use tarvo_web::{get, route, HttpResponse};
+
+#[get("/")]
+struct NotAFunction;
