@@ -17,7 +17,8 @@ CharSet from_ranges(std::initializer_list<CharRange> ranges) {
 }  // namespace
 
 void CharSet::add(char32_t lo, char32_t hi) {
-    ranges_.push_back({lo, hi});
+    if (lo > kMaxScalar) return;  // a stray byte of the pattern stands for nothing
+    ranges_.push_back({lo, std::min(hi, kMaxScalar)});
     canonicalize();
 }
 

@@ -19,8 +19,7 @@ Result<Frag, ErrorKind> Compiler::c_set(const CharSet& set) {
 }
 
 Result<Frag, ErrorKind> Compiler::c_literal(char32_t c) {
-    CharSet set;
-    if (c <= 0x10FFFF) set.add(c, c);  // a stray byte of the pattern matches nothing
+    CharSet set(c, c);
     if (flags_.case_insensitive) set.add_ascii_case();
     return c_set(set);
 }

@@ -97,9 +97,7 @@ public:
           current_(prog.insts.size(), nslots_),
           next_(prog.insts.size(), nslots_),
           scratch_(nslots_, kUnset),
-          // Each instruction is expanded at most once per closure and pushes
-          // at most two frames when it is, so this never overflows.
-          stack_(3 * prog.insts.size() + 1) {}
+          stack_(64) {}
 
     std::optional<std::vector<std::size_t>> run(bool stop_at_match);
 
@@ -120,7 +118,7 @@ private:
     ThreadList current_;
     ThreadList next_;
     std::vector<std::size_t> scratch_;
-    std::vector<Frame> stack_;  // fixed size, see the constructor
+    std::vector<Frame> stack_;  // grown before each expansion, never shrunk
 };
 
 void PikeVm::add(ThreadList& list, InstId pc, std::size_t pos, const std::size_t* slots) {
@@ -135,6 +133,11 @@ void PikeVm::add(ThreadList& list, InstId pc, std::size_t pos, const std::size_t
             continue;
         }
         if (!list.insert(f.id)) continue;
+        // An expansion pushes at most two frames.
+        if (top + 2 > stack_.size()) {
+            stack_.resize(2 * stack_.size());
+            stack = stack_.data();
+        }
         const Inst& inst = prog_.insts[f.id];
         switch (inst.op) {
             case Op::Split:

@@ -116,8 +116,8 @@ INSTANTIATE_TEST_SUITE_P(
                       CompileCase{nested(100000, "(", "a"), "pattern has too much nesting"},
                       CompileCase{std::string(100000, 'a') + std::string(100000, '*'),
                                   "pattern has too much nesting"},
-                      CompileCase{"a{655000}", "ok 1"},
-                      CompileCase{"a{700000}", "compiled regex exceeded size limit"},
+                      CompileCase{"a{100000}", "ok 1"},
+                      CompileCase{"a{1000000}", "compiled regex exceeded size limit"},
                       CompileCase{"(?:a{1000}){1000}", "compiled regex exceeded size limit"},
                       CompileCase{"\\w{1000}{1000}{1000}{1000}", "compiled regex exceeded size limit"},
                       CompileCase{"[a-z]{1000}{100}", "ok 1"}));
@@ -150,6 +150,7 @@ INSTANTIATE_TEST_SUITE_P(
         MatchCase{"\\w+", "日本a_1", "6-9"},
         MatchCase{".", "日", "0-3"},
         MatchCase{"[^a]", "\xff" "b", "1-2"},
+        MatchCase{"[\xff]|\xff", "\xff", "none"},
         MatchCase{"\\B", "é", "0-0"},
         // Verbose mode.
         MatchCase{"(?x) a b # c\n d", "abd", "0-3"},

@@ -1,6 +1,12 @@
 // The project's regular-expression engine: compiles the expressions that the
 // route pattern parser builds, with the syntax, limits and error
 // descriptions that route patterns have always been checked against.
+//
+// Matching is over the Unicode scalar values of a UTF-8 haystack: "." and
+// negated classes take one whole character, and offsets are in bytes. The
+// classes \d \s \w, the POSIX classes, word boundaries and case-insensitive
+// matching are ASCII. A byte that is not valid UTF-8, in the haystack or in
+// the pattern, is matched by nothing.
 #pragma once
 
 #include <cstddef>
