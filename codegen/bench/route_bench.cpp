@@ -49,15 +49,15 @@ void run(benchmark::State& state, const std::string& source) {
     state.SetLabel("expansions");
 }
 
-const char* const kGet = R"(#[get("/users/{id}", name = "user")]
+const char* const kGet = R"rs(#[get("/users/{id}", name = "user")]
 /// Shows one user.
 async fn show_user(id: web::Path<u32>, db: web::Data<Pool>) -> impl Responder {
     let user = db.find(id.into_inner()).await;
     HttpResponse::Ok().json(user)
 }
-)";
+)rs";
 
-const char* const kRoutes = R"(#[routes]
+const char* const kRoutes = R"rs(#[routes]
 #[get("/items")]
 #[post("/items", guard = "auth::is_writer", wrap = "Logger::default()")]
 #[put("/items/{id}")]
@@ -66,7 +66,7 @@ async fn items(req: HttpRequest, body: web::Bytes) -> Result<HttpResponse, Error
     let n = body.len();
     Ok(HttpResponse::Ok().body(format!("{} {}", req.path(), n)))
 }
-)";
+)rs";
 
 void BM_GetHandler(benchmark::State& state) { run(state, kGet); }
 void BM_RoutesThreeMethods(benchmark::State& state) { run(state, kRoutes); }

@@ -25,10 +25,12 @@ void run_case(const Case& c) {
         EXPECT_EQ(describe_errors(call, tokens), *expected);
         return;
     }
-    if (const auto* expected = c.section("output"))
+    if (const auto* expected = c.section("output")) {
         EXPECT_EQ(trim(syntax::to_source(tokens)), *expected);
-    if (const auto* expected = c.section("skeleton"))
+    }
+    if (const auto* expected = c.section("skeleton")) {
         EXPECT_EQ(syntax::to_compact_source(skeleton(call, tokens)), *expected);
+    }
     check_origins(call, tokens);
 }
 

@@ -189,10 +189,11 @@ inline Origin origin_of(const Call& call, const TokenTree& t) {
 // nor a place in the input that holds that very token.
 inline void check_origins(const Call& call, const TokenStream& out) {
     for (const auto& t : out) {
-        if (origin_of(call, t) == Origin::Unknown)
+        if (origin_of(call, t) == Origin::Unknown) {
             ADD_FAILURE() << "token `" << (t.group() ? std::string("<group>") : leaf_text(t))
                           << "` at " << call.map.describe(t.span())
                           << " has a span it was not made at";
+        }
         if (const auto* g = t.group()) check_origins(call, g->stream);
     }
 }
