@@ -1,7 +1,8 @@
 // `routes` needs method attributes under it; full paths, other spellings and
-// `route` are not method attributes.
+// `route` are not method attributes. The handler comes back as it was, so an
+// attribute that is a route of its own is then expanded on its own.
 
-use tarvo_web::{routes, HttpResponse};
+use tarvo_web::{route, routes, HttpResponse};
 
 #[routes]
 async fn nothing() -> HttpResponse {
@@ -10,6 +11,16 @@ async fn nothing() -> HttpResponse {
 
 #[routes]
 #[allow(unused)]
-async fn only_other_attributes() -> HttpResponse {
+#[tarvo_web::get("/full-path")]
+async fn full_path() -> HttpResponse {
     HttpResponse::Ok().finish()
 }
+
+#[routes]
+#[route("/route", method = "GET")]
+async fn route_attribute() -> HttpResponse {
+    HttpResponse::Ok().finish()
+}
+
+#[routes]
+async fn no_return_type_either() {}
