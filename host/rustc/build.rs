@@ -45,7 +45,10 @@ fn fail(message: &str) -> ! {
 /// The link list of a core built beforehand; the build is rerun when the
 /// core's libraries change.
 fn prebuilt_core(dir: &Path) -> PathBuf {
-    let candidates = [dir.join(LIBS_FILE), dir.join("host").join("rustc").join(LIBS_FILE)];
+    let candidates = [
+        dir.join(LIBS_FILE),
+        dir.join("host").join("rustc").join(LIBS_FILE),
+    ];
     let found = candidates.iter().find(|p| p.is_file()).cloned();
     let libs_file = found.unwrap_or_else(|| {
         fail(&format!(
@@ -118,7 +121,10 @@ fn build_core() -> PathBuf {
 
     let jobs = env::var("NUM_JOBS").unwrap_or_else(|_| "1".to_string());
     let mut build = Command::new(cmake());
-    build.arg("--build").arg(&out).args(["--target", "tarvo_bridge", "--parallel", &jobs]);
+    build
+        .arg("--build")
+        .arg(&out)
+        .args(["--target", "tarvo_bridge", "--parallel", &jobs]);
     run(&mut build, "building the C++ core");
     out.join("host").join("rustc").join(LIBS_FILE)
 }
@@ -130,13 +136,18 @@ fn cmake() -> OsString {
 /// One error that names everything missing, before CMake says it its own way.
 fn check_tools() {
     let mut missing = Vec::new();
-    let cmake_runs = Command::new(cmake()).arg("--version").output().map(|o| o.status.success());
+    let cmake_runs = Command::new(cmake())
+        .arg("--version")
+        .output()
+        .map(|o| o.status.success());
     if !matches!(cmake_runs, Ok(true)) {
         missing.push("CMake (3.25 or newer)");
     }
     let compiler = match env::var_os("CXX").filter(|v| !v.is_empty()) {
         Some(cxx) => Command::new(cxx).arg("--version").output().is_ok(),
-        None => ["c++", "g++", "clang++"].iter().any(|c| find_program(c).is_some()),
+        None => ["c++", "g++", "clang++"]
+            .iter()
+            .any(|c| find_program(c).is_some()),
     };
     if !compiler {
         missing.push("a C++20 compiler (g++ 12 or clang++ 14 or newer)");
@@ -152,7 +163,9 @@ fn check_tools() {
 
 fn find_program(name: &str) -> Option<PathBuf> {
     let path = env::var_os("PATH")?;
-    env::split_paths(&path).map(|dir| dir.join(name)).find(|p| p.is_file())
+    env::split_paths(&path)
+        .map(|dir| dir.join(name))
+        .find(|p| p.is_file())
 }
 
 /// Runs a step quietly; on failure shows its output and stops the build.
@@ -162,10 +175,16 @@ fn run(command: &mut Command, what: &str) {
         Ok(output) => {
             eprintln!("{}", String::from_utf8_lossy(&output.stdout));
             eprintln!("{}", String::from_utf8_lossy(&output.stderr));
-            fail(&format!("{} failed (its output is above); CMake and a C++20 compiler are \
-                           needed: {}", what, INSTALL_HINT));
+            fail(&format!(
+                "{} failed (its output is above); CMake and a C++20 compiler are \
+                           needed: {}",
+                what, INSTALL_HINT
+            ));
         }
-        Err(e) => fail(&format!("{} failed to start ({}); {}", what, e, INSTALL_HINT)),
+        Err(e) => fail(&format!(
+            "{} failed to start ({}); {}",
+            what, e, INSTALL_HINT
+        )),
     }
 }
 
@@ -182,7 +201,11 @@ fn read_libs(file: &Path) -> Vec<Lib> {
         match line.split_once(' ') {
             Some(("static", path)) => libs.push(Lib::Static(PathBuf::from(path))),
             Some(("system", name)) => libs.push(Lib::System(name.to_string())),
-            _ => fail(&format!("{}: cannot read the line `{}`", file.display(), line)),
+            _ => fail(&format!(
+                "{}: cannot read the line `{}`",
+                file.display(),
+                line
+            )),
         }
     }
     libs
@@ -195,7 +218,10 @@ fn link(libs_file: &Path) {
         match lib {
             Lib::Static(path) => {
                 let dir = path.parent().unwrap_or_else(|| Path::new("."));
-                let file = path.file_name().and_then(|f| f.to_str()).unwrap_or_default();
+                let file = path
+                    .file_name()
+                    .and_then(|f| f.to_str())
+                    .unwrap_or_default();
                 let name = file.strip_prefix("lib").unwrap_or(file);
                 let name = name.strip_suffix(".a").unwrap_or(name);
                 println!("cargo:rustc-link-search=native={}", dir.display());

@@ -75,9 +75,13 @@ tarvo_bridge_result run(std::uint32_t entry, std::uint32_t flags,
 
 extern "C" {
 
-uint32_t tarvo_bridge_version(void) { return TARVO_BRIDGE_VERSION; }
+uint32_t tarvo_bridge_version(void) {
+    return TARVO_BRIDGE_VERSION;
+}
 
-size_t tarvo_bridge_entry_count(void) { return tarvo::codegen::macro_table().size(); }
+size_t tarvo_bridge_entry_count(void) {
+    return tarvo::codegen::macro_table().size();
+}
 
 int tarvo_bridge_entry_name(size_t index, const char** name, size_t* len) {
     const auto table = tarvo::codegen::macro_table();

@@ -40,7 +40,7 @@ Result<TokenStream, std::string> read_stream(std::span<const std::uint8_t> bytes
 // index of its own, so an output tree that equals the tree indexed under its
 // span is that very tree, and can go back as a reference.
 class InputIndex {
-public:
+  public:
     // Span indices above `max_span` are not indexed: no real caller hands out
     // more indices than it sends bytes, and a corrupt one must not make the
     // index allocate without bound.
@@ -52,7 +52,7 @@ public:
     // The input tree that `tree` may be sent back as, or nullptr.
     const TokenTree* match(const TokenTree& tree) const;
 
-private:
+  private:
     std::size_t max_span_;
     std::vector<const TokenTree*> by_span_;
 };

@@ -13,7 +13,7 @@ using syntax::Group;
 using syntax::Spacing;
 
 class Reader {
-public:
+  public:
     explicit Reader(std::span<const std::uint8_t> bytes) : bytes_(bytes) {}
 
     bool failed() const { return !error_.empty(); }
@@ -30,11 +30,12 @@ public:
         const std::uint32_t count = varint();
         // Every tree takes at least two bytes; a larger count cannot be real.
         if (count > (bytes_.size() - pos_) / 2 + 1) fail("tree count beyond the end of the data");
-        for (std::uint32_t i = 0; i < count && !failed(); ++i) tree(depth, out);
+        for (std::uint32_t i = 0; i < count && !failed(); ++i)
+            tree(depth, out);
         return out;
     }
 
-private:
+  private:
     void tree(std::size_t depth, TokenStream& out) {
         const std::uint8_t tag = byte();
         if (failed()) return;
@@ -58,9 +59,9 @@ private:
             case Tag::PunctAlone:
             case Tag::PunctJoint: {
                 const char ch = static_cast<char>(byte());
-                const Spacing spacing =
-                    tag == static_cast<std::uint8_t>(Tag::PunctJoint) ? Spacing::Joint
-                                                                       : Spacing::Alone;
+                const Spacing spacing = tag == static_cast<std::uint8_t>(Tag::PunctJoint)
+                                            ? Spacing::Joint
+                                            : Spacing::Alone;
                 out.push(syntax::Punct{ch, spacing, span()});
                 return;
             }
@@ -69,7 +70,8 @@ private:
                 out.push(syntax::Literal{text(), s});
                 return;
             }
-            case Tag::Reference: break;
+            case Tag::Reference:
+                break;
         }
         fail("unknown tag " + std::to_string(tag));
     }

@@ -8,15 +8,16 @@ namespace {
 using syntax::Spacing;
 
 class Writer {
-public:
+  public:
     Writer(const InputIndex* index, std::vector<std::uint8_t>& out) : index_(index), out_(out) {}
 
     void stream(const TokenStream& s) {
         varint(static_cast<std::uint32_t>(s.size()));
-        for (const TokenTree& t : s) tree(t);
+        for (const TokenTree& t : s)
+            tree(t);
     }
 
-private:
+  private:
     void tree(const TokenTree& t) {
         if (index_ && index_->match(t)) {
             tag(Tag::Reference);

@@ -76,7 +76,14 @@ pub fn expand(entry: u32, flags: u32, args: &[u8], item: &[u8]) -> Answer {
     // SAFETY: both slices are valid for their lengths during the call; the
     // core neither keeps nor writes them, and catches every exception itself.
     let raw = unsafe {
-        tarvo_bridge_expand(entry, flags, args.as_ptr(), args.len(), item.as_ptr(), item.len())
+        tarvo_bridge_expand(
+            entry,
+            flags,
+            args.as_ptr(),
+            args.len(),
+            item.as_ptr(),
+            item.len(),
+        )
     };
     let buffer = Buffer(raw);
     if buffer.0.status == STATUS_TOKENS {

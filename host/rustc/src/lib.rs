@@ -17,7 +17,11 @@ mod wire;
 
 use proc_macro::TokenStream;
 
-const FLAGS: u32 = if cfg!(feature = "rebuild-tokens") { ffi::NO_REFERENCES } else { 0 };
+const FLAGS: u32 = if cfg!(feature = "rebuild-tokens") {
+    ffi::NO_REFERENCES
+} else {
+    0
+};
 
 /// Runs the core's entry at table position `entry` on one attribute call.
 fn expand(entry: u32, args: TokenStream, item: TokenStream) -> TokenStream {

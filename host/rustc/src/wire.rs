@@ -24,7 +24,10 @@ pub struct SpanTable {
 
 impl SpanTable {
     pub fn new() -> SpanTable {
-        SpanTable { spans: vec![Span::call_site()], trees: vec![None] }
+        SpanTable {
+            spans: vec![Span::call_site()],
+            trees: vec![None],
+        }
     }
 
     fn add(&mut self, span: Span, tree: Option<&TokenTree>) -> u32 {
@@ -198,7 +201,9 @@ impl<'a> Reader<'a> {
                 } else if text == "$crate" {
                     // Older compilers cannot make `$crate` through the
                     // interface; the core only ever copies it from the input.
-                    table.dollar_crate(index).unwrap_or_else(|| Ident::new(text, span).into())
+                    table
+                        .dollar_crate(index)
+                        .unwrap_or_else(|| Ident::new(text, span).into())
                 } else {
                     TokenTree::Ident(Ident::new(text, span))
                 };
@@ -208,9 +213,16 @@ impl<'a> Reader<'a> {
                 let ch = self.byte()? as char;
                 let span = table.span(self.varint()?)?;
                 if !"=<>!~+-*/%^&|@.,;:#$?'".contains(ch) {
-                    return Err(format!("`{}` is not a punctuation character", ch.escape_default()));
+                    return Err(format!(
+                        "`{}` is not a punctuation character",
+                        ch.escape_default()
+                    ));
                 }
-                let spacing = if tag == TAG_PUNCT_JOINT { Spacing::Joint } else { Spacing::Alone };
+                let spacing = if tag == TAG_PUNCT_JOINT {
+                    Spacing::Joint
+                } else {
+                    Spacing::Alone
+                };
                 let mut punct = Punct::new(ch, spacing);
                 punct.set_span(span);
                 out.push(TokenTree::Punct(punct));
@@ -227,7 +239,10 @@ impl<'a> Reader<'a> {
     }
 
     fn byte(&mut self) -> Result<u8, String> {
-        let b = *self.bytes.get(self.pos).ok_or_else(|| "unexpected end of data".to_string())?;
+        let b = *self
+            .bytes
+            .get(self.pos)
+            .ok_or_else(|| "unexpected end of data".to_string())?;
         self.pos += 1;
         Ok(b)
     }
@@ -268,8 +283,9 @@ fn push_literal(text: &str, span: Span, out: &mut Vec<TokenTree>) -> Result<(), 
         out.push(TokenTree::Literal(literal));
         return Ok(());
     }
-    let stream: TokenStream =
-        text.parse().map_err(|_| format!("`{}` is not a literal", text))?;
+    let stream: TokenStream = text
+        .parse()
+        .map_err(|_| format!("`{}` is not a literal", text))?;
     let trees: Vec<TokenTree> = stream.into_iter().collect();
     let well_formed = match trees.as_slice() {
         [TokenTree::Literal(_)] => true,

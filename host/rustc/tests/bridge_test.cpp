@@ -44,9 +44,9 @@ TokenStream main_fn() {
 
 TEST(Bridge, TableIsTheCoresInOrder) {
     EXPECT_EQ(tarvo_bridge_version(), TARVO_BRIDGE_VERSION);
-    const std::vector<std::string_view> names = {"route",   "routes",  "get",   "post", "put",
-                                                 "delete",  "head",    "connect", "options",
-                                                 "trace",   "patch",   "scope", "main", "test"};
+    const std::vector<std::string_view> names = {"route",  "routes", "get",     "post",    "put",
+                                                 "delete", "head",   "connect", "options", "trace",
+                                                 "patch",  "scope",  "main",    "test"};
     ASSERT_EQ(tarvo_bridge_entry_count(), names.size());
     for (std::size_t i = 0; i < names.size(); ++i) {
         const char* name = nullptr;
@@ -76,7 +76,8 @@ TEST(Bridge, NoReferencesSpellsOutTheItem) {
     ASSERT_TRUE(tokens.ok()) << tokens.error();
     ASSERT_EQ(tokens->size(), 7u);
     TokenStream item_back;
-    for (std::size_t i = 2; i < 7; ++i) item_back.push((*tokens)[i]);
+    for (std::size_t i = 2; i < 7; ++i)
+        item_back.push((*tokens)[i]);
     EXPECT_EQ(item_back, main_fn());
 }
 

@@ -1,10 +1,11 @@
+#include "wire.hpp"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "tarvo/syntax/build.hpp"
-#include "wire.hpp"
 
 namespace tarvo::bridge {
 namespace {
@@ -57,17 +58,19 @@ TEST(Wire, MalformedBytesAreErrorsNotCrashes) {
         EXPECT_FALSE(r.ok()) << "prefix of " << n << " bytes";
     }
     const std::vector<Bytes> cases = {
-        {1, 10, 1, 0},                      // unknown tag
-        {1, 9, 1},                          // a reference in an input stream
+        {1, 10, 1, 0},                            // unknown tag
+        {1, 9, 1},                                // a reference in an input stream
         {1, 4, 0xff, 0xff, 0xff, 0xff, 0x7f, 0},  // span wider than 32 bits
         {1, 4, 1, 0xff, 0xff, 0xff, 0xff, 0x0f},  // text length beyond the data
         {0xff, 0xff, 0xff, 0xff, 0x0f, 4, 1, 0},  // tree count beyond the data
-        {0, 0},                             // bytes left over after the stream
+        {0, 0},                                   // bytes left over after the stream
     };
-    for (const Bytes& b : cases) EXPECT_FALSE(read_stream(b).ok());
+    for (const Bytes& b : cases)
+        EXPECT_FALSE(read_stream(b).ok());
 
     Bytes deep;
-    for (std::size_t i = 0; i <= kMaxDepth + 1; ++i) deep.insert(deep.end(), {1, 0, 1, 0, 0});
+    for (std::size_t i = 0; i <= kMaxDepth + 1; ++i)
+        deep.insert(deep.end(), {1, 0, 1, 0, 0});
     deep.push_back(0);
     auto r = read_stream(deep);
     ASSERT_FALSE(r.ok());
@@ -91,8 +94,7 @@ TEST(Wire, UnchangedTreesGoBackAsReferences) {
     const Bytes bytes = encode(out, &index);
     // '#' spelled out, the changed group spelled out with references to its
     // four unchanged children, the None group as one reference.
-    const Bytes expected = {3,  6, '#', 0,  1, 2, 3, 4, 5, 9, 5, 9, 6,
-                            9,  7, 9,   8,  6, ';', 0, 9, 9};
+    const Bytes expected = {3, 6, '#', 0, 1, 2, 3, 4, 5, 9, 5, 9, 6, 9, 7, 9, 8, 6, ';', 0, 9, 9};
     EXPECT_EQ(bytes, expected);
 }
 
@@ -102,7 +104,7 @@ TEST(Wire, ReferencesNeedEqualityNotJustTheSpan) {
     index.add(input);
 
     TokenStream out;
-    out.push(syntax::Ident{"fn", true, Span{1}});           // raw now: differs
+    out.push(syntax::Ident{"fn", true, Span{1}});          // raw now: differs
     out.push(syntax::Ident{"call_site", false, Span{0}});  // index 0 is never an input
     EXPECT_EQ(encode(out, &index), encode(out));
 }
@@ -114,8 +116,8 @@ TEST(Wire, IndexIgnoresSpansBeyondItsBound) {
     TokenStream out;
     out.push(input[5]);
     out.push(input[0]);
-    EXPECT_EQ(encode(out, &index), (Bytes{2, 8, 0xac, 0x02, 11, '\'', '\\', 'u', '{', '1', 'F',
-                                          '6', '0', '0', '}', '\'', 9, 1}));
+    EXPECT_EQ(encode(out, &index), (Bytes{2, 8, 0xac, 0x02, 11, '\'', '\\', 'u', '{', '1', 'F', '6',
+                                          '0', '0', '}', '\'', 9, 1}));
 }
 
 }  // namespace

@@ -40,7 +40,11 @@ impl App {
 
     /// The pattern of the resource registered under `name`.
     pub fn url_for(&self, name: &str) -> Option<&str> {
-        let found = self.config.resources.iter().find(|r| r.resource_name() == Some(name));
+        let found = self
+            .config
+            .resources
+            .iter()
+            .find(|r| r.resource_name() == Some(name));
         found.map(|r| r.pattern())
     }
 }
@@ -56,7 +60,10 @@ pub(crate) fn match_pattern(pattern: &str, path: &str) -> Option<Vec<(String, St
         let dynamic = segment.strip_prefix('{');
         if let Some(tail) = dynamic.and_then(|s| s.strip_suffix("}*")) {
             if i + 1 == pattern_segments.len() && path_segments.len() >= i {
-                info.push((tail.to_string(), path_segments[i.min(path_segments.len())..].join("/")));
+                info.push((
+                    tail.to_string(),
+                    path_segments[i.min(path_segments.len())..].join("/"),
+                ));
                 return Some(info);
             }
         }

@@ -20,12 +20,18 @@ impl HttpRequest {
 
     /// The value of the first header with this name (case-insensitive).
     pub fn header(&self, name: &str) -> Option<&str> {
-        let found = self.headers.iter().find(|(n, _)| n.eq_ignore_ascii_case(name));
+        let found = self
+            .headers
+            .iter()
+            .find(|(n, _)| n.eq_ignore_ascii_case(name));
         found.map(|(_, v)| v.as_str())
     }
 
     /// The text that the dynamic segment `name` of the matched pattern matched.
     pub fn match_info(&self, name: &str) -> Option<&str> {
-        self.match_info.iter().find(|(n, _)| n == name).map(|(_, v)| v.as_str())
+        self.match_info
+            .iter()
+            .find(|(n, _)| n == name)
+            .map(|(_, v)| v.as_str())
     }
 }

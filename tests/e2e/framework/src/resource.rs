@@ -73,7 +73,14 @@ impl Resource {
         for wrapper in &self.wrappers {
             let wrapper = wrapper.clone();
             let inner = service;
-            service = Rc::new(move |req| wrapper.call(req, Next { service: inner.clone() }));
+            service = Rc::new(move |req| {
+                wrapper.call(
+                    req,
+                    Next {
+                        service: inner.clone(),
+                    },
+                )
+            });
         }
         service
     }

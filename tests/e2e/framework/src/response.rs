@@ -11,7 +11,11 @@ pub struct HttpResponse {
 #[allow(non_snake_case)]
 impl HttpResponse {
     pub fn build(status: u16) -> HttpResponseBuilder {
-        HttpResponseBuilder(HttpResponse { status, headers: Vec::new(), body: String::new() })
+        HttpResponseBuilder(HttpResponse {
+            status,
+            headers: Vec::new(),
+            body: String::new(),
+        })
     }
     pub fn Ok() -> HttpResponseBuilder {
         HttpResponse::build(200)
@@ -36,7 +40,10 @@ impl HttpResponse {
         &self.body
     }
     pub fn header(&self, name: &str) -> Option<&str> {
-        let found = self.headers.iter().find(|(n, _)| n.eq_ignore_ascii_case(name));
+        let found = self
+            .headers
+            .iter()
+            .find(|(n, _)| n.eq_ignore_ascii_case(name));
         found.map(|(_, v)| v.as_str())
     }
     pub fn headers(&self) -> &[(String, String)] {

@@ -51,5 +51,6 @@ pub async fn call_service(app: &App, req: HttpRequest) -> HttpResponse {
 /// Sends a request with this method (any name, "CUSTOM" included) and path.
 pub async fn call(app: &App, method: &str, path: &str) -> HttpResponse {
     let method = Method::from_bytes(method.as_bytes()).expect("a valid method name");
-    app.call(TestRequest::with_method(method).uri(path).to_request()).await
+    app.call(TestRequest::with_method(method).uri(path).to_request())
+        .await
 }

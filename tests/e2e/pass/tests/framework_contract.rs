@@ -70,10 +70,24 @@ async fn the_generated_shape_registers_and_dispatches() {
     };
     for method in ["GET", "HEAD", "CUSTOM"] {
         let res = tarvo_web::test::call_service(&app, req(method)).await;
-        assert_eq!((res.body(), res.header("x-w")), ("multi", Some("1")), "{}", method);
+        assert_eq!(
+            (res.body(), res.header("x-w")),
+            ("multi", Some("1")),
+            "{}",
+            method
+        );
     }
-    assert_eq!(tarvo_web::test::call_service(&app, req("POST")).await.status(), 404);
-    assert_eq!(call(&app, "GET", "/multi").await.status(), 404, "the fn guard refuses");
+    assert_eq!(
+        tarvo_web::test::call_service(&app, req("POST"))
+            .await
+            .status(),
+        404
+    );
+    assert_eq!(
+        call(&app, "GET", "/multi").await.status(),
+        404,
+        "the fn guard refuses"
+    );
     assert_eq!(call(&app, "PATCH", "/second").await.body(), "multi");
     assert_eq!(app.url_for("second"), Some("/second"));
     assert!(tarvo_web::http::Method::from_bytes(b"").is_err());

@@ -50,7 +50,10 @@ async fn handlers_of_every_form_serve() {
     assert_eq!(call(&app, "GET", "/documented").await.body(), "documented");
     assert_eq!(call(&app, "GET", "/user/42").await.body(), "user 42");
     assert_eq!(call(&app, "GET", "/user/").await.status(), 404);
-    assert_eq!(call(&app, "GET", "/files/a/b.txt").await.body(), "file a/b.txt");
+    assert_eq!(
+        call(&app, "GET", "/files/a/b.txt").await.body(),
+        "file a/b.txt"
+    );
     let res = call(&app, "POST", "/fallible").await;
     assert_eq!((res.status(), res.body()), (500, "refused"));
     assert_eq!(call(&app, "GET", "/unit").await.status(), 204);

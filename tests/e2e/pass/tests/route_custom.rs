@@ -30,7 +30,12 @@ async fn raw_and_plain() -> HttpResponse {
 }
 
 fn app() -> App {
-    App::new().service(one).service(several).service(dav).service(escaped).service(raw_and_plain)
+    App::new()
+        .service(one)
+        .service(several)
+        .service(dav)
+        .service(escaped)
+        .service(raw_and_plain)
 }
 
 #[tarvo_web::test]
@@ -53,6 +58,12 @@ async fn custom_and_multiple_methods_dispatch() {
         ("GET", "/raw", 404),
     ];
     for (method, path, status) in cases {
-        assert_eq!(call(&app, method, path).await.status(), *status, "{} {}", method, path);
+        assert_eq!(
+            call(&app, method, path).await.status(),
+            *status,
+            "{} {}",
+            method,
+            path
+        );
     }
 }

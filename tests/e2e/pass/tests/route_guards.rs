@@ -40,7 +40,11 @@ async fn closed_fallback() -> HttpResponse {
 
 #[tarvo_web::test]
 async fn every_guard_must_accept() {
-    let app = App::new().service(private).service(admin).service(closed).service(closed_fallback);
+    let app = App::new()
+        .service(private)
+        .service(admin)
+        .service(closed)
+        .service(closed_fallback);
     let req = |path: &str, headers: &[(&str, &str)]| {
         let mut r = TestRequest::get().uri(path);
         for h in headers {

@@ -61,8 +61,9 @@ fn app() -> App {
         .service(patch_handler)
 }
 
-const METHODS: [&str; 9] =
-    ["GET", "POST", "PUT", "DELETE", "HEAD", "CONNECT", "OPTIONS", "TRACE", "PATCH"];
+const METHODS: [&str; 9] = [
+    "GET", "POST", "PUT", "DELETE", "HEAD", "CONNECT", "OPTIONS", "TRACE", "PATCH",
+];
 
 #[tarvo_web::test]
 async fn each_method_answers_only_its_own() {
@@ -75,7 +76,13 @@ async fn each_method_answers_only_its_own() {
                 assert_eq!(res.status(), 200, "{} {}", method, path);
                 assert_eq!(res.body(), route.to_lowercase());
             } else {
-                assert_eq!(res.status(), 404, "{} {} must not be answered", method, path);
+                assert_eq!(
+                    res.status(),
+                    404,
+                    "{} {} must not be answered",
+                    method,
+                    path
+                );
             }
         }
         assert_eq!(call(&app, "CUSTOM", &path).await.status(), 404);
@@ -107,7 +114,9 @@ mod imported {
 
 #[tarvo_web::test]
 async fn imported_attributes_work_the_same() {
-    let app = App::new().service(imported::imported_get).service(imported::imported_post);
+    let app = App::new()
+        .service(imported::imported_get)
+        .service(imported::imported_post);
     assert_eq!(call(&app, "GET", "/imported").await.body(), "imported");
     assert_eq!(call(&app, "POST", "/imported").await.status(), 201);
 }

@@ -23,7 +23,7 @@ async fn raw_name() -> HttpResponse {
     HttpResponse::Ok().finish()
 }
 
-#[get("/trailing", name = "trailing",)]
+#[get("/trailing", name = "trailing")]
 async fn trailing_comma() -> HttpResponse {
     HttpResponse::Ok().finish()
 }

@@ -38,7 +38,10 @@ fn accept_all(_: &tarvo_web::guard::GuardContext<'_>) -> bool {
     true
 }
 
-#[get("/header", wrap = "DefaultHeaders::new().add((\"x-version\", \"1.2\"))")]
+#[get(
+    "/header",
+    wrap = "DefaultHeaders::new().add((\"x-version\", \"1.2\"))"
+)]
 async fn with_header() -> HttpResponse {
     HttpResponse::Ok().body("header")
 }
@@ -49,25 +52,46 @@ async fn ordered() -> HttpResponse {
     HttpResponse::Ok().body("order")
 }
 
-#[route("/mixed", wrap = "Recorder(\"w\")", guard = "accept_all", method = "POST", name = "mixed")]
+#[route(
+    "/mixed",
+    wrap = "Recorder(\"w\")",
+    guard = "accept_all",
+    method = "POST",
+    name = "mixed"
+)]
 async fn mixed() -> HttpResponse {
     HttpResponse::Ok().body("mixed")
 }
 
 #[tarvo_web::test]
 async fn middleware_wraps_the_handler() {
-    let app = App::new().service(with_header).service(ordered).service(mixed);
+    let app = App::new()
+        .service(with_header)
+        .service(ordered)
+        .service(mixed);
     let res = call(&app, "GET", "/header").await;
     assert_eq!(res.header("x-version"), Some("1.2"));
     assert_eq!(res.body(), "header");
 
     take_log();
     assert_eq!(call(&app, "GET", "/order").await.body(), "order");
-    assert_eq!(take_log(), ["enter outer", "enter inner", "handler", "leave inner", "leave outer"]);
+    assert_eq!(
+        take_log(),
+        [
+            "enter outer",
+            "enter inner",
+            "handler",
+            "leave inner",
+            "leave outer"
+        ]
+    );
 
     assert_eq!(call(&app, "POST", "/mixed").await.body(), "mixed");
     assert_eq!(take_log(), ["enter w", "leave w"]);
     assert_eq!(call(&app, "GET", "/mixed").await.status(), 404);
-    assert!(take_log().is_empty(), "a refused request never reaches the middleware");
+    assert!(
+        take_log().is_empty(),
+        "a refused request never reaches the middleware"
+    );
     assert_eq!(app.url_for("mixed"), Some("/mixed"));
 }

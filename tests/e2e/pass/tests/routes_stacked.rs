@@ -16,7 +16,10 @@ async fn two_paths() -> HttpResponse {
 #[routes(ignored, arguments)]
 #[get("/c")]
 #[get("/c", name = "c_again")]
-#[patch("/c", wrap = "tarvo_web::middleware::DefaultHeaders::new().add((\"x-p\", \"1\"))")]
+#[patch(
+    "/c",
+    wrap = "tarvo_web::middleware::DefaultHeaders::new().add((\"x-p\", \"1\"))"
+)]
 async fn stacked() -> &'static str {
     "stacked"
 }

@@ -39,15 +39,33 @@ async fn identifiers_and_punctuation() {
 
 #[test]
 async fn literals() {
-    let texts = ("plain", r"raw \n", r#"hashed "quote""#, "esc\"\t\u{e9}", b"bytes\x01", br"raw bytes");
+    let texts = (
+        "plain",
+        r"raw \n",
+        r#"hashed "quote""#,
+        "esc\"\t\u{e9}",
+        b"bytes\x01",
+        br"raw bytes",
+    );
     assert_eq!(texts.0.len() + texts.1.len() + texts.2.len(), 5 + 6 + 14);
     assert_eq!(texts.3, "esc\"\té");
     assert_eq!((texts.4.len(), texts.5.len()), (6, 9));
     let chars = ('a', '\'', '\u{1F600}', b'x', b'\n');
-    assert_eq!(chars.2.len_utf8() + chars.3 as usize + chars.4 as usize, 4 + 120 + 10);
-    let numbers = (1_000u32, 0xffu8, 0o17, 0b1010, 1e3, 2.5f32, 7usize, 1.0e-2_f64);
-    assert_eq!(numbers.0 + numbers.1 as u32 + numbers.2 + numbers.3, 1000 + 255 + 15 + 10);
-    assert_eq!((numbers.4, numbers.5, numbers.6, numbers.7), (1000.0, 2.5, 7, 0.01));
+    assert_eq!(
+        chars.2.len_utf8() + chars.3 as usize + chars.4 as usize,
+        4 + 120 + 10
+    );
+    let numbers = (
+        1_000u32, 0xffu8, 0o17, 0b1010, 1e3, 2.5f32, 7usize, 1.0e-2_f64,
+    );
+    assert_eq!(
+        numbers.0 + numbers.1 as u32 + numbers.2 + numbers.3,
+        1000 + 255 + 15 + 10
+    );
+    assert_eq!(
+        (numbers.4, numbers.5, numbers.6, numbers.7),
+        (1000.0, 2.5, 7, 0.01)
+    );
 }
 
 #[tarvo_e2e_helpers::negative_literals]
@@ -91,7 +109,10 @@ async fn inner_items_and_docs() {
     }
     impl<'a> Point<'a> {
         fn shifted(self, by: i32) -> Point<'a> {
-            Point { x: self.x + by, ..self }
+            Point {
+                x: self.x + by,
+                ..self
+            }
         }
     }
     let p = Point { name: "p", x: 1 }.shifted(-3);

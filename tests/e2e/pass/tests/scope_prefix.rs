@@ -8,7 +8,7 @@ use tarvo_web::{route, scope, App};
 mod api {
     use tarvo_web::{get, route, routes, HttpResponse};
 
-    #[get("/hello", name = "hello",)]
+    #[get("/hello", name = "hello")]
     pub async fn hello() -> HttpResponse {
         HttpResponse::Ok().body("hello")
     }
@@ -102,7 +102,13 @@ async fn routes_in_the_module_get_the_prefix() {
     ];
     for (method, path, body) in cases {
         let res = call(&app, method, path).await;
-        assert_eq!((res.status(), res.body()), (200, *body), "{} {}", method, path);
+        assert_eq!(
+            (res.status(), res.body()),
+            (200, *body),
+            "{} {}",
+            method,
+            path
+        );
     }
     assert_eq!(app.url_for("hello"), Some("/api/hello"));
     assert_eq!(call(&app, "GET", "/hello").await.status(), 404);

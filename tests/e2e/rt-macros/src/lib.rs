@@ -29,11 +29,19 @@ fn entry(args: TokenStream, item: TokenStream, test: bool) -> TokenStream {
         Some(TokenTree::Group(body)) if body.delimiter() == Delimiter::Brace => body,
         other => {
             let span = other.map_or_else(Span::call_site, |t| t.span());
-            return with_error(item, span, "the runtime's entry attribute expects a function with a body");
+            return with_error(
+                item,
+                span,
+                "the runtime's entry attribute expects a function with a body",
+            );
         }
     };
-    let is_ident = |t: &TokenTree, text: &str| matches!(t, TokenTree::Ident(i) if i.to_string() == text);
-    let fn_span = trees.iter().find(|t| is_ident(t, "fn")).map_or_else(Span::call_site, |t| t.span());
+    let is_ident =
+        |t: &TokenTree, text: &str| matches!(t, TokenTree::Ident(i) if i.to_string() == text);
+    let fn_span = trees
+        .iter()
+        .find(|t| is_ident(t, "fn"))
+        .map_or_else(Span::call_site, |t| t.span());
     match trees.iter().position(|t| is_ident(t, "async")) {
         Some(position) => drop(trees.remove(position)),
         None => {
@@ -47,7 +55,11 @@ fn entry(args: TokenStream, item: TokenStream, test: bool) -> TokenStream {
 
     let mut out = TokenStream::new();
     if test {
-        out.extend("#[::core::prelude::v1::test]".parse::<TokenStream>().unwrap());
+        out.extend(
+            "#[::core::prelude::v1::test]"
+                .parse::<TokenStream>()
+                .unwrap(),
+        );
     }
     out.extend(trees);
     let mut call = system;
@@ -59,7 +71,10 @@ fn entry(args: TokenStream, item: TokenStream, test: bool) -> TokenStream {
     ]
     .into_iter()
     .collect();
-    call.extend(Some(TokenTree::Group(Group::new(Delimiter::Parenthesis, future))));
+    call.extend(Some(TokenTree::Group(Group::new(
+        Delimiter::Parenthesis,
+        future,
+    ))));
     out.extend(Some(TokenTree::Group(Group::new(Delimiter::Brace, call))));
     out
 }
@@ -75,14 +90,26 @@ fn system_path(args: TokenStream) -> Result<TokenStream, TokenStream> {
             value.to_string()
         }
         [first, ..] => {
-            return Err(with_error(TokenStream::new(), first.span(), "expected `system = \"path\"`"))
+            return Err(with_error(
+                TokenStream::new(),
+                first.span(),
+                "expected `system = \"path\"`",
+            ))
         }
     };
     match text.strip_prefix('"').and_then(|t| t.strip_suffix('"')) {
         Some(path) => path.parse().map_err(|_| {
-            with_error(TokenStream::new(), trees[2].span(), "the system is not a path")
+            with_error(
+                TokenStream::new(),
+                trees[2].span(),
+                "the system is not a path",
+            )
         }),
-        None => Err(with_error(TokenStream::new(), trees[2].span(), "expected a string literal")),
+        None => Err(with_error(
+            TokenStream::new(),
+            trees[2].span(),
+            "expected a string literal",
+        )),
     }
 }
 

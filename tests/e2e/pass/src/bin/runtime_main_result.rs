@@ -10,7 +10,10 @@ async fn main() -> std::io::Result<()> {
     tarvo_web::rt::yield_now().await;
     println!("main returned Ok after {}", seven);
     if std::env::args().any(|a| a == "--fail") {
-        return Err(std::io::Error::new(std::io::ErrorKind::Other, "asked to fail"));
+        return Err(std::io::Error::new(
+            std::io::ErrorKind::Other,
+            "asked to fail",
+        ));
     }
     Ok(())
 }
