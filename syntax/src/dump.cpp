@@ -14,17 +14,23 @@ void put_place(std::string& out, const SourceMap& map, Span span) {
 }
 
 void put_delim(std::string& out, Delimiter d, bool open) {
-    if (d == Delimiter::None) out += "none";
-    else out.push_back(open ? open_char(d) : close_char(d));
+    if (d == Delimiter::None)
+        out += "none";
+    else
+        out.push_back(open ? open_char(d) : close_char(d));
     out.push_back('\n');
 }
 
 void put_literal(std::string& out, std::string_view text) {
     for (char c : text) {
-        if (c == '\\') out += "\\\\";
-        else if (c == '\n') out += "\\n";
-        else if (c == '\r') out += "\\r";
-        else out.push_back(c);
+        if (c == '\\')
+            out += "\\\\";
+        else if (c == '\n')
+            out += "\\n";
+        else if (c == '\r')
+            out += "\\r";
+        else
+            out.push_back(c);
     }
 }
 

@@ -12,8 +12,16 @@ bool is_raw(EscapeMode m) {
 bool is_bytes(EscapeMode m) {
     return m == EscapeMode::Byte || m == EscapeMode::ByteStr || m == EscapeMode::RawByteStr;
 }
-bool is_c(EscapeMode m) { return m == EscapeMode::CStr || m == EscapeMode::RawCStr; }
-bool is_single(EscapeMode m) { return m == EscapeMode::Char || m == EscapeMode::Byte; }
+bool is_c(EscapeMode m) {
+    return m == EscapeMode::CStr || m == EscapeMode::RawCStr;
+}
+bool is_single(EscapeMode m) {
+    return m == EscapeMode::Char || m == EscapeMode::Byte;
+}
+
+std::size_t utf8_length(char32_t c) {
+    return c < 0x80 ? 1 : c < 0x800 ? 2 : c < 0x10000 ? 3 : 4;
+}
 
 int hex_value(char32_t c) {
     if (c >= '0' && c <= '9') return static_cast<int>(c - '0');
@@ -23,7 +31,7 @@ int hex_value(char32_t c) {
 }
 
 class Unescaper {
-public:
+  public:
     Unescaper(std::string_view body, EscapeMode mode, std::string* out)
         : s_(body), mode_(mode), out_(out) {}
 
@@ -35,7 +43,7 @@ public:
         return std::nullopt;
     }
 
-private:
+  private:
     char32_t peek(std::size_t at) const {
         std::uint32_t n;
         return decode_utf8(s_, at, n);
@@ -56,8 +64,10 @@ private:
 
     void emit_char(char32_t c) {
         if (!out_) return;
-        if (c < 0x80) out_->push_back(static_cast<char>(c));
-        else append_utf8(*out_, c);
+        if (c < 0x80)
+            out_->push_back(static_cast<char>(c));
+        else
+            append_utf8(*out_, c);
     }
     void emit_byte(unsigned v) {
         if (out_) out_->push_back(static_cast<char>(static_cast<unsigned char>(v)));
@@ -65,9 +75,9 @@ private:
 
     std::optional<EscapeError> check_plain(std::size_t at, char32_t c) {
         if (c >= 0x80 && is_bytes(mode_)) {
-            const char* what = mode_ == EscapeMode::Byte         ? "byte literal"
-                               : mode_ == EscapeMode::ByteStr    ? "byte string literal"
-                                                                 : "raw byte string literal";
+            const char* what = mode_ == EscapeMode::Byte      ? "byte literal"
+                               : mode_ == EscapeMode::ByteStr ? "byte string literal"
+                                                              : "raw byte string literal";
             return fail(at, std::string("non-ASCII character in ") + what);
         }
         if (c == 0 && is_c(mode_)) return nul_in_c(at);
@@ -123,17 +133,21 @@ private:
     }
 
     std::optional<EscapeError> single() {
-        if (s_.empty()) return EscapeError{"empty character literal", 0, true};
+        if (s_.empty()) return fail(0, "empty character literal");
         std::size_t at = 0;
         const char* constant = mode_ == EscapeMode::Byte ? "byte constant must be escaped: `"
                                                          : "character constant must be escaped: `";
         if (crlf_at(0)) return fail(0, std::string(constant) + "\\n`");
         char32_t c = take();
         std::optional<EscapeError> e;
-        if (c == '\\') e = escape(at);
-        else if (c == '\n' || c == '\t' || c == '\'') e = fail(at, constant + describe_char(c) + "`");
-        else if (c == '\r') e = fail(at, std::string(constant) + "\\r`");
-        else e = check_plain(at, c);
+        if (c == '\\')
+            e = escape(at);
+        else if (c == '\n' || c == '\t' || c == '\'')
+            e = fail(at, constant + describe_char(c) + "`");
+        else if (c == '\r')
+            e = fail(at, std::string(constant) + "\\r`");
+        else
+            e = check_plain(at, c);
         if (e) return e;
         if (i_ < s_.size())
             return EscapeError{"character literal may only contain one codepoint", 0, true};
@@ -144,20 +158,35 @@ private:
         if (i_ >= s_.size()) return fail(at, "invalid trailing slash in literal");
         char32_t c = take();
         switch (c) {
-            case '"': emit_char('"'); return std::nullopt;
-            case 'n': emit_char('\n'); return std::nullopt;
-            case 'r': emit_char('\r'); return std::nullopt;
-            case 't': emit_char('\t'); return std::nullopt;
-            case '\\': emit_char('\\'); return std::nullopt;
-            case '\'': emit_char('\''); return std::nullopt;
+            case '"':
+                emit_char('"');
+                return std::nullopt;
+            case 'n':
+                emit_char('\n');
+                return std::nullopt;
+            case 'r':
+                emit_char('\r');
+                return std::nullopt;
+            case 't':
+                emit_char('\t');
+                return std::nullopt;
+            case '\\':
+                emit_char('\\');
+                return std::nullopt;
+            case '\'':
+                emit_char('\'');
+                return std::nullopt;
             case '0':
                 if (is_c(mode_)) return nul_in_c(at);
                 emit_char(0);
                 return std::nullopt;
-            case 'x': return hex_escape(at);
-            case 'u': return unicode(at);
+            case 'x':
+                return hex_escape(at);
+            case 'u':
+                return unicode(at);
             default:
-                return fail(at, "unknown character escape: `" + describe_char(c) + "`");
+                return fail(i_ - utf8_length(c),
+                            "unknown character escape: `" + describe_char(c) + "`");
         }
     }
 
@@ -165,11 +194,12 @@ private:
         int digits[2];
         for (int& d : digits) {
             if (i_ >= s_.size()) return fail(at, "numeric character escape is too short");
+            std::size_t c_at = i_;
             char32_t c = take();
             d = hex_value(c);
             if (d < 0)
-                return fail(at, "invalid character in numeric character escape: `" +
-                                    describe_char(c) + "`");
+                return fail(c_at, "invalid character in numeric character escape: `" +
+                                      describe_char(c) + "`");
         }
         unsigned v = static_cast<unsigned>(digits[0] * 16 + digits[1]);
         bool high_ok = is_bytes(mode_) || is_c(mode_);
@@ -182,20 +212,23 @@ private:
     std::optional<EscapeError> unicode(std::size_t at) {
         if (i_ >= s_.size() || take() != '{') return fail(at, "incorrect unicode escape sequence");
         if (i_ >= s_.size()) return fail(at, "unterminated unicode escape");
+        std::size_t c_at = i_;
         char32_t c = take();
-        if (c == '_') return fail(at, "invalid start of unicode escape: `_`");
+        if (c == '_') return fail(c_at, "invalid start of unicode escape: `_`");
         if (c == '}') return fail(at, "empty unicode escape");
         if (hex_value(c) < 0)
-            return fail(at, "invalid character in unicode escape: `" + describe_char(c) + "`");
+            return fail(c_at, "invalid character in unicode escape: `" + describe_char(c) + "`");
         std::uint32_t value = static_cast<std::uint32_t>(hex_value(c));
         int n_digits = 1;
         for (;;) {
             if (i_ >= s_.size()) return fail(at, "unterminated unicode escape");
+            c_at = i_;
             c = take();
             if (c == '_') continue;
             if (c == '}') break;
             if (hex_value(c) < 0)
-                return fail(at, "invalid character in unicode escape: `" + describe_char(c) + "`");
+                return fail(c_at,
+                            "invalid character in unicode escape: `" + describe_char(c) + "`");
             if (++n_digits <= 6) value = value * 16 + static_cast<std::uint32_t>(hex_value(c));
         }
         if (n_digits > 6) return fail(at, "overlong unicode escape");

@@ -9,7 +9,16 @@
 
 namespace tarvo::syntax {
 
-enum class EscapeMode : std::uint8_t { Char, Byte, Str, ByteStr, CStr, RawStr, RawByteStr, RawCStr };
+enum class EscapeMode : std::uint8_t {
+    Char,
+    Byte,
+    Str,
+    ByteStr,
+    CStr,
+    RawStr,
+    RawByteStr,
+    RawCStr
+};
 
 struct EscapeError {
     std::string message;

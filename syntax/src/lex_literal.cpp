@@ -36,20 +36,44 @@ std::optional<QuotedBody> quoted_body(std::string_view text, const RawToken& t) 
     std::uint32_t prefix = 0;
     EscapeMode mode;
     switch (t.lit) {
-        case LitShape::Str: mode = EscapeMode::Str; break;
-        case LitShape::Char: mode = EscapeMode::Char; break;
-        case LitShape::ByteStr: mode = EscapeMode::ByteStr; prefix = 1; break;
-        case LitShape::CStr: mode = EscapeMode::CStr; prefix = 1; break;
-        case LitShape::Byte: mode = EscapeMode::Byte; prefix = 1; break;
-        case LitShape::RawStr: mode = EscapeMode::RawStr; prefix = 1; break;
-        case LitShape::RawByteStr: mode = EscapeMode::RawByteStr; prefix = 2; break;
-        case LitShape::RawCStr: mode = EscapeMode::RawCStr; prefix = 2; break;
-        default: return std::nullopt;
+        case LitShape::Str:
+            mode = EscapeMode::Str;
+            break;
+        case LitShape::Char:
+            mode = EscapeMode::Char;
+            break;
+        case LitShape::ByteStr:
+            mode = EscapeMode::ByteStr;
+            prefix = 1;
+            break;
+        case LitShape::CStr:
+            mode = EscapeMode::CStr;
+            prefix = 1;
+            break;
+        case LitShape::Byte:
+            mode = EscapeMode::Byte;
+            prefix = 1;
+            break;
+        case LitShape::RawStr:
+            mode = EscapeMode::RawStr;
+            prefix = 1;
+            break;
+        case LitShape::RawByteStr:
+            mode = EscapeMode::RawByteStr;
+            prefix = 2;
+            break;
+        case LitShape::RawCStr:
+            mode = EscapeMode::RawCStr;
+            prefix = 2;
+            break;
+        default:
+            return std::nullopt;
     }
     std::uint32_t hashes = 0;
     if (mode == EscapeMode::RawStr || mode == EscapeMode::RawByteStr ||
         mode == EscapeMode::RawCStr) {
-        while (text[t.begin + prefix + hashes] == '#') ++hashes;
+        while (text[t.begin + prefix + hashes] == '#')
+            ++hashes;
     }
     // Past the prefix, the hashes and the opening quote; before the closing
     // quote, the hashes and the suffix.
@@ -100,13 +124,27 @@ std::string doc_literal(std::string_view doc_text) {
         std::uint32_t n;
         char32_t c = decode_utf8(doc_text, i, n);
         switch (c) {
-            case 0: out += "\\0"; break;
-            case '\t': out += "\\t"; break;
-            case '\r': out += "\\r"; break;
-            case '\n': out += "\\n"; break;
-            case '\\': out += "\\\\"; break;
-            case '"': out += "\\\""; break;
-            case '\'': out += "\\'"; break;
+            case 0:
+                out += "\\0";
+                break;
+            case '\t':
+                out += "\\t";
+                break;
+            case '\r':
+                out += "\\r";
+                break;
+            case '\n':
+                out += "\\n";
+                break;
+            case '\\':
+                out += "\\\\";
+                break;
+            case '"':
+                out += "\\\"";
+                break;
+            case '\'':
+                out += "\\'";
+                break;
             default:
                 if (c >= 0x20 && c < 0x7F) {
                     out.push_back(static_cast<char>(c));
@@ -122,13 +160,12 @@ std::string doc_literal(std::string_view doc_text) {
     return out;
 }
 
-std::optional<LexError> check_raw_name(std::string_view name, std::uint32_t offset,
-                                       bool lifetime) {
+std::optional<LexError> check_raw_name(std::string_view name, std::uint32_t offset, bool lifetime) {
     // Path roots and `_` mean something other than a name: they cannot be raw.
     if (name == "_" || name == "self" || name == "super" || name == "Self" || name == "crate")
-        return LexError{"`" + std::string(name) + "` cannot be a raw " +
-                            (lifetime ? "lifetime" : "identifier"),
-                        offset};
+        return LexError{
+            "`" + std::string(name) + "` cannot be a raw " + (lifetime ? "lifetime" : "identifier"),
+            offset};
     return std::nullopt;
 }
 

@@ -34,7 +34,6 @@ Result<std::string, LexError> doc_comment_text(std::string_view text, const RawT
 std::string doc_literal(std::string_view doc_text);
 
 // The error for a raw identifier or lifetime that cannot be raw, if any.
-std::optional<LexError> check_raw_name(std::string_view name, std::uint32_t offset,
-                                       bool lifetime);
+std::optional<LexError> check_raw_name(std::string_view name, std::uint32_t offset, bool lifetime);
 
 }  // namespace tarvo::syntax

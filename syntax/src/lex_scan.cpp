@@ -31,6 +31,20 @@ char32_t Scanner::bump() {
     return c;
 }
 
+void Scanner::eat_id_continue() {
+    while (pos_ < s_.size()) {
+        auto b = static_cast<unsigned char>(s_[pos_]);
+        if (b < 0x80) {
+            if (!is_ascii_ident_continue(b)) return;
+            ++pos_;
+        } else {
+            std::uint32_t n;
+            if (!is_id_continue(at(pos_, n))) return;
+            pos_ += n;
+        }
+    }
+}
+
 void Scanner::eat_until(char byte) {
     auto i = s_.find(byte, pos_);
     pos_ = static_cast<std::uint32_t>(i == std::string_view::npos ? s_.size() : i);
@@ -75,16 +89,12 @@ void Scanner::eat_literal_suffix(RawToken& t) {
     t.suffix_begin = pos_;
     if (!is_id_start(first())) return;
     bump();
-    eat_while(is_id_continue);
+    eat_id_continue();
 }
 
-RawToken Scanner::fail(std::uint32_t offset, std::string message) {
+void Scanner::fail(RawToken& t, std::uint32_t offset, std::string message) {
     error_ = LexError{std::move(message), offset};
-    RawToken t;
     t.kind = RawKind::Error;
-    t.begin = offset;
-    t.end = pos_;
-    return t;
 }
 
 RawToken Scanner::next() {
@@ -95,21 +105,49 @@ RawToken Scanner::next() {
         t.end = pos_;
         return t;
     }
+    // Most of a source file is ASCII spaces and names: those take a fast path.
+    auto b = static_cast<unsigned char>(s_[pos_]);
+    if (b == ' ' || b == '\n' || b == '\t' || b == '\r') {
+        eat_ascii_whitespace();
+        t.kind = RawKind::Whitespace;
+        t.end = pos_;
+        return t;
+    }
+    if (is_ascii_ident_start(b) && b != 'r' && b != 'b' && b != 'c') {
+        ++pos_;
+        ident_or_unknown_prefix(t);
+        if (t.kind != RawKind::Error) t.end = pos_;
+        return t;
+    }
     char32_t c = bump();
-    t = scan(c, t);
+    scan(c, t);
     if (t.kind != RawKind::Error) t.end = pos_;
     return t;
 }
 
-RawToken Scanner::scan(char32_t c, RawToken t) {
+void Scanner::eat_ascii_whitespace() {
+    while (pos_ < s_.size()) {
+        auto b = static_cast<unsigned char>(s_[pos_]);
+        if (b == ' ' || b == '\n' || b == '\t' || b == '\r' || b == '\v' || b == '\f') {
+            ++pos_;
+        } else if (b >= 0x80) {
+            eat_while(is_rust_whitespace);
+            return;
+        } else {
+            return;
+        }
+    }
+}
+
+void Scanner::scan(char32_t c, RawToken& t) {
     if (c == '/') {
         if (first() == '/') return line_comment(t);
         if (first() == '*') return block_comment(t);
     }
     if (is_rust_whitespace(c)) {
-        eat_while(is_rust_whitespace);
+        eat_ascii_whitespace();
         t.kind = RawKind::Whitespace;
-        return t;
+        return;
     }
     if (c == 'r') {
         if (first() == '#' && is_id_start(second())) return raw_ident(t);
@@ -121,27 +159,50 @@ RawToken Scanner::scan(char32_t c, RawToken t) {
     if (is_id_start(c)) return ident_or_unknown_prefix(t);
     if (is_ascii_digit(c)) return number(c, t);
     switch (c) {
-        case ';': case ',': case '.': case '@': case '#': case '~': case '?': case ':':
-        case '$': case '=': case '!': case '<': case '>': case '-': case '&': case '|':
-        case '+': case '*': case '/': case '^': case '%':
+        case ';':
+        case ',':
+        case '.':
+        case '@':
+        case '#':
+        case '~':
+        case '?':
+        case ':':
+        case '$':
+        case '=':
+        case '!':
+        case '<':
+        case '>':
+        case '-':
+        case '&':
+        case '|':
+        case '+':
+        case '*':
+        case '/':
+        case '^':
+        case '%':
             t.kind = RawKind::Punct;
-            return t;
-        case '(': case '[': case '{':
+            return;
+        case '(':
+        case '[':
+        case '{':
             t.kind = RawKind::Open;
-            return t;
-        case ')': case ']': case '}':
+            return;
+        case ')':
+        case ']':
+        case '}':
             t.kind = RawKind::Close;
-            return t;
+            return;
         case '\'':
             return lifetime_or_char(t);
         case '"':
             return quoted(LitShape::Str, false, t);
         default:
-            return fail(t.begin, "unknown start of token: " + describe_char(c));
+            if (c >= 0x80 && is_emoji(c)) return invalid_ident(t);
+            return fail(t, t.begin, "unknown start of token: " + describe_char(c));
     }
 }
 
-RawToken Scanner::line_comment(RawToken t) {
+void Scanner::line_comment(RawToken& t) {
     bump();  // the second '/'
     if (first() == '!') {
         t.doc = DocStyle::Inner;
@@ -150,10 +211,10 @@ RawToken Scanner::line_comment(RawToken t) {
     }
     eat_until('\n');
     t.kind = RawKind::LineComment;
-    return t;
+    return;
 }
 
-RawToken Scanner::block_comment(RawToken t) {
+void Scanner::block_comment(RawToken& t) {
     bump();  // the '*'
     if (first() == '*' && second() != '*' && second() != '/') {
         t.doc = DocStyle::Outer;  // `/***` and `/**/` are ordinary comments
@@ -172,73 +233,79 @@ RawToken Scanner::block_comment(RawToken t) {
         }
     }
     if (depth != 0) {
-        return fail(t.begin, t.doc == DocStyle::None ? "unterminated block comment"
-                                                     : "unterminated block doc-comment");
+        return fail(t, t.begin,
+                    t.doc == DocStyle::None ? "unterminated block comment"
+                                            : "unterminated block doc-comment");
     }
     t.kind = RawKind::BlockComment;
-    return t;
+    return;
 }
 
-RawToken Scanner::ident_or_unknown_prefix(RawToken t) {
-    eat_while(is_id_continue);
+void Scanner::ident_or_unknown_prefix(RawToken& t) {
+    eat_id_continue();
     char32_t c = first();
     if (c == '#' || c == '"' || c == '\'') {
         // Edition 2021 reserves `name#`, `name"` and `name'` for future prefixes.
-        return fail(t.begin, "prefix `" + std::string(s_.substr(t.begin, pos_ - t.begin)) +
-                                 "` is unknown");
+        return fail(t, t.begin,
+                    "prefix `" + std::string(s_.substr(t.begin, pos_ - t.begin)) + "` is unknown");
     }
+    if (c >= 0x80 && is_emoji(c)) return invalid_ident(t);
     t.kind = RawKind::Ident;
-    return t;
+    return;
 }
 
-RawToken Scanner::raw_ident(RawToken t) {
+void Scanner::invalid_ident(RawToken& t) {
+    eat_while(
+        [](char32_t c) { return is_id_continue(c) || (c >= 0x80 && is_emoji(c)) || c == 0x200D; });
+    return fail(t, t.begin,
+                "identifiers cannot contain emoji: `" +
+                    std::string(s_.substr(t.begin, pos_ - t.begin)) + "`");
+}
+
+void Scanner::raw_ident(RawToken& t) {
     bump();  // '#'
     bump();  // the identifier's first character
-    eat_while(is_id_continue);
+    eat_id_continue();
     t.kind = RawKind::RawIdent;
-    return t;
+    return;
 }
 
-RawToken Scanner::lifetime_or_char(RawToken t) {
+void Scanner::lifetime_or_char(RawToken& t) {
     // A quote followed by one character and a quote is surely a character.
-    bool can_be_lifetime =
-        second() != '\'' && (is_id_start(first()) || is_ascii_digit(first()));
+    bool can_be_lifetime = second() != '\'' && (is_id_start(first()) || is_ascii_digit(first()));
     if (!can_be_lifetime) return quoted(LitShape::Char, true, t);
 
     if (first() == 'r' && second() == '#' && is_id_start(third())) {
         bump();
         bump();
         bump();
-        eat_while(is_id_continue);
+        eat_id_continue();
         t.kind = RawKind::RawLifetime;
-        return t;
+        return;
     }
     t.starts_with_number = is_ascii_digit(first());
     bump();
-    eat_while(is_id_continue);
+    eat_id_continue();
     if (first() == '\'') {
         // 'abc': a character literal with too much in it, refused later.
         bump();
         t.kind = RawKind::Literal;
         t.lit = LitShape::Char;
         t.suffix_begin = pos_;
-        return t;
+        return;
     }
     if (first() == '#' && !t.starts_with_number) {
-        return fail(t.begin, "prefix `" + std::string(s_.substr(t.begin, pos_ - t.begin)) +
-                                 "` is unknown");
+        return fail(t, t.begin,
+                    "prefix `" + std::string(s_.substr(t.begin, pos_ - t.begin)) + "` is unknown");
     }
     t.kind = RawKind::Lifetime;
-    return t;
+    return;
 }
 
-RawToken Scanner::number(char32_t first_digit, RawToken t) {
+void Scanner::number(char32_t first_digit, RawToken& t) {
     t.kind = RawKind::Literal;
     t.lit = LitShape::Int;
-    auto finish = [&]() {
-        eat_literal_suffix(t);
-        return t;
-    };
+    auto finish = [&]() { eat_literal_suffix(t); };
     if (first_digit == '0') {
         char32_t c = first();
         if (c == 'b' || c == 'o' || c == 'x') {
@@ -306,42 +373,53 @@ bool Scanner::double_quoted_string() {
     return false;
 }
 
-RawToken Scanner::quoted(LitShape shape, bool single, RawToken t) {
+void Scanner::quoted(LitShape shape, bool single, RawToken& t) {
     bool terminated = single ? single_quoted_string() : double_quoted_string();
     if (!terminated) {
         const char* what = "unterminated double quote string";
         switch (shape) {
-            case LitShape::ByteStr: what = "unterminated double quote byte string"; break;
-            case LitShape::CStr: what = "unterminated C string"; break;
-            case LitShape::Char: what = "unterminated character literal"; break;
-            case LitShape::Byte: what = "unterminated byte constant"; break;
-            default: break;
+            case LitShape::ByteStr:
+                what = "unterminated double quote byte string";
+                break;
+            case LitShape::CStr:
+                what = "unterminated C string";
+                break;
+            case LitShape::Char:
+                what = "unterminated character literal";
+                break;
+            case LitShape::Byte:
+                what = "unterminated byte constant";
+                break;
+            default:
+                break;
         }
-        return fail(t.begin, what);
+        // A prefixed literal is reported at its quote.
+        bool prefixed =
+            shape == LitShape::ByteStr || shape == LitShape::CStr || shape == LitShape::Byte;
+        return fail(t, prefixed ? t.begin + 1 : t.begin, what);
     }
     t.kind = RawKind::Literal;
     t.lit = shape;
     eat_literal_suffix(t);
-    return t;
+    return;
 }
 
-RawToken Scanner::raw_string(LitShape shape, RawToken t) {
+void Scanner::raw_string(LitShape shape, RawToken& t) {
     std::uint32_t hashes = 0;
     while (first() == '#') {
         ++hashes;
         bump();
     }
-    std::uint32_t starter_at = pos_;
     if (first() != '"') {
         std::string bad = eof() ? "end of input" : describe_char(first());
-        return fail(starter_at,
-                    "found invalid character; only `#` is allowed in raw string delimitation: " +
-                        bad);
+        return fail(
+            t, t.begin,
+            "found invalid character; only `#` is allowed in raw string delimitation: " + bad);
     }
     bump();
     for (;;) {
         eat_until('"');
-        if (eof()) return fail(t.begin, "unterminated raw string");
+        if (eof()) return fail(t, t.begin, "unterminated raw string");
         bump();
         std::uint32_t closing = 0;
         while (first() == '#' && closing < hashes) {
@@ -351,7 +429,7 @@ RawToken Scanner::raw_string(LitShape shape, RawToken t) {
         if (closing == hashes) break;
     }
     if (hashes > 255) {
-        return fail(t.begin,
+        return fail(t, t.begin,
                     "too many `#` symbols: raw strings may be delimited by up to 255 `#` "
                     "symbols, but found " +
                         std::to_string(hashes));
@@ -359,10 +437,10 @@ RawToken Scanner::raw_string(LitShape shape, RawToken t) {
     t.kind = RawKind::Literal;
     t.lit = shape;
     eat_literal_suffix(t);
-    return t;
+    return;
 }
 
-RawToken Scanner::c_or_byte_string(bool is_byte, RawToken t) {
+void Scanner::c_or_byte_string(bool is_byte, RawToken& t) {
     char32_t c = first();
     if (c == '\'' && is_byte) {
         bump();

@@ -32,7 +32,16 @@ enum class RawKind : std::uint8_t {
 enum class DocStyle : std::uint8_t { None, Outer, Inner };
 
 enum class LitShape : std::uint8_t {
-    Str, ByteStr, CStr, RawStr, RawByteStr, RawCStr, Char, Byte, Int, Float
+    Str,
+    ByteStr,
+    CStr,
+    RawStr,
+    RawByteStr,
+    RawCStr,
+    Char,
+    Byte,
+    Int,
+    Float
 };
 
 enum class NumBase : std::uint8_t { Binary = 2, Octal = 8, Decimal = 10, Hexadecimal = 16 };
@@ -41,17 +50,17 @@ struct RawToken {
     RawKind kind = RawKind::Eof;
     std::uint32_t begin = 0;  // byte offsets into the scanned text
     std::uint32_t end = 0;
-    DocStyle doc = DocStyle::None;  // comments
-    LitShape lit = LitShape::Str;   // literals
-    std::uint32_t suffix_begin = 0; // literals: where the suffix starts (== end: none)
+    DocStyle doc = DocStyle::None;   // comments
+    LitShape lit = LitShape::Str;    // literals
+    std::uint32_t suffix_begin = 0;  // literals: where the suffix starts (== end: none)
     NumBase base = NumBase::Decimal;
-    bool empty_int = false;          // `0x` with no digit
-    bool empty_exponent = false;     // `1e` with no digit
-    bool starts_with_number = false; // lifetimes: `'1a`
+    bool empty_int = false;           // `0x` with no digit
+    bool empty_exponent = false;      // `1e` with no digit
+    bool starts_with_number = false;  // lifetimes: `'1a`
 };
 
 class Scanner {
-public:
+  public:
     Scanner(std::string_view text, std::uint32_t pos) : s_(text), pos_(pos) {}
 
     // The next raw token; Eof at the end, Error when the text is refused.
@@ -59,7 +68,7 @@ public:
     const LexError& error() const { return error_; }
     std::uint32_t pos() const { return pos_; }
 
-private:
+  private:
     char32_t at(std::uint32_t i, std::uint32_t& len) const { return decode_utf8(s_, i, len); }
     char32_t first() const;
     char32_t second() const;
@@ -68,27 +77,31 @@ private:
     bool eof() const { return pos_ >= s_.size(); }
     template <typename Pred>
     void eat_while(Pred pred) {
-        while (!eof() && pred(first())) bump();
+        while (!eof() && pred(first()))
+            bump();
     }
     void eat_until(char byte);
+    void eat_ascii_whitespace();
+    void eat_id_continue();
     bool eat_decimal_digits();
     bool eat_hexadecimal_digits();
     bool eat_float_exponent();
     void eat_literal_suffix(RawToken& t);
 
-    RawToken scan(char32_t c, RawToken t);
-    RawToken line_comment(RawToken t);
-    RawToken block_comment(RawToken t);
-    RawToken ident_or_unknown_prefix(RawToken t);
-    RawToken raw_ident(RawToken t);
-    RawToken lifetime_or_char(RawToken t);
-    RawToken number(char32_t first_digit, RawToken t);
-    RawToken quoted(LitShape shape, bool single, RawToken t);
-    RawToken raw_string(LitShape shape, RawToken t);
-    RawToken c_or_byte_string(bool is_byte, RawToken t);
+    void scan(char32_t c, RawToken& t);
+    void line_comment(RawToken& t);
+    void block_comment(RawToken& t);
+    void ident_or_unknown_prefix(RawToken& t);
+    void raw_ident(RawToken& t);
+    void invalid_ident(RawToken& t);
+    void lifetime_or_char(RawToken& t);
+    void number(char32_t first_digit, RawToken& t);
+    void quoted(LitShape shape, bool single, RawToken& t);
+    void raw_string(LitShape shape, RawToken& t);
+    void c_or_byte_string(bool is_byte, RawToken& t);
     bool single_quoted_string();
     bool double_quoted_string();
-    RawToken fail(std::uint32_t offset, std::string message);
+    void fail(RawToken& t, std::uint32_t offset, std::string message);
 
     std::string_view s_;
     std::uint32_t pos_;

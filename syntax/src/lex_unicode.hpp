@@ -9,11 +9,38 @@ bool is_xid_continue(char32_t c);
 bool is_grapheme_extend(char32_t c);
 // Whether the character prints as itself when a string is shown escaped.
 bool is_printable(char32_t c);
+// The Emoji property (which includes a few ASCII characters: # * 0-9).
+bool is_emoji(char32_t c);
 
-inline bool is_ascii_letter(char32_t c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
-inline bool is_ascii_digit(char32_t c) { return c >= '0' && c <= '9'; }
+inline bool is_ascii_letter(char32_t c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+inline bool is_ascii_digit(char32_t c) {
+    return c >= '0' && c <= '9';
+}
 inline bool is_hex_digit(char32_t c) {
     return is_ascii_digit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
+}
+
+// A lookup table for ASCII names, the common case.
+struct AsciiIdentTable {
+    bool start[128] = {};
+    bool cont[128] = {};
+    constexpr AsciiIdentTable() {
+        for (int c = 0; c < 128; ++c) {
+            bool letter = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_';
+            start[c] = letter;
+            cont[c] = letter || (c >= '0' && c <= '9');
+        }
+    }
+};
+inline constexpr AsciiIdentTable kAsciiIdent{};
+
+inline bool is_ascii_ident_start(unsigned char b) {
+    return b < 0x80 && kAsciiIdent.start[b];
+}
+inline bool is_ascii_ident_continue(unsigned char b) {
+    return b < 0x80 && kAsciiIdent.cont[b];
 }
 
 // The first character of an identifier: `_` or XID_Start.
@@ -30,8 +57,17 @@ inline bool is_id_continue(char32_t c) {
 // Pattern_White_Space: what separates tokens.
 inline bool is_rust_whitespace(char32_t c) {
     switch (c) {
-        case '\t': case '\n': case '\v': case '\f': case '\r': case ' ':
-        case 0x85: case 0x200E: case 0x200F: case 0x2028: case 0x2029:
+        case '\t':
+        case '\n':
+        case '\v':
+        case '\f':
+        case '\r':
+        case ' ':
+        case 0x85:
+        case 0x200E:
+        case 0x200F:
+        case 0x2028:
+        case 0x2029:
             return true;
         default:
             return false;

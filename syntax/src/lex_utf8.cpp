@@ -20,12 +20,12 @@ std::size_t find_invalid_utf8(std::string_view text) {
             len = 2;
         } else if (c >= 0xE0 && c <= 0xEF) {
             len = 3;
-            if (c == 0xE0) lo = 0xA0;       // overlong
-            if (c == 0xED) hi = 0x9F;       // surrogates
+            if (c == 0xE0) lo = 0xA0;  // overlong
+            if (c == 0xED) hi = 0x9F;  // surrogates
         } else if (c >= 0xF0 && c <= 0xF4) {
             len = 4;
-            if (c == 0xF0) lo = 0x90;       // overlong
-            if (c == 0xF4) hi = 0x8F;       // past U+10FFFF
+            if (c == 0xF0) lo = 0x90;  // overlong
+            if (c == 0xF4) hi = 0x8F;  // past U+10FFFF
         } else {
             return i;
         }
@@ -64,11 +64,14 @@ std::string unicode_escape(char32_t c) {
 
 std::string describe_char(char32_t c) {
     switch (c) {
-        case '\t': return "\\t";
-        case '\n': return "\\n";
-        case '\r': return "\\r";
-        case '\\': return "\\\\";
-        default: break;
+        case '\t':
+            return "\\t";
+        case '\n':
+            return "\\n";
+        case '\r':
+            return "\\r";
+        default:
+            break;
     }
     if (c >= 0x20 && c < 0x7F) return std::string(1, static_cast<char>(c));
     return unicode_escape(c);

@@ -18,9 +18,14 @@ constexpr std::uint32_t kNone = std::numeric_limits<std::uint32_t>::max();
 
 Delimiter delimiter_of(char c) {
     switch (c) {
-        case '(': case ')': return Delimiter::Parenthesis;
-        case '[': case ']': return Delimiter::Bracket;
-        default: return Delimiter::Brace;
+        case '(':
+        case ')':
+            return Delimiter::Parenthesis;
+        case '[':
+        case ']':
+            return Delimiter::Bracket;
+        default:
+            return Delimiter::Brace;
     }
 }
 
@@ -32,7 +37,7 @@ struct Frame {
 };
 
 class TreeBuilder {
-public:
+  public:
     TreeBuilder(std::string_view text, std::uint32_t start, const SpanMaker& make_span)
         : text_(text), start_(start), scanner_(text, start), make_span_(make_span) {
         frames_.emplace_back();
@@ -61,8 +66,14 @@ public:
         return std::move(frames_.back().stream);
     }
 
-private:
+  private:
     TokenStream& out() { return frames_.back().stream; }
+    // Builds the tree in place: a token tree is a variant, and every move
+    // of one costs a visit.
+    template <typename T>
+    void emit(T&& token) {
+        out().trees().emplace_back(std::forward<T>(token));
+    }
     Span span(const RawToken& t) { return make_span_(t.begin, t.end); }
     std::string_view text(std::uint32_t begin, std::uint32_t end) const {
         return text_.substr(begin, end - begin);
@@ -76,7 +87,7 @@ private:
             case RawKind::BlockComment:
                 return t.doc == DocStyle::None ? std::nullopt : doc_comment(t);
             case RawKind::Ident:
-                out().push(Ident{std::string(text(t.begin, t.end)), false, span(t)});
+                emit(Ident{std::string(text(t.begin, t.end)), false, span(t)});
                 return std::nullopt;
             case RawKind::RawIdent:
                 return raw_ident(t);
@@ -85,7 +96,7 @@ private:
                 return lifetime(t);
             case RawKind::Literal:
                 if (auto e = check_literal(text_, t)) return e;
-                out().push(Literal{literal_text(text(t.begin, t.end)), span(t)});
+                emit(Literal{literal_text(text(t.begin, t.end)), span(t)});
                 return std::nullopt;
             case RawKind::Punct:
                 punct(t);
@@ -105,14 +116,14 @@ private:
     // is a mark too.
     void punct(const RawToken& t) {
         if (t.begin == punct_end_) out().trees().back().punct()->spacing = Spacing::Joint;
-        out().push(Punct{text_[t.begin], Spacing::Alone, span(t)});
+        emit(Punct{text_[t.begin], Spacing::Alone, span(t)});
         punct_end_ = t.end;
     }
 
     std::optional<LexError> raw_ident(const RawToken& t) {
         std::string_view name = text(t.begin + 2, t.end);
         if (auto e = check_raw_name(name, t.begin, false)) return e;
-        out().push(Ident{std::string(name), true, span(t)});
+        emit(Ident{std::string(name), true, span(t)});
         return std::nullopt;
     }
 
@@ -127,8 +138,8 @@ private:
             if (auto e = check_raw_name(name, t.begin, true)) return e;
         }
         Span s = span(t);
-        out().push(Punct{'\'', Spacing::Joint, s});
-        out().push(Ident{std::string(name), raw, s});
+        emit(Punct{'\'', Spacing::Joint, s});
+        emit(Ident{std::string(name), raw, s});
         return std::nullopt;
     }
 
@@ -140,17 +151,17 @@ private:
         attr.push(Ident{"doc", false, s});
         attr.push(Punct{'=', Spacing::Alone, s});
         attr.push(Literal{doc_literal(*body), s});
-        out().push(Punct{'#', Spacing::Alone, s});
-        if (t.doc == DocStyle::Inner) out().push(Punct{'!', Spacing::Alone, s});
-        out().push(Group{Delimiter::Bracket, std::move(attr), s, s, s});
+        emit(Punct{'#', Spacing::Alone, s});
+        if (t.doc == DocStyle::Inner) emit(Punct{'!', Spacing::Alone, s});
+        emit(Group{Delimiter::Bracket, std::move(attr), s, s, s});
         return std::nullopt;
     }
 
     std::optional<LexError> open(const RawToken& t) {
         if (frames_.size() > kMaxGroupDepth)
-            return LexError{"delimiters nested deeper than " + std::to_string(kMaxGroupDepth) +
-                                " levels",
-                            t.begin};
+            return LexError{
+                "delimiters nested deeper than " + std::to_string(kMaxGroupDepth) + " levels",
+                t.begin};
         Frame f;
         f.delimiter = delimiter_of(text_[t.begin]);
         f.open_at = t.begin;
@@ -169,7 +180,7 @@ private:
         frames_.pop_back();
         Span close_span = span(t);
         Span whole = make_span_(f.open_at, t.end);
-        out().push(Group{f.delimiter, std::move(f.stream), whole, f.span_open, close_span});
+        emit(Group{f.delimiter, std::move(f.stream), whole, f.span_open, close_span});
         return std::nullopt;
     }
 
@@ -213,9 +224,8 @@ Result<TokenStream, LexError> lex(std::string_view text, const SpanMaker& make_s
 
 Result<TokenStream, LexError> lex_file(SourceMap& map, FileId file) {
     const std::string& text = map.text(file);
-    return lex_from(text, file_start(text), [&](std::uint32_t b, std::uint32_t e) {
-        return map.make_span(file, b, e);
-    });
+    return lex_from(text, file_start(text),
+                    [&](std::uint32_t b, std::uint32_t e) { return map.make_span(file, b, e); });
 }
 
 Result<TokenStream, LexError> lex_at(std::string_view text, Span span) {

@@ -32,12 +32,21 @@ std::optional<Scanned> scan_literal(std::string_view text) {
 
 LiteralKind kind_of(const RawToken& t, std::string_view suffix) {
     switch (t.lit) {
-        case LitShape::Str: case LitShape::RawStr: return LiteralKind::Str;
-        case LitShape::ByteStr: case LitShape::RawByteStr: return LiteralKind::ByteStr;
-        case LitShape::CStr: case LitShape::RawCStr: return LiteralKind::CStr;
-        case LitShape::Byte: return LiteralKind::Byte;
-        case LitShape::Char: return LiteralKind::Char;
-        case LitShape::Float: return LiteralKind::Float;
+        case LitShape::Str:
+        case LitShape::RawStr:
+            return LiteralKind::Str;
+        case LitShape::ByteStr:
+        case LitShape::RawByteStr:
+            return LiteralKind::ByteStr;
+        case LitShape::CStr:
+        case LitShape::RawCStr:
+            return LiteralKind::CStr;
+        case LitShape::Byte:
+            return LiteralKind::Byte;
+        case LitShape::Char:
+            return LiteralKind::Char;
+        case LitShape::Float:
+            return LiteralKind::Float;
         case LitShape::Int:
             // `1f32` is written like an integer but is a float.
             if (t.base == NumBase::Decimal && (suffix == "f32" || suffix == "f64"))
@@ -56,8 +65,8 @@ LiteralInfo classify_literal(std::string_view text) {
     LiteralInfo info;
     info.suffix = text.substr(t.suffix_begin);
     info.kind = kind_of(t, info.suffix);
-    info.raw = t.lit == LitShape::RawStr || t.lit == LitShape::RawByteStr ||
-               t.lit == LitShape::RawCStr;
+    info.raw =
+        t.lit == LitShape::RawStr || t.lit == LitShape::RawByteStr || t.lit == LitShape::RawCStr;
     return info;
 }
 
@@ -76,6 +85,8 @@ std::optional<std::string> string_value(std::string_view text) {
     return value;
 }
 
-std::string_view literal_suffix(std::string_view text) { return classify_literal(text).suffix; }
+std::string_view literal_suffix(std::string_view text) {
+    return classify_literal(text).suffix;
+}
 
 }  // namespace tarvo::syntax
