@@ -67,8 +67,16 @@ void BM_ConstructAcceptedPatterns(benchmark::State& state) {
     construct_each(state, patterns);
 }
 
+// Route paths as applications write them, for a per-attribute cost.
+void BM_ConstructTypicalPatterns(benchmark::State& state) {
+    static const std::vector<std::string> patterns{
+        "/", "/index.html", "/user/{id}", "/user/{id}/posts/{post:\\d+}", "/static/{tail}*"};
+    construct_each(state, patterns);
+}
+
 BENCHMARK(BM_ConstructEveryPattern)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ConstructAcceptedPatterns)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ConstructTypicalPatterns)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
