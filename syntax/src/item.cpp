@@ -2,6 +2,7 @@
 // exact delimiting of the items kept as tokens.
 #include "tarvo/syntax/item.hpp"
 
+#include "item_parse.hpp"
 #include "opaque.hpp"
 
 namespace tarvo::syntax {
@@ -151,19 +152,15 @@ Result<TokenStream, Error> take_other(ParseStream& in, ItemKind kind) {
 // extern block).
 Result<Item, Error> parse_fn_item(ParseStream& in, std::vector<Attribute> attrs, Visibility vis) {
     ParseStream start = in;
-    std::optional<Ident> defaultness;
-    if (in.peek_keyword("default")) defaultness = in.eat_keyword("default");
+    std::optional<Ident> defaultness = in.eat_keyword("default");
     TARVO_TRY(Signature sig, Signature::parse(in));
     if (in.peek_punct(";")) {
         TokenStream tokens = in.tokens_since(start.cursor());
         in.parse_punct(";").value().to_tokens(tokens);
         return Item{ItemOther{ItemKind::FnDecl, std::move(attrs), std::move(vis), std::move(tokens)}};
     }
-    TARVO_TRY(GroupContent body, in.parse_group(Delimiter::Brace));
-    ItemFn f{std::move(attrs), std::move(vis), std::move(defaultness), std::move(sig), body.delim, {}};
-    TARVO_TRY(std::vector<Attribute> inner, Attribute::parse_inner(body.content));
-    for (auto& a : inner) f.attrs.push_back(std::move(a));
-    f.stmts = body.content.take_rest();
+    TARVO_TRY(ItemFn f, detail::parse_fn_body(in, std::move(attrs), std::move(vis),
+                                              std::move(defaultness), std::move(sig)));
     return Item{std::move(f)};
 }
 

@@ -1,5 +1,6 @@
 // Function items: signature, parameters and a body whose leading inner
 // attributes join the function's attribute list.
+#include "item_parse.hpp"
 #include "opaque.hpp"
 #include "tarvo/syntax/item.hpp"
 
@@ -195,21 +196,25 @@ void Signature::to_tokens(TokenStream& out) const {
     out.append(where_clause);
 }
 
-Result<ItemFn, Error> ItemFn::parse(ParseStream& in) {
-    ItemFn f;
-    TARVO_TRY(std::vector<Attribute> attrs, Attribute::parse_outer(in));
-    f.attrs = std::move(attrs);
-    TARVO_TRY(Visibility vis, Visibility::parse(in));
-    f.vis = std::move(vis);
-    if (in.peek_keyword("default") && !in.peek_punct("!", 1)) f.defaultness = in.eat_keyword("default");
-    TARVO_TRY(Signature sig, Signature::parse(in));
-    f.sig = std::move(sig);
+Result<ItemFn, Error> detail::parse_fn_body(ParseStream& in, std::vector<Attribute> attrs,
+                                            Visibility vis, std::optional<Ident> defaultness,
+                                            Signature sig) {
     TARVO_TRY(GroupContent body, in.parse_group(Delimiter::Brace));
-    f.brace = body.delim;
+    ItemFn f{std::move(attrs), std::move(vis), std::move(defaultness), std::move(sig), body.delim, {}};
     TARVO_TRY(std::vector<Attribute> inner, Attribute::parse_inner(body.content));
     for (auto& a : inner) f.attrs.push_back(std::move(a));
     f.stmts = body.content.take_rest();
     return f;
+}
+
+Result<ItemFn, Error> ItemFn::parse(ParseStream& in) {
+    TARVO_TRY(std::vector<Attribute> attrs, Attribute::parse_outer(in));
+    TARVO_TRY(Visibility vis, Visibility::parse(in));
+    std::optional<Ident> defaultness;
+    if (in.peek_keyword("default") && !in.peek_punct("!", 1)) defaultness = in.eat_keyword("default");
+    TARVO_TRY(Signature sig, Signature::parse(in));
+    return detail::parse_fn_body(in, std::move(attrs), std::move(vis), std::move(defaultness),
+                                 std::move(sig));
 }
 
 void print_attrs(const std::vector<Attribute>& attrs, AttrStyle style, TokenStream& out) {
