@@ -1,8 +1,6 @@
 // tarvo-codegen tokens FILE: the file's token trees, one line each, in the
 // format that the Rust compiler's own tokens are dumped in.
 #include <cstdio>
-#include <fstream>
-#include <sstream>
 #include <string>
 
 #include "commands.hpp"
@@ -21,14 +19,17 @@ constexpr const char* kUsage =
     "Doc comments appear as the #[doc = \"...\"] attributes they stand for. Exits with\n"
     "1 and FILE:LINE:COLUMN: MESSAGE when the file is not valid Rust tokens.\n";
 
+// False when the file cannot be opened or read (a directory included).
 bool read_file(const std::string& path, std::string& text) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    std::ostringstream buf;
-    buf << in.rdbuf();
-    if (in.bad()) return false;
-    text = std::move(buf).str();
-    return true;
+    std::FILE* f = std::fopen(path.c_str(), "rb");
+    if (!f) return false;
+    char buf[1 << 16];
+    std::size_t n;
+    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0)
+        text.append(buf, n);
+    bool ok = !std::ferror(f);
+    std::fclose(f);
+    return ok;
 }
 
 }  // namespace
