@@ -54,7 +54,7 @@ std::size_t count_registrations(syntax::ParseStream& in) {
 
 void check_generated(const syntax::File& file, const syntax::ItemFn& handler,
                      std::size_t registrations) {
-    const std::string& name = handler.sig.ident.text;
+    const std::string name = syntax::to_compact_source(syntax::tokens_of(handler.sig.ident));
     ASSERT_EQ(file.items.size(), 2u);
     const auto* st = file.items[0].other();
     ASSERT_TRUE(st && st->kind == syntax::ItemKind::Struct);
@@ -75,7 +75,8 @@ void check_generated(const syntax::File& file, const syntax::ItemFn& handler,
         auto inner = syntax::Item::parse(in);
         if (!inner) return Result<std::size_t, syntax::Error>(std::move(inner).take_err());
         const auto* fn = inner->fn();
-        EXPECT_TRUE(fn && fn->sig.ident.text == name);
+        EXPECT_TRUE(fn && fn->sig.ident.text == handler.sig.ident.text &&
+                    fn->sig.ident.raw == handler.sig.ident.raw);
         return Result<std::size_t, syntax::Error>(count_registrations(in));
     });
     ASSERT_TRUE(body) << body.error().messages()[0].text;

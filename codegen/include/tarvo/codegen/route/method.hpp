@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <string_view>
 #include <unordered_set>
@@ -64,6 +65,9 @@ struct MethodType {
 
     friend bool operator==(MethodType, MethodType) = default;
 };
+
+// The debug form is the guard name.
+inline std::ostream& operator<<(std::ostream& os, MethodType m) { return os << m.as_str(); }
 
 // "HTTP method must be uppercase: `TEXT`".
 std::string uppercase_message(std::string_view text);
