@@ -12,6 +12,11 @@ option(TARVO_WERROR "Treat warnings in the project's own code as errors" ON)
 function(tarvo_strict target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wshadow -Wconversion
     -Wno-sign-conversion)
+  # g++ 12's flow-based warnings misfire on std::variant and std::string
+  # moves at -O2 and above; the sanitizer build catches the real cases.
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    target_compile_options(${target} PRIVATE -Wno-maybe-uninitialized -Wno-restrict)
+  endif()
   if(TARVO_WERROR)
     target_compile_options(${target} PRIVATE -Werror)
   endif()
