@@ -51,8 +51,8 @@ int usage_error(const std::string& message) {
     return 2;
 }
 
-std::string render_source(const FileExpansion& result, bool rustfmt) {
-    std::string text = print_items(result.tokens);
+std::string render_source(const syntax::SourceMap& map, const FileExpansion& result, bool rustfmt) {
+    std::string text = print_file(map, result.layout);
     if (rustfmt)
         if (auto formatted = run_rustfmt(text)) return *formatted;
     return text;
@@ -73,7 +73,7 @@ int run_expand(Args args) {
                          std::filesystem::is_directory(options.common.paths.front());
     session.expand_all(options.common.paths, [&](const SourceFile& file, FileExpansion& result) {
         if (!result.read) return;
-        const std::string text = render_source(result, options.rustfmt);
+        const std::string text = render_source(session.map(), result, options.rustfmt);
         if (options.out_dir) {
             const auto target = (std::filesystem::path(*options.out_dir) / file.relative_name).string();
             if (auto problem = write_file(target, text); !problem.empty())

@@ -33,27 +33,42 @@ public:
         return learn_modules(modules_, stream);
     }
 
-    TokenStream items(const TokenStream& stream, ModuleId module, unsigned depth) {
+    // Expands the items of `stream`. With `layout`, the stream is text of
+    // the file as written, and every item also leaves a piece there: its
+    // source range when expansion left it alone, its printed tokens otherwise.
+    TokenStream items(const TokenStream& stream, ModuleId module, unsigned depth,
+                      std::vector<OutputPiece>* layout = nullptr, unsigned indent = 0) {
         auto outlined = outline(stream);
         if (!outlined) return stream;  // output that is no items is left for the compiler
         TokenStream out;
-        for (const auto& item : outlined.value()) out.append(this->item(stream, item, module, depth));
+        for (const auto& item : outlined.value())
+            out.append(this->item(stream, item, module, depth, layout, indent));
         return out;
     }
 
 private:
-    TokenStream item(const TokenStream& stream, const Item& item, ModuleId module, unsigned depth) {
+    TokenStream item(const TokenStream& stream, const Item& item, ModuleId module, unsigned depth,
+                     std::vector<OutputPiece>* layout, unsigned indent) {
         for (const auto& attr : item.attrs) {
             if (attr.form == AttrForm::Other) continue;
-            if (auto name = modules_.resolve_attribute(module, attr.path))
-                return invoke(stream, item, attr, *name, module, depth);
+            if (auto name = modules_.resolve_attribute(module, attr.path)) {
+                TokenStream produced = invoke(stream, item, attr, *name, module, depth);
+                if (layout) layout->push_back(OutputPiece{std::nullopt, produced, indent});
+                return produced;
+            }
         }
-        if (item.kind == ItemKind::Mod && item.body) return inline_module(stream, item, module, depth);
-        return item_tokens(stream, item);
+        if (item.kind == ItemKind::Mod && item.body)
+            return inline_module(stream, item, module, depth, layout, indent);
+        TokenStream same = item_tokens(stream, item);
+        if (layout) {
+            auto where = source_range(stream[item.begin].span(), stream[item.end - 1].span());
+            layout->push_back(OutputPiece{where, where ? TokenStream{} : same, indent});
+        }
+        return same;
     }
 
     TokenStream inline_module(const TokenStream& stream, const Item& item, ModuleId module,
-                              unsigned depth) {
+                              unsigned depth, std::vector<OutputPiece>* layout, unsigned indent) {
         ModuleId child;
         if (auto known = modules_.find_child(module, item.name)) {
             child = *known;
@@ -63,8 +78,27 @@ private:
         }
         TokenStream out = item_tokens(stream, item);
         auto& group = *out[*item.body - item.begin].group();
-        group.stream = items(group.stream, child, depth);
+        std::optional<Place> head, close;
+        if (layout) {
+            head = source_range(stream[item.begin].span(), group.span_open);
+            close = source_range(group.span_close, group.span_close);
+        }
+        if (layout && head && close) {
+            layout->push_back(OutputPiece{head, {}, indent});
+            group.stream = items(group.stream, child, depth, layout, indent + 1);
+            layout->push_back(OutputPiece{close, {}, indent});
+        } else {
+            group.stream = items(group.stream, child, depth);
+            if (layout) layout->push_back(OutputPiece{std::nullopt, out, indent});
+        }
         return out;
+    }
+
+    std::optional<Place> source_range(Span first, Span last) const {
+        auto a = map_.range(first);
+        auto b = map_.range(last);
+        if (!a || !b || !(a->file == b->file) || b->end < a->begin) return std::nullopt;
+        return Place{a->file, a->begin, b->end};
     }
 
     Span call_site_of(const TokenStream& stream, const Attribute& attr) {
@@ -147,7 +181,7 @@ FileExpansion expand_file(syntax::SourceMap& map, syntax::FileId file) {
         return out;
     }
     out.read = true;
-    out.tokens = expander.items(lexed.value(), ModuleTree::kRoot, 0);
+    out.tokens = expander.items(lexed.value(), ModuleTree::kRoot, 0, &out.layout);
     return out;
 }
 

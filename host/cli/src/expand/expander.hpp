@@ -26,9 +26,19 @@ struct Route {
     std::optional<Place> place;   // the route attribute
 };
 
+// Where the printed file takes its text from: the file as written for what
+// expansion left alone (comments and layout included), printed tokens for
+// what it produced.
+struct OutputPiece {
+    std::optional<Place> source;
+    syntax::TokenStream tokens;  // when there is no source
+    unsigned indent = 0;         // depth of inline modules around it
+};
+
 struct FileExpansion {
     bool read = false;            // false when the file did not lex or parse
     syntax::TokenStream tokens;   // the expanded file
+    std::vector<OutputPiece> layout;
     std::vector<Diagnostic> diagnostics;
     std::vector<Route> routes;
     std::size_t expansions = 0;   // attribute calls made

@@ -55,9 +55,11 @@ std::optional<std::string> ModuleTree::resolve_attribute(ModuleId module,
 
 ModuleTree::Target ModuleTree::resolve_name(ModuleId module, const std::string& name,
                                             Active& active) const {
-    const std::pair<ModuleId, std::string> key{module, name};
-    if (std::find(active.begin(), active.end(), key) != active.end()) return {};
-    active.push_back(key);
+    std::pair<ModuleId, std::string> key{module, name};
+    if (auto it = active.done.find(key); it != active.done.end()) return it->second;
+    auto& stack = active.in_progress;
+    if (std::find(stack.begin(), stack.end(), key) != stack.end()) return {};
+    stack.push_back(key);
     const Module& m = modules_[module];
     Target found;
     for (const auto& imp : m.imports.names) {
@@ -78,7 +80,8 @@ ModuleTree::Target ModuleTree::resolve_name(ModuleId module, const std::string& 
         else if (from.kind == Target::Kind::Module)
             found = resolve_name(from.module, name, active);
     }
-    active.pop_back();
+    stack.pop_back();
+    active.done.emplace(std::move(key), found);
     return found;
 }
 
@@ -114,9 +117,11 @@ Result<Unit, syntax::Error> learn_modules(ModuleTree& tree, const TokenStream& s
     if (!items) return std::move(items).take_err();
     tree.add_imports(module, stream, items.value());
     for (const auto& item : items.value()) {
-        if (item.kind != ItemKind::Mod || !item.body) continue;
-        // Two bodies of one name (cfg'd variants) share what they import.
+        if (item.kind != ItemKind::Mod) continue;
+        // Two bodies of one name (cfg'd variants) share what they import. A
+        // module in a file of its own is known by name, its contents not.
         const ModuleId child = tree.child(module, item.name);
+        if (!item.body) continue;
         if (auto r = learn_modules(tree, stream[*item.body].group()->stream, child); !r) return r;
     }
     return Unit{};

@@ -64,8 +64,13 @@ private:
         std::string macro;
     };
 
-    // Lookups in progress, so that imports that name each other end.
-    using Active = std::vector<std::pair<ModuleId, std::string>>;
+    // One question's lookups: those in progress, so that imports that name
+    // each other end, and those done, so that glob imports naming each
+    // other's modules are not walked again and again.
+    struct Active {
+        std::vector<std::pair<ModuleId, std::string>> in_progress;
+        std::map<std::pair<ModuleId, std::string>, Target> done;
+    };
 
     Target resolve_name(ModuleId module, const std::string& name, Active& active) const;
     Target resolve_path(ModuleId module, const UsePath& path, Active& active) const;

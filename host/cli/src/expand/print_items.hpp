@@ -1,13 +1,21 @@
-// Printing an expanded file: one top-level item after the other, each on
-// lines of its own, so that the output reads like source.
+// Printing an expanded file: what expansion left alone as it was written,
+// what it produced printed as readable source, one item after the other.
 #pragma once
 
 #include <string>
+#include <vector>
 
+#include "expand/expander.hpp"
+#include "tarvo/syntax/source_map.hpp"
 #include "tarvo/syntax/token.hpp"
 
 namespace tarvo::cli {
 
-std::string print_items(const syntax::TokenStream& file);
+// Items on lines of their own, four spaces of indentation per `indent`.
+std::string print_items(const syntax::TokenStream& items, unsigned indent = 0);
+
+// The whole file from its layout. Consecutive pieces that stand next to each
+// other in the file are copied as one run, with the comments between them.
+std::string print_file(const syntax::SourceMap& map, const std::vector<OutputPiece>& layout);
 
 }  // namespace tarvo::cli
