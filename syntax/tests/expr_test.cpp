@@ -1,0 +1,258 @@
+// Expressions: precedence and associativity (read from the structure
+// printer), round trips of every construct, the struct-literal rule in
+// conditions, tuple-index splitting, error places and the depth limit.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "parse_support.hpp"
+#include "tarvo/syntax/build.hpp"
+#include "tarvo/syntax/expr.hpp"
+#include "tarvo/syntax/stmt.hpp"
+
+namespace tarvo::syntax {
+namespace {
+
+using Src = testing::Source;
+
+std::string structure(const std::string& text) {
+    Src src(text);
+    auto e = src.parse<Expr>();
+    if (!e) return "error: " + src.describe(e.error());
+    return debug_structure(e.value());
+}
+
+struct PrecCase {
+    const char* input;
+    const char* structure;
+};
+
+TEST(ExprPrecedence, GroupsAsTheLanguageDoes) {
+    const PrecCase cases[] = {
+        {"a + b * c", "(a + (b * c))"},
+        {"a * b + c", "((a * b) + c)"},
+        {"a - b - c", "((a - b) - c)"},
+        {"a = b = c", "(a = (b = c))"},
+        {"a += b -= c", "(a += (b -= c))"},
+        {"a || b && c", "(a || (b && c))"},
+        {"a && b || c && d", "((a && b) || (c && d))"},
+        {"a == b && c != d", "((a == b) && (c != d))"},
+        {"a | b ^ c & d", "(a | (b ^ (c & d)))"},
+        {"a << b + c", "(a << (b + c))"},
+        {"a >> b >> c", "((a >> b) >> c)"},
+        {"a & b == c", "((a & b) == c)"},
+        {"a < b | c", "(a < (b | c))"},
+        {"-a * b", "((-a) * b)"},
+        {"-a.b", "(-(a.b))"},
+        {"!a?", "(!(a?))"},
+        {"*a.b()", "(*(a.b()))"},
+        {"&mut a[0]", "(&mut (a[0]))"},
+        {"&&a", "(&(&a))"},
+        {"a as u8 + b", "((a as u8) + b)"},
+        {"-a as u8", "((-a) as u8)"},
+        {"a as u8 as u16", "((a as u8) as u16)"},
+        {"a * b as T", "(a * (b as T))"},
+        {"a..b", "(a..b)"},
+        {"a..b + c", "(a..(b + c))"},
+        {"a || b..c", "((a || b)..c)"},
+        {"..b", "(..b)"},
+        {"a..", "(a..)"},
+        {"..", "(..)"},
+        {"a..=b", "(a..=b)"},
+        {"x = a..b", "(x = (a..b))"},
+        {"x = ..b", "(x = (..b))"},
+        {"f(a)(b)", "((f(a))(b))"},
+        {"a.b.c", "((a.b).c)"},
+        {"a.0.1", "((a.0).1)"},
+        {"a.0 .1", "((a.0).1)"},
+        {"x.f::<u8>(1, 2)", "(x.f(1, 2))"},
+        {"a.await?", "((a.await)?)"},
+        {"|x| x + 1", "(| x | (x + 1))"},
+        {"return a + b", "(return (a + b))"},
+        {"a = || b = c", "(a = (|| (b = c)))"},
+        {"a % b / c", "((a % b) / c)"},
+        {"(a + b) * c", "(((a + b)) * c)"},
+        {"a <<= b >>= c", "(a <<= (b >>= c))"},
+        {"a - -b", "(a - (-b))"},
+        {"a < b >> c", "(a < (b >> c))"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(structure(c.input), c.structure) << c.input;
+}
+
+TEST(ExprPrecedence, LetChainsBindLooserThanTheirScrutinees) {
+    Src src("if let Some(x) = a && b || c && let D = e {}");
+    auto e = src.parse<Expr>();
+    ASSERT_TRUE(e) << src.describe(e.error());
+    const ExprIf* i = e->as<ExprIf>();
+    ASSERT_TRUE(i);
+    EXPECT_EQ(debug_structure(*i->cond), "(((let Some(x) = a) && b) || (c && (let D = e)))");
+}
+
+TEST(ExprRoundTrip, EveryConstructPrintsItsOwnTokens) {
+    const char* cases[] = {
+        "1", "-1", "true", "'c'", "b\"x\"", "\"s\"suffix", "x", "::a::b::<T>::c", "<T as Tr>::f",
+        "<Vec<u8>>::new()", "Vec::<Vec<u8>>::new()", "f::<{ N + 1 }, 3, -1>()",
+        "a.b.c()", "x.0.1", "x.0.1.2", "t.0", "a[i][j]", "f(a, b,)", "m.f::<A, B>(x)",
+        "x?", "fut.await", "-x", "!x", "*x", "&x", "&mut x", "&&x", "&raw const x", "&raw mut x",
+        "a += 1", "a <<= 2", "x as *const T", "x as fn(u8) -> u8",
+        "a..b", "a..=b", "..", "..=b", "a..",
+        "|| 1", "|a, b| a + b", "|x: u8, (a, b): (u8, u8)| -> u8 { x }", "move |x| x",
+        "async move |x| x", "async { 1 }", "async move { x.await }", "unsafe { f() }",
+        "const { 1 + 2 }", "{ let x = 1; x }", "'a: { break 'a 1; }",
+        "if a { b } else if c { d } else { e }", "if let Some(x) = y { x } else { 0 }",
+        "match x { 0 => a, 1 | 2 if c => { b } _ => {}, }",
+        "match x { Some(y) if let Ok(z) = y => z, _ => 0 }",
+        "match x { | A | B => 1, C => 2 }",
+        "loop { break; }", "'outer: loop { continue 'outer; }",
+        "while i < n { i += 1; }", "while let Some(x) = it.next() { }",
+        "'l: for (i, x) in v.iter().enumerate() { }",
+        "break", "break 'a x", "continue", "return", "return 1",
+        "S { a: 1, b, ..base }", "S { 0: a, 1: b }", "S { .. }", "a::S::<T> { x }",
+        "[a, b, c]", "[0u8; 16]", "[]", "(a, b)", "(a,)", "()", "(a)",
+        "vec![1, 2, 3]", "m!(a b c)", "m! { x }", "_", "f(#[cfg(x)] a, b)",
+        "[#[cfg(x)] a, b]", "#[attr] x", "x.f().g()?.h[0]",
+        "a = b", "a == b", "a != b", "a < b", "a <= b", "a >= b", "a > b",
+        "for<'a> |x: &'a u8| x", "static || 1",
+        "if x == y { a } else { b }",
+    };
+    for (const char* text : cases) {
+        Src src(text);
+        auto e = src.parse<Expr>();
+        ASSERT_TRUE(e) << text << ": " << src.describe(e.error());
+        EXPECT_EQ(tokens_of(e.value()), src.tokens) << text;
+    }
+}
+
+TEST(ExprFields, FloatLiteralSplitsIntoTwoIndices) {
+    Src src("x.0.1");
+    auto e = src.parse<Expr>();
+    ASSERT_TRUE(e);
+    const ExprField* outer = e->as<ExprField>();
+    ASSERT_TRUE(outer);
+    EXPECT_EQ(std::get<Member::Index>(outer->member.v).value, 1u);
+    const ExprField* inner = outer->base->as<ExprField>();
+    ASSERT_TRUE(inner);
+    EXPECT_EQ(std::get<Member::Index>(inner->member.v).value, 0u);
+    EXPECT_TRUE(inner->base->as<ExprPath>());
+}
+
+// In a condition the brace after a path opens the block; inside any group
+// the struct literal is back.
+TEST(ExprConditions, StructLiteralsAreNotAllowedBeforeTheBlock) {
+    struct Case {
+        const char* input;
+        const char* cond;
+    };
+    const Case cases[] = {
+        {"if x == S {}", "(x == S)"},
+        {"if x == (S {}) {}", "(x == (S {}))"},
+        {"while x {}", "x"},
+        {"if f(S { a }) {}", "(f(S { a }))"},
+        {"if let S { a } = b {}", "(let S { a } = b)"},
+    };
+    for (const auto& c : cases) {
+        Src src(c.input);
+        auto e = src.parse<Expr>();
+        ASSERT_TRUE(e) << c.input << ": " << src.describe(e.error());
+        const ExprIf* i = e->as<ExprIf>();
+        const ExprWhile* w = e->as<ExprWhile>();
+        ASSERT_TRUE(i || w) << c.input;
+        EXPECT_EQ(debug_structure(i ? *i->cond : *w->cond), c.cond) << c.input;
+    }
+    Src m("match S { _ => 1 }");
+    auto e = m.parse<Expr>();
+    ASSERT_TRUE(e);
+    EXPECT_EQ(debug_structure(*e->as<ExprMatch>()->expr), "S");
+    Src f("for x in 0.. {}");
+    auto loop = f.parse<Expr>();
+    ASSERT_TRUE(loop) << f.describe(loop.error());
+    EXPECT_EQ(debug_structure(*loop->as<ExprForLoop>()->expr), "(0..)");
+}
+
+TEST(ExprErrors, PointAtTheOffendingToken) {
+    struct Case {
+        const char* input;
+        const char* error;
+    };
+    const Case cases[] = {
+        {"", "unexpected end of input, expected an expression @ call-site"},
+        {"a b", "unexpected token @ 1:3-1:4"},
+        {"a +", "unexpected end of input, expected an expression @ call-site"},
+        {"f(a b)", "expected `,` @ 1:5-1:6"},
+        {"a == b == c", "comparison operators cannot be chained @ 1:8-1:9"},
+        {"x.", "unexpected end of input, expected field name or tuple index @ call-site"},
+        {"x as", "unexpected end of input, expected type @ call-site"},
+        {"match x { a => b c => d }", "expected `,` following `match` arm @ 1:18-1:19"},
+        {"if x { a } else b", "expected `{` @ 1:17-1:18"},
+        {"(,)", "expected an expression @ 1:2-1:3"},
+        {"|x| -> u8 x", "expected `{` @ 1:11-1:12"},
+        {"*const", "expected an expression @ 1:2-1:7"},
+    };
+    for (const auto& c : cases) {
+        Src src(c.input);
+        auto e = src.parse<Expr>();
+        ASSERT_FALSE(e) << c.input;
+        EXPECT_EQ(src.describe(e.error()), c.error) << c.input;
+    }
+}
+
+TEST(ExprDepth, DeepNestingFailsWithTheLimitMessage) {
+    const std::string limit(kDepthMessage);
+    auto fails_with_limit = [&](const std::string& text) {
+        Src src(text);
+        auto e = src.parse<Expr>();
+        ASSERT_FALSE(e) << text.substr(0, 40);
+        EXPECT_EQ(e.error().messages().front().text, limit) << text.substr(0, 40);
+    };
+    fails_with_limit(std::string(100000, '-') + "x");
+    fails_with_limit(std::string(100000, '&') + "x");
+    std::string chain = "a";
+    for (int i = 0; i < 1000000; ++i) chain += "+a";
+    fails_with_limit(chain);
+    std::string calls = "x";
+    for (int i = 0; i < 100000; ++i) calls += ".f()";
+    fails_with_limit(calls);
+    std::string assigns = "a";
+    for (int i = 0; i < 100000; ++i) assigns += "=a";
+    fails_with_limit(assigns);
+    std::string closures;
+    for (int i = 0; i < 100000; ++i) closures += "|x|";
+    fails_with_limit(closures + "x");
+}
+
+// Groups nested deeper than the lexer allows, built by hand.
+TokenStream nested(Delimiter d, int depth) {
+    TokenStream s;
+    TokenBuilder(s, Span{1}).ident("x");
+    for (int i = 0; i < depth; ++i) {
+        TokenStream outer;
+        TokenBuilder(outer, Span{1}).group(d, std::move(s));
+        s = std::move(outer);
+    }
+    return s;
+}
+
+TEST(ExprDepth, DeepGroupsFailWithTheLimitMessage) {
+    for (Delimiter d : {Delimiter::Parenthesis, Delimiter::Bracket, Delimiter::Brace, Delimiter::None}) {
+        TokenStream s = nested(d, 1000);
+        auto e = parse_all<Expr>(s, Span{2});
+        ASSERT_FALSE(e);
+        EXPECT_EQ(e.error().messages().front().text, std::string(kDepthMessage));
+    }
+}
+
+TEST(ExprDepth, ModerateNestingParsesAndPrints) {
+    std::string text = std::string(40, '(') + "x" + std::string(40, ')');
+    std::string chain = "a";
+    for (int i = 0; i < 60; ++i) chain += " + a";
+    for (const std::string& t : {text, chain}) {
+        Src src(t);
+        auto e = src.parse<Expr>();
+        ASSERT_TRUE(e) << src.describe(e.error());
+        Expr copy = e.value();
+        EXPECT_EQ(tokens_of(copy), src.tokens);
+    }
+}
+
+}  // namespace
+}  // namespace tarvo::syntax
