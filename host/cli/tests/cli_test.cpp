@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include "test_source.hpp"
 
@@ -33,7 +34,9 @@ const std::string kData = TARVO_TEST_DATA;
 
 // Runs the program with `args` (a shell word list) in the data folder.
 Outcome run_program(const std::string& args, const std::string& env = "NO_COLOR=1") {
-    const fs::path dir = fs::path(::testing::TempDir()) / "tarvo_cli_run";
+    // CTest runs the tests of this file as parallel processes: one folder each.
+    const fs::path dir =
+        fs::path(::testing::TempDir()) / ("tarvo_cli_run_" + std::to_string(::getpid()));
     fs::create_directories(dir);
     const std::string cmd = "cd '" + kData + "' && " + env + " '" + TARVO_CLI_PROGRAM + "' " + args +
                             " > '" + (dir / "out").string() + "' 2> '" + (dir / "err").string() + "'";
