@@ -45,10 +45,13 @@ Cursor TokenBuffer::begin() const {
 // entry that is not the end of this cursor's own group is one of those.
 Cursor::Cursor(const TokenBuffer* buffer, std::uint32_t index, std::uint32_t scope)
     : buffer_(buffer), index_(index), scope_(scope) {
-    while (index_ != scope_ && entry().kind == TokenBuffer::Kind::End) ++index_;
+    while (index_ != scope_ && entry().kind == TokenBuffer::Kind::End)
+        ++index_;
 }
 
-const TokenTree* Cursor::tree() const { return eof() ? nullptr : entry().tree; }
+const TokenTree* Cursor::tree() const {
+    return eof() ? nullptr : entry().tree;
+}
 
 Span Cursor::span() const {
     if (!buffer_) return Span{};

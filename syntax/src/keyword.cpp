@@ -9,12 +9,12 @@ namespace tarvo::syntax {
 bool is_keyword(std::string_view text) {
     // Sorted, for the binary search.
     static constexpr std::array<std::string_view, 52> kKeywords = {
-        "Self",  "_",       "abstract", "as",     "async",  "await",   "become", "box",
-        "break", "const",   "continue", "crate",  "do",     "dyn",     "else",   "enum",
-        "extern", "false",  "final",    "fn",     "for",    "if",      "impl",   "in",
-        "let",   "loop",    "macro",    "match",  "mod",    "move",    "mut",    "override",
-        "priv",  "pub",     "ref",      "return", "self",   "static",  "struct", "super",
-        "trait", "true",    "try",      "type",   "typeof", "unsafe",  "unsized", "use",
+        "Self",    "_",     "abstract", "as",     "async",  "await",  "become",  "box",
+        "break",   "const", "continue", "crate",  "do",     "dyn",    "else",    "enum",
+        "extern",  "false", "final",    "fn",     "for",    "if",     "impl",    "in",
+        "let",     "loop",  "macro",    "match",  "mod",    "move",   "mut",     "override",
+        "priv",    "pub",   "ref",      "return", "self",   "static", "struct",  "super",
+        "trait",   "true",  "try",      "type",   "typeof", "unsafe", "unsized", "use",
         "virtual", "where", "while",    "yield"};
     static_assert(std::is_sorted(kKeywords.begin(), kKeywords.end()));
     return std::binary_search(kKeywords.begin(), kKeywords.end(), text);

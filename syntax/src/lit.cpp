@@ -12,7 +12,9 @@ LitStr LitStr::make(std::string_view value, Span span) {
     return LitStr{make_string_literal(value, span)};
 }
 
-std::string LitStr::value() const { return string_value(token.text).value_or(std::string()); }
+std::string LitStr::value() const {
+    return string_value(token.text).value_or(std::string());
+}
 
 bool Lit::peek(const ParseStream& input) {
     return input.peek_lit() || input.peek_keyword("true") || input.peek_keyword("false");
@@ -32,14 +34,22 @@ LitKind Lit::kind() const {
     const Literal* l = literal();
     if (!l) return LitKind::Bool;
     switch (classify_literal(l->text).kind) {
-        case LiteralKind::Str: return LitKind::Str;
-        case LiteralKind::ByteStr: return LitKind::ByteStr;
-        case LiteralKind::CStr: return LitKind::CStr;
-        case LiteralKind::Byte: return LitKind::Byte;
-        case LiteralKind::Char: return LitKind::Char;
-        case LiteralKind::Integer: return LitKind::Int;
-        case LiteralKind::Float: return LitKind::Float;
-        case LiteralKind::Invalid: return LitKind::Verbatim;
+        case LiteralKind::Str:
+            return LitKind::Str;
+        case LiteralKind::ByteStr:
+            return LitKind::ByteStr;
+        case LiteralKind::CStr:
+            return LitKind::CStr;
+        case LiteralKind::Byte:
+            return LitKind::Byte;
+        case LiteralKind::Char:
+            return LitKind::Char;
+        case LiteralKind::Integer:
+            return LitKind::Int;
+        case LiteralKind::Float:
+            return LitKind::Float;
+        case LiteralKind::Invalid:
+            return LitKind::Verbatim;
     }
     return LitKind::Verbatim;
 }

@@ -63,16 +63,16 @@ Result<TokenStream, Error> take_generics(ParseStream& input) {
     auto lt = input.eat_punct("<");
     if (!lt) return out;
     lt->to_tokens(out);
-    out.append(take_until(input, Angles::Track, [](const ParseStream& in) {
-        return in.peek_punct(">");
-    }));
+    out.append(
+        take_until(input, Angles::Track, [](const ParseStream& in) { return in.peek_punct(">"); }));
     TARVO_TRY(PunctSeq gt, input.parse_punct(">"));
     gt.to_tokens(out);
     return out;
 }
 
 TokenStream take_param_type(ParseStream& input) {
-    return take_until(input, Angles::Track, [](const ParseStream& in) { return in.peek_punct(","); });
+    return take_until(input, Angles::Track,
+                      [](const ParseStream& in) { return in.peek_punct(","); });
 }
 
 TokenStream take_return_type(ParseStream& input) {

@@ -44,7 +44,8 @@ Result<Unit, Error> ParseStream::expect_end() const {
 
 Cursor ParseStream::nth(std::size_t n) const {
     Cursor c = cursor_;
-    for (std::size_t i = 0; i < n && !c.eof(); ++i) c = c.skip_token();
+    for (std::size_t i = 0; i < n && !c.eof(); ++i)
+        c = c.skip_token();
     return c;
 }
 
@@ -53,7 +54,9 @@ bool ParseStream::peek_ident(std::size_t n) const {
     return i && (i.value->raw || !is_keyword(i.value->text));
 }
 
-bool ParseStream::peek_ident_any(std::size_t n) const { return bool(nth(n).ident()); }
+bool ParseStream::peek_ident_any(std::size_t n) const {
+    return bool(nth(n).ident());
+}
 
 bool ParseStream::peek_keyword(std::string_view keyword, std::size_t n) const {
     auto i = nth(n).ident();
@@ -64,7 +67,9 @@ bool ParseStream::peek_punct(std::string_view marks, std::size_t n) const {
     return match_punct(nth(n), marks, nullptr, nullptr);
 }
 
-bool ParseStream::peek_lit(std::size_t n) const { return bool(nth(n).literal()); }
+bool ParseStream::peek_lit(std::size_t n) const {
+    return bool(nth(n).literal());
+}
 
 bool ParseStream::peek_lit(LiteralKind kind, std::size_t n) const {
     auto l = nth(n).literal();
@@ -76,7 +81,9 @@ bool ParseStream::peek_lit_str(std::size_t n) const {
     return l && is_string_literal(*l.value);
 }
 
-bool ParseStream::peek_lifetime(std::size_t n) const { return bool(nth(n).lifetime()); }
+bool ParseStream::peek_lifetime(std::size_t n) const {
+    return bool(nth(n).lifetime());
+}
 
 bool ParseStream::peek_group(Delimiter delimiter, std::size_t n) const {
     return bool(nth(n).group(delimiter));
@@ -102,7 +109,8 @@ Result<Ident, Error> ParseStream::parse_ident_any() {
 
 Result<Ident, Error> ParseStream::parse_keyword(std::string_view keyword) {
     auto i = cursor_.ident();
-    if (!i || i.value->raw || i.value->text != keyword) return err(error("expected " + quoted(keyword)));
+    if (!i || i.value->raw || i.value->text != keyword)
+        return err(error("expected " + quoted(keyword)));
     cursor_ = i.rest;
     return *i.value;
 }
@@ -161,7 +169,8 @@ TokenStream ParseStream::take_rest() {
 
 TokenStream ParseStream::tokens_since(Cursor begin) const {
     TokenStream out;
-    for (Cursor c = begin; !c.eof() && c.index() < cursor_.index(); c = c.skip()) out.push(*c.tree());
+    for (Cursor c = begin; !c.eof() && c.index() < cursor_.index(); c = c.skip())
+        out.push(*c.tree());
     return out;
 }
 
@@ -172,10 +181,14 @@ Result<DepthGuard, Error> ParseStream::enter() {
 
 std::string_view delimiter_name(Delimiter d) {
     switch (d) {
-        case Delimiter::Parenthesis: return "parentheses";
-        case Delimiter::Brace: return "curly braces";
-        case Delimiter::Bracket: return "square brackets";
-        case Delimiter::None: return "invisible group";
+        case Delimiter::Parenthesis:
+            return "parentheses";
+        case Delimiter::Brace:
+            return "curly braces";
+        case Delimiter::Bracket:
+            return "square brackets";
+        case Delimiter::None:
+            return "invisible group";
     }
     return "group";
 }
@@ -184,8 +197,8 @@ Result<TokenStream, Error> string_tokens(const Literal& lit, Span call_site) {
     LiteralInfo info = classify_literal(lit.text);
     if (info.kind != LiteralKind::Str) return err(Error::at(lit.span, "expected string literal"));
     if (!info.suffix.empty())
-        return err(Error::at(lit.span, "unexpected suffix `" + std::string(info.suffix) +
-                                           "` on string literal"));
+        return err(Error::at(
+            lit.span, "unexpected suffix `" + std::string(info.suffix) + "` on string literal"));
     auto value = string_value(lit.text);
     if (!value) return err(Error::at(lit.span, "expected string literal"));
     auto tokens = lex_at(*value, lit.span);

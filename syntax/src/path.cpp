@@ -9,7 +9,8 @@ namespace {
 
 bool peek_segment(const ParseStream& input, std::size_t n) {
     auto i = input.cursor();
-    for (std::size_t k = 0; k < n; ++k) i = i.skip_token();
+    for (std::size_t k = 0; k < n; ++k)
+        i = i.skip_token();
     auto id = i.ident();
     return id && is_path_segment_ident(*id.value);
 }

@@ -4,12 +4,14 @@ namespace tarvo::syntax {
 
 std::string PunctSeq::text() const {
     std::string s;
-    for (std::uint8_t i = 0; i < size; ++i) s.push_back(marks[i].ch);
+    for (std::uint8_t i = 0; i < size; ++i)
+        s.push_back(marks[i].ch);
     return s;
 }
 
 void PunctSeq::to_tokens(TokenStream& out) const {
-    for (std::uint8_t i = 0; i < size; ++i) out.push(marks[i]);
+    for (std::uint8_t i = 0; i < size; ++i)
+        out.push(marks[i]);
 }
 
 PunctSeq PunctSeq::make(std::string_view text, Span span) {

@@ -8,8 +8,8 @@ namespace {
 // else (a tuple field's type) is not ours.
 bool is_restriction(const ParseStream& inside) {
     if (inside.peek_keyword("in")) return true;
-    bool word = inside.peek_keyword("crate") || inside.peek_keyword("self") ||
-                inside.peek_keyword("super");
+    bool word =
+        inside.peek_keyword("crate") || inside.peek_keyword("self") || inside.peek_keyword("super");
     return word && inside.cursor().skip().eof();
 }
 

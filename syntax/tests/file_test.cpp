@@ -1,8 +1,9 @@
 // Whole files: inner attributes first, then items.
+#include "tarvo/syntax/file.hpp"
+
 #include <gtest/gtest.h>
 
 #include "parse_support.hpp"
-#include "tarvo/syntax/file.hpp"
 
 namespace tarvo::syntax {
 namespace {

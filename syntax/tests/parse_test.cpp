@@ -2,11 +2,12 @@
 // messages, whole-stream entry points and the nesting limit. Streams are
 // built by hand, each token at a span of its own, so a test can say exactly
 // where an error landed.
+#include "tarvo/syntax/parse.hpp"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
 
-#include "tarvo/syntax/parse.hpp"
 #include "tarvo/syntax/punctuated.hpp"
 
 namespace tarvo::syntax {
@@ -16,7 +17,7 @@ constexpr Span kCallSite{1000};
 
 // Tokens with spans 1, 2, 3, ... in order of appearance.
 class Tokens {
-public:
+  public:
     Tokens& ident(std::string text) { return push(Ident{std::move(text), false, next()}); }
     Tokens& raw(std::string text) { return push(Ident{std::move(text), true, next()}); }
     Tokens& punct(char ch, Spacing s = Spacing::Alone) { return push(Punct{ch, s, next()}); }
@@ -35,7 +36,7 @@ public:
     }
     const TokenStream& stream() const { return stream_; }
 
-private:
+  private:
     Span next() { return Span{++counter_}; }
     Tokens& push(TokenTree t) {
         stream_.push(std::move(t));
@@ -76,9 +77,9 @@ TEST(ParseStream, IdentifiersAndKeywords) {
     EXPECT_FALSE(in.peek_ident());
     EXPECT_TRUE(in.peek_ident_any());
     EXPECT_TRUE(in.peek_keyword("fn"));
-    EXPECT_TRUE(in.peek_ident(1));   // r#fn
+    EXPECT_TRUE(in.peek_ident(1));  // r#fn
     EXPECT_FALSE(in.peek_keyword("fn", 1));
-    EXPECT_TRUE(in.peek_ident(2));   // weak keyword
+    EXPECT_TRUE(in.peek_ident(2));  // weak keyword
     auto kw = in.fork().parse_ident();
     ASSERT_FALSE(kw);
     EXPECT_EQ(kw.error().messages()[0].text, "expected identifier, found keyword `fn`");
@@ -155,7 +156,8 @@ TEST(Lookahead, Messages) {
         TokenBuffer buf(t.stream(), kCallSite);
         ParseStream in(buf.begin(), kCallSite);
         Lookahead look(in);
-        for (const auto& kw : c.tried) EXPECT_FALSE(look.peek_keyword(kw));
+        for (const auto& kw : c.tried)
+            EXPECT_FALSE(look.peek_keyword(kw));
         Error e = look.error();
         EXPECT_EQ(e.messages()[0].text, c.message);
         EXPECT_EQ(e.span(), c.at_end ? kCallSite : Span{1});

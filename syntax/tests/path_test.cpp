@@ -1,8 +1,9 @@
 // Paths and visibilities.
+#include "tarvo/syntax/path.hpp"
+
 #include <gtest/gtest.h>
 
 #include "parse_support.hpp"
-#include "tarvo/syntax/path.hpp"
 #include "tarvo/syntax/vis.hpp"
 
 namespace tarvo::syntax {
@@ -56,12 +57,10 @@ TEST(Path, StylesStopWhereTheirGrammarEnds) {
         std::size_t left;  // trees left after the path
     };
     const Case cases[] = {
-        {"a < b", PathStyle::Expr, 2},     // a comparison, not arguments
+        {"a < b", PathStyle::Expr, 2},        // a comparison, not arguments
         {"a::b::{c, d}", PathStyle::Mod, 3},  // `use` tree
-        {"a::*", PathStyle::Mod, 3},
-        {"f(x)", PathStyle::Expr, 1},      // a call
-        {"a::<T>", PathStyle::Mod, 5},
-        {"Vec<u8>= v", PathStyle::Type, 2},
+        {"a::*", PathStyle::Mod, 3},         {"f(x)", PathStyle::Expr, 1},  // a call
+        {"a::<T>", PathStyle::Mod, 5},       {"Vec<u8>= v", PathStyle::Type, 2},
     };
     for (const auto& c : cases) {
         Source src(c.source);
@@ -74,12 +73,13 @@ TEST(Path, StylesStopWhereTheirGrammarEnds) {
 
 TEST(Path, IsIdentOnlyForOnePlainIdentifier) {
     const std::pair<const char*, bool> cases[] = {
-        {"get", true}, {"::get", false}, {"web::get", false}, {"r#get", false},
-        {"get::<T>", false}, {"GET", false},
+        {"get", true},    {"::get", false},    {"web::get", false},
+        {"r#get", false}, {"get::<T>", false}, {"GET", false},
     };
     for (const auto& [text, expected] : cases) {
         Source src(text);
-        auto path = src.parse_with([](ParseStream& in) { return Path::parse_style(in, PathStyle::Expr); });
+        auto path =
+            src.parse_with([](ParseStream& in) { return Path::parse_style(in, PathStyle::Expr); });
         ASSERT_TRUE(path) << text;
         EXPECT_EQ(path->is_ident("get"), expected) << text;
     }
@@ -120,7 +120,7 @@ TEST(Visibility, Forms) {
         {"pub(self)", Visibility::Kind::Restricted, "self"},
         {"pub(super)", Visibility::Kind::Restricted, "super"},
         {"pub(in crate::a)", Visibility::Kind::Restricted, "crate::a"},
-        {"pub (A, B)", Visibility::Kind::Public, ""},   // a tuple field
+        {"pub (A, B)", Visibility::Kind::Public, ""},  // a tuple field
         {"pub (crate::A)", Visibility::Kind::Public, ""},
         {"fn", Visibility::Kind::Inherited, ""},
     };

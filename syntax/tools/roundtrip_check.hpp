@@ -35,7 +35,8 @@ inline void flatten(const TokenStream& s, const SourceMap& map, std::vector<std:
         }
         if (const Ident* i = t.ident()) line += (i->raw ? "ident r#" : "ident ") + i->text;
         if (const Punct* p = t.punct())
-            line += std::string("punct ") + p->ch + (p->spacing == Spacing::Joint ? " joint" : " alone");
+            line += std::string("punct ") + p->ch +
+                    (p->spacing == Spacing::Joint ? " joint" : " alone");
         if (const Literal* l = t.literal()) line += "literal " + l->text;
         out.push_back(line);
     }
@@ -96,7 +97,8 @@ inline Outcome check_source(std::string name, std::string text) {
             return outcome;
         }
         if (auto diff = first_difference(alone, tokens_of(again.value()), map)) {
-            outcome.failure = "function `" + f->sig.ident.text + "` prints back differently: " + *diff;
+            outcome.failure =
+                "function `" + f->sig.ident.text + "` prints back differently: " + *diff;
             return outcome;
         }
     }

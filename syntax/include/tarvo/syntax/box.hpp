@@ -13,13 +13,13 @@ namespace tarvo::syntax {
 
 template <typename T>
 class Box {
-public:
+  public:
     // T must be complete here.
     Box(T value)  // NOLINT: implicit on purpose, a box stands for its value
         : ptr_(std::make_unique<T>(std::move(value)).release(), &destroy), clone_(&copy) {}
 
-    Box(const Box& other) : ptr_(other.clone_(*other.ptr_), other.ptr_.get_deleter()),
-                            clone_(other.clone_) {}
+    Box(const Box& other)
+        : ptr_(other.clone_(*other.ptr_), other.ptr_.get_deleter()), clone_(other.clone_) {}
     Box(Box&&) noexcept = default;
     Box& operator=(const Box& other) {
         if (this != &other) *this = Box(other);
@@ -35,7 +35,7 @@ public:
     T& get() { return *ptr_; }
     const T& get() const { return *ptr_; }
 
-private:
+  private:
     static void destroy(T* p) { std::unique_ptr<T> owned(p); }
     static T* copy(const T& v) { return std::make_unique<T>(v).release(); }
 

@@ -23,7 +23,7 @@ class Cursor;
 // The flattened form of a token stream. It refers to the stream, which must
 // outlive the buffer and every cursor into it, and must not change meanwhile.
 class TokenBuffer {
-public:
+  public:
     // `end_span` is where an error at the end of the whole stream is placed.
     TokenBuffer(const TokenStream& stream, Span end_span);
     TokenBuffer(const TokenBuffer&) = delete;
@@ -32,7 +32,7 @@ public:
     Cursor begin() const;
     Span end_span() const { return end_span_; }
 
-private:
+  private:
     friend class Cursor;
     enum class Kind : std::uint8_t { Token, Group, End };
     struct Entry {
@@ -55,7 +55,7 @@ struct GroupStep;
 struct LifetimeStep;
 
 class Cursor {
-public:
+  public:
     // A cursor that is at its end.
     Cursor() = default;
 
@@ -92,7 +92,7 @@ public:
         return a.buffer_ == b.buffer_ && a.index_ == b.index_;
     }
 
-private:
+  private:
     friend class TokenBuffer;
     Cursor(const TokenBuffer* buffer, std::uint32_t index, std::uint32_t scope);
     const TokenBuffer::Entry& entry() const { return buffer_->entries_[index_]; }

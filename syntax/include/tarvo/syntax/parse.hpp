@@ -105,7 +105,7 @@ struct GroupContent;
 
 // Counts one level of recursion while alive (ParseStream::enter()).
 class DepthGuard {
-public:
+  public:
     explicit DepthGuard(std::uint32_t* depth) : depth_(depth) { ++*depth_; }
     DepthGuard(DepthGuard&& other) noexcept : depth_(std::exchange(other.depth_, nullptr)) {}
     DepthGuard(const DepthGuard&) = delete;
@@ -115,12 +115,12 @@ public:
         if (depth_) --*depth_;
     }
 
-private:
+  private:
     std::uint32_t* depth_;
 };
 
 class ParseStream {
-public:
+  public:
     ParseStream() = default;
     ParseStream(Cursor cursor, Span call_site, std::uint32_t depth = 0)
         : cursor_(cursor), call_site_(call_site), depth_(depth) {}
@@ -160,8 +160,8 @@ public:
     bool peek_group(Delimiter delimiter, std::size_t n = 0) const;
 
     // Parses a token, or fails at the current token.
-    Result<Ident, Error> parse_ident();      // "expected identifier"
-    Result<Ident, Error> parse_ident_any();  // "expected identifier"
+    Result<Ident, Error> parse_ident();                            // "expected identifier"
+    Result<Ident, Error> parse_ident_any();                        // "expected identifier"
     Result<Ident, Error> parse_keyword(std::string_view keyword);  // "expected `kw`"
     Result<PunctSeq, Error> parse_punct(std::string_view marks);   // "expected `marks`"
     Result<Literal, Error> parse_literal();                        // "expected literal"
@@ -186,7 +186,7 @@ public:
     // Counts a level of recursion, or fails with kDepthMessage.
     Result<DepthGuard, Error> enter();
 
-private:
+  private:
     Cursor nth(std::size_t n) const;
 
     Cursor cursor_;
@@ -204,7 +204,7 @@ struct GroupContent {
 // "expected `fn`", "expected identifier or `::`",
 // "expected one of `a`, `b` or `c`"; with the end-of-input prefix at the end.
 class Lookahead {
-public:
+  public:
     explicit Lookahead(const ParseStream& input) : input_(input) {}
 
     bool peek_ident() { return note(input_.peek_ident(), "identifier"); }
@@ -219,7 +219,7 @@ public:
 
     Error error() const;
 
-private:
+  private:
     bool note(bool matched, std::string_view what);
 
     const ParseStream& input_;
@@ -264,7 +264,8 @@ auto parse_all_with(const TokenStream& stream, Span call_site, F&& parser)
 
 template <typename T>
 Result<T, Error> parse_all(const TokenStream& stream, Span call_site) {
-    return parse_all_with(stream, call_site, [](ParseStream& in) { return in.template parse<T>(); });
+    return parse_all_with(stream, call_site,
+                          [](ParseStream& in) { return in.template parse<T>(); });
 }
 
 // The tokens of a string literal's value, every one at the literal's span.

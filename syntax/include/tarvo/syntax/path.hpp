@@ -70,7 +70,9 @@ struct Path {
     std::vector<PunctSeq> separators;  // separators[i] follows segments[i]
 
     // A path in type style; "expected identifier" when no segment starts here.
-    static Result<Path, Error> parse(ParseStream& input) { return parse_style(input, PathStyle::Type); }
+    static Result<Path, Error> parse(ParseStream& input) {
+        return parse_style(input, PathStyle::Type);
+    }
     static Result<Path, Error> parse_style(ParseStream& input, PathStyle style);
     // The path of an attribute or meta item: any identifier, keywords
     // included, in every segment; no generic arguments.

@@ -13,7 +13,7 @@ namespace tarvo::syntax {
 
 template <typename T, char Sep = ','>
 class Punctuated {
-public:
+  public:
     struct Pair {
         T value;
         std::optional<Punct> sep;  // absent only after the last value
@@ -43,7 +43,7 @@ public:
     // follows. No trailing separator.
     template <typename F>
     static Result<Punctuated, Error> parse_separated_nonempty_with(ParseStream& input,
-                                                                  F&& parse_value) {
+                                                                   F&& parse_value) {
         Punctuated list;
         for (;;) {
             auto value = parse_value(input);
@@ -67,7 +67,8 @@ public:
     // Appends a value; when the last value has no separator yet, one is made
     // at `sep_span` first.
     void push(T value, Span sep_span) {
-        if (!pairs_.empty() && !pairs_.back().sep) pairs_.back().sep = Punct{kSep, Spacing::Alone, sep_span};
+        if (!pairs_.empty() && !pairs_.back().sep)
+            pairs_.back().sep = Punct{kSep, Spacing::Alone, sep_span};
         pairs_.push_back(Pair{std::move(value), std::nullopt});
     }
 
@@ -80,7 +81,7 @@ public:
 
     friend bool operator==(const Punctuated&, const Punctuated&) = default;
 
-private:
+  private:
     static constexpr char kSep = Sep;
     std::vector<Pair> pairs_;
 };

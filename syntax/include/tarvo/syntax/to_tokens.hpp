@@ -46,15 +46,29 @@ struct Delim {
     friend bool operator==(const Delim&, const Delim&) = default;
 };
 
-inline void to_tokens(const Ident& t, TokenStream& out) { out.push(t); }
-inline void to_tokens(const Punct& t, TokenStream& out) { out.push(t); }
-inline void to_tokens(const Literal& t, TokenStream& out) { out.push(t); }
-inline void to_tokens(const Group& t, TokenStream& out) { out.push(t); }
-inline void to_tokens(const TokenTree& t, TokenStream& out) { out.push(t); }
-inline void to_tokens(const TokenStream& t, TokenStream& out) { out.append(t); }
+inline void to_tokens(const Ident& t, TokenStream& out) {
+    out.push(t);
+}
+inline void to_tokens(const Punct& t, TokenStream& out) {
+    out.push(t);
+}
+inline void to_tokens(const Literal& t, TokenStream& out) {
+    out.push(t);
+}
+inline void to_tokens(const Group& t, TokenStream& out) {
+    out.push(t);
+}
+inline void to_tokens(const TokenTree& t, TokenStream& out) {
+    out.push(t);
+}
+inline void to_tokens(const TokenStream& t, TokenStream& out) {
+    out.append(t);
+}
 
 template <typename T>
-    requires requires(const T& node, TokenStream& out) { node.to_tokens(out); }
+requires requires(const T& node, TokenStream& out) {
+    node.to_tokens(out);
+}
 void to_tokens(const T& node, TokenStream& out) {
     node.to_tokens(out);
 }
@@ -66,7 +80,8 @@ void to_tokens(const std::optional<T>& node, TokenStream& out) {
 
 template <typename T>
 void to_tokens(const std::vector<T>& nodes, TokenStream& out) {
-    for (const auto& n : nodes) to_tokens(n, out);
+    for (const auto& n : nodes)
+        to_tokens(n, out);
 }
 
 template <typename T>
