@@ -2,6 +2,11 @@
 // syntax/scripts/gen_xid.py into unicode_xid.cpp.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
 namespace tarvo::syntax {
 
 bool is_xid_start(char32_t c);
@@ -73,5 +78,41 @@ inline bool is_rust_whitespace(char32_t c) {
             return false;
     }
 }
+
+// Normalization Form C of valid UTF-8 text: the compiler keeps identifiers
+// and lifetimes in that form, so `e` with a combining acute accent and `é`
+// name the same thing.
+std::string to_nfc(std::string_view text);
+
+// The tables behind to_nfc, generated into unicode_nfc.cpp.
+namespace nfc_data {
+struct ClassRange {
+    char32_t first;
+    char32_t last;
+    std::uint8_t combining_class;
+};
+struct Decomposition {
+    char32_t code;
+    char32_t first;
+    char32_t second;  // 0 for a single-character mapping
+};
+struct Composition {
+    char32_t first;
+    char32_t second;
+    char32_t composite;
+};
+struct CodeRange {
+    char32_t first;
+    char32_t last;
+};
+extern const ClassRange kCombiningClass[];
+extern const std::size_t kCombiningClassSize;
+extern const Decomposition kDecomposition[];
+extern const std::size_t kDecompositionSize;
+extern const Composition kComposition[];
+extern const std::size_t kCompositionSize;
+extern const CodeRange kNfcMaybeOrNo[];  // NFC_QC is No or Maybe
+extern const std::size_t kNfcMaybeOrNoSize;
+}  // namespace nfc_data
 
 }  // namespace tarvo::syntax

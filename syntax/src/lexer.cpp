@@ -9,6 +9,7 @@
 
 #include "lex_literal.hpp"
 #include "lex_scan.hpp"
+#include "lex_unicode.hpp"
 #include "lex_utf8.hpp"
 
 namespace tarvo::syntax {
@@ -27,6 +28,13 @@ Delimiter delimiter_of(char c) {
         default:
             return Delimiter::Brace;
     }
+}
+
+// Names are kept in Normalization Form C, as the compiler keeps them.
+std::string name_text(std::string_view source) {
+    for (char c : source)
+        if (static_cast<unsigned char>(c) >= 0x80) return to_nfc(source);
+    return std::string(source);
 }
 
 struct Frame {
@@ -87,7 +95,7 @@ class TreeBuilder {
             case RawKind::BlockComment:
                 return t.doc == DocStyle::None ? std::nullopt : doc_comment(t);
             case RawKind::Ident:
-                emit(Ident{std::string(text(t.begin, t.end)), false, span(t)});
+                emit(Ident{name_text(text(t.begin, t.end)), false, span(t)});
                 return std::nullopt;
             case RawKind::RawIdent:
                 return raw_ident(t);
@@ -123,7 +131,7 @@ class TreeBuilder {
     std::optional<LexError> raw_ident(const RawToken& t) {
         std::string_view name = text(t.begin + 2, t.end);
         if (auto e = check_raw_name(name, t.begin, false)) return e;
-        emit(Ident{std::string(name), true, span(t)});
+        emit(Ident{name_text(name), true, span(t)});
         return std::nullopt;
     }
 
@@ -139,7 +147,7 @@ class TreeBuilder {
         }
         Span s = span(t);
         emit(Punct{'\'', Spacing::Joint, s});
-        emit(Ident{std::string(name), raw, s});
+        emit(Ident{name_text(name), raw, s});
         return std::nullopt;
     }
 

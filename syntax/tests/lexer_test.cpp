@@ -80,6 +80,20 @@ TEST(Lexer, IdentifiersLifetimesAndColumnsInCharacters) {
     });
 }
 
+TEST(Lexer, NamesAreInNormalizationFormC) {
+    expect_dumps({
+        // Composed, reordered, singletons replaced, Hangul jamo joined.
+        {"e\u0301 \u212b \u1100\u1161\u11a8",
+         "1:1 ident \u00e9\n1:4 ident \u00c5\n1:6 ident \uac01\n"},
+        {"a\u0323\u0307 a\u0307\u0323", "1:1 ident \u1ea1\u0307\n1:5 ident \u1ea1\u0307\n"},
+        {"'e\u0301 r#e\u0301", "1:1 punct ' joint\n1:1 ident \u00e9\n1:5 ident r#\u00e9\n"},
+        // Composition exclusions stay decomposed.
+        {"x\u0958", "1:1 ident x\u0915\u093c\n"},
+        // Literals and doc comments keep their text.
+        {"\"e\u0301\"", "1:1 literal \"e\u0301\"\n"},
+    });
+}
+
 TEST(Lexer, LiteralsKeepTheirSourceText) {
     expect_dumps({
         {"'x' b'a' '\\'' '\\u{1F600}' 'c'x",

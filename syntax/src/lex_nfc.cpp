@@ -1,0 +1,136 @@
+// Normalization Form C (canonical decomposition, canonical ordering,
+// canonical composition), for identifiers.
+#include <algorithm>
+#include <vector>
+
+#include "lex_unicode.hpp"
+#include "lex_utf8.hpp"
+
+namespace tarvo::syntax {
+namespace {
+
+using namespace nfc_data;
+
+// Hangul syllables decompose and compose by arithmetic, not by table.
+constexpr char32_t kSBase = 0xAC00, kLBase = 0x1100, kVBase = 0x1161, kTBase = 0x11A7;
+constexpr char32_t kLCount = 19, kVCount = 21, kTCount = 28;
+constexpr char32_t kNCount = kVCount * kTCount, kSCount = kLCount * kNCount;
+
+std::uint8_t combining_class(char32_t c) {
+    if (c < 0x300) return 0;
+    const ClassRange* end = kCombiningClass + kCombiningClassSize;
+    const ClassRange* it = std::upper_bound(
+        kCombiningClass, end, c, [](char32_t v, const ClassRange& r) { return v < r.first; });
+    if (it == kCombiningClass) return 0;
+    --it;
+    return c <= it->last ? it->combining_class : 0;
+}
+
+bool maybe_not_nfc(char32_t c) {
+    const CodeRange* end = kNfcMaybeOrNo + kNfcMaybeOrNoSize;
+    const CodeRange* it = std::upper_bound(
+        kNfcMaybeOrNo, end, c, [](char32_t v, const CodeRange& r) { return v < r.first; });
+    return it != kNfcMaybeOrNo && c <= std::prev(it)->last;
+}
+
+void decompose(char32_t c, std::vector<char32_t>& out) {
+    if (c >= kSBase && c < kSBase + kSCount) {
+        char32_t s = c - kSBase;
+        out.push_back(kLBase + s / kNCount);
+        out.push_back(kVBase + (s % kNCount) / kTCount);
+        if (s % kTCount) out.push_back(kTBase + s % kTCount);
+        return;
+    }
+    const Decomposition* end = kDecomposition + kDecompositionSize;
+    const Decomposition* it = std::lower_bound(
+        kDecomposition, end, c, [](const Decomposition& d, char32_t v) { return d.code < v; });
+    if (it == end || it->code != c) {
+        out.push_back(c);
+        return;
+    }
+    decompose(it->first, out);  // mappings nest at most a few levels
+    if (it->second) decompose(it->second, out);
+}
+
+char32_t compose(char32_t a, char32_t b) {
+    if (a >= kLBase && a < kLBase + kLCount && b >= kVBase && b < kVBase + kVCount)
+        return kSBase + ((a - kLBase) * kVCount + (b - kVBase)) * kTCount;
+    if (a >= kSBase && a < kSBase + kSCount && (a - kSBase) % kTCount == 0 && b > kTBase &&
+        b < kTBase + kTCount)
+        return a + (b - kTBase);
+    const Composition* end = kComposition + kCompositionSize;
+    const Composition* it = std::lower_bound(
+        kComposition, end, std::pair(a, b),
+        [](const Composition& x, std::pair<char32_t, char32_t> v) {
+            return x.first < v.first || (x.first == v.first && x.second < v.second);
+        });
+    return it != end && it->first == a && it->second == b ? it->composite : 0;
+}
+
+// The quick check: text without characters that may change, and with its
+// combining marks already in order, is in NFC as it stands.
+bool is_nfc(const std::vector<char32_t>& cs) {
+    std::uint8_t last = 0;
+    for (char32_t c : cs) {
+        std::uint8_t cc = combining_class(c);
+        if ((cc != 0 && last > cc) || maybe_not_nfc(c)) return false;
+        last = cc;
+    }
+    return true;
+}
+
+void canonical_order(std::vector<char32_t>& cs) {
+    // Marks are few: an insertion sort of each run by combining class.
+    for (std::size_t i = 1; i < cs.size(); ++i) {
+        std::uint8_t cc = combining_class(cs[i]);
+        if (cc == 0) continue;
+        for (std::size_t j = i; j > 0; --j) {
+            std::uint8_t prev = combining_class(cs[j - 1]);
+            if (prev == 0 || prev <= cc) break;
+            std::swap(cs[j - 1], cs[j]);
+        }
+    }
+}
+
+void canonical_compose(std::vector<char32_t>& cs) {
+    if (cs.empty()) return;
+    std::size_t starter = 0;
+    int last_class = combining_class(cs[0]) ? 256 : 0;  // a leading mark has no starter
+    std::size_t out = 1;
+    for (std::size_t i = 1; i < cs.size(); ++i) {
+        char32_t c = cs[i];
+        int cc = combining_class(c);
+        char32_t composite = last_class == 256 ? 0 : compose(cs[starter], c);
+        if (composite && (last_class < cc || last_class == 0)) {
+            cs[starter] = composite;
+            continue;
+        }
+        if (cc == 0) starter = out;
+        last_class = cc;
+        cs[out++] = c;
+    }
+    cs.resize(out);
+}
+
+}  // namespace
+
+std::string to_nfc(std::string_view text) {
+    std::vector<char32_t> cs;
+    for (std::size_t i = 0; i < text.size();) {
+        std::uint32_t n;
+        cs.push_back(decode_utf8(text, i, n));
+        i += n;
+    }
+    if (is_nfc(cs)) return std::string(text);
+    std::vector<char32_t> d;
+    for (char32_t c : cs)
+        decompose(c, d);
+    canonical_order(d);
+    canonical_compose(d);
+    std::string out;
+    for (char32_t c : d)
+        append_utf8(out, c);
+    return out;
+}
+
+}  // namespace tarvo::syntax
