@@ -36,7 +36,7 @@ public:
     // Expands the items of `stream`. With `layout`, the stream is text of
     // the file as written, and every item also leaves a piece there: its
     // source range when expansion left it alone, its printed tokens otherwise.
-    TokenStream items(const TokenStream& stream, ModuleId module, unsigned depth,
+    TokenStream items(TokenStream stream, ModuleId module, unsigned depth,
                       std::vector<OutputPiece>* layout = nullptr, unsigned indent = 0) {
         auto outlined = outline(stream);
         if (!outlined) return stream;  // output that is no items is left for the compiler
@@ -47,7 +47,7 @@ public:
     }
 
 private:
-    TokenStream item(const TokenStream& stream, const Item& item, ModuleId module, unsigned depth,
+    TokenStream item(TokenStream& stream, const Item& item, ModuleId module, unsigned depth,
                      std::vector<OutputPiece>* layout, unsigned indent) {
         for (const auto& attr : item.attrs) {
             if (attr.form == AttrForm::Other) continue;
@@ -59,15 +59,14 @@ private:
         }
         if (item.kind == ItemKind::Mod && item.body)
             return inline_module(stream, item, module, depth, layout, indent);
-        TokenStream same = item_tokens(stream, item);
-        if (layout) {
-            auto where = source_range(stream[item.begin].span(), stream[item.end - 1].span());
-            layout->push_back(OutputPiece{where, where ? TokenStream{} : same, indent});
-        }
+        std::optional<Place> where;
+        if (layout) where = source_range(stream[item.begin].span(), stream[item.end - 1].span());
+        TokenStream same = take_item(stream, item);
+        if (layout) layout->push_back(OutputPiece{where, where ? TokenStream{} : same, indent});
         return same;
     }
 
-    TokenStream inline_module(const TokenStream& stream, const Item& item, ModuleId module,
+    TokenStream inline_module(TokenStream& stream, const Item& item, ModuleId module,
                               unsigned depth, std::vector<OutputPiece>* layout, unsigned indent) {
         ModuleId child;
         if (auto known = modules_.find_child(module, item.name)) {
@@ -76,19 +75,19 @@ private:
             child = modules_.child(module, item.name);
             (void)learn_modules(modules_, stream[*item.body].group()->stream, child);
         }
-        TokenStream out = item_tokens(stream, item);
+        TokenStream out = take_item(stream, item);
         auto& group = *out[*item.body - item.begin].group();
         std::optional<Place> head, close;
         if (layout) {
-            head = source_range(stream[item.begin].span(), group.span_open);
+            head = source_range(out[0].span(), group.span_open);
             close = source_range(group.span_close, group.span_close);
         }
         if (layout && head && close) {
             layout->push_back(OutputPiece{head, {}, indent});
-            group.stream = items(group.stream, child, depth, layout, indent + 1);
+            group.stream = items(std::move(group.stream), child, depth, layout, indent + 1);
             layout->push_back(OutputPiece{close, {}, indent});
         } else {
-            group.stream = items(group.stream, child, depth);
+            group.stream = items(std::move(group.stream), child, depth);
             if (layout) layout->push_back(OutputPiece{std::nullopt, out, indent});
         }
         return out;
@@ -105,23 +104,23 @@ private:
         return map_.join(stream[attr.index].span(), attribute_group(stream, attr).span_close);
     }
 
-    TokenStream invoke(const TokenStream& stream, const Item& item, const Attribute& attr,
+    TokenStream invoke(TokenStream& stream, const Item& item, const Attribute& attr,
                        const std::string& name, ModuleId module, unsigned depth) {
         const Span call_site = call_site_of(stream, attr);
         if (attr.form == AttrForm::NameValue) {
             error_at(call_site, "key-value macro attributes are not supported");
-            return items(item_without(stream, item, attr), module, depth);
+            return items(take_item_without(stream, item, attr), module, depth);
         }
         ++out_.expansions;
-        TokenStream input = item_without(stream, item, attr);
         std::vector<std::optional<Place>> method_places;
         if (name == "routes")
             for (const auto& a : item.attrs)
                 if (&a != &attr && is_method_attribute(a))
                     method_places.push_back(place(call_site_of(stream, a)));
+        TokenStream args = attribute_args(stream, attr);
+        TokenStream input = take_item_without(stream, item, attr);
 
-        codegen::Expansion result =
-            codegen::expand(name, attribute_args(stream, attr), std::move(input), call_site);
+        codegen::Expansion result = codegen::expand(name, std::move(args), std::move(input), call_site);
         if (!result.ok()) {
             Diagnostic d{Level::Error, "custom attribute panicked", place(call_site), {}};
             if (!result.panic_message.empty())
@@ -129,7 +128,7 @@ private:
             out_.diagnostics.push_back(std::move(d));
             return {};
         }
-        const TokenStream& produced = *result.tokens;
+        TokenStream& produced = *result.tokens;
         for (auto& d : compile_errors(map_, produced, call_site)) out_.diagnostics.push_back(std::move(d));
         auto regs = find_registrations(produced);
         for (std::size_t i = 0; i < regs.size(); ++i) {
@@ -140,7 +139,7 @@ private:
             error_at(call_site, "recursion limit reached while expanding `#[" + attr.path.text() + "]`");
             return produced;
         }
-        return items(produced, module, depth + 1);
+        return items(std::move(produced), module, depth + 1);
     }
 
     std::optional<Place> place(Span span) const { return place_of(map_, span, span, span); }
@@ -181,7 +180,7 @@ FileExpansion expand_file(syntax::SourceMap& map, syntax::FileId file) {
         return out;
     }
     out.read = true;
-    out.tokens = expander.items(lexed.value(), ModuleTree::kRoot, 0, &out.layout);
+    out.tokens = expander.items(std::move(lexed).value(), ModuleTree::kRoot, 0, &out.layout);
     return out;
 }
 

@@ -205,4 +205,18 @@ TokenStream item_tokens(const TokenStream& stream, const Item& item) {
     return out;
 }
 
+TokenStream take_item(TokenStream& stream, const Item& item) {
+    TokenStream out;
+    out.trees().reserve(item.end - item.begin);
+    for (std::size_t i = item.begin; i < item.end; ++i) out.push(std::move(stream[i]));
+    return out;
+}
+
+TokenStream take_item_without(TokenStream& stream, const Item& item, const Attribute& attr) {
+    TokenStream out;
+    for (std::size_t i = item.begin; i < item.end; ++i)
+        if (i != attr.index && i != attr.index + 1) out.push(std::move(stream[i]));
+    return out;
+}
+
 }  // namespace tarvo::cli

@@ -74,4 +74,8 @@ TokenStream item_without(const TokenStream& stream, const Item& item, const Attr
 // The item's trees.
 TokenStream item_tokens(const TokenStream& stream, const Item& item);
 
+// The same, moved out of a stream that is not read again.
+TokenStream take_item(TokenStream& stream, const Item& item);
+TokenStream take_item_without(TokenStream& stream, const Item& item, const Attribute& attr);
+
 }  // namespace tarvo::cli
