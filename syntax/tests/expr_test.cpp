@@ -241,6 +241,30 @@ TEST(ExprDepth, DeepGroupsFailWithTheLimitMessage) {
     }
 }
 
+// The deepest tree the limit lets through: every level a group whose first
+// operand is the next level, followed by as long a chain as fits. Printing,
+// copying and destroying it must not exhaust the stack.
+TEST(ExprDepth, DeepestAcceptedTreesCopyPrintAndDestroy) {
+    std::string text = "x";
+    int levels = 0;
+    for (int i = 1;; ++i) {
+        std::string next = "(" + text;
+        for (int k = 0; k < 3 * i; ++k) next += "+a";
+        next += ")";
+        Src src(next);
+        if (!src.parse<Expr>()) break;
+        text = std::move(next);
+        levels = i;
+    }
+    EXPECT_GT(levels, 30);
+    Src src(text);
+    auto e = src.parse<Expr>();
+    ASSERT_TRUE(e);
+    Expr copy = e.value();
+    EXPECT_EQ(tokens_of(copy), src.tokens);
+    EXPECT_FALSE(debug_structure(copy).empty());
+}
+
 TEST(ExprDepth, ModerateNestingParsesAndPrints) {
     std::string text = std::string(40, '(') + "x" + std::string(40, ')');
     std::string chain = "a";
