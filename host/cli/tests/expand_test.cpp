@@ -2,6 +2,7 @@
 // nested expansion, and what it reports.
 #include <gtest/gtest.h>
 
+#include "expand/print_items.hpp"
 #include "expand/render.hpp"
 #include "test_source.hpp"
 
@@ -56,6 +57,39 @@ TEST(Expand, InlineModulesWithTheirOwnImports) {
     EXPECT_EQ(compact(out.tokens),
               printed(std::string("mod a { use tarvo_web::main; mod b { use tarvo_web::test; ") + kTest +
                       " async fn t() {} } " + kMain + " async fn m() {} }"));
+}
+
+TEST(Print, UntouchedItemsStayAsWritten) {
+    const std::string text =
+        "// A comment the compiler never sees.\n"
+        "use tarvo_web::main;\n"
+        "\n"
+        "fn   spaced ( ) { /* kept */ }\n"
+        "mod m {\n"
+        "    use tarvo_web::test;\n"
+        "    // before\n"
+        "    #[test]\n"
+        "    async fn t() {}\n"
+        "    fn after() {}\n"
+        "}\n";
+    TestSource src(text);
+    const FileExpansion out = src.expand();
+    EXPECT_EQ(print_file(src.map, out.layout),
+              "use tarvo_web::main;\n"
+              "\n"
+              "fn   spaced ( ) { /* kept */ }\n"
+              "mod m {\n"
+              "    use tarvo_web::test;\n"
+              "    #[::tarvo_web::rt::test(system = \"::tarvo_web::rt::System\")]\n"
+              "    async fn t() {}\n"
+              "    fn after() {}\n"
+              "}\n");
+}
+
+TEST(Print, AFileWithoutTheLibrarysAttributesIsItsText) {
+    const std::string text = "#![allow(x)]\n/// Doc.\n#[test]\nfn a() {\n    b(); // c\n}\n\nstruct S;\n";
+    TestSource src(text);
+    EXPECT_EQ(print_file(src.map, src.expand().layout), text);
 }
 
 TEST(Expand, PanicIsReportedAtTheAttribute) {
