@@ -4,16 +4,11 @@
 #include <exception>
 
 #include "tarvo/codegen/route/drivers.hpp"
+#include "tarvo/codegen/scope.hpp"
 #include "tarvo/support/panic.hpp"
 
 namespace tarvo::codegen {
 namespace {
-
-// Entries whose worker has not been wired yet answer with an internal panic,
-// so nothing pretends to expand them.
-TokenStream not_wired(const CallContext&, TokenStream, TokenStream) {
-    panic("this attribute is not supported by this build of the code generator");
-}
 
 using route::MethodType;
 
@@ -33,6 +28,11 @@ TokenStream stacked_routes(const CallContext& cx, TokenStream /*args*/, TokenStr
     return route::with_methods(std::move(item), cx.call_site);
 }
 
+// `scope`: the module with its routing attributes rewritten.
+TokenStream scoped_module(const CallContext& cx, TokenStream args, TokenStream item) {
+    return scope::with_scope(std::move(args), std::move(item), cx.call_site);
+}
+
 constexpr std::array<MacroEntry, 14> kTable = {{
     {"route", any_route},
     {"routes", stacked_routes},
@@ -45,7 +45,7 @@ constexpr std::array<MacroEntry, 14> kTable = {{
     {"options", method_route<MethodType::Options>},
     {"trace", method_route<MethodType::Trace>},
     {"patch", method_route<MethodType::Patch>},
-    {"scope", not_wired},
+    {"scope", scoped_module},
     {"main", runtime_main},
     {"test", runtime_test},
 }};

@@ -1,0 +1,51 @@
+// The rewrite of one attribute on a function inside a scope.
+#include <string>
+#include <variant>
+
+#include "tarvo/codegen/route/args.hpp"
+#include "tarvo/codegen/route/method.hpp"
+#include "tarvo/codegen/scope.hpp"
+#include "tarvo/syntax/lit.hpp"
+
+namespace tarvo::codegen::scope {
+namespace {
+
+// The new inside of a routing attribute: the joined path, then each option
+// as parsed behind a comma of our own. The source's commas are not reused,
+// so a trailing one disappears.
+TokenStream scoped_arguments(const route::RouteArgs& args, std::string_view prefix,
+                             Span call_site) {
+    std::string joined(prefix);
+    joined += args.path.value();  // no "/" added or collapsed at the seam
+    TokenStream out;
+    syntax::LitStr::make(joined, call_site).to_tokens(out);
+    for (const auto& pair : args.options.pairs()) {
+        out.push(syntax::Punct{',', syntax::Spacing::Alone, call_site});
+        pair.value.to_tokens(out);
+    }
+    return out;
+}
+
+}  // namespace
+
+bool has_allowed_methods_in_scope(const syntax::Attribute& attr) {
+    const syntax::Path& path = attr.path();
+    return route::MethodType::from_path(path).has_value() || path.is_ident("route") ||
+           path.is_ident("ROUTE");
+}
+
+syntax::Attribute modify_attribute_with_scope(const syntax::Attribute& attr,
+                                              std::string_view scope_prefix, Span call_site) {
+    // Parsed before the name is looked at: the grammar validates the path
+    // pattern of any list whose head is a string literal, routing or not.
+    auto args = attr.parse_args_with(
+        call_site, [](syntax::ParseStream& in) { return route::RouteArgs::parse(in); });
+    syntax::Attribute out = attr;
+    auto* list = std::get_if<syntax::MetaList>(&out.meta.value);
+    // Arguments that the grammar refuses are left for the route macro to report.
+    if (!args || !list || !has_allowed_methods_in_scope(attr)) return out;
+    list->tokens = scoped_arguments(args.value(), scope_prefix, call_site);
+    return out;
+}
+
+}  // namespace tarvo::codegen::scope

@@ -1,0 +1,74 @@
+// with_scope and with_scope_inner: the prefix argument, the module, and the
+// walk over the functions directly inside it.
+#include "tarvo/codegen/scope.hpp"
+
+#include <string>
+#include <vector>
+
+#include "tarvo/codegen/lib.hpp"
+#include "tarvo/syntax/item.hpp"
+#include "tarvo/syntax/lit.hpp"
+#include "tarvo/syntax/parse.hpp"
+
+namespace tarvo::codegen::scope {
+namespace {
+
+using syntax::Error;
+
+// Where the framework's documentation explains why scopes have no trailing slash.
+constexpr std::string_view kTrailingSlashDocs =
+    "https://tarvo.rs/docs/scopes#avoid-trailing-slashes";
+
+constexpr std::string_view kMissingArguments =
+    "missing arguments for scope macro, expected: #[scope(\"/prefix\")]";
+constexpr std::string_view kNotStringLiteral =
+    "argument to scope macro is not a string literal, expected: #[scope(\"/prefix\")]";
+constexpr std::string_view kNotAModule = "#[scope] macro must be attached to a module";
+
+std::string trailing_slash_message() {
+    return "scopes should not have trailing slashes; see " + std::string(kTrailingSlashDocs);
+}
+
+// The prefix: the value of the one string literal of the arguments.
+Result<std::string, Error> parse_prefix(const TokenStream& args, Span call_site) {
+    if (args.is_empty()) return err(Error::at(call_site, std::string(kMissingArguments)));
+    auto lit = syntax::parse_all<syntax::LitStr>(args, call_site);
+    if (!lit) return err(lit.error().reported_as(std::string(kNotStringLiteral)));
+    std::string prefix = lit->value();
+    // The joined path must not get "//" at the seam; "" alone is fine.
+    if (prefix.ends_with('/')) return err(Error::at(lit->span(), trailing_slash_message()));
+    return prefix;
+}
+
+// Only functions directly in the module; nested modules and impl blocks
+// are not searched.
+void rewrite_functions(syntax::ItemMod& module, std::string_view prefix, Span call_site) {
+    for (auto& item : module.items) {
+        syntax::ItemFn* fn = item.fn();
+        if (!fn) continue;
+        std::vector<syntax::Attribute> attrs;
+        attrs.reserve(fn->attrs.size());
+        for (const auto& attr : fn->attrs)
+            attrs.push_back(modify_attribute_with_scope(attr, prefix, call_site));
+        fn->attrs = std::move(attrs);
+    }
+}
+
+}  // namespace
+
+Result<TokenStream, Error> with_scope_inner(const TokenStream& args, const TokenStream& item,
+                                            Span call_site) {
+    TARVO_TRY(std::string prefix, parse_prefix(args, call_site));
+    auto module = syntax::parse_all<syntax::ItemMod>(item, call_site);
+    if (!module) return err(module.error().reported_as(std::string(kNotAModule)));
+    rewrite_functions(module.value(), prefix, call_site);
+    return syntax::tokens_of(module.value());
+}
+
+TokenStream with_scope(TokenStream args, TokenStream item, Span call_site) {
+    auto out = with_scope_inner(args, item, call_site);
+    if (!out) return input_and_compile_error(std::move(item), out.error());
+    return std::move(out).value();
+}
+
+}  // namespace tarvo::codegen::scope
