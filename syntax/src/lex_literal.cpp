@@ -121,6 +121,16 @@ std::string doc_literal(std::string_view doc_text) {
     out.reserve(doc_text.size() + 2);
     out.push_back('"');
     for (std::size_t i = 0; i < doc_text.size();) {
+        // Runs of printable ASCII that needs no escape go in whole.
+        std::size_t run = i;
+        while (run < doc_text.size()) {
+            char c = doc_text[run];
+            if (c < 0x20 || c == 0x7F || c == '"' || c == '\\' || c == '\'') break;
+            ++run;
+        }
+        out.append(doc_text.substr(i, run - i));
+        i = run;
+        if (i == doc_text.size()) break;
         std::uint32_t n;
         char32_t c = decode_utf8(doc_text, i, n);
         switch (c) {
@@ -146,13 +156,10 @@ std::string doc_literal(std::string_view doc_text) {
                 out += "\\'";
                 break;
             default:
-                if (c >= 0x20 && c < 0x7F) {
-                    out.push_back(static_cast<char>(c));
-                } else if (c < 0x20 || c == 0x7F || is_grapheme_extend(c) || !is_printable(c)) {
+                if (c < 0x20 || c == 0x7F || is_grapheme_extend(c) || !is_printable(c))
                     out += unicode_escape(c);
-                } else {
+                else
                     out.append(doc_text.substr(i, n));
-                }
         }
         i += n;
     }

@@ -37,11 +37,13 @@ std::string name_text(std::string_view source) {
     return std::string(source);
 }
 
+// An open group. Its trees so far are the tail of the builder's pending
+// list, from `first` on.
 struct Frame {
     Delimiter delimiter = Delimiter::None;
     std::uint32_t open_at = 0;
     Span span_open;
-    TokenStream stream;
+    std::size_t first = 0;
 };
 
 class TreeBuilder {
@@ -71,16 +73,25 @@ class TreeBuilder {
             return err(LexError{std::string("unclosed delimiter: `") + open_char(f.delimiter) + "`",
                                 f.open_at});
         }
-        return std::move(frames_.back().stream);
+        return take_trees(0);
     }
 
   private:
-    TokenStream& out() { return frames_.back().stream; }
-    // Builds the tree in place: a token tree is a variant, and every move
-    // of one costs a visit.
+    // Trees are built in place on one pending list and moved once, into a
+    // stream of exactly their number, when their group closes: a token tree
+    // is a variant, and every move of one costs a visit.
     template <typename T>
     void emit(T&& token) {
-        out().trees().emplace_back(std::forward<T>(token));
+        pending_.emplace_back(std::forward<T>(token));
+    }
+
+    TokenStream take_trees(std::size_t first) {
+        TokenStream s;
+        s.trees().reserve(pending_.size() - first);
+        for (std::size_t i = first; i < pending_.size(); ++i)
+            s.trees().push_back(std::move(pending_[i]));
+        pending_.erase(pending_.begin() + static_cast<std::ptrdiff_t>(first), pending_.end());
+        return s;
     }
     Span span(const RawToken& t) { return make_span_(t.begin, t.end); }
     std::string_view text(std::uint32_t begin, std::uint32_t end) const {
@@ -123,7 +134,7 @@ class TreeBuilder {
     // A mark is joint when the token right after it, with nothing between,
     // is a mark too.
     void punct(const RawToken& t) {
-        if (t.begin == punct_end_) out().trees().back().punct()->spacing = Spacing::Joint;
+        if (t.begin == punct_end_) pending_.back().punct()->spacing = Spacing::Joint;
         emit(Punct{text_[t.begin], Spacing::Alone, span(t)});
         punct_end_ = t.end;
     }
@@ -174,7 +185,8 @@ class TreeBuilder {
         f.delimiter = delimiter_of(text_[t.begin]);
         f.open_at = t.begin;
         f.span_open = span(t);
-        frames_.push_back(std::move(f));
+        f.first = pending_.size();
+        frames_.push_back(f);
         return std::nullopt;
     }
 
@@ -184,11 +196,12 @@ class TreeBuilder {
             return LexError{std::string("unexpected closing delimiter: `") + c + "`", t.begin};
         if (frames_.back().delimiter != delimiter_of(c))
             return LexError{std::string("mismatched closing delimiter: `") + c + "`", t.begin};
-        Frame f = std::move(frames_.back());
+        Frame f = frames_.back();
         frames_.pop_back();
         Span close_span = span(t);
         Span whole = make_span_(f.open_at, t.end);
-        emit(Group{f.delimiter, std::move(f.stream), whole, f.span_open, close_span});
+        TokenStream inner = take_trees(f.first);
+        emit(Group{f.delimiter, std::move(inner), whole, f.span_open, close_span});
         return std::nullopt;
     }
 
@@ -196,7 +209,8 @@ class TreeBuilder {
     std::uint32_t start_;
     Scanner scanner_;
     const SpanMaker& make_span_;
-    std::vector<Frame> frames_;
+    std::vector<Frame> frames_;  // the first is the whole text
+    std::vector<TokenTree> pending_;
     std::uint32_t punct_end_ = kNone;  // where the last punctuation mark ended
 };
 
