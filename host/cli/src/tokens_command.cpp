@@ -49,6 +49,8 @@ int run_tokens(Args args) {
         std::fprintf(stderr, "tarvo-codegen tokens: cannot read %s\n", path.c_str());
         return 2;
     }
+    // The compiler drops a byte order mark before it counts columns.
+    if (text.starts_with("\xEF\xBB\xBF")) text.erase(0, 3);
     syntax::SourceMap map;
     syntax::FileId file = map.add_file(path, std::move(text));
     auto tokens = syntax::lex_file(map, file);
