@@ -344,6 +344,17 @@ TEST(Lexer, AcceptsWhatTheCompilerAccepts) {
     }
 }
 
+TEST(Lexer, RawStringsTakeUpTo255Hashes) {
+    auto raw = [](std::size_t n) {
+        std::string h(n, '#');
+        return "r" + h + "\"x\"" + h;
+    };
+    EXPECT_EQ(dump(raw(255)), "1:1 literal " + raw(255) + "\n");
+    EXPECT_EQ(dump(raw(256)),
+              "error 1:1: too many `#` symbols: raw strings may be delimited by up to 255 `#` "
+              "symbols, but found 256");
+}
+
 TEST(Lexer, NestingIsLimitedWithoutExhaustingTheStack) {
     std::string deep(kMaxGroupDepth, '(');
     deep += std::string(kMaxGroupDepth, ')');
