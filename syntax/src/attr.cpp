@@ -1,6 +1,6 @@
 #include "tarvo/syntax/attr.hpp"
 
-#include "opaque.hpp"
+#include "tarvo/syntax/expr.hpp"
 
 namespace tarvo::syntax {
 
@@ -17,10 +17,12 @@ Result<GroupContent, Error> parse_any_group(ParseStream& input) {
     return input.parse_group(Delimiter::Parenthesis);
 }
 
+// The value is delimited by the expression grammar and kept as its tokens.
 Result<MetaValue, Error> parse_value(ParseStream& input) {
-    TokenStream tokens = opaque::take_expr_in_list(input);
-    if (tokens.is_empty()) return err(input.error("expected an expression"));
-    return MetaValue{std::move(tokens)};
+    Cursor start = input.cursor();
+    TARVO_TRY(Expr value, Expr::parse(input));
+    (void)value;
+    return MetaValue{input.tokens_since(start)};
 }
 
 }  // namespace
@@ -38,7 +40,9 @@ std::optional<LitStr> MetaValue::lit_str() const {
     return l ? l->str() : std::nullopt;
 }
 
-Span MetaValue::span() const { return tokens.is_empty() ? Span{} : tokens[0].span(); }
+Span MetaValue::span() const {
+    return tokens.is_empty() ? Span{} : tokens[0].span();
+}
 
 void MetaList::to_tokens(TokenStream& out) const {
     path.to_tokens(out);
@@ -75,8 +79,10 @@ Result<Meta, Error> Meta::parse(ParseStream& input) {
 const Path& Meta::path() const {
     return std::visit(
         [](const auto& m) -> const Path& {
-            if constexpr (std::is_same_v<std::decay_t<decltype(m)>, Path>) return m;
-            else return m.path;
+            if constexpr (std::is_same_v<std::decay_t<decltype(m)>, Path>)
+                return m;
+            else
+                return m.path;
         },
         value);
 }

@@ -64,7 +64,8 @@ Classified classify(const ParseStream& in) {
     if (word("trait")) return {Start::Other, ItemKind::Trait};
     if (n == 0) {
         if (word("use")) return {Start::Other, ItemKind::Use};
-        if (word("extern") && in.peek_keyword("crate", 1)) return {Start::Other, ItemKind::ExternCrate};
+        if (word("extern") && in.peek_keyword("crate", 1))
+            return {Start::Other, ItemKind::ExternCrate};
         if (word("struct")) return {Start::Other, ItemKind::Struct};
         if (word("enum")) return {Start::Other, ItemKind::Enum};
         if (word("union") && in.peek_ident(1)) return {Start::Other, ItemKind::Union};
@@ -85,7 +86,8 @@ void take_tree(ParseStream& in, TokenStream& out) {
 // Items that end at the first `;` of their own level.
 Result<TokenStream, Error> take_to_semi(ParseStream& in) {
     TokenStream out;
-    while (!in.is_empty() && !in.peek_punct(";")) take_tree(in, out);
+    while (!in.is_empty() && !in.peek_punct(";"))
+        take_tree(in, out);
     TARVO_TRY(PunctSeq semi, in.parse_punct(";"));
     semi.to_tokens(out);
     return out;
@@ -130,20 +132,24 @@ Result<TokenStream, Error> take_macro(ParseStream& in, bool rules) {
 
 Result<TokenStream, Error> take_other(ParseStream& in, ItemKind kind) {
     switch (kind) {
-        case ItemKind::Macro: return take_macro(in, false);
-        case ItemKind::MacroRules: return take_macro(in, true);
+        case ItemKind::Macro:
+            return take_macro(in, false);
+        case ItemKind::MacroRules:
+            return take_macro(in, true);
         case ItemKind::Use:
         case ItemKind::ExternCrate:
         case ItemKind::Type:
         case ItemKind::Const:
         case ItemKind::Static:
-        case ItemKind::FnDecl: return take_to_semi(in);
+        case ItemKind::FnDecl:
+            return take_to_semi(in);
         case ItemKind::Struct:
         case ItemKind::Enum:
         case ItemKind::Union:
         case ItemKind::Trait:
         case ItemKind::ExternBlock:
-        case ItemKind::Macro2: return take_to_body(in);
+        case ItemKind::Macro2:
+            return take_to_body(in);
     }
     return take_to_semi(in);
 }
@@ -157,7 +163,8 @@ Result<Item, Error> parse_fn_item(ParseStream& in, std::vector<Attribute> attrs,
     if (in.peek_punct(";")) {
         TokenStream tokens = in.tokens_since(start.cursor());
         in.parse_punct(";").value().to_tokens(tokens);
-        return Item{ItemOther{ItemKind::FnDecl, std::move(attrs), std::move(vis), std::move(tokens)}};
+        return Item{
+            ItemOther{ItemKind::FnDecl, std::move(attrs), std::move(vis), std::move(tokens)}};
     }
     TARVO_TRY(ItemFn f, detail::parse_fn_body(in, std::move(attrs), std::move(vis),
                                               std::move(defaultness), std::move(sig)));
@@ -167,7 +174,8 @@ Result<Item, Error> parse_fn_item(ParseStream& in, std::vector<Attribute> attrs,
 // The inner attributes and items of a brace body, appended to `attrs`.
 Result<std::vector<Item>, Error> parse_body(ParseStream& content, std::vector<Attribute>& attrs) {
     TARVO_TRY(std::vector<Attribute> inner, Attribute::parse_inner(content));
-    for (auto& a : inner) attrs.push_back(std::move(a));
+    for (auto& a : inner)
+        attrs.push_back(std::move(a));
     return parse_items(content);
 }
 
@@ -212,7 +220,8 @@ void print_braced(const Delim& brace, const std::vector<Attribute>& attrs,
                   const std::vector<Item>& items, TokenStream& out) {
     TokenStream body;
     print_attrs(attrs, AttrStyle::Inner, body);
-    for (const auto& item : items) item.to_tokens(body);
+    for (const auto& item : items)
+        item.to_tokens(body);
     brace.surround(out, std::move(body));
 }
 
@@ -223,7 +232,8 @@ Result<Item, Error> Item::parse(ParseStream& in) {
     TARVO_TRY(Visibility vis, Visibility::parse(in));
     Classified c = classify(in);
     switch (c.start) {
-        case Start::Fn: return parse_fn_item(in, std::move(attrs), std::move(vis));
+        case Start::Fn:
+            return parse_fn_item(in, std::move(attrs), std::move(vis));
         case Start::Mod: {
             TARVO_TRY(ItemMod m, parse_mod_rest(in, std::move(attrs), std::move(vis)));
             return Item{std::move(m)};
@@ -236,7 +246,8 @@ Result<Item, Error> Item::parse(ParseStream& in) {
             TARVO_TRY(TokenStream tokens, take_other(in, c.kind));
             return Item{ItemOther{c.kind, std::move(attrs), std::move(vis), std::move(tokens)}};
         }
-        case Start::None: break;
+        case Start::None:
+            break;
     }
     return err(in.error("expected item"));
 }

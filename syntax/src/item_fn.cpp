@@ -1,7 +1,6 @@
 // Function items: signature, parameters and a body whose leading inner
 // attributes join the function's attribute list.
 #include "item_parse.hpp"
-#include "opaque.hpp"
 #include "tarvo/syntax/item.hpp"
 
 namespace tarvo::syntax {
@@ -35,16 +34,16 @@ Result<Receiver, Error> parse_receiver(ParseStream& in, std::vector<Attribute> a
     r.self_token = std::move(self);
     if (in.peek_punct(":") && !in.peek_punct("::")) {
         r.colon = in.parse_punct(":").value().marks[0];
-        r.ty = opaque::take_param_type(in);
-        if (r.ty.is_empty()) return err(in.error("expected type"));
+        TARVO_TRY(Type ty, Type::parse(in));
+        r.ty = Box<Type>(std::move(ty));
     }
     return r;
 }
 
 Result<FnVariadic, Error> parse_variadic(ParseStream& in, std::vector<Attribute> attrs,
-                                         TokenStream pat) {
+                                         std::optional<Box<Pat>> pat, std::optional<Punct> colon) {
     TARVO_TRY(PunctSeq dots, in.parse_punct("..."));
-    FnVariadic v{std::move(attrs), std::move(pat), dots, std::nullopt};
+    FnVariadic v{std::move(attrs), std::move(pat), colon, dots, std::nullopt};
     if (auto comma = in.eat_punct(",")) v.comma = comma->marks[0];
     if (!in.is_empty()) return err(in.error("expected `)`: `...` must be the last parameter"));
     return v;
@@ -65,7 +64,7 @@ void add_input(Params& params, FnArg arg) {
 Result<Unit, Error> parse_param(ParseStream& in, Params& params) {
     TARVO_TRY(std::vector<Attribute> attrs, Attribute::parse_outer(in));
     if (in.peek_punct("...")) {
-        TARVO_TRY(FnVariadic v, parse_variadic(in, std::move(attrs), {}));
+        TARVO_TRY(FnVariadic v, parse_variadic(in, std::move(attrs), std::nullopt, std::nullopt));
         params.variadic = std::move(v);
         return Unit{};
     }
@@ -74,22 +73,17 @@ Result<Unit, Error> parse_param(ParseStream& in, Params& params) {
         add_input(params, FnArg{std::move(r)});
         return Unit{};
     }
-    PatType p;
-    p.attrs = std::move(attrs);
-    p.pat = opaque::take_param_pattern(in);
-    if (p.pat.is_empty()) return err(in.error("expected pattern"));
+    TARVO_TRY(Pat pat, Pat::parse_single(in));
     TARVO_TRY(PunctSeq colon, in.parse_punct(":"));
     if (in.peek_punct("...")) {
-        TokenStream named = std::move(p.pat);
-        colon.to_tokens(named);
-        TARVO_TRY(FnVariadic v, parse_variadic(in, std::move(p.attrs), std::move(named)));
+        TARVO_TRY(FnVariadic v,
+                  parse_variadic(in, std::move(attrs), Box<Pat>(std::move(pat)), colon.marks[0]));
         params.variadic = std::move(v);
         return Unit{};
     }
-    p.colon = colon.marks[0];
-    p.ty = opaque::take_param_type(in);
-    if (p.ty.is_empty()) return err(in.error("expected type"));
-    add_input(params, FnArg{std::move(p)});
+    TARVO_TRY(Type ty, Type::parse(in));
+    add_input(params, FnArg{PatType{std::move(attrs), Box<Pat>(std::move(pat)), colon.marks[0],
+                                    Box<Type>(std::move(ty))}});
     return Unit{};
 }
 
@@ -114,14 +108,14 @@ void Receiver::to_tokens(TokenStream& out) const {
     syntax::to_tokens(mut_token, out);
     out.push(self_token);
     syntax::to_tokens(colon, out);
-    out.append(ty);
+    syntax::to_tokens(ty, out);
 }
 
 void PatType::to_tokens(TokenStream& out) const {
     syntax::to_tokens(attrs, out);
-    out.append(pat);
+    syntax::to_tokens(pat, out);
     out.push(colon);
-    out.append(ty);
+    syntax::to_tokens(ty, out);
 }
 
 void FnArg::to_tokens(TokenStream& out) const {
@@ -130,7 +124,8 @@ void FnArg::to_tokens(TokenStream& out) const {
 
 void FnVariadic::to_tokens(TokenStream& out) const {
     syntax::to_tokens(attrs, out);
-    out.append(pat);
+    syntax::to_tokens(pat, out);
+    syntax::to_tokens(colon, out);
     dots.to_tokens(out);
     syntax::to_tokens(comma, out);
 }
@@ -152,26 +147,25 @@ Result<Signature, Error> Signature::parse(ParseStream& in) {
     sig.asyncness = in.eat_keyword("async");
     sig.unsafety = in.eat_keyword("unsafe");
     if (!sig.unsafety) sig.unsafety = in.eat_keyword("safe");
-    if ((sig.extern_token = in.eat_keyword("extern"))) {
-        if (in.peek_lit_str()) sig.abi = in.parse_literal().value();
+    if (auto ext = in.eat_keyword("extern")) {
+        sig.abi = Abi{std::move(*ext), std::nullopt};
+        if (in.peek_lit_str()) sig.abi->name = in.parse_literal().value();
     }
     TARVO_TRY(Ident fn, in.parse_keyword("fn"));
     sig.fn_token = std::move(fn);
     TARVO_TRY(Ident name, in.parse_ident());
     sig.ident = std::move(name);
-    TARVO_TRY(TokenStream generics, opaque::take_generics(in));
+    TARVO_TRY(Generics generics, Generics::parse(in));
     sig.generics = std::move(generics);
     TARVO_TRY(GroupContent args, in.parse_group(Delimiter::Parenthesis));
     sig.paren = args.delim;
     TARVO_TRY(Params params, parse_params(args.content));
     sig.inputs = std::move(params.inputs);
     sig.variadic = std::move(params.variadic);
-    if (auto arrow = in.eat_punct("->")) {
-        sig.arrow = arrow;
-        sig.output = opaque::take_return_type(in);
-        if (sig.output.is_empty()) return err(in.error("expected type"));
-    }
-    if (in.peek_keyword("where")) sig.where_clause = opaque::take_where_clause(in);
+    TARVO_TRY(ReturnType output, ReturnType::parse(in));
+    sig.output = std::move(output);
+    TARVO_TRY(Unit where, sig.generics.parse_where_clause(in));
+    (void)where;
     return sig;
 }
 
@@ -183,27 +177,28 @@ void Signature::to_tokens(TokenStream& out) const {
     syntax::to_tokens(constness, out);
     syntax::to_tokens(asyncness, out);
     syntax::to_tokens(unsafety, out);
-    syntax::to_tokens(extern_token, out);
     syntax::to_tokens(abi, out);
     out.push(fn_token);
     out.push(ident);
-    out.append(generics);
+    generics.to_tokens(out);
     TokenStream args = tokens_of(inputs);
     syntax::to_tokens(variadic, args);
     paren.surround(out, std::move(args));
-    syntax::to_tokens(arrow, out);
-    out.append(output);
-    out.append(where_clause);
+    output.to_tokens(out);
+    syntax::to_tokens(generics.where_clause, out);
 }
 
 Result<ItemFn, Error> detail::parse_fn_body(ParseStream& in, std::vector<Attribute> attrs,
                                             Visibility vis, std::optional<Ident> defaultness,
                                             Signature sig) {
     TARVO_TRY(GroupContent body, in.parse_group(Delimiter::Brace));
-    ItemFn f{std::move(attrs), std::move(vis), std::move(defaultness), std::move(sig), body.delim, {}};
+    ItemFn f{std::move(attrs), std::move(vis), std::move(defaultness),
+             std::move(sig),   body.delim,     {}};
     TARVO_TRY(std::vector<Attribute> inner, Attribute::parse_inner(body.content));
-    for (auto& a : inner) f.attrs.push_back(std::move(a));
-    f.stmts = body.content.take_rest();
+    for (auto& a : inner)
+        f.attrs.push_back(std::move(a));
+    TARVO_TRY(std::vector<Stmt> stmts, parse_stmts(body.content));
+    f.stmts = std::move(stmts);
     return f;
 }
 
@@ -211,7 +206,8 @@ Result<ItemFn, Error> ItemFn::parse(ParseStream& in) {
     TARVO_TRY(std::vector<Attribute> attrs, Attribute::parse_outer(in));
     TARVO_TRY(Visibility vis, Visibility::parse(in));
     std::optional<Ident> defaultness;
-    if (in.peek_keyword("default") && !in.peek_punct("!", 1)) defaultness = in.eat_keyword("default");
+    if (in.peek_keyword("default") && !in.peek_punct("!", 1))
+        defaultness = in.eat_keyword("default");
     TARVO_TRY(Signature sig, Signature::parse(in));
     return detail::parse_fn_body(in, std::move(attrs), std::move(vis), std::move(defaultness),
                                  std::move(sig));
@@ -229,7 +225,7 @@ void ItemFn::to_tokens(TokenStream& out) const {
     sig.to_tokens(out);
     TokenStream body;
     print_attrs(attrs, AttrStyle::Inner, body);
-    body.append(stmts);
+    syntax::to_tokens(stmts, body);
     brace.surround(out, std::move(body));
 }
 

@@ -1,9 +1,10 @@
 // Attributes and meta items, the `name = value` option list and the
 // contents of string literals.
+#include "tarvo/syntax/attr.hpp"
+
 #include <gtest/gtest.h>
 
 #include "parse_support.hpp"
-#include "tarvo/syntax/attr.hpp"
 #include "tarvo/syntax/lit.hpp"
 
 namespace tarvo::syntax {
@@ -16,7 +17,8 @@ Result<std::vector<Attribute>, Error> parse_attrs(ParseStream& in) {
     if (!inner) return inner;
     auto outer = Attribute::parse_outer(in);
     if (!outer) return outer;
-    for (auto& a : outer.value()) inner.value().push_back(std::move(a));
+    for (auto& a : outer.value())
+        inner.value().push_back(std::move(a));
     return inner;
 }
 
@@ -103,7 +105,8 @@ TEST(Attribute, ArgumentsEndAtTheClosingDelimiter) {
     ASSERT_TRUE(attrs);
     auto path = attrs->front().parse_args_with(src.call_site, LitStr::parse);
     ASSERT_FALSE(path);
-    EXPECT_EQ(src.describe(path.error()), "unexpected end of input, expected string literal @ 1:7-1:8");
+    EXPECT_EQ(src.describe(path.error()),
+              "unexpected end of input, expected string literal @ 1:7-1:8");
 
     Source two("#[get(\"/a\" \"/b\")]");
     auto more = parse_all_with(two.tokens, two.call_site, parse_attrs);
@@ -143,6 +146,8 @@ TEST(NameValueList, Errors) {
         {"name = , x = 1", "expected an expression @ 1:8-1:9"},
         {"= 1", "expected identifier @ 1:1-1:2"},
         {"a = 1,, b = 2", "expected identifier @ 1:7-1:8"},
+        {"name = \"a\" guard = \"b\"", "expected `,` @ 1:12-1:17"},
+        {"name = \"a\" \"b\"", "expected `,` @ 1:12-1:15"},
     };
     for (const auto& c : cases) {
         Source src(c.source);
@@ -158,9 +163,8 @@ TEST(MetaValue, StringLiteralOnlyWhenTheValueIsOne) {
         bool is_str;
     };
     const Case cases[] = {
-        {"v = \"x\"", true},   {"v = r#\"x\"#", true}, {"v = \"x\"suf", true},
-        {"v = (\"x\")", false}, {"v = X", false},       {"v = 1", false},
-        {"v = b\"x\"", false},  {"v = \"a\" \"b\"", false},
+        {"v = \"x\"", true}, {"v = r#\"x\"#", true}, {"v = \"x\"suf", true}, {"v = (\"x\")", false},
+        {"v = X", false},    {"v = 1", false},       {"v = b\"x\"", false},  {"v = -1", false},
     };
     for (const auto& c : cases) {
         Source src(c.source);
@@ -189,7 +193,8 @@ TEST(LitStr, ParseValue) {
         if (*c.error == '\0') {
             ASSERT_TRUE(path) << c.source << ": " << src.describe(path.error());
             // Every token of the contents carries the literal's span.
-            for (const auto& t : tokens_of(*path)) EXPECT_EQ(t.span(), lit->span());
+            for (const auto& t : tokens_of(*path))
+                EXPECT_EQ(t.span(), lit->span());
         } else {
             ASSERT_FALSE(path) << c.source;
             EXPECT_EQ(src.describe(path.error()), c.error) << c.source;
@@ -211,7 +216,8 @@ TEST(LitStr, ValueAndErrors) {
     ASSERT_TRUE(in.parse_literal());
     auto end = LitStr::parse(in);
     ASSERT_FALSE(end);
-    EXPECT_EQ(src.describe(end.error()), "unexpected end of input, expected string literal @ call-site");
+    EXPECT_EQ(src.describe(end.error()),
+              "unexpected end of input, expected string literal @ call-site");
 }
 
 TEST(Lit, Kinds) {

@@ -1,11 +1,12 @@
 // Items: function items with attributes in every position, parameters and
 // their self forms, modules, impl blocks, the exact delimiting of every
 // other item kind, and the errors of function and module parses.
+#include "tarvo/syntax/item.hpp"
+
 #include <gtest/gtest.h>
 
 #include "parse_support.hpp"
 #include "tarvo/syntax/build.hpp"
-#include "tarvo/syntax/item.hpp"
 #include "tarvo/syntax/print.hpp"
 
 namespace tarvo::syntax {
@@ -42,7 +43,8 @@ TEST(ItemFn, SignaturesRoundTrip) {
          "f", false, 5, false},
         {"fn f(#[attr] x: u8, #[cfg(x)] &self) {}", "f", false, 2, false},
         {"fn r#match() -> impl Fn(u8) -> u8 + Send { |x| x }", "match", true, 0, false},
-        {"async unsafe fn f<'a, T>(x: &'a T) -> Result<(), Box<dyn Error>> where for<'b> T: X<'b> {}",
+        {"async unsafe fn f<'a, T>(x: &'a T) -> Result<(), Box<dyn Error>> where for<'b> T: X<'b> "
+         "{}",
          "f", true, 1, false},
         {"safe fn f() {}", "f", false, 0, false},
     };
@@ -141,7 +143,8 @@ TEST(ItemFn, Errors) {
         {"fn f(x:) {}", "unexpected end of input, expected type @ 1:8-1:9"},
         {"fn f() -> {}", "expected type @ 1:11-1:13"},
         {"fn f(..., x: u8) {}", "expected `)`: `...` must be the last parameter @ 1:11-1:12"},
-        {"fn f<T() {}", "unexpected end of input, expected `>` @ call-site"},
+        {"fn f<T() {}", "expected `,` @ 1:7-1:9"},
+        {"fn f() { let }", "unexpected end of input, expected pattern @ 1:14-1:15"},
         {"#[a b] fn f() {}", "unexpected token @ 1:5-1:6"},
         {"fn f() { #![a b] }", "unexpected token @ 1:15-1:16"},
         {"", "unexpected end of input, expected `fn` @ call-site"},
@@ -223,17 +226,20 @@ TEST(Item, OtherKindsAreDelimitedExactly) {
         {"extern crate alloc as std_alloc;", ItemKind::ExternCrate},
         {"struct Unit;", ItemKind::Struct},
         {"pub struct Tuple<T>(pub T, pub(crate) u8) where T: Copy;", ItemKind::Struct},
-        {"struct Named<const N: usize = { 3 }> where [u8; N]: Sized { a: [u8; N] }", ItemKind::Struct},
+        {"struct Named<const N: usize = { 3 }> where [u8; N]: Sized { a: [u8; N] }",
+         ItemKind::Struct},
         {"enum E<T> { A = 1, B(T), C { x: u8 } }", ItemKind::Enum},
         {"union U { a: u8, b: u16 }", ItemKind::Union},
         {"type Alias<T> where T: X = Vec<T>;", ItemKind::Type},
         {"const X: Foo<{ 1 }> = Foo { a: 1 < 2 };", ItemKind::Const},
         {"const _: () = { let _ = 1; };", ItemKind::Const},
         {"static mut COUNT: AtomicUsize = AtomicUsize::new(0);", ItemKind::Static},
-        {"pub trait T<A>: Send where A: Fn() -> u8 { fn m(&self); fn d() {} type X; }", ItemKind::Trait},
+        {"pub trait T<A>: Send where A: Fn() -> u8 { fn m(&self); fn d() {} type X; }",
+         ItemKind::Trait},
         {"unsafe auto trait Marker {}", ItemKind::Trait},
         {"trait Alias = Send + Sync;", ItemKind::Trait},
-        {"extern \"C\" { fn puts(s: *const u8) -> i32; static errno: i32; }", ItemKind::ExternBlock},
+        {"extern \"C\" { fn puts(s: *const u8) -> i32; static errno: i32; }",
+         ItemKind::ExternBlock},
         {"unsafe extern { safe fn f(); }", ItemKind::ExternBlock},
         {"macro_rules! m { ($x:expr) => { $x }; }", ItemKind::MacroRules},
         {"macro_rules! m ( () => {} );", ItemKind::MacroRules},
@@ -309,8 +315,10 @@ TEST(Item, Errors) {
 TEST(Item, DeepNestingFailsCleanly) {
     std::string text;
     // Deeper than the parser's limit, within the lexer's.
-    for (int i = 0; i < 200; ++i) text += "mod m { ";
-    for (int i = 0; i < 200; ++i) text += "} ";
+    for (int i = 0; i < 200; ++i)
+        text += "mod m { ";
+    for (int i = 0; i < 200; ++i)
+        text += "} ";
     Source src(text);
     auto items = src.parse_with(parse_items);
     ASSERT_FALSE(items);

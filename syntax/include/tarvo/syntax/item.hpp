@@ -10,9 +10,10 @@
 // first inside the braces. The list may be replaced; the printout follows
 // the new list.
 //
-// Types, patterns, generic parameter lists, where clauses and function body
-// statements are kept as token runs, delimited by the rules of the grammar
-// around them; they print back unchanged.
+// Function signatures and bodies are parsed down to their types, patterns,
+// generics and statements (ty.hpp, pat.hpp, generics.hpp, stmt.hpp). The
+// items kept as tokens and impl headers are delimited by the rules of the
+// grammar around them and print back unchanged.
 #pragma once
 
 #include <optional>
@@ -20,9 +21,14 @@
 #include <vector>
 
 #include "tarvo/syntax/attr.hpp"
+#include "tarvo/syntax/box.hpp"
+#include "tarvo/syntax/generics.hpp"
 #include "tarvo/syntax/lifetime.hpp"
 #include "tarvo/syntax/parse.hpp"
+#include "tarvo/syntax/pat.hpp"
 #include "tarvo/syntax/punctuated.hpp"
+#include "tarvo/syntax/stmt.hpp"
+#include "tarvo/syntax/ty.hpp"
 #include "tarvo/syntax/vis.hpp"
 
 namespace tarvo::syntax {
@@ -35,7 +41,7 @@ struct Receiver {
     std::optional<Ident> mut_token;
     Ident self_token;
     std::optional<Punct> colon;
-    TokenStream ty;  // after the colon
+    std::optional<Box<Type>> ty;  // after the colon
 
     void to_tokens(TokenStream& out) const;
 };
@@ -43,9 +49,9 @@ struct Receiver {
 // `pattern: Type`.
 struct PatType {
     std::vector<Attribute> attrs;
-    TokenStream pat;
+    Box<Pat> pat;
     Punct colon;
-    TokenStream ty;
+    Box<Type> ty;
 
     void to_tokens(TokenStream& out) const;
 };
@@ -60,7 +66,8 @@ struct FnArg {
 // `...` or `args: ...`, last among the parameters of a foreign function.
 struct FnVariadic {
     std::vector<Attribute> attrs;
-    TokenStream pat;  // with the colon, when named
+    std::optional<Box<Pat>> pat;
+    std::optional<Punct> colon;
     PunctSeq dots;
     std::optional<Punct> comma;
 
@@ -71,22 +78,19 @@ struct Signature {
     std::optional<Ident> constness;
     std::optional<Ident> asyncness;
     std::optional<Ident> unsafety;  // `unsafe`, or `safe` in an extern block
-    std::optional<Ident> extern_token;
-    std::optional<Literal> abi;  // the string after `extern`
+    std::optional<Abi> abi;         // `extern`, `extern "C"`
     Ident fn_token;
     Ident ident;
-    TokenStream generics;  // `<...>` with its brackets, or nothing
+    Generics generics;  // the parameter list here, the where clause after the output
     Delim paren;
     Punctuated<FnArg> inputs;
     std::optional<FnVariadic> variadic;
-    std::optional<PunctSeq> arrow;
-    TokenStream output;        // the return type after the arrow
-    TokenStream where_clause;  // from `where`, or nothing
+    ReturnType output;
 
     // From the qualifiers through the where clause.
     static Result<Signature, Error> parse(ParseStream& input);
     static bool peek(const ParseStream& input);
-    bool has_return_type() const { return arrow.has_value(); }
+    bool has_return_type() const { return output.arrow.has_value(); }
     const Receiver* receiver() const;
 
     void to_tokens(TokenStream& out) const;
@@ -99,7 +103,7 @@ struct ItemFn {
     std::optional<Ident> defaultness;  // `default fn` in an impl
     Signature sig;
     Delim brace;
-    TokenStream stmts;  // the body after its inner attributes
+    std::vector<Stmt> stmts;  // the body after its inner attributes
 
     // "expected `fn`" where something else stands.
     static Result<ItemFn, Error> parse(ParseStream& input);
