@@ -125,6 +125,21 @@ TEST(Expand, FilesThatDoNotLexOrOutlineAreReported) {
     EXPECT_EQ(out.diagnostics[0].place->begin, dangling.place_of("#[inline]").begin);
 }
 
+TEST(Expand, OddInputsEndWithoutACrash) {
+    const char* const cases[] = {
+        "#", "pub", "pub(crate)", "mod", "mod m", "use", "use tarvo_web::", "use tarvo_web::{", "extern crate",
+        "extern crate x as", "fn", "impl<", "fn f() -> Vec<Vec<u8>>", "#!", "#![x]", "#[]", "#[::] fn f() {}",
+        "#[tarvo_web::] fn f() {}", "use tarvo_web::main as; #[main] fn f() {}", "use {{{}}}; ;;;",
+        "use tarvo_web::main; #[main()] #[main[]] #[main{}] fn f() {}", "use tarvo_web::*; #[main] mod m;",
+        "use tarvo_web::main; #[main] #[main]", "macro_rules!", "m!", "a::b!",
+    };
+    for (const char* text : cases) {
+        TestSource src(text);
+        const FileExpansion out = src.expand();
+        (void)print_file(src.map, out.layout);
+    }
+}
+
 TEST(Expand, KeyValueFormIsRefused) {
     TestSource src("use tarvo_web::main;\n#[main = \"x\"] async fn f() {}\n");
     const FileExpansion out = src.expand();
