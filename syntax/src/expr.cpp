@@ -1,7 +1,7 @@
 // Operators: precedence climbing over binary operators, prefix operators,
-// postfix chains and ranges. Left-associative chains are built in a loop;
-// every operator of a chain counts one level of depth, since the tree it
-// builds is as deep as the chain is long.
+// postfix chains and ranges. Left-associative chains are built in a loop,
+// however long (up to kMaxChainLength operators); only right operands that
+// climb to a stronger operator recurse, and those recursions count depth.
 #include <array>
 #include <vector>
 
@@ -71,9 +71,13 @@ std::optional<Prec> peek_prec(const ParseStream& input) {
     return std::nullopt;
 }
 
-bool is_compare(Prec p) { return p == Prec::Compare; }
+bool is_compare(Prec p) {
+    return p == Prec::Compare;
+}
 
-Prec next_prec(Prec p) { return static_cast<Prec>(static_cast<int>(p) + 1); }
+Prec next_prec(Prec p) {
+    return static_cast<Prec>(static_cast<int>(p) + 1);
+}
 
 // `..` or `..=` and the optional end, after an optional start.
 Result<Expr, Error> parse_range(ParseStream& input, Ctx ctx, std::optional<Box<Expr>> start) {
@@ -102,7 +106,9 @@ Result<Punct, Error> parse_mark(ParseStream& input, std::string_view mark) {
     return p.marks[0];
 }
 
-Expr make(Expr::Variant node) { return Expr{{}, std::move(node)}; }
+Expr make(Expr::Variant node) {
+    return Expr{{}, std::move(node)};
+}
 
 Result<Expr, Error> parse_prec(ParseStream& input, Ctx ctx, Prec min) {
     TARVO_TRY(auto guard, input.enter());
@@ -117,25 +123,26 @@ Result<Expr, Error> parse_prec(ParseStream& input, Ctx ctx, Prec min) {
 Result<Expr, Error> parse_binary_rest(ParseStream& input, Ctx ctx, Expr lhs, Prec min) {
     // Right operands climb by recursion (`a = b = c`), so each call is a level.
     TARVO_TRY(auto guard, input.enter());
-    std::vector<DepthGuard> chain;
+    std::size_t links = 0;
     bool after_range = false;
     for (;;) {
         std::optional<Prec> prec = peek_prec(input);
         if (!prec || *prec < min) break;
+        if (++links > kMaxChainLength)
+            return err(Error::at(input.span(), std::string(kChainMessage)));
         if (*prec == Prec::Range) {
             // Ranges do not associate: `a..b..c` leaves the second `..`.
             if (after_range) break;
             TARVO_TRY(Expr range, parse_range(input, ctx, Box<Expr>(std::move(lhs))));
             lhs = std::move(range);
             after_range = true;
-            TARVO_TRY(auto level, input.enter());
-            chain.push_back(std::move(level));
             continue;
         }
         if (*prec == Prec::Cast) {
             Ident as_token = input.parse_keyword("as").value();
             TARVO_TRY(Type ty, parse_type_no_bounds(input));
-            lhs = make(ExprCast{Box<Expr>(std::move(lhs)), std::move(as_token), Box<Type>(std::move(ty))});
+            lhs = make(
+                ExprCast{Box<Expr>(std::move(lhs)), std::move(as_token), Box<Type>(std::move(ty))});
         } else {
             OpInfo op = *peek_binop(input);
             PunctSeq op_token = input.parse_punct(op.text).value();
@@ -151,11 +158,10 @@ Result<Expr, Error> parse_binary_rest(ParseStream& input, Ctx ctx, Expr lhs, Pre
                 TARVO_TRY(Expr climbed, parse_binary_rest(input, ctx, std::move(rhs), floor));
                 rhs = std::move(climbed);
             }
-            lhs = make(ExprBinary{Box<Expr>(std::move(lhs)), op.op, op_token, Box<Expr>(std::move(rhs))});
+            lhs = make(
+                ExprBinary{Box<Expr>(std::move(lhs)), op.op, op_token, Box<Expr>(std::move(rhs))});
         }
         after_range = false;
-        TARVO_TRY(auto level, input.enter());
-        chain.push_back(std::move(level));
     }
     return lhs;
 }

@@ -29,7 +29,8 @@ Result<Expr, Error> parse_paren(ParseStream& input) {
     TARVO_TRY(Punct comma, parse_mark(g.content, ","));
     tuple.elems.pairs().back().sep = comma;
     TARVO_TRY(auto rest, parse_list(g.content));
-    for (auto& p : rest.pairs()) tuple.elems.pairs().push_back(std::move(p));
+    for (auto& p : rest.pairs())
+        tuple.elems.pairs().push_back(std::move(p));
     return make(std::move(tuple));
 }
 
@@ -42,7 +43,8 @@ Result<Expr, Error> parse_array(ParseStream& input) {
         TARVO_TRY(Expr len, Expr::parse(g.content));
         TARVO_TRY(Unit end, g.content.expect_end());
         (void)end;
-        return make(ExprRepeat{g.delim, Box<Expr>(std::move(first)), semi, Box<Expr>(std::move(len))});
+        return make(
+            ExprRepeat{g.delim, Box<Expr>(std::move(first)), semi, Box<Expr>(std::move(len))});
     }
     ExprArray array{g.delim, {}};
     array.elems.pairs().push_back({Box<Expr>(std::move(first)), std::nullopt});
@@ -50,7 +52,8 @@ Result<Expr, Error> parse_array(ParseStream& input) {
     TARVO_TRY(Punct comma, parse_mark(g.content, ","));
     array.elems.pairs().back().sep = comma;
     TARVO_TRY(auto rest, parse_list(g.content));
-    for (auto& p : rest.pairs()) array.elems.pairs().push_back(std::move(p));
+    for (auto& p : rest.pairs())
+        array.elems.pairs().push_back(std::move(p));
     return make(std::move(array));
 }
 
@@ -83,7 +86,8 @@ Result<FieldValue, Error> parse_field_value(ParseStream& input, std::vector<Attr
 
 Result<Expr, Error> parse_struct(QPath qpath, ParseStream& input) {
     TARVO_TRY(GroupContent g, input.parse_group(Delimiter::Brace));
-    ExprStruct s{std::move(qpath.qself), std::move(qpath.path), g.delim, {}, std::nullopt, std::nullopt};
+    ExprStruct s{std::move(qpath.qself), std::move(qpath.path), g.delim, {},
+                 std::nullopt,           std::nullopt};
     ParseStream& in = g.content;
     while (!in.is_empty()) {
         if (in.peek_punct("..") && !in.peek_punct("..=") && !in.peek_punct("...")) {
@@ -114,7 +118,8 @@ Result<Expr, Error> parse_path_expr(ParseStream& input, Ctx ctx) {
         TARVO_TRY(Macro mac, Macro::parse_after_path(std::move(qpath.path), input));
         return make(ExprMacro{std::move(mac)});
     }
-    if (ctx.allow_struct && input.peek_group(Delimiter::Brace)) return parse_struct(std::move(qpath), input);
+    if (ctx.allow_struct && input.peek_group(Delimiter::Brace))
+        return parse_struct(std::move(qpath), input);
     return make(ExprPath{std::move(qpath.qself), std::move(qpath.path)});
 }
 
@@ -221,7 +226,8 @@ Result<Expr, Error> parse_let(ParseStream& input, Ctx ctx) {
         return err(input.error("expected `=`"));
     PunctSeq eq = input.parse_punct("=").value();
     TARVO_TRY(Expr scrutinee, parse_prec(input, ctx, Prec::Compare));
-    return make(ExprLet{std::move(kw), Box<Pat>(std::move(pat)), eq, Box<Expr>(std::move(scrutinee))});
+    return make(
+        ExprLet{std::move(kw), Box<Pat>(std::move(pat)), eq, Box<Expr>(std::move(scrutinee))});
 }
 
 Result<Expr, Error> parse_block_keyword(ParseStream& input) {
@@ -303,9 +309,10 @@ bool can_begin_expr(const ParseStream& input, Ctx ctx) {
     if (input.peek_ident_any()) {
         auto id = input.cursor().ident();
         if (id.value->raw || !is_keyword(id.value->text)) return true;
-        for (std::string_view kw : {"if", "match", "loop", "while", "for", "unsafe", "async", "move",
-                                    "return", "break", "continue", "let", "true", "false", "self",
-                                    "Self", "super", "crate", "const", "static", "_"}) {
+        for (std::string_view kw :
+             {"if",   "match",  "loop",  "while",    "for",   "unsafe", "async",
+              "move", "return", "break", "continue", "let",   "true",   "false",
+              "self", "Self",   "super", "crate",    "const", "static", "_"}) {
             if (id.value->text == kw) return true;
         }
         return false;
@@ -322,7 +329,9 @@ namespace tarvo::syntax {
 
 using namespace expr_detail;
 
-Result<Expr, Error> Expr::parse(ParseStream& input) { return parse_prec(input, Ctx{}, Prec::Any); }
+Result<Expr, Error> Expr::parse(ParseStream& input) {
+    return parse_prec(input, Ctx{}, Prec::Any);
+}
 
 Result<Box<Expr>, Error> parse_boxed_expr(ParseStream& input) {
     TARVO_TRY(Expr e, Expr::parse(input));

@@ -25,7 +25,8 @@ Result<Expr, Error> parse_if(ParseStream& input) {
     Ident if_token = input.parse_ident_any().value();
     TARVO_TRY(Box<Expr> cond, parse_cond(input));
     TARVO_TRY(Box<Block> then_branch, parse_body(input));
-    ExprIf e{std::move(if_token), std::move(cond), std::move(then_branch), std::nullopt, std::nullopt};
+    ExprIf e{std::move(if_token), std::move(cond), std::move(then_branch), std::nullopt,
+             std::nullopt};
     if (input.peek_keyword("else")) {
         e.else_token = input.parse_ident_any().value();
         if (input.peek_keyword("if")) {
@@ -42,8 +43,13 @@ Result<Expr, Error> parse_if(ParseStream& input) {
 Result<Arm, Error> parse_arm(ParseStream& in) {
     TARVO_TRY(std::vector<Attribute> attrs, Attribute::parse_outer(in));
     TARVO_TRY(Pat pat, Pat::parse(in));
-    Arm arm{std::move(attrs), Box<Pat>(std::move(pat)), std::nullopt, std::nullopt, {},
-            Box<Expr>(make(ExprTuple{})), std::nullopt};
+    Arm arm{std::move(attrs),
+            Box<Pat>(std::move(pat)),
+            std::nullopt,
+            std::nullopt,
+            {},
+            Box<Expr>(make(ExprTuple{})),
+            std::nullopt};
     if (in.peek_keyword("if")) {
         arm.if_token = in.parse_ident_any().value();
         TARVO_TRY(Expr guard, Expr::parse(in));
@@ -162,8 +168,7 @@ bool is_block_like(const Expr& e) {
             return std::is_same_v<N, ExprBlock> || std::is_same_v<N, ExprIf> ||
                    std::is_same_v<N, ExprMatch> || std::is_same_v<N, ExprLoop> ||
                    std::is_same_v<N, ExprWhile> || std::is_same_v<N, ExprForLoop> ||
-                   std::is_same_v<N, ExprUnsafe> || std::is_same_v<N, ExprConst> ||
-                   brace_macro(n);
+                   std::is_same_v<N, ExprUnsafe> || std::is_same_v<N, ExprConst> || brace_macro(n);
         },
         e.node);
 }

@@ -6,7 +6,9 @@ namespace tarvo::syntax {
 
 namespace {
 
-std::string source(const TokenStream& tokens) { return to_compact_source(tokens); }
+std::string source(const TokenStream& tokens) {
+    return to_compact_source(tokens);
+}
 
 std::string list(const Punctuated<Box<Expr>>& args) {
     std::string s;
@@ -24,9 +26,12 @@ std::string member(const Member& m) {
 
 std::string unop(UnOp op) {
     switch (op) {
-        case UnOp::Deref: return "*";
-        case UnOp::Not: return "!";
-        case UnOp::Neg: return "-";
+        case UnOp::Deref:
+            return "*";
+        case UnOp::Not:
+            return "!";
+        case UnOp::Neg:
+            return "-";
     }
     return "?";
 }
@@ -42,10 +47,13 @@ std::string describe(const Expr& e) {
         return "(" + debug_structure(*c->expr) + " as " + source(tokens_of(c->ty)) + ")";
     if (auto* t = e.as<ExprTry>()) return "(" + debug_structure(*t->expr) + "?)";
     if (auto* a = e.as<ExprAwait>()) return "(" + debug_structure(*a->base) + ".await)";
-    if (auto* f = e.as<ExprField>()) return "(" + debug_structure(*f->base) + "." + member(f->member) + ")";
+    if (auto* f = e.as<ExprField>())
+        return "(" + debug_structure(*f->base) + "." + member(f->member) + ")";
     if (auto* m = e.as<ExprMethodCall>())
-        return "(" + debug_structure(*m->receiver) + "." + m->method.text + "(" + list(m->args) + "))";
-    if (auto* c = e.as<ExprCall>()) return "(" + debug_structure(*c->func) + "(" + list(c->args) + "))";
+        return "(" + debug_structure(*m->receiver) + "." + m->method.text + "(" + list(m->args) +
+               "))";
+    if (auto* c = e.as<ExprCall>())
+        return "(" + debug_structure(*c->func) + "(" + list(c->args) + "))";
     if (auto* i = e.as<ExprIndex>())
         return "(" + debug_structure(*i->expr) + "[" + debug_structure(*i->index) + "])";
     if (auto* r = e.as<ExprRange>()) {
@@ -77,7 +85,8 @@ std::string describe(const Expr& e) {
 
 std::string debug_structure(const Expr& e) {
     std::string s;
-    for (const Attribute& a : e.attrs) s += source(tokens_of(a)) + " ";
+    for (const Attribute& a : e.attrs)
+        s += source(tokens_of(a)) + " ";
     return s + describe(e);
 }
 

@@ -32,7 +32,9 @@ struct Ctx {
     bool allow_struct = true;
 };
 
-inline Punct first_mark(const PunctSeq& seq) { return seq.marks[0]; }
+inline Punct first_mark(const PunctSeq& seq) {
+    return seq.marks[0];
+}
 Result<Punct, Error> parse_mark(ParseStream& input, std::string_view mark);
 
 // An expression of at least `min` binding strength.

@@ -19,7 +19,8 @@ bool all_digits(std::string_view s) {
 
 std::uint32_t digits_value(std::string_view s) {
     std::uint32_t v = 0;
-    for (char c : s) v = v * 10 + static_cast<std::uint32_t>(c - '0');
+    for (char c : s)
+        v = v * 10 + static_cast<std::uint32_t>(c - '0');
     return v;
 }
 
@@ -75,7 +76,8 @@ Result<Expr, Error> parse_dot(ParseStream& input, Expr base) {
 // `&x`, `&mut x`, `&raw const x`, `&raw mut x`; `&&x` is two references.
 Result<Expr, Error> parse_borrow(ParseStream& input, Ctx ctx) {
     Punct and_token = parse_mark(input, "&").value();
-    if (input.peek_keyword("raw") && (input.peek_keyword("const", 1) || input.peek_keyword("mut", 1))) {
+    if (input.peek_keyword("raw") &&
+        (input.peek_keyword("const", 1) || input.peek_keyword("mut", 1))) {
         Ident raw = input.parse_ident_any().value();
         Ident mutability = input.parse_ident_any().value();
         TARVO_TRY(Expr operand, parse_unary(input, ctx));
@@ -118,8 +120,12 @@ Result<Expr, Error> parse_unary(ParseStream& input, Ctx ctx) {
 
 Result<Expr, Error> parse_postfix(ParseStream& input, Ctx ctx, Expr base) {
     (void)ctx;
-    std::vector<DepthGuard> chain;
-    for (;;) {
+    for (std::size_t links = 0;; ++links) {
+        bool more = input.peek_punct("?") || (input.peek_punct(".") && !input.peek_punct("..")) ||
+                    input.peek_group(Delimiter::Parenthesis) ||
+                    input.peek_group(Delimiter::Bracket);
+        if (more && links >= kMaxChainLength)
+            return err(Error::at(input.span(), std::string(kChainMessage)));
         if (input.peek_punct("?")) {
             Punct q = parse_mark(input, "?").value();
             base = make(ExprTry{Box<Expr>(std::move(base)), q});
@@ -135,12 +141,11 @@ Result<Expr, Error> parse_postfix(ParseStream& input, Ctx ctx, Expr base) {
             TARVO_TRY(Expr index, Expr::parse(g.content));
             TARVO_TRY(Unit end, g.content.expect_end());
             (void)end;
-            base = make(ExprIndex{Box<Expr>(std::move(base)), g.delim, Box<Expr>(std::move(index))});
+            base =
+                make(ExprIndex{Box<Expr>(std::move(base)), g.delim, Box<Expr>(std::move(index))});
         } else {
             break;
         }
-        TARVO_TRY(auto level, input.enter());
-        chain.push_back(std::move(level));
     }
     return base;
 }

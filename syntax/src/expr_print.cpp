@@ -1,4 +1,7 @@
 // Printing expressions back to their tokens.
+#include <vector>
+
+#include "expr_spine.hpp"
 #include "tarvo/syntax/expr.hpp"
 #include "tarvo/syntax/stmt.hpp"
 
@@ -8,7 +11,9 @@ namespace {
 
 using syntax::to_tokens;
 
-void print(const ExprArray& e, TokenStream& out) { e.bracket.surround(out, tokens_of(e.elems)); }
+void print(const ExprArray& e, TokenStream& out) {
+    e.bracket.surround(out, tokens_of(e.elems));
+}
 void print(const ExprRepeat& e, TokenStream& out) {
     TokenStream inner;
     to_tokens(e.expr, inner);
@@ -21,13 +26,13 @@ void print(const ExprAsync& e, TokenStream& out) {
     to_tokens(e.move_token, out);
     to_tokens(e.block, out);
 }
+// Chain links print only what follows their spine child; Expr::to_tokens
+// prints the spine itself, innermost first.
 void print(const ExprAwait& e, TokenStream& out) {
-    to_tokens(e.base, out);
     out.push(e.dot);
     out.push(e.await_token);
 }
 void print(const ExprBinary& e, TokenStream& out) {
-    to_tokens(e.left, out);
     e.op_token.to_tokens(out);
     to_tokens(e.right, out);
 }
@@ -41,11 +46,9 @@ void print(const ExprBreak& e, TokenStream& out) {
     to_tokens(e.expr, out);
 }
 void print(const ExprCall& e, TokenStream& out) {
-    to_tokens(e.func, out);
     e.paren.surround(out, tokens_of(e.args));
 }
 void print(const ExprCast& e, TokenStream& out) {
-    to_tokens(e.expr, out);
     out.push(e.as_token);
     to_tokens(e.ty, out);
 }
@@ -70,7 +73,6 @@ void print(const ExprContinue& e, TokenStream& out) {
     to_tokens(e.label, out);
 }
 void print(const ExprField& e, TokenStream& out) {
-    to_tokens(e.base, out);
     to_tokens(e.dot, out);
     e.member.to_tokens(out);
 }
@@ -82,7 +84,9 @@ void print(const ExprForLoop& e, TokenStream& out) {
     to_tokens(e.expr, out);
     to_tokens(e.body, out);
 }
-void print(const ExprGroup& e, TokenStream& out) { e.group.surround(out, tokens_of(e.expr)); }
+void print(const ExprGroup& e, TokenStream& out) {
+    e.group.surround(out, tokens_of(e.expr));
+}
 void print(const ExprIf& e, TokenStream& out) {
     out.push(e.if_token);
     to_tokens(e.cond, out);
@@ -91,23 +95,28 @@ void print(const ExprIf& e, TokenStream& out) {
     to_tokens(e.else_branch, out);
 }
 void print(const ExprIndex& e, TokenStream& out) {
-    to_tokens(e.expr, out);
     e.bracket.surround(out, tokens_of(e.index));
 }
-void print(const ExprInfer& e, TokenStream& out) { out.push(e.underscore); }
+void print(const ExprInfer& e, TokenStream& out) {
+    out.push(e.underscore);
+}
 void print(const ExprLet& e, TokenStream& out) {
     out.push(e.let_token);
     to_tokens(e.pat, out);
     e.eq.to_tokens(out);
     to_tokens(e.expr, out);
 }
-void print(const ExprLit& e, TokenStream& out) { e.lit.to_tokens(out); }
+void print(const ExprLit& e, TokenStream& out) {
+    e.lit.to_tokens(out);
+}
 void print(const ExprLoop& e, TokenStream& out) {
     to_tokens(e.label, out);
     out.push(e.loop_token);
     to_tokens(e.body, out);
 }
-void print(const ExprMacro& e, TokenStream& out) { e.mac.to_tokens(out); }
+void print(const ExprMacro& e, TokenStream& out) {
+    e.mac.to_tokens(out);
+}
 void print(const ExprMatch& e, TokenStream& out) {
     out.push(e.match_token);
     to_tokens(e.expr, out);
@@ -117,19 +126,19 @@ void print(const ExprMatch& e, TokenStream& out) {
     e.brace.surround(out, std::move(inner));
 }
 void print(const ExprMethodCall& e, TokenStream& out) {
-    to_tokens(e.receiver, out);
     out.push(e.dot);
     out.push(e.method);
     to_tokens(e.turbofish, out);
     e.paren.surround(out, tokens_of(e.args));
 }
-void print(const ExprParen& e, TokenStream& out) { e.paren.surround(out, tokens_of(e.expr)); }
+void print(const ExprParen& e, TokenStream& out) {
+    e.paren.surround(out, tokens_of(e.expr));
+}
 void print(const ExprPath& e, TokenStream& out) {
     to_tokens(e.qself, out);
     e.path.to_tokens(out);
 }
 void print(const ExprRange& e, TokenStream& out) {
-    to_tokens(e.start, out);
     e.limits.to_tokens(out);
     to_tokens(e.end, out);
 }
@@ -158,10 +167,11 @@ void print(const ExprStruct& e, TokenStream& out) {
     e.brace.surround(out, std::move(inner));
 }
 void print(const ExprTry& e, TokenStream& out) {
-    to_tokens(e.expr, out);
     out.push(e.question);
 }
-void print(const ExprTuple& e, TokenStream& out) { e.paren.surround(out, tokens_of(e.elems)); }
+void print(const ExprTuple& e, TokenStream& out) {
+    e.paren.surround(out, tokens_of(e.elems));
+}
 void print(const ExprUnary& e, TokenStream& out) {
     out.push(e.op_token);
     to_tokens(e.expr, out);
@@ -202,41 +212,77 @@ void FieldValue::to_tokens(TokenStream& out) const {
 }
 
 void Expr::to_tokens(TokenStream& out) const {
-    syntax::to_tokens(attrs, out);
-    std::visit([&out](const auto& e) { print(e, out); }, node);
+    std::vector<const Expr*> spine{this};
+    while (const Expr* c = expr_detail::spine_child(*spine.back()))
+        spine.push_back(c);
+    // The attributes of every link come first: each link's tokens start
+    // with its own attributes, then its spine child's tokens.
+    for (const Expr* e : spine)
+        syntax::to_tokens(e->attrs, out);
+    for (std::size_t i = spine.size(); i-- > 0;)
+        std::visit([&out](const auto& e) { print(e, out); }, spine[i]->node);
 }
 
 std::string_view binop_text(BinOp op) {
     switch (op) {
-        case BinOp::Add: return "+";
-        case BinOp::Sub: return "-";
-        case BinOp::Mul: return "*";
-        case BinOp::Div: return "/";
-        case BinOp::Rem: return "%";
-        case BinOp::And: return "&&";
-        case BinOp::Or: return "||";
-        case BinOp::BitXor: return "^";
-        case BinOp::BitAnd: return "&";
-        case BinOp::BitOr: return "|";
-        case BinOp::Shl: return "<<";
-        case BinOp::Shr: return ">>";
-        case BinOp::Eq: return "==";
-        case BinOp::Lt: return "<";
-        case BinOp::Le: return "<=";
-        case BinOp::Ne: return "!=";
-        case BinOp::Ge: return ">=";
-        case BinOp::Gt: return ">";
-        case BinOp::Assign: return "=";
-        case BinOp::AddAssign: return "+=";
-        case BinOp::SubAssign: return "-=";
-        case BinOp::MulAssign: return "*=";
-        case BinOp::DivAssign: return "/=";
-        case BinOp::RemAssign: return "%=";
-        case BinOp::BitXorAssign: return "^=";
-        case BinOp::BitAndAssign: return "&=";
-        case BinOp::BitOrAssign: return "|=";
-        case BinOp::ShlAssign: return "<<=";
-        case BinOp::ShrAssign: return ">>=";
+        case BinOp::Add:
+            return "+";
+        case BinOp::Sub:
+            return "-";
+        case BinOp::Mul:
+            return "*";
+        case BinOp::Div:
+            return "/";
+        case BinOp::Rem:
+            return "%";
+        case BinOp::And:
+            return "&&";
+        case BinOp::Or:
+            return "||";
+        case BinOp::BitXor:
+            return "^";
+        case BinOp::BitAnd:
+            return "&";
+        case BinOp::BitOr:
+            return "|";
+        case BinOp::Shl:
+            return "<<";
+        case BinOp::Shr:
+            return ">>";
+        case BinOp::Eq:
+            return "==";
+        case BinOp::Lt:
+            return "<";
+        case BinOp::Le:
+            return "<=";
+        case BinOp::Ne:
+            return "!=";
+        case BinOp::Ge:
+            return ">=";
+        case BinOp::Gt:
+            return ">";
+        case BinOp::Assign:
+            return "=";
+        case BinOp::AddAssign:
+            return "+=";
+        case BinOp::SubAssign:
+            return "-=";
+        case BinOp::MulAssign:
+            return "*=";
+        case BinOp::DivAssign:
+            return "/=";
+        case BinOp::RemAssign:
+            return "%=";
+        case BinOp::BitXorAssign:
+            return "^=";
+        case BinOp::BitAndAssign:
+            return "&=";
+        case BinOp::BitOrAssign:
+            return "|=";
+        case BinOp::ShlAssign:
+            return "<<=";
+        case BinOp::ShrAssign:
+            return ">>=";
     }
     return "?";
 }

@@ -113,8 +113,8 @@ Result<ConstParam, Error> parse_const_param(ParseStream& input, std::vector<Attr
     TARVO_TRY(Ident ident, input.parse_ident());
     TARVO_TRY(Punct colon, parse_mark(input, ":"));
     TARVO_TRY(Type ty, Type::parse(input));
-    ConstParam param{std::move(attrs), std::move(const_token), std::move(ident), colon,
-                     Box<Type>(std::move(ty)), std::nullopt, std::nullopt};
+    ConstParam param{std::move(attrs),         std::move(const_token), std::move(ident), colon,
+                     Box<Type>(std::move(ty)), std::nullopt,           std::nullopt};
     if (input.peek_punct("=") && !input.peek_punct("==")) {
         param.eq = parse_mark(input, "=").value();
         TARVO_TRY(Expr value, parse_const_argument(input));

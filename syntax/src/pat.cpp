@@ -45,10 +45,11 @@ Result<Pat, Error> parse_range_rest(std::optional<Box<Expr>> start, ParseStream&
 }
 
 Result<Punctuated<Box<Pat>>, Error> parse_pat_list(ParseStream& content) {
-    return Punctuated<Box<Pat>>::parse_terminated_with(content, [](ParseStream& in) -> Result<Box<Pat>, Error> {
-        TARVO_TRY(Pat p, Pat::parse(in));
-        return Box<Pat>(std::move(p));
-    });
+    return Punctuated<Box<Pat>>::parse_terminated_with(
+        content, [](ParseStream& in) -> Result<Box<Pat>, Error> {
+            TARVO_TRY(Pat p, Pat::parse(in));
+            return Box<Pat>(std::move(p));
+        });
 }
 
 Result<Pat, Error> parse_paren(ParseStream& input) {
@@ -63,7 +64,8 @@ Result<Pat, Error> parse_paren(ParseStream& input) {
     TARVO_TRY(Punct comma, parse_mark(g.content, ","));
     tuple.elems.pairs().back().sep = comma;
     TARVO_TRY(auto rest, parse_pat_list(g.content));
-    for (auto& p : rest.pairs()) tuple.elems.pairs().push_back(std::move(p));
+    for (auto& p : rest.pairs())
+        tuple.elems.pairs().push_back(std::move(p));
     return Pat{{}, std::move(tuple)};
 }
 
@@ -119,7 +121,8 @@ Result<FieldPat, Error> parse_field_pat(ParseStream& input, std::vector<Attribut
         return FieldPat{std::move(attrs), std::move(member), colon, Box<Pat>(std::move(pat))};
     }
     TARVO_TRY(PatIdent ident, parse_ident_pat(input));
-    return FieldPat{std::move(attrs), std::nullopt, std::nullopt, Box<Pat>(Pat{{}, std::move(ident)})};
+    return FieldPat{std::move(attrs), std::nullopt, std::nullopt,
+                    Box<Pat>(Pat{{}, std::move(ident)})};
 }
 
 Result<Pat, Error> parse_struct(QPath qpath, ParseStream& input) {
@@ -147,8 +150,9 @@ Result<Pat, Error> parse_struct(QPath qpath, ParseStream& input) {
 Result<Pat, Error> parse_tuple_struct(QPath qpath, ParseStream& input) {
     TARVO_TRY(GroupContent g, input.parse_group(Delimiter::Parenthesis));
     TARVO_TRY(auto elems, parse_pat_list(g.content));
-    return Pat{{}, PatTupleStruct{std::move(qpath.qself), std::move(qpath.path), g.delim,
-                                  std::move(elems)}};
+    return Pat{
+        {},
+        PatTupleStruct{std::move(qpath.qself), std::move(qpath.path), g.delim, std::move(elems)}};
 }
 
 Result<Pat, Error> parse_path_pat(ParseStream& input) {
@@ -158,7 +162,8 @@ Result<Pat, Error> parse_path_pat(ParseStream& input) {
         return Pat{{}, PatMacro{std::move(mac)}};
     }
     if (input.peek_group(Delimiter::Brace)) return parse_struct(std::move(qpath), input);
-    if (input.peek_group(Delimiter::Parenthesis)) return parse_tuple_struct(std::move(qpath), input);
+    if (input.peek_group(Delimiter::Parenthesis))
+        return parse_tuple_struct(std::move(qpath), input);
     if (peek_range_limits(input)) {
         Expr start{{}, ExprPath{std::move(qpath.qself), std::move(qpath.path)}};
         return parse_range_rest(Box<Expr>(std::move(start)), input);
@@ -186,7 +191,8 @@ Result<Pat, Error> parse_lit_pat(ParseStream& input) {
 Result<Pat, Error> parse_single_impl(ParseStream& input) {
     TARVO_TRY(auto guard, input.enter());
     if (input.peek_keyword("_")) return Pat{{}, PatWild{input.parse_ident_any().value()}};
-    if (input.peek_punct("..=") || input.peek_punct("...")) return parse_range_rest(std::nullopt, input);
+    if (input.peek_punct("..=") || input.peek_punct("..."))
+        return parse_range_rest(std::nullopt, input);
     if (input.peek_punct("..")) return Pat{{}, PatRest{input.parse_punct("..").value()}};
     if (input.peek_punct("&")) return parse_reference(input);
     if (input.peek_group(Delimiter::Parenthesis)) return parse_paren(input);
@@ -204,7 +210,9 @@ Result<Pat, Error> parse_single_impl(ParseStream& input) {
 
 }  // namespace
 
-Result<Pat, Error> Pat::parse_single(ParseStream& input) { return parse_single_impl(input); }
+Result<Pat, Error> Pat::parse_single(ParseStream& input) {
+    return parse_single_impl(input);
+}
 
 Result<Pat, Error> Pat::parse_multi(ParseStream& input) {
     TARVO_TRY(Pat first, parse_single_impl(input));
@@ -256,9 +264,15 @@ void print(const PatIdent& p, TokenStream& out) {
     syntax::to_tokens(p.at, out);
     syntax::to_tokens(p.subpat, out);
 }
-void print(const PatWild& p, TokenStream& out) { out.push(p.underscore); }
-void print(const PatRest& p, TokenStream& out) { p.dot2.to_tokens(out); }
-void print(const PatLit& p, TokenStream& out) { syntax::to_tokens(p.expr, out); }
+void print(const PatWild& p, TokenStream& out) {
+    out.push(p.underscore);
+}
+void print(const PatRest& p, TokenStream& out) {
+    p.dot2.to_tokens(out);
+}
+void print(const PatLit& p, TokenStream& out) {
+    syntax::to_tokens(p.expr, out);
+}
 void print(const PatRange& p, TokenStream& out) {
     syntax::to_tokens(p.start, out);
     p.limits.to_tokens(out);
@@ -269,8 +283,12 @@ void print(const PatReference& p, TokenStream& out) {
     syntax::to_tokens(p.mut_token, out);
     syntax::to_tokens(p.pat, out);
 }
-void print(const PatTuple& p, TokenStream& out) { p.paren.surround(out, tokens_of(p.elems)); }
-void print(const PatSlice& p, TokenStream& out) { p.bracket.surround(out, tokens_of(p.elems)); }
+void print(const PatTuple& p, TokenStream& out) {
+    p.paren.surround(out, tokens_of(p.elems));
+}
+void print(const PatSlice& p, TokenStream& out) {
+    p.bracket.surround(out, tokens_of(p.elems));
+}
 void print(const PatStruct& p, TokenStream& out) {
     syntax::to_tokens(p.qself, out);
     p.path.to_tokens(out);
@@ -293,8 +311,12 @@ void print(const PatOr& p, TokenStream& out) {
     syntax::to_tokens(p.leading_vert, out);
     p.cases.to_tokens(out);
 }
-void print(const PatMacro& p, TokenStream& out) { p.mac.to_tokens(out); }
-void print(const PatParen& p, TokenStream& out) { p.paren.surround(out, tokens_of(p.pat)); }
+void print(const PatMacro& p, TokenStream& out) {
+    p.mac.to_tokens(out);
+}
+void print(const PatParen& p, TokenStream& out) {
+    p.paren.surround(out, tokens_of(p.pat));
+}
 void print(const PatTyped& p, TokenStream& out) {
     syntax::to_tokens(p.pat, out);
     out.push(p.colon);

@@ -19,14 +19,16 @@ bool peek_closure_after(const ParseStream& in, std::size_t n) {
 // block, `unsafe {` too, `static ||` and `async move {}` are expressions.
 bool peek_item(const ParseStream& in) {
     if (in.peek_keyword("pub")) return true;
-    for (std::string_view kw : {"fn", "struct", "enum", "trait", "impl", "mod", "use", "type", "extern"}) {
+    for (std::string_view kw :
+         {"fn", "struct", "enum", "trait", "impl", "mod", "use", "type", "extern"}) {
         if (in.peek_keyword(kw)) return true;
     }
     if (in.peek_ident_any() && in.cursor().ident().value->text == "macro_rules")
         return in.peek_punct("!", 1) && in.peek_ident_any(2);
     if (in.peek_ident_any() && in.cursor().ident().value->text == "union") return in.peek_ident(1);
     if (in.peek_keyword("static")) return !peek_closure_after(in, 1);
-    if (in.peek_keyword("const")) return !in.peek_group(Delimiter::Brace, 1) && !peek_closure_after(in, 1);
+    if (in.peek_keyword("const"))
+        return !in.peek_group(Delimiter::Brace, 1) && !peek_closure_after(in, 1);
     if (in.peek_keyword("unsafe")) {
         for (std::string_view kw : {"fn", "impl", "trait", "extern", "mod", "auto"}) {
             if (in.peek_keyword(kw, 1)) return true;
@@ -34,7 +36,8 @@ bool peek_item(const ParseStream& in) {
         return false;
     }
     if (in.peek_keyword("async")) {
-        return in.peek_keyword("fn", 1) || (in.peek_keyword("unsafe", 1) && in.peek_keyword("fn", 2));
+        return in.peek_keyword("fn", 1) ||
+               (in.peek_keyword("unsafe", 1) && in.peek_keyword("fn", 2));
     }
     return false;
 }
@@ -42,8 +45,13 @@ bool peek_item(const ParseStream& in) {
 Result<Local, Error> parse_local(ParseStream& input, std::vector<Attribute> attrs) {
     Ident let_token = input.parse_ident_any().value();
     TARVO_TRY(Pat pat, Pat::parse_single(input));
-    Local local{std::move(attrs), std::move(let_token), Box<Pat>(std::move(pat)), std::nullopt,
-                std::nullopt, std::nullopt, {}};
+    Local local{std::move(attrs),
+                std::move(let_token),
+                Box<Pat>(std::move(pat)),
+                std::nullopt,
+                std::nullopt,
+                std::nullopt,
+                {}};
     if (input.peek_punct(":") && !input.peek_punct("::")) {
         local.colon = parse_mark(input, ":").value();
         TARVO_TRY(Type ty, Type::parse(input));
@@ -67,7 +75,8 @@ Result<Local, Error> parse_local(ParseStream& input, std::vector<Attribute> attr
 
 // `m! { }`, `m!(..);` as statements; `m!(..).f()` or `m![..] + 1` go on as
 // expressions. Nothing when no macro call starts here.
-Result<std::optional<Stmt>, Error> parse_macro_stmt(ParseStream& input, std::vector<Attribute>& attrs) {
+Result<std::optional<Stmt>, Error> parse_macro_stmt(ParseStream& input,
+                                                    std::vector<Attribute>& attrs) {
     ParseStream ahead = input.fork();
     auto path = parse_path(ahead, PathStyle::Mod);
     if (!path || !ahead.peek_punct("!") || ahead.peek_punct("!=")) return std::optional<Stmt>{};
@@ -108,7 +117,8 @@ Result<Stmt, Error> Stmt::parse(ParseStream& input) {
     }
     (void)lookahead_attrs;
     TARVO_TRY(std::vector<Attribute> attrs, Attribute::parse_outer(input));
-    if (attrs.empty() && input.peek_punct(";")) return Stmt{StmtEmpty{parse_mark(input, ";").value()}};
+    if (attrs.empty() && input.peek_punct(";"))
+        return Stmt{StmtEmpty{parse_mark(input, ";").value()}};
     if (input.peek_keyword("let")) {
         TARVO_TRY(Local local, parse_local(input, std::move(attrs)));
         return Stmt{std::move(local)};

@@ -26,17 +26,19 @@ Result<Type, Error> continue_trait_object(TraitBound first, ParseStream& input, 
         if (!input.is_empty() && !input.peek_punct(",") && !input.peek_punct(">") &&
             !input.peek_punct("=") && !input.peek_group(Delimiter::Brace)) {
             TARVO_TRY(auto rest, parse_bounds(input));
-            for (auto& p : rest.pairs()) object.bounds.pairs().push_back(std::move(p));
+            for (auto& p : rest.pairs())
+                object.bounds.pairs().push_back(std::move(p));
         }
     }
     return Type{std::move(object)};
 }
 
 Result<Punctuated<Box<Type>>, Error> parse_type_list(ParseStream& content) {
-    return Punctuated<Box<Type>>::parse_terminated_with(content, [](ParseStream& in) -> Result<Box<Type>, Error> {
-        TARVO_TRY(Type t, Type::parse(in));
-        return Box<Type>(std::move(t));
-    });
+    return Punctuated<Box<Type>>::parse_terminated_with(
+        content, [](ParseStream& in) -> Result<Box<Type>, Error> {
+            TARVO_TRY(Type t, Type::parse(in));
+            return Box<Type>(std::move(t));
+        });
 }
 
 Result<Type, Error> parse_paren_type(ParseStream& input, bool allow_plus) {
@@ -57,7 +59,8 @@ Result<Type, Error> parse_paren_type(ParseStream& input, bool allow_plus) {
     TARVO_TRY(Punct comma, parse_mark(g.content, ","));
     tuple.elems.pairs().back().sep = comma;
     TARVO_TRY(auto rest, parse_type_list(g.content));
-    for (auto& p : rest.pairs()) tuple.elems.pairs().push_back(std::move(p));
+    for (auto& p : rest.pairs())
+        tuple.elems.pairs().push_back(std::move(p));
     return Type{std::move(tuple)};
 }
 
@@ -135,8 +138,14 @@ Result<Unit, Error> parse_bare_fn_inputs(ParseStream& content, TypeBareFn& fn) {
 }
 
 Result<Type, Error> parse_bare_fn(ParseStream& input, std::optional<BoundLifetimes> lifetimes) {
-    TypeBareFn fn{std::move(lifetimes), input.eat_keyword("unsafe"), std::nullopt, {}, {}, {},
-                  std::nullopt, {}};
+    TypeBareFn fn{std::move(lifetimes),
+                  input.eat_keyword("unsafe"),
+                  std::nullopt,
+                  {},
+                  {},
+                  {},
+                  std::nullopt,
+                  {}};
     if (auto ext = input.eat_keyword("extern")) {
         Abi abi{std::move(*ext), std::nullopt};
         if (input.peek_lit_str()) abi.name = input.parse_literal().value();
@@ -152,8 +161,7 @@ Result<Type, Error> parse_bare_fn(ParseStream& input, std::optional<BoundLifetim
 }
 
 bool peek_bare_fn(const ParseStream& input) {
-    return input.peek_keyword("fn") || input.peek_keyword("unsafe") ||
-           input.peek_keyword("extern");
+    return input.peek_keyword("fn") || input.peek_keyword("unsafe") || input.peek_keyword("extern");
 }
 
 Result<Type, Error> parse_for_type(ParseStream& input, bool allow_plus) {
@@ -195,7 +203,8 @@ Result<Type, Error> parse_type_impl(ParseStream& input, bool allow_plus) {
     }
     if (input.peek_group(Delimiter::Parenthesis)) return parse_paren_type(input, allow_plus);
     if (input.peek_group(Delimiter::Bracket)) return parse_bracket_type(input);
-    if (input.peek_punct("!") && !input.peek_punct("!=")) return Type{TypeNever{parse_mark(input, "!").value()}};
+    if (input.peek_punct("!") && !input.peek_punct("!="))
+        return Type{TypeNever{parse_mark(input, "!").value()}};
     if (input.peek_punct("*")) return parse_pointer(input);
     if (input.peek_punct("&")) return parse_reference(input);
     if (input.peek_keyword("_")) return Type{TypeInfer{input.parse_ident_any().value()}};
@@ -214,7 +223,9 @@ Result<Type, Error> parse_type_impl(ParseStream& input, bool allow_plus) {
 
 }  // namespace
 
-Result<Type, Error> Type::parse(ParseStream& input) { return parse_type_impl(input, true); }
+Result<Type, Error> Type::parse(ParseStream& input) {
+    return parse_type_impl(input, true);
+}
 
 Result<Type, Error> parse_type_no_bounds(ParseStream& input) {
     return parse_type_impl(input, false);
@@ -279,15 +290,25 @@ void print(const TypeBareFn& t, TokenStream& out) {
     t.paren.surround(out, std::move(inner));
     t.output.to_tokens(out);
 }
-void print(const TypeGroup& t, TokenStream& out) { t.group.surround(out, tokens_of(t.elem)); }
+void print(const TypeGroup& t, TokenStream& out) {
+    t.group.surround(out, tokens_of(t.elem));
+}
 void print(const TypeImplTrait& t, TokenStream& out) {
     out.push(t.impl_token);
     t.bounds.to_tokens(out);
 }
-void print(const TypeInfer& t, TokenStream& out) { out.push(t.underscore); }
-void print(const TypeMacro& t, TokenStream& out) { t.mac.to_tokens(out); }
-void print(const TypeNever& t, TokenStream& out) { out.push(t.bang); }
-void print(const TypeParen& t, TokenStream& out) { t.paren.surround(out, tokens_of(t.elem)); }
+void print(const TypeInfer& t, TokenStream& out) {
+    out.push(t.underscore);
+}
+void print(const TypeMacro& t, TokenStream& out) {
+    t.mac.to_tokens(out);
+}
+void print(const TypeNever& t, TokenStream& out) {
+    out.push(t.bang);
+}
+void print(const TypeParen& t, TokenStream& out) {
+    t.paren.surround(out, tokens_of(t.elem));
+}
 void print(const TypePath& t, TokenStream& out) {
     syntax::to_tokens(t.qself, out);
     t.path.to_tokens(out);
@@ -303,12 +324,16 @@ void print(const TypeReference& t, TokenStream& out) {
     syntax::to_tokens(t.mut_token, out);
     syntax::to_tokens(t.elem, out);
 }
-void print(const TypeSlice& t, TokenStream& out) { t.bracket.surround(out, tokens_of(t.elem)); }
+void print(const TypeSlice& t, TokenStream& out) {
+    t.bracket.surround(out, tokens_of(t.elem));
+}
 void print(const TypeTraitObject& t, TokenStream& out) {
     syntax::to_tokens(t.dyn_token, out);
     t.bounds.to_tokens(out);
 }
-void print(const TypeTuple& t, TokenStream& out) { t.paren.surround(out, tokens_of(t.elems)); }
+void print(const TypeTuple& t, TokenStream& out) {
+    t.paren.surround(out, tokens_of(t.elems));
+}
 
 }  // namespace
 

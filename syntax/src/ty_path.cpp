@@ -14,7 +14,8 @@ Result<Punct, Error> parse_mark(ParseStream& input, std::string_view mark) {
 
 bool peek_segment(const ParseStream& input, std::size_t n) {
     auto c = input.cursor();
-    for (std::size_t k = 0; k < n; ++k) c = c.skip_token();
+    for (std::size_t k = 0; k < n; ++k)
+        c = c.skip_token();
     auto id = c.ident();
     return id && is_path_segment_ident(*id.value);
 }
@@ -100,7 +101,8 @@ Result<Unit, Error> parse_generic_argument(ParseStream& input) {
     }
     TARVO_TRY(bool binding, parse_binding(input));
     if (binding) return Unit{};
-    if (input.is_empty() || input.peek_punct(",")) return err(input.error("expected generic argument"));
+    if (input.is_empty() || input.peek_punct(","))
+        return err(input.error("expected generic argument"));
     TARVO_TRY(Type ty, Type::parse(input));
     (void)ty;
     return Unit{};
@@ -130,10 +132,11 @@ namespace {
 Result<ParenthesizedArgs, Error> parse_paren_args(ParseStream& input) {
     TARVO_TRY(GroupContent g, input.parse_group(Delimiter::Parenthesis));
     Cursor begin = g.content.cursor();
-    TARVO_TRY(auto inputs, Punctuated<Box<Type>>::parse_terminated_with(g.content, [](ParseStream& in) -> Result<Box<Type>, Error> {
-        TARVO_TRY(Type t, Type::parse(in));
-        return Box<Type>(std::move(t));
-    }));
+    TARVO_TRY(auto inputs, Punctuated<Box<Type>>::parse_terminated_with(
+                               g.content, [](ParseStream& in) -> Result<Box<Type>, Error> {
+                                   TARVO_TRY(Type t, Type::parse(in));
+                                   return Box<Type>(std::move(t));
+                               }));
     (void)inputs;
     ParenthesizedArgs args{g.delim, g.content.tokens_since(begin), std::nullopt, {}};
     if (input.peek_punct("->")) {
@@ -149,8 +152,8 @@ Result<ParenthesizedArgs, Error> parse_paren_args(ParseStream& input) {
 Result<PathArguments, Error> parse_arguments(ParseStream& input, PathStyle style) {
     if (style == PathStyle::Mod) return PathArguments{};
     bool turbofish = input.peek_punct("::") && input.peek_punct("<", 2);
-    bool bare_angle = style == PathStyle::Type && peek_single(input, "<", "<=") &&
-                      !input.peek_punct("<-");
+    bool bare_angle =
+        style == PathStyle::Type && peek_single(input, "<", "<=") && !input.peek_punct("<-");
     if (turbofish || bare_angle) {
         std::optional<PunctSeq> colon2;
         if (turbofish) colon2 = input.parse_punct("::").value();

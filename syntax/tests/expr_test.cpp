@@ -1,13 +1,14 @@
 // Expressions: precedence and associativity (read from the structure
 // printer), round trips of every construct, the struct-literal rule in
 // conditions, tuple-index splitting, error places and the depth limit.
+#include "tarvo/syntax/expr.hpp"
+
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "parse_support.hpp"
 #include "tarvo/syntax/build.hpp"
-#include "tarvo/syntax/expr.hpp"
 #include "tarvo/syntax/stmt.hpp"
 
 namespace tarvo::syntax {
@@ -76,7 +77,8 @@ TEST(ExprPrecedence, GroupsAsTheLanguageDoes) {
         {"a - -b", "(a - (-b))"},
         {"a < b >> c", "(a < (b >> c))"},
     };
-    for (const auto& c : cases) EXPECT_EQ(structure(c.input), c.structure) << c.input;
+    for (const auto& c : cases)
+        EXPECT_EQ(structure(c.input), c.structure) << c.input;
 }
 
 TEST(ExprPrecedence, LetChainsBindLooserThanTheirScrutinees) {
@@ -90,29 +92,98 @@ TEST(ExprPrecedence, LetChainsBindLooserThanTheirScrutinees) {
 
 TEST(ExprRoundTrip, EveryConstructPrintsItsOwnTokens) {
     const char* cases[] = {
-        "1", "-1", "true", "'c'", "b\"x\"", "\"s\"suffix", "x", "::a::b::<T>::c", "<T as Tr>::f",
-        "<Vec<u8>>::new()", "Vec::<Vec<u8>>::new()", "f::<{ N + 1 }, 3, -1>()",
-        "a.b.c()", "x.0.1", "x.0.1.2", "t.0", "a[i][j]", "f(a, b,)", "m.f::<A, B>(x)",
-        "x?", "fut.await", "-x", "!x", "*x", "&x", "&mut x", "&&x", "&raw const x", "&raw mut x",
-        "a += 1", "a <<= 2", "x as *const T", "x as fn(u8) -> u8",
-        "a..b", "a..=b", "..", "..=b", "a..",
-        "|| 1", "|a, b| a + b", "|x: u8, (a, b): (u8, u8)| -> u8 { x }", "move |x| x",
-        "async move |x| x", "async { 1 }", "async move { x.await }", "unsafe { f() }",
-        "const { 1 + 2 }", "{ let x = 1; x }", "'a: { break 'a 1; }",
-        "if a { b } else if c { d } else { e }", "if let Some(x) = y { x } else { 0 }",
+        "1",
+        "-1",
+        "true",
+        "'c'",
+        "b\"x\"",
+        "\"s\"suffix",
+        "x",
+        "::a::b::<T>::c",
+        "<T as Tr>::f",
+        "<Vec<u8>>::new()",
+        "Vec::<Vec<u8>>::new()",
+        "f::<{ N + 1 }, 3, -1>()",
+        "a.b.c()",
+        "x.0.1",
+        "x.0.1.2",
+        "t.0",
+        "a[i][j]",
+        "f(a, b,)",
+        "m.f::<A, B>(x)",
+        "x?",
+        "fut.await",
+        "-x",
+        "!x",
+        "*x",
+        "&x",
+        "&mut x",
+        "&&x",
+        "&raw const x",
+        "&raw mut x",
+        "a += 1",
+        "a <<= 2",
+        "x as *const T",
+        "x as fn(u8) -> u8",
+        "a..b",
+        "a..=b",
+        "..",
+        "..=b",
+        "a..",
+        "|| 1",
+        "|a, b| a + b",
+        "|x: u8, (a, b): (u8, u8)| -> u8 { x }",
+        "move |x| x",
+        "async move |x| x",
+        "async { 1 }",
+        "async move { x.await }",
+        "unsafe { f() }",
+        "const { 1 + 2 }",
+        "{ let x = 1; x }",
+        "'a: { break 'a 1; }",
+        "if a { b } else if c { d } else { e }",
+        "if let Some(x) = y { x } else { 0 }",
         "match x { 0 => a, 1 | 2 if c => { b } _ => {}, }",
         "match x { Some(y) if let Ok(z) = y => z, _ => 0 }",
         "match x { | A | B => 1, C => 2 }",
-        "loop { break; }", "'outer: loop { continue 'outer; }",
-        "while i < n { i += 1; }", "while let Some(x) = it.next() { }",
+        "loop { break; }",
+        "'outer: loop { continue 'outer; }",
+        "while i < n { i += 1; }",
+        "while let Some(x) = it.next() { }",
         "'l: for (i, x) in v.iter().enumerate() { }",
-        "break", "break 'a x", "continue", "return", "return 1",
-        "S { a: 1, b, ..base }", "S { 0: a, 1: b }", "S { .. }", "a::S::<T> { x }",
-        "[a, b, c]", "[0u8; 16]", "[]", "(a, b)", "(a,)", "()", "(a)",
-        "vec![1, 2, 3]", "m!(a b c)", "m! { x }", "_", "f(#[cfg(x)] a, b)",
-        "[#[cfg(x)] a, b]", "#[attr] x", "x.f().g()?.h[0]",
-        "a = b", "a == b", "a != b", "a < b", "a <= b", "a >= b", "a > b",
-        "for<'a> |x: &'a u8| x", "static || 1",
+        "break",
+        "break 'a x",
+        "continue",
+        "return",
+        "return 1",
+        "S { a: 1, b, ..base }",
+        "S { 0: a, 1: b }",
+        "S { .. }",
+        "a::S::<T> { x }",
+        "[a, b, c]",
+        "[0u8; 16]",
+        "[]",
+        "(a, b)",
+        "(a,)",
+        "()",
+        "(a)",
+        "vec![1, 2, 3]",
+        "m!(a b c)",
+        "m! { x }",
+        "_",
+        "f(#[cfg(x)] a, b)",
+        "[#[cfg(x)] a, b]",
+        "#[attr] x",
+        "x.f().g()?.h[0]",
+        "a = b",
+        "a == b",
+        "a != b",
+        "a < b",
+        "a <= b",
+        "a >= b",
+        "a > b",
+        "for<'a> |x: &'a u8| x",
+        "static || 1",
         "if x == y { a } else { b }",
     };
     for (const char* text : cases) {
@@ -197,27 +268,65 @@ TEST(ExprErrors, PointAtTheOffendingToken) {
 }
 
 TEST(ExprDepth, DeepNestingFailsWithTheLimitMessage) {
-    const std::string limit(kDepthMessage);
-    auto fails_with_limit = [&](const std::string& text) {
+    auto fails_with = [](const std::string& text, std::string_view message) {
         Src src(text);
         auto e = src.parse<Expr>();
         ASSERT_FALSE(e) << text.substr(0, 40);
-        EXPECT_EQ(e.error().messages().front().text, limit) << text.substr(0, 40);
+        EXPECT_EQ(e.error().messages().front().text, message) << text.substr(0, 40);
     };
-    fails_with_limit(std::string(100000, '-') + "x");
-    fails_with_limit(std::string(100000, '&') + "x");
-    std::string chain = "a";
-    for (int i = 0; i < 1000000; ++i) chain += "+a";
-    fails_with_limit(chain);
-    std::string calls = "x";
-    for (int i = 0; i < 100000; ++i) calls += ".f()";
-    fails_with_limit(calls);
+    fails_with(std::string(100000, '-') + "x", kDepthMessage);
+    fails_with(std::string(100000, '&') + "x", kDepthMessage);
     std::string assigns = "a";
-    for (int i = 0; i < 100000; ++i) assigns += "=a";
-    fails_with_limit(assigns);
+    for (int i = 0; i < 100000; ++i)
+        assigns += "=a";
+    fails_with(assigns, kDepthMessage);
     std::string closures;
-    for (int i = 0; i < 100000; ++i) closures += "|x|";
-    fails_with_limit(closures + "x");
+    for (int i = 0; i < 100000; ++i)
+        closures += "|x|";
+    fails_with(closures + "x", kDepthMessage);
+    std::string ladder = "a";
+    for (int i = 0; i < 30000; ++i)
+        ladder += "||a&&a";
+    Src src(ladder);
+    auto e = src.parse<Expr>();  // alternating strengths climb and come back
+    EXPECT_TRUE(e) << src.describe(e.error());
+}
+
+// Chains are built, printed, copied and destroyed in loops: only their
+// length is limited.
+TEST(ExprDepth, LongChainsCostNoStack) {
+    std::string sum = "a";
+    for (int i = 0; i < 60000; ++i)
+        sum += "+a";
+    std::string calls = "x";
+    for (int i = 0; i < 20000; ++i)
+        calls += ".f(1)[0]?";
+    std::string casts = "x";
+    for (int i = 0; i < 60000; ++i)
+        casts += " as u8";
+    for (const std::string& text : {sum, calls, casts}) {
+        Src src(text);
+        auto e = src.parse<Expr>();
+        ASSERT_TRUE(e) << src.describe(e.error());
+        Expr copy = e.value();
+        EXPECT_EQ(tokens_of(copy), src.tokens);
+        copy = e.value();
+        e.value() = std::move(copy);
+    }
+    std::string too_long = "a";
+    for (int i = 0; i < 1000000; ++i)
+        too_long += "+a";
+    Src src(too_long);
+    auto e = src.parse<Expr>();
+    ASSERT_FALSE(e);
+    EXPECT_EQ(e.error().messages().front().text, kChainMessage);
+    std::string too_many_calls = "x";
+    for (int i = 0; i < 70000; ++i)
+        too_many_calls += ".f()";
+    Src src2(too_many_calls);
+    auto e2 = src2.parse<Expr>();
+    ASSERT_FALSE(e2);
+    EXPECT_EQ(e2.error().messages().front().text, kChainMessage);
 }
 
 // Groups nested deeper than the lexer allows, built by hand.
@@ -233,7 +342,8 @@ TokenStream nested(Delimiter d, int depth) {
 }
 
 TEST(ExprDepth, DeepGroupsFailWithTheLimitMessage) {
-    for (Delimiter d : {Delimiter::Parenthesis, Delimiter::Bracket, Delimiter::Brace, Delimiter::None}) {
+    for (Delimiter d :
+         {Delimiter::Parenthesis, Delimiter::Bracket, Delimiter::Brace, Delimiter::None}) {
         TokenStream s = nested(d, 1000);
         auto e = parse_all<Expr>(s, Span{2});
         ASSERT_FALSE(e);
@@ -249,7 +359,8 @@ TEST(ExprDepth, DeepestAcceptedTreesCopyPrintAndDestroy) {
     int levels = 0;
     for (int i = 1;; ++i) {
         std::string next = "(" + text;
-        for (int k = 0; k < 3 * i; ++k) next += "+a";
+        for (int k = 0; k < 3 * i; ++k)
+            next += "+a";
         next += ")";
         Src src(next);
         if (!src.parse<Expr>()) break;
@@ -268,7 +379,8 @@ TEST(ExprDepth, DeepestAcceptedTreesCopyPrintAndDestroy) {
 TEST(ExprDepth, ModerateNestingParsesAndPrints) {
     std::string text = std::string(40, '(') + "x" + std::string(40, ')');
     std::string chain = "a";
-    for (int i = 0; i < 60; ++i) chain += " + a";
+    for (int i = 0; i < 60; ++i)
+        chain += " + a";
     for (const std::string& t : {text, chain}) {
         Src src(t);
         auto e = src.parse<Expr>();

@@ -1,10 +1,11 @@
 // Patterns: round trips of the pattern grammar, the shapes that matter to
 // callers (identifiers, ranges, or-patterns) and errors.
+#include "tarvo/syntax/pat.hpp"
+
 #include <gtest/gtest.h>
 
 #include "parse_support.hpp"
 #include "tarvo/syntax/expr.hpp"
-#include "tarvo/syntax/pat.hpp"
 
 namespace tarvo::syntax {
 namespace {
@@ -13,14 +14,58 @@ using Src = testing::Source;
 
 TEST(PatRoundTrip, EveryConstructPrintsItsOwnTokens) {
     const char* cases[] = {
-        "x", "mut x", "ref x", "ref mut x", "x @ Some(_)", "x @ 1..=5", "_", "..",
-        "1", "-1", "'a'", "b'x'", "\"s\"", "true", "1..=5", "-5..=-1", "'a'..='z'", "0..",
-        "..=9", "1...2", "A::MIN..=A::MAX", "&x", "&mut x", "&&x", "&(a, b)",
-        "(a, b)", "(a,)", "()", "(a)", "(a, .., b)", "[a, b, rest @ ..]", "[]", "[.., last]",
-        "S { a, b: (c, d), ref mut e, .. }", "S { 0: a, 1: b }", "S {}", "S { #[cfg(x)] a, }",
-        "E::V(a, _, ..)", "E::V", "::a::B", "<T as Tr>::C", "<T>::C(x)", "Vec::<u8>::NEW",
-        "A | B | C", "| A | B", "Some(1 | 2)", "m!(x)", "a::m![y]", "(x | y)", "box_",
-        "Some(ref x)", "Ok(mut v) | Err(mut v)",
+        "x",
+        "mut x",
+        "ref x",
+        "ref mut x",
+        "x @ Some(_)",
+        "x @ 1..=5",
+        "_",
+        "..",
+        "1",
+        "-1",
+        "'a'",
+        "b'x'",
+        "\"s\"",
+        "true",
+        "1..=5",
+        "-5..=-1",
+        "'a'..='z'",
+        "0..",
+        "..=9",
+        "1...2",
+        "A::MIN..=A::MAX",
+        "&x",
+        "&mut x",
+        "&&x",
+        "&(a, b)",
+        "(a, b)",
+        "(a,)",
+        "()",
+        "(a)",
+        "(a, .., b)",
+        "[a, b, rest @ ..]",
+        "[]",
+        "[.., last]",
+        "S { a, b: (c, d), ref mut e, .. }",
+        "S { 0: a, 1: b }",
+        "S {}",
+        "S { #[cfg(x)] a, }",
+        "E::V(a, _, ..)",
+        "E::V",
+        "::a::B",
+        "<T as Tr>::C",
+        "<T>::C(x)",
+        "Vec::<u8>::NEW",
+        "A | B | C",
+        "| A | B",
+        "Some(1 | 2)",
+        "m!(x)",
+        "a::m![y]",
+        "(x | y)",
+        "box_",
+        "Some(ref x)",
+        "Ok(mut v) | Err(mut v)",
     };
     for (const char* text : cases) {
         Src src(text);

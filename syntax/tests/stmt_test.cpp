@@ -1,10 +1,11 @@
 // Statements and blocks: let with type, initialiser and else; items inside
 // blocks; the block-like rule; macro statements; empty statements.
+#include "tarvo/syntax/stmt.hpp"
+
 #include <gtest/gtest.h>
 
 #include "parse_support.hpp"
 #include "tarvo/syntax/item.hpp"
-#include "tarvo/syntax/stmt.hpp"
 
 namespace tarvo::syntax {
 namespace {

@@ -1,12 +1,13 @@
 // Types and generics: round trips of the type grammar, `>>` and `>=`
 // splitting at the close of generic lists, bound and where-clause shapes,
 // and errors at the offending token.
+#include "tarvo/syntax/ty.hpp"
+
 #include <gtest/gtest.h>
 
 #include "parse_support.hpp"
 #include "tarvo/syntax/build.hpp"
 #include "tarvo/syntax/generics.hpp"
-#include "tarvo/syntax/ty.hpp"
 
 namespace tarvo::syntax {
 namespace {
@@ -15,18 +16,57 @@ using Src = testing::Source;
 
 TEST(TypeRoundTrip, EveryConstructPrintsItsOwnTokens) {
     const char* cases[] = {
-        "u8", "::std::vec::Vec<u8>", "Vec<Vec<u8>>", "Vec<Vec<Vec<u8>>>", "HashMap<K, V,>",
-        "Box<dyn Fn(u8, &str) -> bool + Send + 'static>", "impl Iterator<Item = u8> + 'a",
-        "impl Iterator<Item: Clone>", "T::Assoc<'a>", "Foo<'a, T, 3, -1, { N + 1 }, true>",
-        "Foo<Item<'a> = &'a u8>", "Foo<N = 3>",
-        "&'a mut T", "&&T", "*const T", "*mut *const T", "[T]", "[u8; 4]", "[[u8; N]; 2 * M]",
-        "()", "(A,)", "(A, B)", "(A)", "!", "_", "dyn Trait", "dyn Trait + Send",
-        "Trait + Send", "fn()", "fn(u8) -> u8", "unsafe extern \"C\" fn(*const u8, ...) -> i32",
-        "extern \"C\" fn(fmt: *const u8, args: ...)", "for<'a> fn(&'a u8) -> &'a u8",
-        "for<'a> Fn(&'a u8)", "<T as Trait>::Assoc", "<T>::Assoc", "<Vec<T> as IntoIterator>::Item",
-        "m!(u8)", "a::m![x]", "impl Fn() -> u8", "impl Trait + use<'a, T>", "dyn for<'a> Tr<'a>",
-        "(dyn Trait)", "(Trait) + Send", "dyn ?Sized", "Self", "self::A", "super::A", "crate::A",
-        "fn(#[attr] x: u8)", "Option<fn() -> Box<dyn Fn(&u8) -> u8>>",
+        "u8",
+        "::std::vec::Vec<u8>",
+        "Vec<Vec<u8>>",
+        "Vec<Vec<Vec<u8>>>",
+        "HashMap<K, V,>",
+        "Box<dyn Fn(u8, &str) -> bool + Send + 'static>",
+        "impl Iterator<Item = u8> + 'a",
+        "impl Iterator<Item: Clone>",
+        "T::Assoc<'a>",
+        "Foo<'a, T, 3, -1, { N + 1 }, true>",
+        "Foo<Item<'a> = &'a u8>",
+        "Foo<N = 3>",
+        "&'a mut T",
+        "&&T",
+        "*const T",
+        "*mut *const T",
+        "[T]",
+        "[u8; 4]",
+        "[[u8; N]; 2 * M]",
+        "()",
+        "(A,)",
+        "(A, B)",
+        "(A)",
+        "!",
+        "_",
+        "dyn Trait",
+        "dyn Trait + Send",
+        "Trait + Send",
+        "fn()",
+        "fn(u8) -> u8",
+        "unsafe extern \"C\" fn(*const u8, ...) -> i32",
+        "extern \"C\" fn(fmt: *const u8, args: ...)",
+        "for<'a> fn(&'a u8) -> &'a u8",
+        "for<'a> Fn(&'a u8)",
+        "<T as Trait>::Assoc",
+        "<T>::Assoc",
+        "<Vec<T> as IntoIterator>::Item",
+        "m!(u8)",
+        "a::m![x]",
+        "impl Fn() -> u8",
+        "impl Trait + use<'a, T>",
+        "dyn for<'a> Tr<'a>",
+        "(dyn Trait)",
+        "(Trait) + Send",
+        "dyn ?Sized",
+        "Self",
+        "self::A",
+        "super::A",
+        "crate::A",
+        "fn(#[attr] x: u8)",
+        "Option<fn() -> Box<dyn Fn(&u8) -> u8>>",
     };
     for (const char* text : cases) {
         Src src(text);
@@ -103,12 +143,14 @@ TEST(TypeErrors, PointAtTheOffendingToken) {
 
 std::string repeat(const std::string& s, int n) {
     std::string out;
-    for (int i = 0; i < n; ++i) out += s;
+    for (int i = 0; i < n; ++i)
+        out += s;
     return out;
 }
 
 TEST(TypeDepth, DeepTypesFailWithTheLimitMessage) {
-    for (const std::string& text : {std::string(100000, '&') + "u8", repeat("*const ", 50000) + "u8"}) {
+    for (const std::string& text :
+         {std::string(100000, '&') + "u8", repeat("*const ", 50000) + "u8"}) {
         TokenStream tokens;
         {
             Src src(text);
@@ -119,7 +161,8 @@ TEST(TypeDepth, DeepTypesFailWithTheLimitMessage) {
         EXPECT_EQ(t.error().messages().front().text, std::string(kDepthMessage));
     }
     std::string generic;
-    for (int i = 0; i < 10000; ++i) generic += "Vec<";
+    for (int i = 0; i < 10000; ++i)
+        generic += "Vec<";
     generic += "u8" + std::string(10000, '>');
     Src src(generic);
     auto t = src.parse<Type>();
@@ -129,9 +172,17 @@ TEST(TypeDepth, DeepTypesFailWithTheLimitMessage) {
 
 TEST(Generics, ParameterListsRoundTrip) {
     const char* cases[] = {
-        "<>", "<T>", "<'a, 'b: 'a + 'c, T: Bound + ?Sized + 'a = Default, const N: usize = 3>",
-        "<T: for<'a> Fn(&'a u8) -> bool>", "<T: (Trait) + ?Sized>", "<#[attr] T, const M: u8 = { 1 + 2 }>",
-        "<T: Iterator<Item = Vec<u8>>>", "<T: A +>", "<T:>", "<const N: i32 = -1>", "<T = Vec<u8>>",
+        "<>",
+        "<T>",
+        "<'a, 'b: 'a + 'c, T: Bound + ?Sized + 'a = Default, const N: usize = 3>",
+        "<T: for<'a> Fn(&'a u8) -> bool>",
+        "<T: (Trait) + ?Sized>",
+        "<#[attr] T, const M: u8 = { 1 + 2 }>",
+        "<T: Iterator<Item = Vec<u8>>>",
+        "<T: A +>",
+        "<T:>",
+        "<const N: i32 = -1>",
+        "<T = Vec<u8>>",
     };
     for (const char* text : cases) {
         Src src(text);
@@ -151,7 +202,9 @@ TEST(Generics, ParameterListsRoundTrip) {
 TEST(Generics, WhereClausesEndBeforeTheBody) {
     const char* cases[] = {
         "where T: Clone, 'a: 'b + 'c, for<'x> &'x T: IntoIterator<Item = &'x u8>, Vec<T>: Debug,",
-        "where T: ?Sized", "where T:", "where [T; N]: Sized, <T as Tr>::X: Copy",
+        "where T: ?Sized",
+        "where T:",
+        "where [T; N]: Sized, <T as Tr>::X: Copy",
     };
     for (const char* text : cases) {
         Src src(std::string(text) + " {}");

@@ -2,17 +2,22 @@
 // associativity, as syntax nodes that print back exactly the tokens they
 // were parsed from.
 //
-// Depth: every nested expression (an operand, a group, a block) is one more
-// level of ParseStream depth, and so is every operator of a chain
-// (`a + b + c`, `x.f().g()`), because a chain builds a tree as deep as it is
-// long. Parsing fails with kDepthMessage past kMaxDepth levels instead of
-// exhausting the stack, which bounds the depth of every tree that printing,
-// copying and destruction walk.
+// Depth: every nested expression (an operand, a group, a block, a prefix
+// operator) is one more level of ParseStream depth; past kMaxDepth levels
+// parsing fails with kDepthMessage instead of exhausting the stack.
+//
+// Chains: a run of binary operators of one strength (`a + b + c`) or of
+// postfix operators (`x.f().g()?`) builds a tree as deep as the chain is
+// long, down its left operands. Such chains are parsed in a loop, and an
+// Expr is destroyed, copied and printed along that left spine in a loop
+// too, so a long chain costs no stack; a chain longer than kMaxChainLength
+// operators fails with kChainMessage.
 #pragma once
 
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <variant>
 #include <vector>
 
@@ -33,6 +38,10 @@ struct Expr;
 struct Pat;
 struct Block;
 
+inline constexpr std::size_t kMaxChainLength = 65536;
+inline constexpr std::string_view kChainMessage =
+    "expression too long: more than 65536 chained operators";
+
 // `'label:` in front of a loop or block.
 struct Label {
     Lifetime name;
@@ -42,10 +51,35 @@ struct Label {
 };
 
 enum class BinOp {
-    Add, Sub, Mul, Div, Rem, And, Or, BitXor, BitAnd, BitOr, Shl, Shr,
-    Eq, Lt, Le, Ne, Ge, Gt,
-    Assign, AddAssign, SubAssign, MulAssign, DivAssign, RemAssign,
-    BitXorAssign, BitAndAssign, BitOrAssign, ShlAssign, ShrAssign,
+    Add,
+    Sub,
+    Mul,
+    Div,
+    Rem,
+    And,
+    Or,
+    BitXor,
+    BitAnd,
+    BitOr,
+    Shl,
+    Shr,
+    Eq,
+    Lt,
+    Le,
+    Ne,
+    Ge,
+    Gt,
+    Assign,
+    AddAssign,
+    SubAssign,
+    MulAssign,
+    DivAssign,
+    RemAssign,
+    BitXorAssign,
+    BitAndAssign,
+    BitOrAssign,
+    ShlAssign,
+    ShrAssign,
 };
 enum class UnOp { Deref, Not, Neg };
 
@@ -262,14 +296,24 @@ struct Expr {
     using Variant =
         std::variant<ExprArray, ExprAsync, ExprAwait, ExprBinary, ExprBlock, ExprBreak, ExprCall,
                      ExprCast, ExprClosure, ExprConst, ExprContinue, ExprField, ExprForLoop,
-                     ExprGroup, ExprIf, ExprIndex, ExprInfer, ExprLet, ExprLit, ExprLoop,
-                     ExprMacro, ExprMatch, ExprMethodCall, ExprParen, ExprPath, ExprRange,
-                     ExprRawAddr, ExprReference, ExprRepeat, ExprReturn, ExprStruct, ExprTry,
-                     ExprTuple, ExprUnary, ExprUnsafe, ExprWhile>;
+                     ExprGroup, ExprIf, ExprIndex, ExprInfer, ExprLet, ExprLit, ExprLoop, ExprMacro,
+                     ExprMatch, ExprMethodCall, ExprParen, ExprPath, ExprRange, ExprRawAddr,
+                     ExprReference, ExprRepeat, ExprReturn, ExprStruct, ExprTry, ExprTuple,
+                     ExprUnary, ExprUnsafe, ExprWhile>;
 
     // Outer attributes written in front of the expression (`#[cfg(x)] e`).
     std::vector<Attribute> attrs;
     Variant node;
+
+    Expr() = default;
+    Expr(std::vector<Attribute> attributes, Variant n)
+        : attrs(std::move(attributes)), node(std::move(n)) {}
+    // Copying and destruction walk a chain's left spine in a loop.
+    Expr(const Expr& other);
+    Expr(Expr&&) = default;
+    Expr& operator=(const Expr& other);
+    Expr& operator=(Expr&&) = default;
+    ~Expr();
 
     template <typename T>
     const T* as() const {

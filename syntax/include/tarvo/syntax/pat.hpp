@@ -113,9 +113,9 @@ struct PatTyped {  // pat: Type, in closure parameters
 };
 
 struct Pat {
-    using Variant = std::variant<PatIdent, PatWild, PatRest, PatLit, PatRange, PatReference,
-                                 PatTuple, PatSlice, PatStruct, PatTupleStruct, PatPath, PatOr,
-                                 PatMacro, PatParen, PatTyped>;
+    using Variant =
+        std::variant<PatIdent, PatWild, PatRest, PatLit, PatRange, PatReference, PatTuple, PatSlice,
+                     PatStruct, PatTupleStruct, PatPath, PatOr, PatMacro, PatParen, PatTyped>;
     std::vector<Attribute> attrs;  // only where the grammar allows them (closure parameters)
     Variant node;
 

@@ -160,8 +160,8 @@ struct TypeTuple {  // (), (A,), (A, B)
 
 struct Type {
     using Variant = std::variant<TypeArray, TypeBareFn, TypeGroup, TypeImplTrait, TypeInfer,
-                                 TypeMacro, TypeNever, TypeParen, TypePath, TypePtr,
-                                 TypeReference, TypeSlice, TypeTraitObject, TypeTuple>;
+                                 TypeMacro, TypeNever, TypeParen, TypePath, TypePtr, TypeReference,
+                                 TypeSlice, TypeTraitObject, TypeTuple>;
     Variant node;
 
     template <typename T>
