@@ -36,8 +36,9 @@ bool has_allowed_methods_in_scope(const syntax::Attribute& attr) {
 
 syntax::Attribute modify_attribute_with_scope(const syntax::Attribute& attr,
                                               std::string_view scope_prefix, Span call_site) {
-    // Parsed before the name is looked at: the grammar validates the path
-    // pattern of any list whose head is a string literal, routing or not.
+    // Parsed before the name is looked at, so the grammar's pattern check
+    // stops the expansion on a malformed path in any list that starts with
+    // a string literal, whether or not the attribute is a routing one.
     auto args = attr.parse_args_with(
         call_site, [](syntax::ParseStream& in) { return route::RouteArgs::parse(in); });
     syntax::Attribute out = attr;
