@@ -208,6 +208,31 @@ TEST(Expand, ScopeRewritesAndTheRoutesExpandInsideTheModule) {
     EXPECT_NE(text.find(printed("#[get(\"/x\")]")), std::string::npos);
 }
 
+TEST(Expand, ScopedRoutesThatTheModuleDoesNotImport) {
+    if (!entry_wired("scope")) GTEST_SKIP() << "scope not in this build";
+    TestSource src("use tarvo_web::{get, scope};\n"
+                   "#[scope(\"/api\")]\n"
+                   "mod api {\n"
+                   "    #[get(\"/a\")]\n"
+                   "    async fn a() -> u8 { 0 }\n"
+                   "}\n"
+                   "#[scope(\"/b\")]\n"
+                   "mod b {\n"
+                   "    use tarvo_web::*;\n"
+                   "    #[get(\"/c\")]\n"
+                   "    async fn c() -> u8 { 0 }\n"
+                   "}\n");
+    const FileExpansion out = src.expand();
+    ASSERT_EQ(out.diagnostics.size(), 1u);
+    const Diagnostic& d = out.diagnostics[0];
+    EXPECT_EQ(d.level, Level::Warning);
+    EXPECT_EQ(d.message, "`#[get]` is not imported in module `api`, so it is not expanded");
+    EXPECT_EQ(d.place->begin, src.place_of("#[get(\"/a").begin);
+    ASSERT_EQ(out.routes.size(), 1u);
+    EXPECT_EQ(out.routes[0].registration.path, "/b/c");
+    EXPECT_FALSE(out.has_errors());
+}
+
 TEST(Expand, StackedRoutesArePlacedAtTheirOwnAttributes) {
     if (!entry_wired("routes")) GTEST_SKIP() << "routes not in this build";
     TestSource src("use tarvo_web::routes;\n"

@@ -57,6 +57,7 @@ private:
                 return produced;
             }
         }
+        if (item.kind == ItemKind::Function && is_scoped(module)) check_scoped_routes(stream, item, module);
         if (item.kind == ItemKind::Mod && item.body)
             return inline_module(stream, item, module, depth, layout, indent);
         std::optional<Place> where;
@@ -74,6 +75,10 @@ private:
         } else {  // a module that an expansion made
             child = modules_.child(module, item.name);
             (void)learn_modules(modules_, stream[*item.body].group()->stream, child);
+        }
+        if (scope_output_) {
+            scoped_.push_back(child);
+            scope_output_ = false;
         }
         TokenStream out = take_item(stream, item);
         auto& group = *out[*item.body - item.begin].group();
@@ -135,11 +140,43 @@ private:
             auto where = i < method_places.size() ? method_places[i] : place(call_site);
             out_.routes.push_back(Route{std::move(regs[i]), modules_.path(module), where});
         }
+        // The module that `scope` returns holds rewritten route attributes,
+        // which the module itself must import to have them expanded.
+        scope_output_ = name == "scope";
+        struct Reset {
+            bool& flag;
+            ~Reset() { flag = false; }
+        } reset{scope_output_};
         if (depth + 1 >= kRecursionLimit) {
             error_at(call_site, "recursion limit reached while expanding `#[" + attr.path.text() + "]`");
             return produced;
         }
         return items(std::move(produced), module, depth + 1);
+    }
+
+    bool is_scoped(ModuleId module) const {
+        return std::find(scoped_.begin(), scoped_.end(), module) != scoped_.end();
+    }
+
+    // A route attribute that the scope rewrote but that the module does not
+    // import is not the library's: the compiler will not find it.
+    void check_scoped_routes(const TokenStream& stream, const Item& item, ModuleId module) {
+        for (const auto& attr : item.attrs) {
+            if (!is_method_attribute(attr) && !(attr.path.segments.size() == 1 && !attr.path.leading_colon &&
+                                                attr.path.segments[0] == "route"))
+                continue;
+            const std::string& name = attr.path.segments[0];
+            if (modules_.may_import(module, name)) continue;
+            Diagnostic d{Level::Warning,
+                         "`#[" + name + "]` is not imported in module `" + modules_.path(module) +
+                             "`, so it is not expanded",
+                         place(call_site_of(stream, attr)), {}};
+            d.children.push_back({Level::Help,
+                                  "a module does not see its parent's imports: add `use tarvo_web::" + name +
+                                      ";` inside it",
+                                  std::nullopt});
+            out_.diagnostics.push_back(std::move(d));
+        }
     }
 
     std::optional<Place> place(Span span) const { return place_of(map_, span, span, span); }
@@ -151,6 +188,8 @@ private:
     syntax::SourceMap& map_;
     FileExpansion& out_;
     ModuleTree modules_;
+    std::vector<ModuleId> scoped_;  // modules that a scope expansion returned
+    bool scope_output_ = false;     // expanding what `scope` returned
 };
 
 Diagnostic lex_failure(syntax::SourceMap& map, syntax::FileId file, const syntax::LexError& e) {

@@ -33,6 +33,13 @@ ModuleId ModuleTree::child(ModuleId parent, const std::string& name) {
     return id;
 }
 
+bool ModuleTree::may_import(ModuleId module, std::string_view name) const {
+    const Imports& imports = modules_[module].imports;
+    if (!imports.globs.empty()) return true;
+    return std::any_of(imports.names.begin(), imports.names.end(),
+                       [&](const Import& i) { return i.name == name; });
+}
+
 std::string ModuleTree::path(ModuleId module) const {
     std::string out;
     for (ModuleId m = module; modules_[m].parent; m = *modules_[m].parent)

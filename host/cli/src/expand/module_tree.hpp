@@ -44,6 +44,10 @@ public:
     // The inline module `name` declared in `parent`, made when it is new.
     ModuleId child(ModuleId parent, const std::string& name);
 
+    // Whether the module could bring `name` in from anywhere: an import of
+    // that name, or a glob import.
+    bool may_import(ModuleId module, std::string_view name) const;
+
     // "a::b" for the module b inside a; "" for the root.
     std::string path(ModuleId module) const;
 
