@@ -49,48 +49,5 @@ TokenStream take_list_element(ParseStream& input) {
     });
 }
 
-TokenStream take_expr_in_list(ParseStream& input) {
-    return take_until(input, Angles::Turbofish,
-                      [](const ParseStream& in) { return in.peek_punct(","); });
-}
-
 }  // namespace tarvo::syntax::opaque
 
-namespace tarvo::syntax::opaque {
-
-Result<TokenStream, Error> take_generics(ParseStream& input) {
-    TokenStream out;
-    auto lt = input.eat_punct("<");
-    if (!lt) return out;
-    lt->to_tokens(out);
-    out.append(
-        take_until(input, Angles::Track, [](const ParseStream& in) { return in.peek_punct(">"); }));
-    TARVO_TRY(PunctSeq gt, input.parse_punct(">"));
-    gt.to_tokens(out);
-    return out;
-}
-
-TokenStream take_param_type(ParseStream& input) {
-    return take_until(input, Angles::Track,
-                      [](const ParseStream& in) { return in.peek_punct(","); });
-}
-
-TokenStream take_return_type(ParseStream& input) {
-    return take_until(input, Angles::Track, [](const ParseStream& in) {
-        return in.peek_group(Delimiter::Brace) || in.peek_keyword("where") || in.peek_punct(";");
-    });
-}
-
-TokenStream take_param_pattern(ParseStream& input) {
-    return take_until(input, Angles::Turbofish, [](const ParseStream& in) {
-        return (in.peek_punct(":") && !in.peek_punct("::")) || in.peek_punct(",");
-    });
-}
-
-TokenStream take_where_clause(ParseStream& input) {
-    return take_until(input, Angles::Track, [](const ParseStream& in) {
-        return in.peek_group(Delimiter::Brace) || in.peek_punct(";");
-    });
-}
-
-}  // namespace tarvo::syntax::opaque
