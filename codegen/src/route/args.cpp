@@ -45,7 +45,7 @@ Result<Unit, Error> add_guard(Args& args, const MetaNameValue& option, Span call
 Result<Unit, Error> add_wrapper(Args& args, const MetaNameValue& option, Span call_site) {
     auto lit = option.value.lit_str();
     if (!lit) return err(value_error(option, call_site, "Attribute wrap expects type"));
-    TARVO_TRY(auto expr, lit->parse_value<WrapperExpr>(call_site));
+    TARVO_TRY(auto expr, lit->parse_value<syntax::Expr>(call_site));
     args.wrappers.push_back(std::move(expr));
     return Unit{};
 }

@@ -9,10 +9,7 @@
 
 #include "tarvo/codegen/route/method.hpp"
 #include "tarvo/syntax/attr.hpp"
-#if __has_include("tarvo/syntax/expr.hpp")
 #include "tarvo/syntax/expr.hpp"
-#define TARVO_ROUTE_HAVE_EXPR 1
-#endif
 #include "tarvo/syntax/lit.hpp"
 #include "tarvo/syntax/parse.hpp"
 #include "tarvo/syntax/path.hpp"
@@ -21,20 +18,6 @@ namespace tarvo::codegen::route {
 
 inline constexpr std::string_view kInvalidDefinition =
     "invalid service definition, expected #[<method>(\"<path>\")]";
-
-#ifdef TARVO_ROUTE_HAVE_EXPR
-using WrapperExpr = syntax::Expr;
-#else
-// Temporary until expressions land: the tokens of the wrapper as written.
-struct WrapperExpr {
-    TokenStream tokens;
-    static Result<WrapperExpr, syntax::Error> parse(syntax::ParseStream& input) {
-        if (input.is_empty()) return err(input.error("expected an expression"));
-        return WrapperExpr{input.take_rest()};
-    }
-    void to_tokens(TokenStream& out) const { out.append(tokens); }
-};
-#endif
 
 struct RouteArgs {
     syntax::LitStr path;
@@ -55,7 +38,7 @@ struct Args {
     syntax::LitStr path;
     std::optional<syntax::LitStr> resource_name;
     std::vector<syntax::Path> guards;     // every token at its literal's span
-    std::vector<WrapperExpr> wrappers;   // every token at its literal's span
+    std::vector<syntax::Expr> wrappers;   // every token at its literal's span
     MethodSet methods;
 
     // Validates the options in source order and stops at the first that
