@@ -110,19 +110,20 @@ TEST(Expand, PanicIsReportedAtTheAttribute) {
     EXPECT_TRUE(out.has_errors());
 }
 
-TEST(Expand, FilesThatDoNotLexOrOutlineAreReported) {
+TEST(Expand, FilesThatDoNotLexOrParseAreReported) {
     TestSource bad("fn f() {\n    let s = \"open;\n}\n");
     FileExpansion out = bad.expand();
     EXPECT_FALSE(out.read);
     ASSERT_EQ(out.diagnostics.size(), 1u);
     EXPECT_EQ(bad.map.location(bad.file, out.diagnostics[0].place->begin).line, 2u);
 
-    TestSource dangling("mod m {\n    #[inline]\n}\n");
+    // Not items: nothing is expanded, not even the attribute before the fault.
+    TestSource dangling("use tarvo_web::main;\n#[main]\nasync fn f() {}\nmod m {\n    #[inline]\n}\n");
     out = dangling.expand();
     EXPECT_FALSE(out.read);
+    EXPECT_EQ(out.expansions, 0u);
     ASSERT_EQ(out.diagnostics.size(), 1u);
-    EXPECT_EQ(out.diagnostics[0].message, "expected item after attributes");
-    EXPECT_EQ(out.diagnostics[0].place->begin, dangling.place_of("#[inline]").begin);
+    EXPECT_EQ(dangling.map.location(dangling.file, out.diagnostics[0].place->begin).line, 6u);
 }
 
 TEST(Expand, OddInputsEndWithoutACrash) {

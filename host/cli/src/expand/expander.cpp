@@ -6,6 +6,7 @@
 #include "expand/module_tree.hpp"
 #include "expand/outline.hpp"
 #include "tarvo/codegen/lib.hpp"
+#include "tarvo/syntax/file.hpp"
 #include "tarvo/syntax/lexer.hpp"
 
 namespace tarvo::cli {
@@ -210,6 +211,16 @@ FileExpansion expand_file(syntax::SourceMap& map, syntax::FileId file) {
     auto lexed = syntax::lex_file(map, file);
     if (!lexed) {
         out.diagnostics.push_back(lex_failure(map, file, lexed.error()));
+        return out;
+    }
+    // The file must be items the compiler accepts before anything in it is
+    // expanded; errors at the end of the input point just past its text.
+    const auto size = static_cast<std::uint32_t>(map.text(file).size());
+    const Span end_of_file = map.make_span(file, size, size);
+    if (auto parsed = syntax::parse_all<syntax::File>(lexed.value(), end_of_file); !parsed) {
+        for (const auto& m : parsed.error().messages())
+            out.diagnostics.push_back(
+                Diagnostic{Level::Error, m.text, place_of(map, m.start, m.end, end_of_file), {}});
         return out;
     }
     Expander expander(map, out);

@@ -46,7 +46,8 @@ struct FileExpansion {
     bool has_errors() const;
 };
 
-// Lexes, outlines and expands one file of the source map.
+// Lexes and parses one file of the source map and expands it. A file that
+// does not lex or parse is reported and not expanded.
 FileExpansion expand_file(syntax::SourceMap& map, syntax::FileId file);
 
 }  // namespace tarvo::cli
