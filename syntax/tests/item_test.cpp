@@ -74,6 +74,22 @@ TEST(ItemFn, ReceiverParts) {
     EXPECT_FALSE(r->colon);
 }
 
+TEST(ItemFn, ParametersAreTypedPatterns) {
+    Source src("fn f<T: Copy>(&self, (a, b): (u8, T), v: Vec<u8>) -> Option<T> where T: Eq { a }");
+    auto f = src.parse<ItemFn>();
+    ASSERT_TRUE(f) << src.describe(f.error());
+    EXPECT_EQ(f->sig.generics.params.size(), 1u);
+    EXPECT_TRUE(f->sig.generics.where_clause);
+    ASSERT_EQ(f->sig.inputs.size(), 3u);
+    const PatType* pair = std::get_if<PatType>(&f->sig.inputs[1].v);
+    ASSERT_NE(pair, nullptr);
+    EXPECT_EQ(to_compact_source(tokens_of(pair->pat)), "(a, b)");
+    EXPECT_EQ(to_compact_source(tokens_of(pair->ty)), "(u8, T)");
+    ASSERT_TRUE(f->sig.output.ty);
+    EXPECT_EQ(to_compact_source(tokens_of(*f->sig.output.ty)), "Option < T >");
+    EXPECT_EQ(f->stmts.size(), 1u);
+}
+
 constexpr const char* kAttributed =
     "#[a]\n"
     "/// doc\n"
