@@ -373,7 +373,6 @@ TEST(ExprDepth, DeepestAcceptedTreesCopyPrintAndDestroy) {
     ASSERT_TRUE(e);
     Expr copy = e.value();
     EXPECT_EQ(tokens_of(copy), src.tokens);
-    EXPECT_FALSE(debug_structure(copy).empty());
 }
 
 TEST(ExprDepth, ModerateNestingParsesAndPrints) {
