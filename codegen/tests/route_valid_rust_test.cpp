@@ -1,13 +1,16 @@
 // The generated code is Rust: every successful case of the data files is
 // printed, lexed again from the text and parsed as a file of items, which
-// must be the unit struct and its HttpServiceFactory implementation, with
-// the handler function first inside `register` and then the registrations.
+// must be the unit struct and its HttpServiceFactory implementation; the
+// body of `register` is parsed as statements: the handler function, then
+// each registration as a `let` with its chain of calls and the call that
+// registers it.
 #include <gtest/gtest.h>
 
 #include "route_harness.hpp"
 #include "tarvo/syntax/file.hpp"
 #include "tarvo/codegen/route/method.hpp"
 #include "tarvo/syntax/parse.hpp"
+#include "tarvo/syntax/stmt.hpp"
 
 namespace tarvo::codegen::test {
 namespace {
@@ -30,26 +33,61 @@ std::optional<syntax::File> parse_printed(const TokenStream& out) {
     return std::move(parsed).value();
 }
 
-// The statements after the handler function: pairs of
-// `let __resource = EXPR;` and `::tarvo_web::dev::HttpServiceFactory::register(...);`.
-std::size_t count_registrations(syntax::ParseStream& in) {
-    std::size_t n = 0;
-    while (!in.is_empty()) {
-        auto let = in.parse_keyword("let");
-        EXPECT_TRUE(let) << "expected a registration";
-        if (!let) return n;
-        TokenStream statement = in.take_rest();
-        std::string text = syntax::to_compact_source(statement);
-        auto end = text.find("::tarvo_web::dev::HttpServiceFactory::register(__resource, __config);");
-        EXPECT_TRUE(text.starts_with("__resource = ::tarvo_web::Resource::new(")) << text;
-        EXPECT_NE(end, std::string::npos) << text;
-        n += 1;
-        // The rest of this walk is textual: count the remaining `let`s.
-        for (auto pos = text.find("; let __resource"); pos != std::string::npos;
-             pos = text.find("; let __resource", pos + 1))
-            ++n;
+std::string path_text(const syntax::Expr& e) {
+    const auto* p = e.as<syntax::ExprPath>();
+    return p ? syntax::to_compact_source(syntax::tokens_of(p->path)) : "<not a path>";
+}
+
+// `let __resource = ::tarvo_web::Resource::new(PATH).name(..).guard(..)...to(handler);`:
+// the names of the chained methods, innermost first.
+std::vector<std::string> registration_chain(const syntax::Local& local) {
+    EXPECT_EQ(syntax::to_compact_source(syntax::tokens_of(*local.pat)), "__resource");
+    if (!local.init) return {};
+    std::vector<std::string> chain;
+    const syntax::Expr* e = &*local.init->expr;
+    while (const auto* call = e->as<syntax::ExprMethodCall>()) {
+        chain.insert(chain.begin(), call->method.text);
+        EXPECT_EQ(call->args.size(), 1u) << call->method.text;
+        e = &*call->receiver;
     }
-    return n;
+    const auto* make = e->as<syntax::ExprCall>();
+    EXPECT_TRUE(make && path_text(*make->func) == "::tarvo_web::Resource::new");
+    return chain;
+}
+
+// `::tarvo_web::dev::HttpServiceFactory::register(__resource, __config);`
+void check_register_call(const syntax::Stmt& stmt) {
+    const auto* s = std::get_if<syntax::StmtExpr>(&stmt.v);
+    ASSERT_TRUE(s && s->semi);
+    const auto* call = s->expr.as<syntax::ExprCall>();
+    ASSERT_TRUE(call);
+    EXPECT_EQ(path_text(*call->func), "::tarvo_web::dev::HttpServiceFactory::register");
+    EXPECT_EQ(call->args.size(), 2u);
+}
+
+// The body of `register`: the handler function, then per registration a
+// `let` and the call of `register`. Gives the number of registrations.
+std::size_t check_register_body(const std::vector<syntax::Stmt>& stmts,
+                                const syntax::ItemFn& handler) {
+    EXPECT_FALSE(stmts.empty());
+    if (stmts.empty()) return 0;
+    const auto* item = std::get_if<syntax::StmtItem>(&stmts[0].v);
+    const syntax::ItemFn* fn = item ? item->item->fn() : nullptr;
+    EXPECT_TRUE(fn && fn->sig.ident.text == handler.sig.ident.text &&
+                fn->sig.ident.raw == handler.sig.ident.raw);
+    std::size_t registrations = 0;
+    for (std::size_t i = 1; i + 1 < stmts.size(); i += 2) {
+        const auto* local = std::get_if<syntax::Local>(&stmts[i].v);
+        EXPECT_TRUE(local);
+        if (!local) break;
+        auto chain = registration_chain(*local);
+        EXPECT_TRUE(chain.size() >= 3 && chain[0] == "name" && chain[1] == "guard" &&
+                    chain.back() == "to");
+        check_register_call(stmts[i + 1]);
+        ++registrations;
+    }
+    EXPECT_EQ(stmts.size(), 1 + 2 * registrations);
+    return registrations;
 }
 
 void check_generated(const syntax::File& file, const syntax::ItemFn& handler,
@@ -71,16 +109,7 @@ void check_generated(const syntax::File& file, const syntax::ItemFn& handler,
     EXPECT_EQ(syntax::to_compact_source(syntax::tokens_of(reg->sig)),
               "fn register(self, __config: &mut tarvo_web::dev::AppService)");
 
-    auto body = syntax::parse_all_with(reg->stmts, Span{}, [&](syntax::ParseStream& in) {
-        auto inner = syntax::Item::parse(in);
-        if (!inner) return Result<std::size_t, syntax::Error>(std::move(inner).take_err());
-        const auto* fn = inner->fn();
-        EXPECT_TRUE(fn && fn->sig.ident.text == handler.sig.ident.text &&
-                    fn->sig.ident.raw == handler.sig.ident.raw);
-        return Result<std::size_t, syntax::Error>(count_registrations(in));
-    });
-    ASSERT_TRUE(body) << body.error().messages()[0].text;
-    EXPECT_EQ(*body, registrations);
+    EXPECT_EQ(check_register_body(reg->stmts, handler), registrations);
 }
 
 TEST(GeneratedCode, ParsesAsRustItems) {
