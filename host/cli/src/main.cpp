@@ -30,7 +30,12 @@ int usage(std::FILE* out) {
     for (const auto& c : kCommands)
         std::fprintf(out, "  %-8.*s %.*s\n", static_cast<int>(c.name.size()), c.name.data(),
                      static_cast<int>(c.summary.size()), c.summary.data());
-    std::fputs("\nRun 'tarvo-codegen COMMAND --help' for a command's options.\n", out);
+    std::fputs(
+        "\nexamples:\n"
+        "  tarvo-codegen expand --rustfmt src/main.rs   the file with the attributes expanded\n"
+        "  tarvo-codegen routes src/                    the route table of a crate's sources\n"
+        "\nRun 'tarvo-codegen COMMAND --help' for a command's options.\n",
+        out);
     return out == stdout ? 0 : 2;
 }
 
