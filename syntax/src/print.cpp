@@ -120,6 +120,16 @@ private:
         if (at_line_start_) return;
         if (const Punct* p = prev.punct()) {
             if (p->spacing == Spacing::Joint) return;
+            // Two marks written together would lex as one joint pair; keep
+            // them apart unless nothing can combine them.
+            if (const Punct* q = t.punct()) {
+                bool harmless = q->ch == ',' || q->ch == ';' || q->ch == '\'' ||
+                                (p->ch == '#' && q->ch == '!');
+                if (!harmless) {
+                    out_.push_back(' ');
+                    return;
+                }
+            }
             if (p->ch == '#' || p->ch == '$') return;
             if (p->ch == '.') return;
             if (p->ch == ':' && prev2 && prev2->is_punct(':') &&
