@@ -41,7 +41,9 @@ Outcome run_program(const std::string& args, const std::string& env = "NO_COLOR=
     const std::string cmd = "cd '" + kData + "' && " + env + " '" + TARVO_CLI_PROGRAM + "' " + args +
                             " > '" + (dir / "out").string() + "' 2> '" + (dir / "err").string() + "'";
     const int raw = std::system(cmd.c_str());
-    return Outcome{WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, slurp(dir / "out"), slurp(dir / "err")};
+    Outcome outcome{WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, slurp(dir / "out"), slurp(dir / "err")};
+    fs::remove_all(dir);
+    return outcome;
 }
 
 TEST(Cli, HelpForEveryCommand) {
@@ -82,13 +84,14 @@ TEST(Cli, ExpandsADirectoryInOrder) {
 }
 
 TEST(Cli, OutDirectoryKeepsRelativeNames) {
-    const fs::path out = fs::path(::testing::TempDir()) / "tarvo_cli_out";
+    const fs::path out = fs::path(::testing::TempDir()) / ("tarvo_cli_out_" + std::to_string(::getpid()));
     fs::remove_all(out);
     const Outcome r = run_program("expand --out '" + out.string() + "' app");
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_TRUE(r.out.empty());
     EXPECT_NE(slurp(out / "main.rs").find("::tarvo_web::rt::main"), std::string::npos);
     EXPECT_TRUE(fs::exists(out / "nested" / "plain.rs"));
+    fs::remove_all(out);
 }
 
 TEST(Cli, FileThatDoesNotLexIsStatusOneAndSkipped) {
