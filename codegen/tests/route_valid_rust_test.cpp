@@ -115,7 +115,6 @@ void check_generated(const syntax::File& file, const syntax::ItemFn& handler,
 TEST(GeneratedCode, ParsesAsRustItems) {
     std::size_t checked = 0;
     for (const auto& c : load_cases("success.txt")) {
-        if (c.section("not-rust")) continue;
         SCOPED_TRACE(c.name);
         Call call;
         ASSERT_TRUE(prepare(call, c.name, c.source));

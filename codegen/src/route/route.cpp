@@ -9,11 +9,17 @@ namespace {
 
 using syntax::Error;
 
-// Doc comments and `doc` attributes, outer or inner, in list order.
+// Doc comments and `doc` attributes, outer or inner, in list order. An
+// inner one (`//!` at the top of the body) goes onto the struct as an outer
+// attribute: Rust refuses an inner attribute in front of an item, so copying
+// it as written would make every such handler fail to compile.
 std::vector<syntax::Attribute> doc_attributes_of(const syntax::ItemFn& ast) {
     std::vector<syntax::Attribute> docs;
-    for (const auto& attr : ast.attrs)
-        if (attr.path().is_ident("doc")) docs.push_back(attr);
+    for (const auto& attr : ast.attrs) {
+        if (!attr.path().is_ident("doc")) continue;
+        docs.push_back(attr);
+        docs.back().bang.reset();
+    }
     return docs;
 }
 

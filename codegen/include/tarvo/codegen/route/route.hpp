@@ -17,7 +17,8 @@ struct Route {
     syntax::Ident name;  // the handler's name, with its own span
     std::vector<Args> args;
     syntax::ItemFn ast;
-    std::vector<syntax::Attribute> doc_attributes;  // copies of the `doc` attributes
+    // Copies of the handler's `doc` attributes, all in outer form.
+    std::vector<syntax::Attribute> doc_attributes;
     Span call_site;
 
     // One route attribute: validates its arguments, then the function.
