@@ -41,18 +41,6 @@ Cursor TokenBuffer::begin() const {
     return Cursor(this, 0, static_cast<std::uint32_t>(entries_.size() - 1));
 }
 
-// Leaves the ends of None groups that were entered transparently: any End
-// entry that is not the end of this cursor's own group is one of those.
-Cursor::Cursor(const TokenBuffer* buffer, std::uint32_t index, std::uint32_t scope)
-    : buffer_(buffer), index_(index), scope_(scope) {
-    while (index_ != scope_ && entry().kind == TokenBuffer::Kind::End)
-        ++index_;
-}
-
-const TokenTree* Cursor::tree() const {
-    return eof() ? nullptr : entry().tree;
-}
-
 Span Cursor::span() const {
     if (!buffer_) return Span{};
     if (!eof()) return entry().tree->span();
@@ -60,45 +48,9 @@ Span Cursor::span() const {
     return group ? group->group()->span_close : buffer_->end_span_;
 }
 
-Cursor Cursor::skip() const {
-    if (eof()) return *this;
-    const auto& e = entry();
-    std::uint32_t next = e.kind == TokenBuffer::Kind::Group ? e.jump + 1 : index_ + 1;
-    return Cursor(buffer_, next, scope_);
-}
-
 Cursor Cursor::skip_token() const {
     if (auto lt = lifetime()) return lt.rest;
     return skip();
-}
-
-Cursor Cursor::ignore_none() const {
-    Cursor c = *this;
-    while (!c.eof() && c.entry().kind == TokenBuffer::Kind::Group &&
-           c.entry().tree->group()->delimiter == Delimiter::None)
-        c = Cursor(buffer_, c.index_ + 1, scope_);
-    return c;
-}
-
-Step<Ident> Cursor::ident() const {
-    Cursor c = ignore_none();
-    if (c.eof()) return {};
-    if (const Ident* i = c.entry().tree->ident()) return {i, c.skip()};
-    return {};
-}
-
-Step<Punct> Cursor::punct() const {
-    Cursor c = ignore_none();
-    if (c.eof()) return {};
-    if (const Punct* p = c.entry().tree->punct()) return {p, c.skip()};
-    return {};
-}
-
-Step<Literal> Cursor::literal() const {
-    Cursor c = ignore_none();
-    if (c.eof()) return {};
-    if (const Literal* l = c.entry().tree->literal()) return {l, c.skip()};
-    return {};
 }
 
 LifetimeStep Cursor::lifetime() const {
