@@ -2,6 +2,7 @@
 // way the compiler would expand them, with the compiler's diagnostics.
 #include <cstdio>
 #include <filesystem>
+#include <system_error>
 
 #include "commands.hpp"
 #include "expand/options.hpp"
@@ -69,8 +70,9 @@ int run_expand(Args args) {
         return 0;
     }
     Session session(options.common);
+    std::error_code ec;
     const bool several = options.common.paths.size() > 1 ||
-                         std::filesystem::is_directory(options.common.paths.front());
+                         std::filesystem::is_directory(options.common.paths.front(), ec);
     session.expand_all(options.common.paths, [&](const SourceFile& file, FileExpansion& result) {
         if (!result.read) return;
         const std::string text = render_source(session.map(), result, options.rustfmt);
