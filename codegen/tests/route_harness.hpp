@@ -122,6 +122,7 @@ inline std::string describe_errors(const Call& call, const TokenStream& out) {
             !out[i + 5].is_ident("compile_error") || !out[i + 7].is_group(syntax::Delimiter::Brace))
             return text + "<not a compile-error invocation>";
         const auto& body = out[i + 7].group()->stream;
+        if (body.size() != 1 || !body[0].literal()) return text + "<no message literal>";
         auto message = syntax::string_value(body[0].literal()->text);
         if (!text.empty()) text += '\n';
         text += message.value_or("<bad literal>") + " @ " +
