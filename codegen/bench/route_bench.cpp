@@ -30,7 +30,8 @@ void prepare(Call& call, const std::string& source) {
     const TokenStream& attr = t[1].group()->stream;
     call.entry = attr[0].ident()->text;
     if (attr.size() > 1) call.args = attr[1].group()->stream;
-    for (std::size_t i = 2; i < t.size(); ++i) call.item.push(t[i]);
+    for (std::size_t i = 2; i < t.size(); ++i)
+        call.item.push(t[i]);
     call.call_site = call.map.join(t[0].span(), t[1].span());
 }
 
@@ -68,8 +69,12 @@ async fn items(req: HttpRequest, body: web::Bytes) -> Result<HttpResponse, Error
 }
 )rs";
 
-void BM_GetHandler(benchmark::State& state) { run(state, kGet); }
-void BM_RoutesThreeMethods(benchmark::State& state) { run(state, kRoutes); }
+void BM_GetHandler(benchmark::State& state) {
+    run(state, kGet);
+}
+void BM_RoutesThreeMethods(benchmark::State& state) {
+    run(state, kRoutes);
+}
 
 BENCHMARK(BM_GetHandler);
 BENCHMARK(BM_RoutesThreeMethods);

@@ -73,7 +73,8 @@ TEST(RouteArgs, OptionsKeepSourceOrderAndValidationKeepsListOrder) {
     ASSERT_EQ(args->methods.size(), 1u);
     EXPECT_EQ(args->methods[0], route::MethodTypeExt::standard(MethodType::Get));
     // Parsed from the literals' contents: every token at its literal's span.
-    for (const auto& t : syntax::tokens_of(args->guards[0])) EXPECT_EQ(t.span(), Span{3});
+    for (const auto& t : syntax::tokens_of(args->guards[0]))
+        EXPECT_EQ(t.span(), Span{3});
 }
 
 TEST(RouteEmission, EmptyMethodSetIsAnInternalError) {

@@ -39,7 +39,8 @@ class RouteExpansion : public ::testing::TestWithParam<const char*> {};
 TEST_P(RouteExpansion, MatchesTheDataFile) {
     auto cases = load_cases(GetParam());
     EXPECT_FALSE(cases.empty());
-    for (const auto& c : cases) run_case(c);
+    for (const auto& c : cases)
+        run_case(c);
 }
 
 INSTANTIATE_TEST_SUITE_P(Route, RouteExpansion,

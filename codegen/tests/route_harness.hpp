@@ -39,9 +39,11 @@ struct Case {
 };
 
 inline std::string trim(std::string s) {
-    while (!s.empty() && (s.back() == '\n' || s.back() == ' ')) s.pop_back();
+    while (!s.empty() && (s.back() == '\n' || s.back() == ' '))
+        s.pop_back();
     std::size_t b = 0;
-    while (b < s.size() && s[b] == '\n') ++b;
+    while (b < s.size() && s[b] == '\n')
+        ++b;
     return s.substr(b);
 }
 
@@ -65,7 +67,8 @@ inline std::vector<Case> load_cases(const std::string& file) {
     }
     for (auto& c : cases) {
         c.source = trim(c.source) + "\n";
-        for (auto& s : c.sections) s.second = trim(s.second);
+        for (auto& s : c.sections)
+            s.second = trim(s.second);
     }
     return cases;
 }
@@ -96,7 +99,8 @@ inline bool prepare(Call& call, const std::string& name, const std::string& sour
     const TokenStream& attr = t[1].group()->stream;
     call.entry = attr[0].ident()->text;
     if (attr.size() > 1) call.args = attr[1].group()->stream;
-    for (std::size_t i = 2; i < t.size(); ++i) call.item.push(t[i]);
+    for (std::size_t i = 2; i < t.size(); ++i)
+        call.item.push(t[i]);
     call.call_site = call.map.join(t[0].span(), t[1].span());
     return true;
 }
@@ -180,8 +184,7 @@ inline Origin origin_of(const Call& call, const TokenTree& t) {
     if (syntax::is_string_literal(*text)) {
         if (t.group()) return Origin::LiteralContents;
         auto value = syntax::string_value(*text);
-        if (value && value->find(leaf_text(t)) != std::string::npos)
-            return Origin::LiteralContents;
+        if (value && value->find(leaf_text(t)) != std::string::npos) return Origin::LiteralContents;
     }
     return Origin::Unknown;
 }

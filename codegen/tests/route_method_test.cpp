@@ -67,10 +67,10 @@ TEST(MethodType, FromPathWantsOneLowerCaseIdentifier) {
         std::optional<MethodType> method;
     };
     const Row rows[] = {
-        {"get", MethodType::Get},   {"patch", MethodType::Patch}, {"delete", MethodType::Delete},
-        {"GET", std::nullopt},      {"Get", std::nullopt},        {"web::get", std::nullopt},
-        {"::get", std::nullopt},    {"route", std::nullopt},      {"r#get", std::nullopt},
-        {"get<T>", std::nullopt},   {"get::x", std::nullopt},
+        {"get", MethodType::Get}, {"patch", MethodType::Patch}, {"delete", MethodType::Delete},
+        {"GET", std::nullopt},    {"Get", std::nullopt},        {"web::get", std::nullopt},
+        {"::get", std::nullopt},  {"route", std::nullopt},      {"r#get", std::nullopt},
+        {"get<T>", std::nullopt}, {"get::x", std::nullopt},
     };
     for (const auto& row : rows) {
         auto tokens = syntax::lex_at(row.path, kLit);

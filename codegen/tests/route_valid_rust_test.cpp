@@ -7,8 +7,8 @@
 #include <gtest/gtest.h>
 
 #include "route_harness.hpp"
-#include "tarvo/syntax/file.hpp"
 #include "tarvo/codegen/route/method.hpp"
+#include "tarvo/syntax/file.hpp"
 #include "tarvo/syntax/parse.hpp"
 #include "tarvo/syntax/stmt.hpp"
 

@@ -60,8 +60,8 @@ Result<Unit, Error> add_method(Args& args, const MetaNameValue& option, bool has
     if (!lit) return err(value_error(option, call_site, "Attribute method expects literal string"));
     TARVO_TRY(auto method, MethodTypeExt::from_literal(*lit));
     if (!args.methods.insert(std::move(method)))
-        return err(Error::at(lit->span(),
-                             "HTTP method defined more than once: `" + lit->value() + "`"));
+        return err(
+            Error::at(lit->span(), "HTTP method defined more than once: `" + lit->value() + "`"));
     return Unit{};
 }
 
@@ -72,8 +72,9 @@ Result<Unit, Error> add_option(Args& args, const MetaNameValue& option, bool has
     if (key.is_ident("guard")) return add_guard(args, option, call_site);
     if (key.is_ident("wrap")) return add_wrapper(args, option, call_site);
     if (key.is_ident("method")) return add_method(args, option, has_own_method, call_site);
-    return err(Error::spanned(syntax::tokens_of(key), call_site,
-                              "Unknown attribute key is specified; allowed: guard, method and wrap"));
+    return err(
+        Error::spanned(syntax::tokens_of(key), call_site,
+                       "Unknown attribute key is specified; allowed: guard, method and wrap"));
 }
 
 }  // namespace
@@ -92,7 +93,8 @@ Result<RouteArgs, Error> RouteArgs::parse(syntax::ParseStream& input) {
     TARVO_TRY(auto comma, input.parse_punct(","));
     args.comma = comma.marks[0];
     if (syntax::Lit::peek(input))
-        return err(Error::at(input.call_site(), "Multiple paths specified! There should be only one."));
+        return err(
+            Error::at(input.call_site(), "Multiple paths specified! There should be only one."));
     TARVO_TRY(args.options, syntax::NameValueList::parse_terminated(input));
     return args;
 }

@@ -45,10 +45,9 @@ Result<std::vector<Args>, Error> build_argument_sets(const std::vector<MethodAtt
                                                      Span call_site) {
     std::vector<Args> sets;
     for (const auto& m : methods) {
-        TARVO_TRY(auto route_args,
-                  m.attr.parse_args_with(call_site, [](syntax::ParseStream& in) {
-                      return RouteArgs::parse(in);
-                  }));
+        TARVO_TRY(auto route_args, m.attr.parse_args_with(call_site, [](syntax::ParseStream& in) {
+            return RouteArgs::parse(in);
+        }));
         TARVO_TRY(auto args, Args::make(std::move(route_args), m.method, call_site));
         sets.push_back(std::move(args));
     }

@@ -15,8 +15,10 @@ using syntax::TokenBuilder;
 
 // ".NAME(INNER)".
 void method_call(TokenStream& out, std::string_view name, TokenStream inner, Span call_site) {
-    TokenBuilder(out, call_site).punct('.').ident(name).group(Delimiter::Parenthesis,
-                                                              std::move(inner));
+    TokenBuilder(out, call_site)
+        .punct('.')
+        .ident(name)
+        .group(Delimiter::Parenthesis, std::move(inner));
 }
 
 // The resource is named after the handler unless a `name` option says
@@ -109,7 +111,8 @@ void Route::to_tokens(TokenStream& out) const {
 
     TokenStream body;
     syntax::to_tokens(ast, body);
-    for (const auto& set : args) body.append(registration_tokens(set, name, call_site));
+    for (const auto& set : args)
+        body.append(registration_tokens(set, name, call_site));
 
     TokenStream impl_body;
     TokenBuilder(impl_body, call_site)

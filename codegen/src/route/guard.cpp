@@ -53,8 +53,10 @@ TokenStream guard_expr(const MethodTypeExt& m, Span call_site) {
 // ".NAME(INNER)".
 TokenStream method_call(std::string_view name, TokenStream inner, Span call_site) {
     TokenStream out;
-    TokenBuilder(out, call_site).punct('.').ident(name).group(Delimiter::Parenthesis,
-                                                              std::move(inner));
+    TokenBuilder(out, call_site)
+        .punct('.')
+        .ident(name)
+        .group(Delimiter::Parenthesis, std::move(inner));
     return out;
 }
 
@@ -71,7 +73,8 @@ TokenStream MethodTypeExt::to_tokens_multi_guard(const std::vector<TokenStream>&
     TokenBuilder(any, call_site)
         .path("::tarvo_web::guard::Any")
         .group(Delimiter::Parenthesis, guard_expr(*this, call_site));
-    for (const auto& link : or_chain) any.append(link);
+    for (const auto& link : or_chain)
+        any.append(link);
     return method_call("guard", std::move(any), call_site);
 }
 

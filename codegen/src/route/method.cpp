@@ -1,8 +1,9 @@
 // The method model: the three written forms of each standard method, and the
 // conversion of a `method = "..."` literal into a standard or custom method.
+#include "tarvo/codegen/route/method.hpp"
+
 #include <functional>
 
-#include "tarvo/codegen/route/method.hpp"
 #include "tarvo/syntax/build.hpp"
 #include "tarvo/syntax/literal.hpp"
 #include "tarvo/syntax/path.hpp"
@@ -29,7 +30,9 @@ constexpr std::array<Names, 9> kNames = {{
     {"patch", "PATCH", "Patch"},
 }};
 
-const Names& names_of(MethodType m) { return kNames[m.value]; }
+const Names& names_of(MethodType m) {
+    return kNames[m.value];
+}
 
 // A custom method name: one or more ASCII capital letters. The empty name is
 // refused although no character fails the test: it can never match a
@@ -72,9 +75,15 @@ Result<MethodType, syntax::Error> MethodType::from_literal(const syntax::LitStr&
     return parsed.value();
 }
 
-std::string_view MethodType::as_str() const { return names_of(*this).guard; }
-std::string_view MethodType::attribute_name() const { return names_of(*this).attribute; }
-std::string_view MethodType::http_name() const { return names_of(*this).http; }
+std::string_view MethodType::as_str() const {
+    return names_of(*this).guard;
+}
+std::string_view MethodType::attribute_name() const {
+    return names_of(*this).attribute;
+}
+std::string_view MethodType::http_name() const {
+    return names_of(*this).http;
+}
 
 void MethodType::to_tokens(TokenStream& out, Span call_site) const {
     syntax::TokenBuilder(out, call_site).ident(as_str());

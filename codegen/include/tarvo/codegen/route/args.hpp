@@ -37,14 +37,14 @@ struct RouteArgs {
 struct Args {
     syntax::LitStr path;
     std::optional<syntax::LitStr> resource_name;
-    std::vector<syntax::Path> guards;     // every token at its literal's span
-    std::vector<syntax::Expr> wrappers;   // every token at its literal's span
+    std::vector<syntax::Path> guards;    // every token at its literal's span
+    std::vector<syntax::Expr> wrappers;  // every token at its literal's span
     MethodSet methods;
 
     // Validates the options in source order and stops at the first that
     // fails. `method` is the macro's own method (none for `route`).
     static Result<Args, syntax::Error> make(RouteArgs args, std::optional<MethodType> method,
-                                           Span call_site);
+                                            Span call_site);
 };
 
 }  // namespace tarvo::codegen::route

@@ -67,7 +67,9 @@ struct MethodType {
 };
 
 // The debug form is the guard name.
-inline std::ostream& operator<<(std::ostream& os, MethodType m) { return os << m.as_str(); }
+inline std::ostream& operator<<(std::ostream& os, MethodType m) {
+    return os << m.as_str();
+}
 
 // "HTTP method must be uppercase: `TEXT`".
 std::string uppercase_message(std::string_view text);
@@ -125,7 +127,7 @@ namespace tarvo::codegen::route {
 // The methods of one route, each once. Iteration follows insertion order,
 // which keeps the generated guards the same from one build to the next.
 class MethodSet {
-public:
+  public:
     // False (and no change) when an equal method is already there.
     bool insert(MethodTypeExt method);
     bool contains(const MethodTypeExt& method) const { return index_.contains(method); }
@@ -136,7 +138,7 @@ public:
     auto end() const { return order_.end(); }
     const MethodTypeExt& operator[](std::size_t i) const { return order_[i]; }
 
-private:
+  private:
     std::vector<MethodTypeExt> order_;
     std::unordered_set<MethodTypeExt> index_;
 };
