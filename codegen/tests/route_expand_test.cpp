@@ -32,6 +32,7 @@ void run_case(const Case& c) {
         EXPECT_EQ(syntax::to_compact_source(skeleton(call, tokens)), *expected);
     }
     check_origins(call, tokens);
+    check_spacing(call, tokens);
 }
 
 class RouteExpansion : public ::testing::TestWithParam<const char*> {};

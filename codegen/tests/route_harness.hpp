@@ -202,6 +202,22 @@ inline void check_origins(const Call& call, const TokenStream& out) {
     }
 }
 
+// Every mark that the library makes is alone, except the first of the two
+// marks of each "::".
+inline void check_spacing(const Call& call, const TokenStream& out) {
+    for (std::size_t i = 0; i < out.size(); ++i) {
+        if (const auto* g = out[i].group()) check_spacing(call, g->stream);
+        const auto* p = out[i].punct();
+        if (!p || p->span != call.call_site) continue;
+        bool first_of_pair = p->ch == ':' && i + 1 < out.size() && out[i + 1].is_punct(':') &&
+                             out[i + 1].span() == call.call_site &&
+                             (i == 0 || !out[i - 1].is_punct(':') ||
+                              out[i - 1].punct()->spacing == syntax::Spacing::Alone);
+        auto expected = first_of_pair ? syntax::Spacing::Joint : syntax::Spacing::Alone;
+        EXPECT_EQ(p->spacing, expected) << "mark `" << p->ch << "` at position " << i;
+    }
+}
+
 // The output with every run of tokens that were not made at the call site
 // replaced by one `$`: what is left is exactly what the library made.
 inline TokenStream skeleton(const Call& call, const TokenStream& out) {
