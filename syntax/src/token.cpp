@@ -22,6 +22,21 @@ char close_char(Delimiter d) {
     return '\0';
 }
 
+TokenStream::~TokenStream() {
+    std::vector<std::vector<TokenTree>> pending;
+    auto take_groups = [&pending](std::vector<TokenTree>& trees) {
+        for (auto& t : trees)
+            if (Group* g = t.group(); g && !g->stream.trees_.empty())
+                pending.push_back(std::move(g->stream.trees_));
+    };
+    take_groups(trees_);
+    while (!pending.empty()) {
+        std::vector<TokenTree> trees = std::move(pending.back());
+        pending.pop_back();
+        take_groups(trees);
+    }  // each level is freed here with its groups already emptied
+}
+
 void TokenStream::push(TokenTree tree) { trees_.push_back(std::move(tree)); }
 
 void TokenStream::append(const TokenStream& other) {

@@ -27,6 +27,13 @@ class TokenTree;
 class TokenStream {
 public:
     TokenStream() = default;
+    TokenStream(const TokenStream&) = default;
+    TokenStream(TokenStream&&) noexcept = default;
+    TokenStream& operator=(const TokenStream&) = default;
+    TokenStream& operator=(TokenStream&&) noexcept = default;
+    // Frees nested groups without recursion, so a deep tree that a host
+    // built cannot exhaust the stack when it goes away.
+    ~TokenStream();
 
     using const_iterator = std::vector<TokenTree>::const_iterator;
     using iterator = std::vector<TokenTree>::iterator;
