@@ -17,6 +17,11 @@ bool is_keyword_before_expr(const Ident& id) {
     return false;
 }
 
+bool ends_in_digit(const std::string& text) {
+    return !text.empty() && text.back() >= '0' && text.back() <= '9' &&
+           text.find_first_of(".eE\"'") == std::string::npos;
+}
+
 std::string ident_text(const Ident& id) { return id.raw ? "r#" + id.text : id.text; }
 
 // Whether the previous tree ends an operand, so that a following & * - ! is binary.
@@ -106,14 +111,14 @@ private:
         const TokenTree& next = s[i + 1];
         if (t.is_punct(';')) return true;
         if (is_outer_attr_end(s, i)) return true;
-        if (t.is_group(Delimiter::Brace) && multiline(t.group()->stream)) {
-            if (next.punct() && (next.is_punct(',') || next.is_punct(';') || next.is_punct('.') ||
-                                 next.is_punct('?')))
-                return false;
-            if (next.is_ident("else")) return false;
-            return true;
-        }
-        return false;
+        if (!t.is_group(Delimiter::Brace)) return false;
+        // A body followed by the next item or statement: `fn f() { x } let y`.
+        if (next.is_punct('#')) return true;
+        if (const Ident* id = next.ident())
+            return id->raw || (id->text != "else" && id->text != "as");
+        if (!multiline(t.group()->stream)) return false;
+        return !(next.is_punct(',') || next.is_punct(';') || next.is_punct('.') ||
+                 next.is_punct('?'));
     }
 
     void separate(const TokenTree& prev, const TokenTree* prev2, const TokenTree& t) {
@@ -145,6 +150,11 @@ private:
                 return;  // macro call: name!(...) or name![...]
         }
         if (const Punct* q = t.punct()) {
+            // `x.0 .1`: an integer written against a "." would lex as a float.
+            if (q->ch == '.' && prev.literal() && ends_in_digit(prev.literal()->text)) {
+                out_.push_back(' ');
+                return;
+            }
             if (q->ch == ',' || q->ch == ';' || q->ch == '.' || q->ch == '?') return;
             if (q->ch == ':' && q->spacing == Spacing::Alone) return;  // `x: T`
             if (q->ch == ':' && q->spacing == Spacing::Joint) {
