@@ -26,10 +26,12 @@ void run_case(const Case& c) {
         return;
     }
     if (const auto* expected = c.section("output")) {
-        EXPECT_EQ(trim(syntax::to_source(tokens)), *expected);
+        EXPECT_EQ(syntax::to_compact_source(tokens), normalized(*expected))
+            << "printed:\n"
+            << syntax::to_source(tokens);
     }
     if (const auto* expected = c.section("skeleton")) {
-        EXPECT_EQ(syntax::to_compact_source(skeleton(call, tokens)), *expected);
+        EXPECT_EQ(syntax::to_compact_source(skeleton(call, tokens)), normalized(*expected));
     }
     check_origins(call, tokens);
     check_spacing(call, tokens);

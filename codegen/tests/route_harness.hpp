@@ -73,6 +73,23 @@ inline std::vector<Case> load_cases(const std::string& file) {
     return cases;
 }
 
+// Expected source text in the form the output is compared in: lexed and
+// printed on one line, so that only the tokens count, not the layout.
+// A skeleton's `$` stands alone whatever follows it.
+inline void loosen_placeholders(TokenStream& s) {
+    for (auto& t : s) {
+        if (auto* p = t.punct(); p && p->ch == '$') p->spacing = syntax::Spacing::Alone;
+        if (auto* g = t.group()) loosen_placeholders(g->stream);
+    }
+}
+
+inline std::string normalized(const std::string& text) {
+    auto lexed = syntax::lex_at(text, Span{});
+    if (!lexed) return "<expected text does not lex: " + lexed.error().message + ">";
+    loosen_placeholders(*lexed);
+    return syntax::to_compact_source(*lexed);
+}
+
 // A macro call cut out of lexed source text.
 struct Call {
     SourceMap map;
@@ -235,7 +252,7 @@ inline TokenStream skeleton(const Call& call, const TokenStream& out) {
             }
         } else if (!in_run) {
             in_run = true;
-            s.push(syntax::Ident{"$", false, call.call_site});
+            s.push(syntax::Punct{'$', syntax::Spacing::Alone, call.call_site});
         }
     }
     return s;
