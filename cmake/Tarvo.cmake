@@ -32,6 +32,8 @@ function(tarvo_layer name)
   tarvo_strict(${name})
 endfunction()
 
+set(_tarvo_test_support ${CMAKE_CURRENT_LIST_DIR}/../tests/support)
+
 # tarvo_tests(NAME SOURCES... DEPS ...): one GoogleTest binary, registered with CTest.
 function(tarvo_tests name)
   if(NOT TARVO_BUILD_TESTS)
@@ -41,10 +43,13 @@ function(tarvo_tests name)
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE ${T_DEPS} GTest::gtest GTest::gtest_main)
   target_compile_definitions(${name} PRIVATE TARVO_TEST_DATA="${CMAKE_CURRENT_SOURCE_DIR}/data")
+  target_include_directories(${name} PRIVATE ${_tarvo_test_support})
   tarvo_strict(${name})
   # GoogleTest's assertion macros are if-else statements: `if (x) EXPECT_EQ(...)` is idiomatic.
   if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
     target_compile_options(${name} PRIVATE -Wno-dangling-else)
   endif()
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 600)
+  # The names that the tests give their cases (tests/support/param_name.hpp),
+  # not the printed parameter values: those can be whole expressions or bytes.
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES PROPERTIES TIMEOUT 600)
 endfunction()

@@ -3,6 +3,7 @@
 // message each.
 #include <gtest/gtest.h>
 
+#include "param_name.hpp"
 #include "route_harness.hpp"
 
 namespace tarvo::codegen::test {
@@ -47,7 +48,8 @@ TEST_P(RouteExpansion, MatchesTheDataFile) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Route, RouteExpansion,
-                         ::testing::Values("success.txt", "errors.txt", "panic.txt"));
+                         ::testing::Values("success.txt", "errors.txt", "panic.txt"),
+                         tarvo::testing::param_name([](const auto& file) { return std::string(file); }));
 
 }  // namespace
 }  // namespace tarvo::codegen::test

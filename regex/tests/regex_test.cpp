@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "param_name.hpp"
 #include "tarvo/regex/regex.hpp"
 
 namespace {
@@ -99,7 +100,8 @@ INSTANTIATE_TEST_SUITE_P(
         CompileCase{"\\x{000000041}", "ok 1"},
         CompileCase{"\\uD800", "got invalid fixed length hexadecimal number"},
         CompileCase{"\\8", "backreferences are not supported"},
-        CompileCase{"\\<\\>\\!\\_", "ok 1"}));
+        CompileCase{"\\<\\>\\!\\_", "ok 1"}),
+    tarvo::testing::param_name([](const CompileCase& c) { return c.pattern; }));
 
 INSTANTIATE_TEST_SUITE_P(
     Limits, CompileDecision,
@@ -120,7 +122,8 @@ INSTANTIATE_TEST_SUITE_P(
                       CompileCase{"a{1000000}", "compiled regex exceeded size limit"},
                       CompileCase{"(?:a{1000}){1000}", "compiled regex exceeded size limit"},
                       CompileCase{"\\w{1000}{1000}{1000}{1000}", "compiled regex exceeded size limit"},
-                      CompileCase{"[a-z]{1000}{100}", "ok 1"}));
+                      CompileCase{"[a-z]{1000}{100}", "ok 1"}),
+    tarvo::testing::param_name([](const CompileCase& c) { return c.pattern; }));
 
 struct MatchCase {
     std::string pattern;
@@ -174,7 +177,8 @@ INSTANTIATE_TEST_SUITE_P(
         MatchCase{"(?mR)$", "a\r\n", "1-1"},
         MatchCase{"(?R).+", "a\rb", "0-1"},
         MatchCase{"\\Aa|b\\z", "ab", "0-1"},
-        MatchCase{"\\b{end-half}", "ab c", "2-2"}));
+        MatchCase{"\\b{end-half}", "ab c", "2-2"}),
+    tarvo::testing::param_name([](const MatchCase& c) { return c.pattern; }));
 
 TEST(Regex, ReportsItsTextAndGroups) {
     auto re = Regex::compile("((?s-m)^/(?P<id>[^/]+)(x)(?<tail>.*))$");

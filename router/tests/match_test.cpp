@@ -1,6 +1,7 @@
 // Matching request paths with finished definitions.
 #include <gtest/gtest.h>
 
+#include "param_name.hpp"
 #include "tarvo/router/resource.hpp"
 
 namespace tarvo::router {
@@ -54,7 +55,8 @@ INSTANTIATE_TEST_SUITE_P(Paths, PathMatch, ::testing::Values(
     Case{{"/{a}/{b:\\d+}"}, false, "/x/y", kNone},
     Case{{"/{a:(?P<d>\\d)?x}"}, false, "/x", PathParams{{"a", "x"}}},
     Case{{"/a/{x}", "/b/{y}"}, false, "/b/1", PathParams{{"y", "1"}}},
-    Case{{"/a/{x}", "/b/{y}"}, false, "/c/1", kNone}));
+    Case{{"/a/{x}", "/b/{y}"}, false, "/c/1", kNone}),
+    tarvo::testing::param_name([](const Case& c) { return c.patterns[0] + " " + c.path; }));
 // clang-format on
 
 TEST(PathMatch, EmptyListMatchesNothing) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "build_outcome.hpp"
+#include "param_name.hpp"
 
 namespace tarvo::router {
 namespace {
@@ -64,7 +65,8 @@ INSTANTIATE_TEST_SUITE_P(Patterns, AcceptedPattern, ::testing::Values(
     Accepted{"/test", true, {L("/test")}, std::nullopt, {}, {}},
     Accepted{"/user/{id}", true, {L("/user/"), P("id")}, R"(((?s-m)^/user/(?P<id>[^/]+))(/|$))", {"id"}, {}},
     Accepted{"/files/{tail}*", true, {L("/files/"), P("tail")}, R"(((?s-m)^/files/(?P<tail>.*)))", {"tail"}, {1}},
-    Accepted{"/files/*", true, {}, R"(((?s-m)^)(/|$))", {}, {2}}));
+    Accepted{"/files/*", true, {}, R"(((?s-m)^)(/|$))", {}, {2}}),
+    tarvo::testing::param_name([](const Accepted& c) { return c.pattern; }));
 // clang-format on
 
 struct Refused {
@@ -102,7 +104,8 @@ INSTANTIATE_TEST_SUITE_P(Patterns, RefusedPattern, ::testing::Values(
     Refused{segments(17), "Only 16 dynamic segments are allowed, provided: 17"},
     Refused{segments(16, "/{tail}*"), "Only 16 dynamic segments are allowed, provided: 17"},
     // The count is checked before the bad name reaches the engine.
-    Refused{segments(16, "/{}"), "Only 16 dynamic segments are allowed, provided: 17"}));
+    Refused{segments(16, "/{}"), "Only 16 dynamic segments are allowed, provided: 17"}),
+    tarvo::testing::param_name([](const Refused& c) { return c.pattern; }));
 // clang-format on
 
 TEST(SegmentLimit, SixteenDynamicSegmentsAreAccepted) {
