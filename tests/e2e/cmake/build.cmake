@@ -1,6 +1,7 @@
 # Builds the stub framework and the enabled pass fixtures in one cargo run,
 # and writes a manifest of what the other tests run: each fixture's test
-# program, and the framework library that the fail fixtures compile against.
+# program, the framework library that the fail fixtures compile against, and
+# the bridge's plug-in library.
 #
 # -DCARGO=... -DWORKSPACE=... -DMANIFEST=... -DFIXTURES=a,b,c
 cmake_minimum_required(VERSION 3.25)
@@ -48,6 +49,10 @@ while(NOT remaining STREQUAL "")
         string(APPEND manifest "set(E2E_TARVO_WEB \"${file}\")\nset(E2E_DEPS \"${deps}\")\n")
       endif()
     endforeach()
+  elseif(name STREQUAL "tarvo_web_codegen" AND kind STREQUAL "proc-macro")
+    # The bridge as a compiler plug-in, for the IDE check.
+    string(JSON file GET "${line}" filenames 0)
+    string(APPEND manifest "set(E2E_BRIDGE_DYLIB \"${file}\")\n")
   elseif(kind STREQUAL "test")
     string(JSON exe GET "${line}" executable)
     string(APPEND manifest "set(E2E_EXE_${name} \"${exe}\")\n")

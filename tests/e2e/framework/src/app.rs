@@ -1,4 +1,8 @@
+use std::any::Any;
+use std::rc::Rc;
+
 use crate::dev::{AppService, HttpServiceFactory};
+use crate::web::Data;
 use crate::{HttpRequest, HttpResponse};
 
 /// An application: services registered in order, and a dispatcher that runs
@@ -6,11 +10,28 @@ use crate::{HttpRequest, HttpResponse};
 #[derive(Default)]
 pub struct App {
     config: AppService,
+    data: Vec<Rc<dyn Any>>,
+}
+
+/// One row of an application's route table.
+#[derive(Debug, Clone, PartialEq, Eq)]
+pub struct RouteInfo {
+    pub name: Option<String>,
+    pub pattern: String,
+    /// What the resource's guards check: the method guard first, then the
+    /// guards of `guard = "..."` options ("if path::to::function").
+    pub guards: Vec<String>,
 }
 
 impl App {
     pub fn new() -> App {
         App::default()
+    }
+
+    /// Registers state that handlers take as a `web::Data<T>` parameter.
+    pub fn app_data<T: 'static>(mut self, data: Data<T>) -> App {
+        self.data.push(Rc::new(data));
+        self
     }
 
     pub fn service<F: HttpServiceFactory>(mut self, factory: F) -> App {
@@ -22,6 +43,7 @@ impl App {
     /// all accept the request answers it, through its middleware; without
     /// one the answer is 404.
     pub async fn call(&self, mut req: HttpRequest) -> HttpResponse {
+        req.app_data = self.data.clone();
         for resource in &self.config.resources {
             if let Some(match_info) = resource.match_path(&req.path) {
                 if resource.accepts(&req) {
@@ -31,6 +53,16 @@ impl App {
             }
         }
         HttpResponse::NotFound().body("no resource answers")
+    }
+
+    /// The registered resources, in order.
+    pub fn routes(&self) -> Vec<RouteInfo> {
+        let info = |r: &crate::Resource| RouteInfo {
+            name: r.resource_name().map(str::to_string),
+            pattern: r.pattern().to_string(),
+            guards: r.guard_descriptions(),
+        };
+        self.config.resources.iter().map(info).collect()
     }
 
     /// The patterns of the registered resources, in order.

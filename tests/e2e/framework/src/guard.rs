@@ -24,6 +24,11 @@ impl<'a> GuardContext<'a> {
 
 pub trait Guard: 'static {
     fn check(&self, ctx: &GuardContext<'_>) -> bool;
+
+    /// What the guard checks, for route tables.
+    fn describe(&self) -> String {
+        std::any::type_name::<Self>().to_string()
+    }
 }
 
 /// A guard made from a function.
@@ -32,6 +37,9 @@ pub struct FnGuard<F>(F);
 impl<F: Fn(&GuardContext<'_>) -> bool + 'static> Guard for FnGuard<F> {
     fn check(&self, ctx: &GuardContext<'_>) -> bool {
         (self.0)(ctx)
+    }
+    fn describe(&self) -> String {
+        format!("if {}", std::any::type_name::<F>())
     }
 }
 
@@ -45,6 +53,9 @@ pub struct MethodGuard(http::Method);
 impl Guard for MethodGuard {
     fn check(&self, ctx: &GuardContext<'_>) -> bool {
         *ctx.method() == self.0
+    }
+    fn describe(&self) -> String {
+        self.0.to_string()
     }
 }
 
@@ -93,6 +104,10 @@ impl AnyGuard {
 impl Guard for AnyGuard {
     fn check(&self, ctx: &GuardContext<'_>) -> bool {
         self.0.iter().any(|g| g.check(ctx))
+    }
+    fn describe(&self) -> String {
+        let all: Vec<String> = self.0.iter().map(|g| g.describe()).collect();
+        all.join("|")
     }
 }
 

@@ -19,8 +19,9 @@ mod resource;
 mod response;
 pub mod rt;
 pub mod test;
+pub mod web;
 
-pub use app::App;
+pub use app::{App, RouteInfo};
 pub use handler::Handler;
 pub use request::HttpRequest;
 pub use resource::Resource;

@@ -31,3 +31,19 @@ impl Transform for DefaultHeaders {
         })
     }
 }
+
+/// Prints one line per request to standard output: method, path and the
+/// status of the response.
+#[derive(Clone, Default)]
+pub struct Logger;
+
+impl Transform for Logger {
+    fn call(&self, req: HttpRequest, next: Next) -> BoxFuture<HttpResponse> {
+        let line = format!("{} {}", req.method(), req.path());
+        Box::pin(async move {
+            let res = next.call(req).await;
+            println!("  [log] {} -> {}", line, res.status());
+            res
+        })
+    }
+}

@@ -54,6 +54,11 @@ impl Resource {
         self.name.as_deref()
     }
 
+    /// What each guard checks, in registration order.
+    pub fn guard_descriptions(&self) -> Vec<String> {
+        self.guards.iter().map(|g| g.describe()).collect()
+    }
+
     /// The dynamic segments' values when the path matches the pattern.
     pub(crate) fn match_path(&self, path: &str) -> Option<Vec<(String, String)>> {
         crate::app::match_pattern(&self.pattern, path)

@@ -19,6 +19,8 @@ impl TestRequest {
             path: "/".to_string(),
             headers: Vec::new(),
             match_info: Vec::new(),
+            body: String::new(),
+            app_data: Default::default(),
         })
     }
     pub fn get() -> TestRequest {
@@ -37,6 +39,10 @@ impl TestRequest {
     }
     pub fn insert_header(mut self, (name, value): (&str, &str)) -> TestRequest {
         self.0.headers.push((name.to_string(), value.to_string()));
+        self
+    }
+    pub fn set_payload(mut self, body: impl Into<String>) -> TestRequest {
+        self.0.body = body.into();
         self
     }
     pub fn to_request(self) -> HttpRequest {
