@@ -1,12 +1,12 @@
 #!/usr/bin/env bash
 # Builds everything and runs all tests.
-#   scripts/test.sh             g++, RelWithDebInfo, unit tests + end-to-end suite (build/test)
+#   scripts/test.sh             g++, RelWithDebInfo, unit tests + end-to-end suite (build/test,
+#                               the build directory of scripts/example.sh)
 #   scripts/test.sh --sanitize  clang++ with AddressSanitizer + UBSan, unit tests (build/asan)
 set -euo pipefail
 cd "$(dirname "$0")/.."
-[ -d "$HOME/.cargo/bin" ] && PATH="$HOME/.cargo/bin:$PATH"
+. scripts/build-dir.sh
 
-jobs=$(nproc 2>/dev/null || echo 2)
 if [ "${1:-}" = "--sanitize" ]; then
   dir=build/asan
   cmake -S . -B "$dir" -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=Debug \
@@ -14,8 +14,8 @@ if [ "${1:-}" = "--sanitize" ]; then
   export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
   export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 else
-  dir=build/test
-  cmake -S . -B "$dir" -G Ninja -DCMAKE_CXX_COMPILER=g++ -DCMAKE_BUILD_TYPE=RelWithDebInfo
+  dir=$build_dir
+  configure_build
 fi
 cmake --build "$dir" -j "$jobs"
 ctest --test-dir "$dir" --output-on-failure -j "$jobs"
