@@ -49,7 +49,9 @@ TEST_P(RouteExpansion, MatchesTheDataFile) {
 
 INSTANTIATE_TEST_SUITE_P(Route, RouteExpansion,
                          ::testing::Values("success.txt", "errors.txt", "panic.txt"),
-                         tarvo::testing::param_name([](const auto& file) { return std::string(file); }));
+                         tarvo::testing::param_name([](const auto& file) {
+                             return std::string(file);
+                         }));
 
 }  // namespace
 }  // namespace tarvo::codegen::test

@@ -4,12 +4,12 @@
 // struct's bytes) only makes the listing unreadable.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <cctype>
 #include <cstddef>
 #include <string>
 #include <string_view>
-
-#include <gtest/gtest.h>
 
 namespace tarvo::testing {
 

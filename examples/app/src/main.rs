@@ -110,14 +110,28 @@ async fn main() {
         // The method guard comes first, the guards of `guard` options after it.
         let (methods, extra) = route.guards.split_first().expect("a method guard");
         let name = route.name.unwrap_or_default();
-        let row = format!("{:<15} {:<24} {:<12} {}", methods, route.pattern, name, extra.join(" "));
+        let row = format!(
+            "{:<15} {:<24} {:<12} {}",
+            methods,
+            route.pattern,
+            name,
+            extra.join(" ")
+        );
         println!("  {}", row.trim_end());
     }
     println!();
     println!("requests:");
     for (method, path, content_type, body) in REQUESTS {
-        let res = app.call(request(method, path, *content_type, body).to_request()).await;
-        println!("  {:<6} {:<22} -> {} {}", method, path, res.status(), res.body());
+        let res = app
+            .call(request(method, path, *content_type, body).to_request())
+            .await;
+        println!(
+            "  {:<6} {:<22} -> {} {}",
+            method,
+            path,
+            res.status(),
+            res.body()
+        );
     }
 }
 

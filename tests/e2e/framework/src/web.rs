@@ -124,7 +124,10 @@ impl<T: ?Sized> Deref for Data<T> {
 
 impl<T: 'static> FromRequest for Data<T> {
     fn from_request(req: &HttpRequest) -> Result<Self, HttpResponse> {
-        let found = req.app_data.iter().find_map(|d| d.downcast_ref::<Data<T>>());
+        let found = req
+            .app_data
+            .iter()
+            .find_map(|d| d.downcast_ref::<Data<T>>());
         found.cloned().ok_or_else(|| {
             HttpResponse::InternalServerError().body(format!(
                 "no state of type {} registered",
