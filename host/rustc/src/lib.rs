@@ -100,24 +100,24 @@
 //! Names start with a letter or `_` and go on with letters, digits, `_`,
 //! `.`, `[` or `]`; each appears once; at most 16 dynamic segments. The
 //! pattern is checked while the program compiles: a malformed one fails the
-//! build at its attribute with "custom attribute panicked" and the reason.
+//! build at its attribute with `custom attribute panicked` and the reason.
 //! The whole language, the expression syntax that custom segments accept and
 //! every refusal are described in `docs/path-patterns.md` in the repository.
 //!
 //! # Errors and what fixes them
 //!
-//! A refused path pattern stops the build with "custom attribute panicked"
+//! A refused path pattern stops the build with `custom attribute panicked`
 //! and the pattern parser's message:
 //!
 //! | message | fix |
 //! |---|---|
-//! | pattern "{id" contains malformed dynamic segment | close the segment: `{id}` |
-//! | custom regex is not supported for tail match | a tail segment takes no expression: `{tail}*` |
-//! | Only 16 dynamic segments are allowed, provided: N | use fewer segments |
-//! | Wrong path pattern: "..." empty capture group names are not allowed | name the segment: `{id}`, not `{}` |
-//! | Wrong path pattern: "..." invalid group name | a name of letters, digits and `_` that starts with a letter or `_` |
-//! | Wrong path pattern: "..." duplicate capture group name | every segment name once |
-//! | Wrong path pattern: "..." and the expression engine's reason | fix the custom expression |
+//! | `pattern "{id" contains malformed dynamic segment` | close the segment: `{id}` |
+//! | `custom regex is not supported for tail match` | a tail segment takes no expression: `{tail}*` |
+//! | `Only 16 dynamic segments are allowed, provided: N` | use fewer segments |
+//! | `Wrong path pattern: "..." empty capture group names are not allowed` | name the segment: `{id}`, not `{}` |
+//! | `Wrong path pattern: "..." invalid group name` | a name of letters, digits and `_` that starts with a letter or `_` |
+//! | `Wrong path pattern: "..." duplicate capture group name` | every segment name once |
+//! | `Wrong path pattern: "..."` and the expression engine's reason | fix the custom expression |
 //!
 //! ```compile_fail
 //! #[tarvo_web::get("/user/{id")] // pattern "{id" contains malformed dynamic segment
@@ -130,27 +130,27 @@
 //!
 //! | message | cause | fix |
 //! |---|---|---|
-//! | expected string literal, then invalid service definition, expected #\[\<method\>("\<path\>")\] | no path, or the path is not a string literal (`#[get]`, `#[get(PATH)]`, `#[get(path = "/x")]`) | `#[get("/x")]` |
-//! | Multiple paths specified! There should be only one. | a second literal after the path | one path per attribute; use [`routes`] for several |
-//! | unexpected token | something after the path without a comma, or after the arguments | separate options with commas |
-//! | Unknown attribute key is specified; allowed: guard, method and wrap | an option other than `name`, `guard`, `wrap` and `method` (the message leaves out `name`, which is accepted all the same) | check the spelling: the option names are lower case |
-//! | Attribute name expects literal string | `name = ident` or a number | `name = "..."` |
-//! | Attribute guard expects literal string | `guard = my_guard` | `guard = "my_guard"` |
-//! | Attribute wrap expects type | `wrap = Logger::default()` | `wrap = "Logger::default()"` |
-//! | Attribute method expects literal string | `method = GET` | `method = "GET"` |
-//! | HTTP method forbidden here; to handle multiple methods, use \`route\` instead | a `method` option on a method attribute (`#[get(.., method = "POST")]`) | `#[route("/x", method = "GET", method = "POST")]` |
-//! | HTTP method must be uppercase: \`get\` | a method that is not all capital letters | `method = "GET"` |
-//! | HTTP method defined more than once: \`GET\` | the same method twice | name each method once |
-//! | The #\[route(..)\] macro requires at least one \`method\` attribute | [`route`] without `method` | add `method = "GET"`, or use [`get`] |
-//! | Function has no return type. Cannot be used as handler | a handler without `->` | declare it: `-> impl Responder`, `-> HttpResponse` |
-//! | expected \`fn\` (and the like) | a route attribute on something that is not a function | put it on a handler function |
-//! | The #\[routes\] macro requires at least one \`#\[\<method\>(..)\]\` attribute. | [`routes`] with no method attribute under it | stack `#[get("/a")]` and the like under `#[routes]` |
-//! | expected attribute arguments in parentheses: #\[get(...)\] | a stacked `#[get]` without a path under [`routes`] | `#[get("/a")]` |
-//! | missing arguments for scope macro, expected: #\[scope("/prefix")\] | `#[scope]` | `#[scope("/api")]` |
-//! | argument to scope macro is not a string literal, expected: #\[scope("/prefix")\] | `#[scope(prefix = "/api")]`, two literals | one string literal |
-//! | scopes should not have trailing slashes; see ... | `#[scope("/api/")]` or `#[scope("/")]` | `#[scope("/api")]`, or no scope for the root |
-//! | #\[scope\] macro must be attached to a module | [`scope`] on a function or a struct | put it on a `mod` |
-//! | cannot parse string into token stream | a `guard` or `wrap` string that is not Rust tokens (an unclosed quote) | write the path or expression as in code |
+//! | `expected string literal`, then `invalid service definition, expected #[<method>("<path>")]` | no path, or the path is not a string literal (`#[get]`, `#[get(PATH)]`, `#[get(path = "/x")]`) | `#[get("/x")]` |
+//! | `Multiple paths specified! There should be only one.` | a second literal after the path | one path per attribute; use [`routes`] for several |
+//! | `unexpected token` | something after the path without a comma, or after the arguments | separate options with commas |
+//! | `Unknown attribute key is specified; allowed: guard, method and wrap` | an option other than `name`, `guard`, `wrap` and `method` (the message leaves out `name`, which is accepted all the same) | check the spelling: the option names are lower case |
+//! | `Attribute name expects literal string` | `name = ident` or a number | `name = "..."` |
+//! | `Attribute guard expects literal string` | `guard = my_guard` | `guard = "my_guard"` |
+//! | `Attribute wrap expects type` | `wrap = Logger::default()` | `wrap = "Logger::default()"` |
+//! | `Attribute method expects literal string` | `method = GET` | `method = "GET"` |
+//! | `` HTTP method forbidden here; to handle multiple methods, use `route` instead `` | a `method` option on a method attribute (`#[get(.., method = "POST")]`) | `#[route("/x", method = "GET", method = "POST")]` |
+//! | `` HTTP method must be uppercase: `get` `` | a method that is not all capital letters | `method = "GET"` |
+//! | `` HTTP method defined more than once: `GET` `` | the same method twice | name each method once |
+//! | `` The #[route(..)] macro requires at least one `method` attribute `` | [`route`] without `method` | add `method = "GET"`, or use [`get`] |
+//! | `Function has no return type. Cannot be used as handler` | a handler without `->` | declare it: `-> impl Responder`, `-> HttpResponse` |
+//! | `` expected `fn` `` and the like | a route attribute on something that is not a function | put it on a handler function |
+//! | `` The #[routes] macro requires at least one `#[<method>(..)]` attribute. `` | [`routes`] with no method attribute under it | stack `#[get("/a")]` and the like under `#[routes]` |
+//! | `expected attribute arguments in parentheses: #[get(...)]` | a stacked `#[get]` without a path under [`routes`] | `#[get("/a")]` |
+//! | `missing arguments for scope macro, expected: #[scope("/prefix")]` | `#[scope]` | `#[scope("/api")]` |
+//! | `argument to scope macro is not a string literal, expected: #[scope("/prefix")]` | `#[scope(prefix = "/api")]`, two literals | one string literal |
+//! | `scopes should not have trailing slashes; see https://tarvo.rs/docs/scopes#avoid-trailing-slashes` | `#[scope("/api/")]` or `#[scope("/")]` | `#[scope("/api")]`, or no scope for the root |
+//! | `#[scope] macro must be attached to a module` | [`scope`] on a function or a struct | put it on a `mod` |
+//! | `cannot parse string into token stream` | a `guard` or `wrap` string that is not Rust tokens (an unclosed quote) | write the path or expression as in code |
 //!
 //! ```compile_fail
 //! #[tarvo_web::route("/items")] // requires at least one `method` attribute
@@ -228,12 +228,16 @@ attribute_macros! {
     /// `guard` (repeatable) and `wrap` (repeatable); see
     /// [route options](crate#route-options). The path is a
     /// [pattern](crate#path-patterns). Errors that only `route` reports:
-    /// "The #\[route(..)\] macro requires at least one \`method\` attribute"
-    /// (add a `method` option), "HTTP method must be uppercase: \`get\`"
-    /// (write the method in capitals; custom methods too), "HTTP method defined
-    /// more than once" (drop the second) and "Attribute method expects literal
-    /// string" (`method = "GET"`, not `method = GET`); all others are listed
-    /// under [errors](crate#errors-and-what-fixes-them).
+    ///
+    /// - `` The #[route(..)] macro requires at least one `method` attribute ``:
+    ///   add a `method` option;
+    /// - `` HTTP method must be uppercase: `get` ``: write the method in
+    ///   capitals, custom methods too;
+    /// - `` HTTP method defined more than once: `GET` ``: drop the second;
+    /// - `Attribute method expects literal string`: `method = "GET"`, not
+    ///   `method = GET`.
+    ///
+    /// All others are listed under [errors](crate#errors-and-what-fixes-them).
     ///
     /// ```
     /// use tarvo_web::{route, App, HttpResponse};
@@ -266,11 +270,14 @@ attribute_macros! {
     /// and qualified paths such as `#[tarvo_web::get]` are not method
     /// attributes here.
     ///
-    /// Errors: "The #\[routes\] macro requires at least one
-    /// \`#\[\<method\>(..)\]\` attribute." (stack at least one method
-    /// attribute under it), "expected attribute arguments in parentheses:
-    /// #\[get(...)\]" (give the stacked attribute its path), and every error
-    /// of a single route attribute ([errors](crate#errors-and-what-fixes-them)).
+    /// Errors:
+    ///
+    /// - `` The #[routes] macro requires at least one `#[<method>(..)]` attribute. ``:
+    ///   stack at least one method attribute under it;
+    /// - `expected attribute arguments in parentheses: #[get(...)]`: give the
+    ///   stacked attribute its path, `#[get("/a")]`;
+    /// - every error of a single route attribute
+    ///   ([errors](crate#errors-and-what-fixes-them)).
     ///
     /// ```
     /// use tarvo_web::{get, post, routes, App, HttpResponse};
@@ -619,13 +626,16 @@ attribute_macros! {
     /// A module sees only its own imports: import the route attributes
     /// inside it (`use tarvo_web::get;`).
     ///
-    /// Errors: "missing arguments for scope macro, expected:
-    /// #\[scope("/prefix")\]" (`#[scope]`), "argument to scope macro is not a
-    /// string literal, expected: #\[scope("/prefix")\]" (anything but one
-    /// string literal), "scopes should not have trailing slashes; see ..."
-    /// (drop the final `/`), "#\[scope\] macro must be attached to a module"
-    /// (put it on a `mod`). A malformed pattern of a route inside stops the
-    /// `scope` attribute with the pattern's message.
+    /// Errors:
+    ///
+    /// - `missing arguments for scope macro, expected: #[scope("/prefix")]`:
+    ///   `#[scope]` or `#[scope()]`; give the prefix;
+    /// - `argument to scope macro is not a string literal, expected: #[scope("/prefix")]`:
+    ///   anything but one string literal (`#[scope(prefix = "/api")]`);
+    /// - `scopes should not have trailing slashes; see ...`: drop the final `/`;
+    /// - `#[scope] macro must be attached to a module`: put it on a `mod`;
+    /// - a malformed pattern of a route inside stops the `scope` attribute
+    ///   with the pattern's message.
     ///
     /// ```
     /// use tarvo_web::{scope, App};
