@@ -206,13 +206,14 @@ bool FileExpansion::has_errors() const {
                                 [](const Diagnostic& d) { return d.level == Level::Error; });
 }
 
-FileExpansion expand_file(syntax::SourceMap& map, syntax::FileId file) {
+FileExpansion expand_file(syntax::SourceMap& map, syntax::FileId file, Edition edition) {
     FileExpansion out;
     auto lexed = syntax::lex_file(map, file);
     if (!lexed) {
         out.diagnostics.push_back(lex_failure(map, file, lexed.error()));
         return out;
     }
+    mark_edition_names(lexed.value(), edition);
     // The file must be items the compiler accepts before anything in it is
     // expanded; errors at the end of the input point just past its text.
     const auto size = static_cast<std::uint32_t>(map.text(file).size());

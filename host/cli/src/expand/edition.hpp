@@ -1,0 +1,19 @@
+// The language edition of the files being expanded. The parser knows the
+// keywords of the 2021 edition; in the 2015 edition `async`, `await` and
+// `try` are plain names (`mod try;`, `try!(...)`), so before a 2015 file is
+// parsed those identifiers are marked raw, which is how a later edition
+// spells the same name. What expansion leaves alone is printed as written;
+// expanded code that names them prints `r#try`, which every edition reads
+// as the same name. (`dyn` is left alone: in 2015 it is a keyword before a
+// trait bound and a name elsewhere, and the parser takes it as the keyword.)
+#pragma once
+
+#include "tarvo/syntax/token.hpp"
+
+namespace tarvo::cli {
+
+enum class Edition { E2015, E2018, E2021, E2024 };
+
+void mark_edition_names(syntax::TokenStream& tokens, Edition edition);
+
+}  // namespace tarvo::cli
