@@ -38,7 +38,6 @@ struct RegexOptions {
 
 struct TokensOptions {
     std::string path;
-    Edition edition = Edition::E2021;
     bool help = false;
 };
 

@@ -16,15 +16,14 @@ namespace tarvo::cli {
 namespace {
 
 constexpr const char* kUsage =
-    "usage: tarvo-codegen tokens [--edition YEAR] FILE\n\n"
-    "Lexes the Rust file FILE (\"-\" reads standard input) and prints its token\n"
-    "trees, one per line:\n"
+    "usage: tarvo-codegen tokens FILE\n\n"
+    "Lexes the Rust file FILE (edition 2021; \"-\" reads standard input) and prints\n"
+    "its token trees, one per line:\n"
     "  LINE:COLUMN open DELIM | close DELIM | ident TEXT | punct CHAR joint|alone |\n"
     "  literal TEXT\n"
     "Doc comments appear as the #[doc = \"...\"] attributes they stand for.\n"
     "Control characters other than tabs in literals are shown escaped (\\u{1b}).\n\n"
     "options:\n"
-    "  --edition YEAR  2015, 2018, 2021 (default) or 2024\n"
     "  -h, --help      show this help\n\n"
     "exit status: 0 done; 1 when the file is not valid Rust tokens (reported as\n"
     "FILE:LINE:COLUMN: MESSAGE); 2 bad usage, an unreadable file or unwritable output.\n";

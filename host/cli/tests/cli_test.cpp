@@ -263,6 +263,23 @@ TEST(Cli, CheckAndFrom) {
     EXPECT_NE(texts.out.find("\"haystack\":\"x-\",\"captures\":[[0,2],[1,2]]"), std::string::npos) << texts.out;
 }
 
+// The edition decides the keywords: a 2015 file that uses `try` and
+// `async` as names parses with --edition 2015, and what expansion leaves
+// alone is printed as written.
+TEST(Cli, EditionDecidesTheKeywords) {
+    EXPECT_EQ(run_program("expand edition2015.rs").status, 1);
+    const Outcome r = run_program("expand --edition 2015 edition2015.rs");
+    EXPECT_EQ(r.status, 0) << r.err;
+    const std::string original = slurp(kData + "/edition2015.rs");
+    const std::string kept = original.substr(original.find("mod try {"), original.find("#[get") - original.find("mod try {"));
+    EXPECT_NE(r.out.find(kept), std::string::npos) << r.out;
+    if (testing::entry_wired("get")) {
+        // Expanded code spells the names raw, as every edition reads them.
+        EXPECT_NE(r.out.find("r#try!(r#try::r#async())"), std::string::npos) << r.out;
+        EXPECT_EQ(run_program("routes --edition=2015 edition2015.rs").status, 0);
+    }
+}
+
 TEST(Cli, RoutesWarnAboutDuplicatesWithStatusZero) {
     if (!testing::entry_wired("routes") || !testing::entry_wired("get"))
         GTEST_SKIP() << "route entries not in this build";
