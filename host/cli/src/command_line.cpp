@@ -17,13 +17,35 @@ void add_help(CLI::App& app, bool& help) {
     app.add_flag("-h,--help", help);
 }
 
+// The parser reads a list operand written "[a,b]" as its items, which would
+// turn the expression "[[:alpha:]]" into ":alpha:". Every argument that
+// begins with '[' (or with the guard itself) gets a guard byte in front on
+// the way in, and every value loses it on the way out: a one-to-one mapping
+// that the parser never sees through.
+constexpr char kGuard = '\x01';
+
+std::string guarded(const std::string& arg) {
+    return !arg.empty() && (arg.front() == '[' || arg.front() == kGuard) ? kGuard + arg : arg;
+}
+
+void unguard(std::string& value) {
+    if (!value.empty() && value.front() == kGuard) value.erase(0, 1);
+}
+
+void unguard(std::vector<std::string>& values) {
+    for (auto& v : values) unguard(v);
+}
+
 // Runs the parser; the message of a usage problem, if any.
 std::optional<Problem> run(CLI::App& app, Arguments args) {
-    std::vector<std::string> reversed(args.rbegin(), args.rend());  // the parser's order
+    std::vector<std::string> reversed;  // the parser's order
+    for (auto it = args.rbegin(); it != args.rend(); ++it) reversed.push_back(guarded(*it));
     try {
         app.parse(reversed);
     } catch (const CLI::ParseError& e) {
-        return std::string(e.what());
+        std::string message = e.what();
+        std::erase(message, kGuard);
+        return message;
     }
     return std::nullopt;
 }
@@ -62,7 +84,11 @@ void add_common(CLI::App& app, CommonOptions& o, CommonText& t) {
     app.add_option("--edition", t.edition);
 }
 
-std::optional<Problem> finish_common(CommonOptions& o, const CommonText& t) {
+std::optional<Problem> finish_common(CommonOptions& o, CommonText& t) {
+    unguard(o.paths);
+    unguard(t.error_format);
+    unguard(t.colour);
+    unguard(t.edition);
     std::size_t i = 0;
     if (auto p = choose(t.error_format, "error format", {"human", "json"}, "human or json", i))
         return p;
@@ -88,6 +114,7 @@ Result<ExpandOptions, std::string> parse_expand_options(Arguments args) {
     std::string out;
     auto* out_option = app.add_option("-o,--out", out);
     if (auto p = run(app, args)) return err(std::move(*p));
+    unguard(out);
     if (out_option->count() > 0) o.out_dir = out;
     if (auto p = finish_common(o.common, text)) return err(std::move(*p));
     return o;
@@ -116,6 +143,8 @@ Result<PatternOptions, std::string> parse_pattern_options(Arguments args) {
     std::string from;
     auto* from_option = app.add_option("--from", from);
     if (auto p = run(app, args)) return err(std::move(*p));
+    unguard(o.patterns);
+    unguard(from);
     if (from_option->count() > 0) o.from = from;
     if (!o.help && o.patterns.empty() && !o.from) return err(std::string("no pattern given"));
     return o;
@@ -125,8 +154,13 @@ Result<RegexOptions, std::string> parse_regex_options(Arguments args) {
     RegexOptions o;
     // Every argument after "--match" is a text, even one that looks like an
     // option, so that any text can be searched.
+    // A "--" right after it is skipped, as a separator that makes this plain.
     const auto match = std::find(args.begin(), args.end(), "--match");
-    if (match != args.end()) o.texts.emplace(match + 1, args.end());
+    if (match != args.end()) {
+        auto first = match + 1;
+        if (first != args.end() && *first == "--") ++first;
+        o.texts.emplace(first, args.end());
+    }
     CLI::App app;
     add_help(app, o.help);
     app.add_option("regexes", o.regexes);
@@ -138,6 +172,9 @@ Result<RegexOptions, std::string> parse_regex_options(Arguments args) {
     if (auto p = run(app, args.first(static_cast<std::size_t>(match - args.begin()))))
         return err(std::move(*p));
     if (o.help) return o;
+    unguard(o.regexes);
+    unguard(from);
+    unguard(match_from);
     if (from_option->count() > 0) o.from = from;
     if (match_from_option->count() > 0) {
         o.match_from = match_from;

@@ -5,7 +5,20 @@
 namespace tarvo::cli {
 
 void append_json_string(std::string& out, std::string_view text) {
-    out += nlohmann::json(text).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+    const std::string dumped =
+        nlohmann::json(text).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+    // The recorded data that lines are compared with writes backspace and
+    // form feed as \u0008 and \u000c, where the library writes \b and \f.
+    for (std::size_t i = 0; i < dumped.size(); ++i) {
+        if (dumped[i] != '\\' || i + 1 == dumped.size()) {
+            out += dumped[i];
+            continue;
+        }
+        const char next = dumped[++i];
+        if (next == 'b') out += "\\u0008";
+        else if (next == 'f') out += "\\u000c";
+        else out += {'\\', next};
+    }
 }
 
 std::string json_string(std::string_view text) {

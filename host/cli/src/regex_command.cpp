@@ -18,7 +18,7 @@ namespace tarvo::cli {
 namespace {
 
 constexpr const char* kUsage =
-    "usage: tarvo-codegen regex [OPTIONS] [--] REGEX... [--match TEXT...]\n"
+    "usage: tarvo-codegen regex [OPTIONS] [--] REGEX... [--match [--] TEXT...]\n"
     "\n"
     "Compiles each regular expression and prints its number of capture groups\n"
     "(group 0 included) and the names of its named groups, or the engine's\n"
@@ -35,7 +35,8 @@ constexpr const char* kUsage =
     "  --from FILE         also read expressions from FILE, one per line (\"-\":\n"
     "                      standard input)\n"
     "  --match             every later argument is a text to search, even one\n"
-    "                      that begins with \"-\" or is an option's name\n"
+    "                      that begins with \"-\" or is an option's name (a\n"
+    "                      \"--\" right after --match only separates)\n"
     "  --match-from FILE   also read texts to search from FILE, one per line\n"
     "  --                  every later argument up to --match is an expression,\n"
     "                      even one that begins with \"-\"\n"

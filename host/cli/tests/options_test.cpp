@@ -55,8 +55,23 @@ TEST(Options, RegexMatchTakesTheRest) {
     EXPECT_TRUE(o->json);
     EXPECT_EQ(o->regexes, (Args{"a+", "-b"}));
     EXPECT_EQ(o->texts, (Args{"--json", "--", "x"}));
+    EXPECT_EQ(parse_regex_options(Args{"a", "--match", "--", "--", "y"})->texts, (Args{"--", "y"}));
     EXPECT_EQ(parse_regex_options(Args{"a", "--match"}).error(), "--match needs a text");
     EXPECT_TRUE(parse_regex_options(Args{"a", "--match-from", "t.txt"})->texts->empty());
+}
+
+// Operands reach the command as given, brackets and all.
+TEST(Options, OperandsAreKeptWhole) {
+    const Args odd{"[[:alpha:]]", "[]", "[a,b]", "\x01[x]", "a,b", "", "'q'"};
+    auto p = parse_pattern_options(odd);
+    ASSERT_TRUE(p.ok()) << p.error();
+    EXPECT_EQ(p->patterns, odd);
+    auto r = parse_regex_options(odd);
+    ASSERT_TRUE(r.ok()) << r.error();
+    EXPECT_EQ(r->regexes, odd);
+    EXPECT_EQ(parse_expand_options(Args{"--out", "[o]", "[x].rs"})->out_dir, "[o]");
+    EXPECT_EQ(parse_pattern_options(Args{"/a", "[b]", "--bogus"}).error(),
+              "The following argument was not expected: --bogus");
 }
 
 TEST(Options, PatternAndTokens) {
