@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <string>
 
+#include <unistd.h>
+
 #include "command_line.hpp"
 #include "commands.hpp"
 #include "expand/source_files.hpp"
@@ -22,7 +24,9 @@ constexpr const char* kUsage =
     "  LINE:COLUMN open DELIM | close DELIM | ident TEXT | punct CHAR joint|alone |\n"
     "  literal TEXT\n"
     "Doc comments appear as the #[doc = \"...\"] attributes they stand for.\n"
-    "Control characters other than tabs in literals are shown escaped (\\u{1b}).\n\n"
+    "On a terminal, control characters other than tabs in literals are shown\n"
+    "escaped (\\u{1b}); into a file or a pipe they are written as the compiler's\n"
+    "dump writes them, so that the two can be compared.\n\n"
     "options:\n"
     "  -h, --help      show this help\n\n"
     "exit status: 0 done; 1 when the file is not valid Rust tokens (reported as\n"
@@ -55,7 +59,9 @@ int run_tokens(Args args) {
         return 1;
     }
     Output out;
-    out.write(terminal_safe(syntax::dump_tokens(*tokens, map), Layout::Kept));
+    std::string dump = syntax::dump_tokens(*tokens, map);
+    if (isatty(STDOUT_FILENO) == 1) dump = terminal_safe(dump, Layout::Kept);
+    out.write(dump);
     if (const std::string reason = out.finish(); !reason.empty()) {
         print_error(write_failure(reason));
         return 2;
