@@ -1,18 +1,18 @@
 // tarvo-codegen tokens FILE: the file's token trees, one line each, in the
 // format that the Rust compiler's own tokens are dumped in.
+#include <unistd.h>
+
 #include <cstdio>
 #include <string>
-
-#include <unistd.h>
 
 #include "command_line.hpp"
 #include "commands.hpp"
 #include "expand/source_files.hpp"
 #include "output.hpp"
-#include "terminal_text.hpp"
 #include "tarvo/syntax/dump.hpp"
 #include "tarvo/syntax/lexer.hpp"
 #include "tarvo/syntax/source_map.hpp"
+#include "terminal_text.hpp"
 
 namespace tarvo::cli {
 namespace {

@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include "test_source.hpp"
+#include "utf8.hpp"
 
 namespace tarvo::cli {
 namespace {
@@ -241,6 +242,25 @@ TEST(Cli, InvalidUtf8IsRefused) {
         EXPECT_EQ(r.status, 2) << args;
         EXPECT_EQ(r.err, message) << args;
         EXPECT_TRUE(r.out.empty()) << args;
+    }
+}
+
+// What is not refused up front, a file name or a source line that is not
+// UTF-8, still gives valid JSON: such bytes become U+FFFD.
+TEST(Cli, JsonStaysUtf8) {
+    const Scratch s;
+    const std::string name = s / "r\xff.rs";
+    fs::copy_file(kData + "/routes/dup.rs", name);
+    {
+        std::ofstream bad(s / "bad.rs", std::ios::binary);
+        bad << "fn f() { let s = \"\xff\"; }\n";
+    }
+    for (const std::string& args : {"routes --json '" + name + "'", "expand --error-format=json '" + (s / "bad.rs") + "'"}) {
+        const Outcome r = run_program(args);
+        const std::string& json = args.starts_with("routes") ? r.out : r.err;
+        EXPECT_FALSE(json.empty()) << args;
+        EXPECT_TRUE(is_utf8(json)) << json;
+        EXPECT_NE(json.find("\xef\xbf\xbd"), std::string::npos) << json;  // U+FFFD
     }
 }
 
