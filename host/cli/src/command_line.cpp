@@ -194,8 +194,12 @@ Result<TokensOptions, std::string> parse_tokens_options(Arguments args) {
     add_help(app, o.help);
     std::vector<std::string> paths;
     app.add_option("file", paths);
+    std::string edition = "2021";
+    app.add_option("--edition", edition);
     if (auto p = run(app, args)) return err(std::move(*p));
     if (o.help) return o;
+    unguard(edition);
+    if (auto p = read_edition(edition, o.edition)) return err(std::move(*p));
     if (paths.size() != 1)
         return err(std::string(paths.empty() ? "no input file" : "one input file only"));
     o.path = paths.front();

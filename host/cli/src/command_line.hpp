@@ -38,6 +38,7 @@ struct RegexOptions {
 
 struct TokensOptions {
     std::string path;
+    Edition edition = Edition::E2021;
     bool help = false;
 };
 

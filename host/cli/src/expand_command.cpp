@@ -41,8 +41,10 @@ options:
   --color WHEN           auto (default: when standard error is a terminal
                          and NO_COLOR is not set), always or never
   --edition YEAR         the edition the files are written in: 2015, 2018,
-                         2021 (default) or 2024. It decides the keywords:
-                         in 2015, async, await and try are plain names
+                         2021 (default) or 2024. It decides the keywords
+                         (in 2015, async, await and try are plain names) and,
+                         before 2021, allows a name right before # " or '
+                         (#kind#value in a macro)
   -h, --help             show this help
 
 A diagnostic shows at most about 140 columns of a long source line, like the

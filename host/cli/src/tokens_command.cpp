@@ -7,6 +7,7 @@
 
 #include "command_line.hpp"
 #include "commands.hpp"
+#include "expand/edition.hpp"
 #include "expand/source_files.hpp"
 #include "output.hpp"
 #include "tarvo/syntax/dump.hpp"
@@ -18,9 +19,9 @@ namespace tarvo::cli {
 namespace {
 
 constexpr const char* kUsage =
-    "usage: tarvo-codegen tokens FILE\n\n"
-    "Lexes the Rust file FILE (edition 2021; \"-\" reads standard input) and prints\n"
-    "its token trees, one per line:\n"
+    "usage: tarvo-codegen tokens [--edition YEAR] FILE\n\n"
+    "Lexes the Rust file FILE (\"-\" reads standard input) and prints its token\n"
+    "trees, one per line:\n"
     "  LINE:COLUMN open DELIM | close DELIM | ident TEXT | punct CHAR joint|alone |\n"
     "  literal TEXT\n"
     "Doc comments appear as the #[doc = \"...\"] attributes they stand for.\n"
@@ -28,6 +29,8 @@ constexpr const char* kUsage =
     "escaped (\\u{1b}); into a file or a pipe they are written as the compiler's\n"
     "dump writes them, so that the two can be compared.\n\n"
     "options:\n"
+    "  --edition YEAR  2015, 2018, 2021 (default) or 2024: before 2021, a name\n"
+    "                  right before # \" or ' is no reserved prefix\n"
     "  -h, --help      show this help\n\n"
     "exit status: 0 done; 1 when the file is not valid Rust tokens (reported as\n"
     "FILE:LINE:COLUMN: MESSAGE); 2 bad usage, an unreadable file or unwritable output.\n";
@@ -49,7 +52,7 @@ int run_tokens(Args args) {
     const std::string name = options.path == "-" ? "<stdin>" : options.path;
     syntax::SourceMap map;
     syntax::FileId file = map.add_file(name, std::move(text.text));
-    auto tokens = syntax::lex_file(map, file);
+    auto tokens = syntax::lex_file(map, file, lex_rules(options.edition));
     if (!tokens) {
         auto at = map.location(file, tokens.error().offset);
         const std::string message = terminal_safe(name) + ":" + std::to_string(at.line) + ":" +

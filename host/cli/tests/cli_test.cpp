@@ -283,11 +283,19 @@ TEST(Cli, CheckAndFrom) {
     EXPECT_NE(texts.out.find("\"haystack\":\"x-\",\"captures\":[[0,2],[1,2]]"), std::string::npos) << texts.out;
 }
 
-// The edition decides the keywords: a 2015 file that uses `try` and
-// `async` as names parses with --edition 2015, and what expansion leaves
-// alone is printed as written.
+// The edition decides the keywords and the reserved prefixes: a 2015 file
+// that uses `try` and `async` as names parses with --edition 2015, a 2018
+// macro template with `#kind#value` lexes before 2021, and what expansion
+// leaves alone is printed as written.
 TEST(Cli, EditionDecidesTheKeywords) {
     EXPECT_EQ(run_program("expand edition2015.rs").status, 1);
+    EXPECT_EQ(run_program("expand edition2018.rs").status, 1);  // a reserved prefix in 2021
+    for (const char* edition : {"2015", "2018"}) {
+        const Outcome old = run_program(std::string("expand --edition ") + edition + " edition2018.rs");
+        EXPECT_EQ(old.status, 0) << old.err;
+        const std::string original = slurp(kData + "/edition2018.rs");
+        EXPECT_EQ(old.out, original.substr(original.find("macro_rules!")));
+    }
     const Outcome r = run_program("expand --edition 2015 edition2015.rs");
     EXPECT_EQ(r.status, 0) << r.err;
     const std::string original = slurp(kData + "/edition2015.rs");

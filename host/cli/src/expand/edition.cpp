@@ -23,6 +23,10 @@ void mark_names(syntax::TokenStream& tokens) {
 
 }  // namespace
 
+syntax::LexRules lex_rules(Edition edition) {
+    return syntax::LexRules{.reserved_prefixes = edition >= Edition::E2021};
+}
+
 void mark_edition_names(syntax::TokenStream& tokens, Edition edition) {
     if (edition == Edition::E2015) mark_names(tokens);
 }

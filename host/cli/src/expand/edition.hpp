@@ -1,4 +1,6 @@
-// The language edition of the files being expanded. The parser knows the
+// The language edition of the files being expanded. Before 2021 a name
+// right before `#`, `"` or `'` is not a reserved prefix (`#kind#value` in a
+// macro is fine), which the lexer's rules say. The parser knows the
 // keywords of the 2021 edition; in the 2015 edition `async`, `await` and
 // `try` are plain names (`mod try;`, `try!(...)`), so before a 2015 file is
 // parsed those identifiers are marked raw, which is how a later edition
@@ -8,11 +10,14 @@
 // trait bound and a name elsewhere, and the parser takes it as the keyword.)
 #pragma once
 
+#include "tarvo/syntax/lexer.hpp"
 #include "tarvo/syntax/token.hpp"
 
 namespace tarvo::cli {
 
 enum class Edition { E2015, E2018, E2021, E2024 };
+
+syntax::LexRules lex_rules(Edition edition);
 
 void mark_edition_names(syntax::TokenStream& tokens, Edition edition);
 

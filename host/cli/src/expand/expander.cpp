@@ -208,7 +208,7 @@ bool FileExpansion::has_errors() const {
 
 FileExpansion expand_file(syntax::SourceMap& map, syntax::FileId file, Edition edition) {
     FileExpansion out;
-    auto lexed = syntax::lex_file(map, file);
+    auto lexed = syntax::lex_file(map, file, lex_rules(edition));
     if (!lexed) {
         out.diagnostics.push_back(lex_failure(map, file, lexed.error()));
         return out;
