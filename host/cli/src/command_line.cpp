@@ -33,13 +33,15 @@ void unguard(std::string& value) {
 }
 
 void unguard(std::vector<std::string>& values) {
-    for (auto& v : values) unguard(v);
+    for (auto& v : values)
+        unguard(v);
 }
 
 // Runs the parser; the message of a usage problem, if any.
 std::optional<Problem> run(CLI::App& app, Arguments args) {
     std::vector<std::string> reversed;  // the parser's order
-    for (auto it = args.rbegin(); it != args.rend(); ++it) reversed.push_back(guarded(*it));
+    for (auto it = args.rbegin(); it != args.rend(); ++it)
+        reversed.push_back(guarded(*it));
     try {
         app.parse(reversed);
     } catch (const CLI::ParseError& e) {

@@ -15,9 +15,12 @@ void append_json_string(std::string& out, std::string_view text) {
             continue;
         }
         const char next = dumped[++i];
-        if (next == 'b') out += "\\u0008";
-        else if (next == 'f') out += "\\u000c";
-        else out += {'\\', next};
+        if (next == 'b')
+            out += "\\u0008";
+        else if (next == 'f')
+            out += "\\u000c";
+        else
+            out += {'\\', next};
     }
 }
 
