@@ -175,7 +175,10 @@ TEST(Cli, OutRefusesToLoseFiles) {
         {"--out '" + (s / "o") + "' '" + (s / "d1") + "' '" + (s / "d2") + "'", "would both be written to"},
         {"--out '" + (s / "o") + "' '" + (s / "d1/x.rs") + "' '" + (s / "d2/x.rs") + "'",
          "would both be written to"},
+        // The same file under another name: a link to the input's folder.
+        {"--out '" + (s / "link") + "' '" + (s / "d1/x.rs") + "'", "would overwrite the input"},
     };
+    fs::create_directory_symlink(s.dir / "d1", s.dir / "link");
     for (const auto& [args, problem] : cases) {
         const Outcome r = run_program("expand " + args);
         EXPECT_EQ(r.status, 2) << args;
