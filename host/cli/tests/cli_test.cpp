@@ -309,6 +309,11 @@ TEST(Cli, EditionDecidesTheKeywords) {
         EXPECT_NE(r.out.find("r#try!(r#try::r#async())"), std::string::npos) << r.out;
         EXPECT_EQ(run_program("routes --edition=2015 edition2015.rs").status, 0);
     }
+    const Outcome async_fn = run_program("expand --edition 2015 routes/dup.rs");
+    EXPECT_EQ(async_fn.status, 1);
+    EXPECT_TRUE(async_fn.err.starts_with("error: `async fn` is not permitted in Rust 2015\n"
+                                         " --> routes/dup.rs:4:1\n"))
+        << async_fn.err;
 }
 
 TEST(Cli, RoutesWarnAboutDuplicatesWithStatusZero) {

@@ -27,8 +27,17 @@ syntax::LexRules lex_rules(Edition edition) {
     return syntax::LexRules{.reserved_prefixes = edition >= Edition::E2021};
 }
 
-void mark_edition_names(syntax::TokenStream& tokens, Edition edition) {
-    if (edition == Edition::E2015) mark_names(tokens);
+std::vector<syntax::Span> mark_edition_names(syntax::TokenStream& tokens, Edition edition) {
+    std::vector<syntax::Span> async_fns;
+    if (edition != Edition::E2015) return async_fns;
+    mark_names(tokens);
+    for (std::size_t i = 0; i + 1 < tokens.size(); ++i) {
+        const syntax::Ident* first = tokens[i].ident();
+        const syntax::Ident* second = tokens[i + 1].ident();
+        if (first && first->text == "async" && second && second->text == "fn" && !second->raw)
+            async_fns.push_back(first->span);
+    }
+    return async_fns;
 }
 
 }  // namespace tarvo::cli

@@ -10,6 +10,8 @@
 // trait bound and a name elsewhere, and the parser takes it as the keyword.)
 #pragma once
 
+#include <vector>
+
 #include "tarvo/syntax/lexer.hpp"
 #include "tarvo/syntax/token.hpp"
 
@@ -19,6 +21,9 @@ enum class Edition { E2015, E2018, E2021, E2024 };
 
 syntax::LexRules lex_rules(Edition edition);
 
-void mark_edition_names(syntax::TokenStream& tokens, Edition edition);
+// Marks the names of `edition`; returns where a top-level item begins with
+// `async fn`, which 2015 does not have (nested ones are left to the parser:
+// inside a group, the tokens may be a macro's input).
+std::vector<syntax::Span> mark_edition_names(syntax::TokenStream& tokens, Edition edition);
 
 }  // namespace tarvo::cli

@@ -213,7 +213,13 @@ FileExpansion expand_file(syntax::SourceMap& map, syntax::FileId file, Edition e
         out.diagnostics.push_back(lex_failure(map, file, lexed.error()));
         return out;
     }
-    mark_edition_names(lexed.value(), edition);
+    if (auto async_fns = mark_edition_names(lexed.value(), edition); !async_fns.empty()) {
+        for (const auto span : async_fns)
+            out.diagnostics.push_back(Diagnostic{Level::Error, "`async fn` is not permitted in Rust 2015",
+                                                 place_of(map, span, span, span),
+                                                 {{Level::Help, "pass `--edition 2018` or later", std::nullopt}}});
+        return out;
+    }
     // The file must be items the compiler accepts before anything in it is
     // expanded; errors at the end of the input point just past its text.
     const auto size = static_cast<std::uint32_t>(map.text(file).size());
