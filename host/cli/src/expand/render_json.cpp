@@ -26,12 +26,15 @@ std::string text_lines(const syntax::SourceMap& map, const Place& p, const Exten
     std::string out = "[";
     for (std::uint32_t line = x.line_start; line <= x.line_end; ++line) {
         const std::string_view full = map.line_text(p.file, line);
-        LineWindow w;
-        if (line == x.line_start) w = choose_window(full, x.begin_in_line, x.begin_in_line + 1, kMaxTextColumns);
-        else if (line == x.line_end) w = choose_window(full, x.last_in_line, x.last_in_line + 1, kMaxTextColumns);
-        else w = choose_window(full, 0, 0, kMaxTextColumns);
-        if (line == x.line_start && line == x.line_end)
-            w = choose_window(full, x.begin_in_line, x.last_in_line + 1, kMaxTextColumns);
+        // The window holds what the line highlights: from the first character
+        // on the first line, up to the last on the last line.
+        std::size_t first = 0, last_end = 0;
+        if (line == x.line_start) first = x.begin_in_line, last_end = first + 1;
+        if (line == x.line_end) {
+            if (line != x.line_start) first = x.last_in_line;
+            last_end = x.last_in_line + 1;
+        }
+        const LineWindow w = choose_window(full, first, last_end, kMaxTextColumns);
         const std::string_view text = full.substr(w.begin, w.end - w.begin);
         const auto line_offset = static_cast<std::uint32_t>(full.data() - map.text(p.file).data());
         const std::uint32_t skipped =
