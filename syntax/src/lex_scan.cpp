@@ -244,7 +244,7 @@ void Scanner::block_comment(RawToken& t) {
 void Scanner::ident_or_unknown_prefix(RawToken& t) {
     eat_id_continue();
     char32_t c = first();
-    if (c == '#' || c == '"' || c == '\'') {
+    if (reserved_prefixes_ && (c == '#' || c == '"' || c == '\'')) {
         // Edition 2021 reserves `name#`, `name"` and `name'` for future prefixes.
         return fail(t, t.begin,
                     "prefix `" + std::string(s_.substr(t.begin, pos_ - t.begin)) + "` is unknown");
@@ -441,6 +441,8 @@ void Scanner::raw_string(LitShape shape, RawToken& t) {
 }
 
 void Scanner::c_or_byte_string(bool is_byte, RawToken& t) {
+    // C strings came with the prefixes that edition 2021 reserves.
+    if (!is_byte && !reserved_prefixes_) return ident_or_unknown_prefix(t);
     char32_t c = first();
     if (c == '\'' && is_byte) {
         bump();

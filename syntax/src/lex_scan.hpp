@@ -61,7 +61,8 @@ struct RawToken {
 
 class Scanner {
   public:
-    Scanner(std::string_view text, std::uint32_t pos) : s_(text), pos_(pos) {}
+    Scanner(std::string_view text, std::uint32_t pos, bool reserved_prefixes = true)
+        : s_(text), pos_(pos), reserved_prefixes_(reserved_prefixes) {}
 
     // The next raw token; Eof at the end, Error when the text is refused.
     RawToken next();
@@ -105,6 +106,7 @@ class Scanner {
 
     std::string_view s_;
     std::uint32_t pos_;
+    bool reserved_prefixes_;  // edition 2021 and later
     LexError error_;
 };
 

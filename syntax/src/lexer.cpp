@@ -48,8 +48,8 @@ struct Frame {
 
 class TreeBuilder {
   public:
-    TreeBuilder(std::string_view text, std::uint32_t start, const SpanMaker& make_span)
-        : text_(text), start_(start), scanner_(text, start), make_span_(make_span) {
+    TreeBuilder(std::string_view text, std::uint32_t start, const SpanMaker& make_span, LexRules rules)
+        : text_(text), start_(start), scanner_(text, start, rules.reserved_prefixes), make_span_(make_span) {
         frames_.emplace_back();
     }
 
@@ -215,9 +215,9 @@ class TreeBuilder {
 };
 
 Result<TokenStream, LexError> lex_from(std::string_view text, std::uint32_t start,
-                                       const SpanMaker& make_span) {
+                                       const SpanMaker& make_span, LexRules rules = {}) {
     if (text.size() >= kNone) return err(LexError{"text too large to lex", 0});
-    return TreeBuilder(text, start, make_span).run();
+    return TreeBuilder(text, start, make_span, rules).run();
 }
 
 }  // namespace
@@ -244,10 +244,11 @@ Result<TokenStream, LexError> lex(std::string_view text, const SpanMaker& make_s
     return lex_from(text, 0, make_span);
 }
 
-Result<TokenStream, LexError> lex_file(SourceMap& map, FileId file) {
+Result<TokenStream, LexError> lex_file(SourceMap& map, FileId file, LexRules rules) {
     const std::string& text = map.text(file);
-    return lex_from(text, file_start(text),
-                    [&](std::uint32_t b, std::uint32_t e) { return map.make_span(file, b, e); });
+    return lex_from(
+        text, file_start(text),
+        [&](std::uint32_t b, std::uint32_t e) { return map.make_span(file, b, e); }, rules);
 }
 
 Result<TokenStream, LexError> lex_at(std::string_view text, Span span) {

@@ -7,9 +7,14 @@ namespace tarvo::syntax {
 SourceMap::SourceMap() { spans_.push_back(SpanRange{}); }
 
 FileId SourceMap::add_file(std::string name, std::string text) {
-    File f{std::move(name), std::move(text), {0}};
-    for (std::uint32_t i = 0; i < f.text.size(); ++i)
+    File f{std::move(name), std::move(text), {0}, {}};
+    f.chars_before_block.reserve(f.text.size() / kBlockBytes + 1);
+    std::uint32_t chars = 0;
+    for (std::uint32_t i = 0; i < f.text.size(); ++i) {
+        if (i % kBlockBytes == 0) f.chars_before_block.push_back(chars);
         if (f.text[i] == '\n') f.line_starts.push_back(i + 1);
+        if ((static_cast<unsigned char>(f.text[i]) & 0xC0) != 0x80) ++chars;
+    }
     files_.push_back(std::move(f));
     return FileId{static_cast<std::uint32_t>(files_.size() - 1)};
 }
@@ -37,10 +42,16 @@ Location SourceMap::location(FileId file, std::uint32_t offset) const {
     offset = std::min<std::uint32_t>(offset, static_cast<std::uint32_t>(f.text.size()));
     auto it = std::upper_bound(f.line_starts.begin(), f.line_starts.end(), offset);
     auto line = static_cast<std::uint32_t>(it - f.line_starts.begin());
-    std::uint32_t column = 1;
-    for (std::uint32_t i = f.line_starts[line - 1]; i < offset; ++i)
-        if ((static_cast<unsigned char>(f.text[i]) & 0xC0) != 0x80) ++column;
-    return Location{line, column};
+    return Location{line, chars_before(f, offset) - chars_before(f, f.line_starts[line - 1]) + 1};
+}
+
+std::uint32_t SourceMap::chars_before(const File& f, std::uint32_t offset) {
+    if (offset == 0) return 0;
+    const std::uint32_t block = (offset - 1) / kBlockBytes;
+    std::uint32_t chars = f.chars_before_block[block];
+    for (std::uint32_t i = block * kBlockBytes; i < offset; ++i)
+        if ((static_cast<unsigned char>(f.text[i]) & 0xC0) != 0x80) ++chars;
+    return chars;
 }
 
 std::optional<Location> SourceMap::start(Span span) const {

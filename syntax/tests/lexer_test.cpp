@@ -15,10 +15,10 @@ namespace tarvo::syntax {
 namespace {
 
 // The dump of `text` lexed as a file, or "error L:C: message".
-std::string dump(std::string text) {
+std::string dump(std::string text, LexRules rules = {}) {
     SourceMap map;
     FileId file = map.add_file("t.rs", std::move(text));
-    auto tokens = lex_file(map, file);
+    auto tokens = lex_file(map, file, rules);
     if (!tokens) {
         Location at = map.location(file, tokens.error().offset);
         return "error " + std::to_string(at.line) + ":" + std::to_string(at.column) + ": " +
@@ -215,6 +215,18 @@ struct ErrorCase {
     std::uint32_t line;
     std::uint32_t column;
 };
+
+// Before edition 2021 a name may stand right before `#`, a quote or an
+// apostrophe, and `c"..."` is a name and a string (the compiler's 2018 dump).
+TEST(Lexer, EarlierEditionsReserveNoPrefixes) {
+    const char* text = "a#b c\"x\" cr\"y\" k'x' r#raw b\"ok\" #name\"t\"";
+    EXPECT_EQ(dump(text, LexRules{.reserved_prefixes = false}),
+              "1:1 ident a\n1:2 punct # alone\n1:3 ident b\n1:5 ident c\n1:6 literal \"x\"\n"
+              "1:10 ident cr\n1:12 literal \"y\"\n1:16 ident k\n1:17 literal 'x'\n"
+              "1:21 ident r#raw\n1:27 literal b\"ok\"\n1:33 punct # alone\n1:34 ident name\n"
+              "1:38 literal \"t\"\n");
+    EXPECT_EQ(dump(text), "error 1:1: prefix `a` is unknown");
+}
 
 TEST(Lexer, RefusesWhatTheCompilerRefusesAtTheSamePlace) {
     const std::vector<ErrorCase> cases = {

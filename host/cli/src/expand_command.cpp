@@ -4,7 +4,9 @@
 #include <filesystem>
 #include <system_error>
 
+#include "command_line.hpp"
 #include "commands.hpp"
+#include "output.hpp"
 #include "expand/options.hpp"
 #include "expand/print_items.hpp"
 #include "expand/rustfmt.hpp"
@@ -30,27 +32,34 @@ Errors are reported on standard error as the compiler reports them: the
 compile errors of failing expansions, and panics of refused route patterns.
 
 options:
-  --out DIR              write one file per input under DIR (same relative
-                         name) instead of standard output
+  -o, --out DIR          write one file per input under DIR (same relative
+                         name) instead of standard output; refused, before
+                         anything is written, when an output would be one
+                         of the inputs or two inputs would share an output
   --rustfmt              format the output with rustfmt when it is installed
   --error-format FORMAT  human (default) or json: one JSON object per line
   --color WHEN           auto (default: when standard error is a terminal
                          and NO_COLOR is not set), always or never
+  --edition YEAR         the edition the files are written in: 2015, 2018,
+                         2021 (default) or 2024. It decides the keywords
+                         (in 2015, async, await and try are plain names) and,
+                         before 2021, allows a name right before # " or '
+                         (#kind#value in a macro)
   -h, --help             show this help
 
-exit status: 0 done, 1 errors reported, 2 bad usage or an unreadable file.
+A diagnostic shows at most about 140 columns of a long source line, like the
+compiler; in JSON, the "text" of such a line is the shown part, with
+"highlight_start" and "highlight_end" counted in it. Control characters in
+messages are shown escaped (\u{1b}).
+
+exit status: 0 done, 1 errors reported, 2 bad usage, an unreadable file or
+an output that cannot be written.
 
 examples:
   tarvo-codegen expand src/main.rs
   tarvo-codegen expand --rustfmt --out expanded/ src/
   tarvo-codegen expand --error-format=json src/ 2> diagnostics.jsonl
 )";
-
-int usage_error(const std::string& message) {
-    std::fprintf(stderr, "tarvo-codegen expand: %s\n\nRun 'tarvo-codegen expand --help' for usage.\n",
-                 message.c_str());
-    return 2;
-}
 
 std::string render_source(const syntax::SourceMap& map, const FileExpansion& result, bool rustfmt) {
     std::string text = print_file(map, result.layout);
@@ -63,29 +72,37 @@ std::string render_source(const syntax::SourceMap& map, const FileExpansion& res
 
 int run_expand(Args args) {
     auto parsed = parse_expand_options(args);
-    if (!parsed) return usage_error(parsed.error());
+    if (!parsed) return usage_error("expand", kHelp, parsed.error());
     const ExpandOptions& options = parsed.value();
-    if (options.common.help) {
-        std::fputs(kHelp, stdout);
-        return 0;
-    }
+    if (options.common.help) return print_help(kHelp);
     Session session(options.common);
+    const FileList list = session.collect(options.common.paths);
+    OutputPlan plan;
+    if (options.out_dir) {
+        plan = plan_outputs(list, *options.out_dir);
+        if (!plan.problem.empty()) {
+            session.report_io(plan.problem, plan.help);
+            return session.exit_status();
+        }
+    }
     std::error_code ec;
     const bool several = options.common.paths.size() > 1 ||
                          std::filesystem::is_directory(options.common.paths.front(), ec);
-    session.expand_all(options.common.paths, [&](const SourceFile& file, FileExpansion& result) {
+    Output out;
+    session.expand_all(list, [&](const SourceFile& file, FileExpansion& result) {
         if (!result.read) return;
         const std::string text = render_source(session.map(), result, options.rustfmt);
         if (options.out_dir) {
-            const auto target = (std::filesystem::path(*options.out_dir) / file.relative_name).string();
+            // expand_all hands out the list's own elements.
+            const std::string& target = plan.targets[static_cast<std::size_t>(&file - list.files.data())];
             if (auto problem = write_file(target, text); !problem.empty())
                 session.report_io("couldn't write `" + target + "`: " + problem);
             return;
         }
-        if (several) std::printf("// ===== %s =====\n", file.path.c_str());
-        std::fwrite(text.data(), 1, text.size(), stdout);
-        std::fflush(stdout);
+        if (several) out.write("// ===== " + file.path + " =====\n");
+        out.write(text);
     });
+    if (const std::string reason = out.finish(); !reason.empty()) session.report_io(write_failure(reason));
     return session.exit_status();
 }
 

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "commands.hpp"
+#include "terminal_text.hpp"
 
 namespace {
 
@@ -22,32 +23,41 @@ constexpr Command kCommands[] = {
     {"tokens", tarvo::cli::run_tokens, "print the token trees of a Rust file"},
 };
 
-int usage(std::FILE* out) {
-    std::fputs(
-        "usage: tarvo-codegen COMMAND [ARGS...]\n\n"
-        "The Tarvo Web code generator without the compiler.\n\ncommands:\n",
-        out);
-    for (const auto& c : kCommands)
-        std::fprintf(out, "  %-8.*s %.*s\n", static_cast<int>(c.name.size()), c.name.data(),
-                     static_cast<int>(c.summary.size()), c.summary.data());
-    std::fputs(
+constexpr std::string_view kUsageLine = "usage: tarvo-codegen COMMAND [ARGS...]";
+
+std::string help_text() {
+    std::string text(kUsageLine);
+    text += "\n       tarvo-codegen --version\n\n"
+            "The Tarvo Web code generator without the compiler.\n\ncommands:\n";
+    for (const auto& c : kCommands) {
+        std::string name(c.name);
+        text += "  " + name + std::string(9 - name.size(), ' ') + std::string(c.summary) + "\n";
+    }
+    text +=
         "\nexamples:\n"
         "  tarvo-codegen expand --rustfmt src/main.rs   the file with the attributes expanded\n"
         "  tarvo-codegen routes src/                    the route table of a crate's sources\n"
-        "\nRun 'tarvo-codegen COMMAND --help' for a command's options.\n",
-        out);
-    return out == stdout ? 0 : 2;
+        "\nRun 'tarvo-codegen COMMAND --help' for a command's options.\n";
+    return text;
+}
+
+int top_level_usage_error(const std::string& problem) {
+    std::fprintf(stderr, "tarvo-codegen: %s\n%.*s\nRun 'tarvo-codegen --help' for the commands.\n",
+                 problem.c_str(), static_cast<int>(kUsageLine.size()), kUsageLine.data());
+    return 2;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
-    if (args.empty()) return usage(stderr);
-    if (args[0] == "--help" || args[0] == "-h" || args[0] == "help") return usage(stdout);
+    if (args.empty()) return top_level_usage_error("no command given");
+    if (args[0] == "--help" || args[0] == "-h" || args[0] == "help")
+        return tarvo::cli::print_help(help_text());
+    if (args[0] == "--version" || args[0] == "-V")
+        return tarvo::cli::print_help("tarvo-codegen " TARVO_VERSION "\n");
     for (const auto& c : kCommands) {
         if (args[0] == c.name) return c.run(tarvo::cli::Args(args).subspan(1));
     }
-    std::fprintf(stderr, "tarvo-codegen: unknown command '%s'\n\n", args[0].c_str());
-    return usage(stderr);
+    return top_level_usage_error("unknown command '" + tarvo::cli::terminal_safe(args[0]) + "'");
 }

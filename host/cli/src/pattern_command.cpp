@@ -6,8 +6,12 @@
 #include <string>
 #include <vector>
 
+#include "command_line.hpp"
 #include "commands.hpp"
 #include "json_text.hpp"
+#include "operands.hpp"
+#include "output.hpp"
+#include "terminal_text.hpp"
 #include "tarvo/router/resource.hpp"
 #include "tarvo/support/log.hpp"
 #include "tarvo/support/panic.hpp"
@@ -16,64 +20,33 @@ namespace tarvo::cli {
 namespace {
 
 constexpr const char* kUsage =
-    "usage: tarvo-codegen pattern [--prefix] [--json] [--] PATTERN...\n"
+    "usage: tarvo-codegen pattern [OPTIONS] [--] PATTERN...\n"
     "\n"
     "Builds a resource definition from each route path pattern and prints its\n"
     "type, segments, regular expression, group names and warnings, or the panic\n"
     "message that refuses it.\n"
     "\n"
     "options:\n"
-    "  --prefix   build prefix definitions (match a leading part of a path)\n"
-    "  --json     one JSON object per pattern, one per line\n"
-    "  --         treat every later argument as a pattern\n"
-    "  --help     show this help\n"
+    "  --prefix       build prefix definitions (match a leading part of a path)\n"
+    "  --json         one JSON object per pattern, one per line\n"
+    "  --check        exit with status 1 when any pattern is refused\n"
+    "  --from FILE    also read patterns from FILE, one per line (\"-\": standard\n"
+    "                 input), after those on the command line\n"
+    "  --             treat every later argument as a pattern, even one that\n"
+    "                 begins with \"-\"\n"
+    "  -h, --help     show this help\n"
+    "\n"
+    "Patterns must be UTF-8, as Rust strings are. Control characters in the\n"
+    "readable output are shown escaped (\\u{1b}).\n"
     "\n"
     "examples:\n"
     "  tarvo-codegen pattern '/user/{id}' '/files/{tail}*'\n"
     "  tarvo-codegen pattern --prefix --json '/api/{version:v[0-9]+}'\n"
+    "  tarvo-codegen pattern --check --from patterns.txt\n"
     "\n"
-    "Exit status: 0 when every pattern was processed, whatever its verdict;\n"
-    "2 for bad usage.\n";
-
-struct Options {
-    bool prefix = false;
-    bool json = false;
-    std::vector<std::string> patterns;
-};
-
-// Nothing when the arguments are bad (reported) or help was asked for.
-// Only arguments that begin with "--" are options, so that a pattern may
-// begin with a single "-".
-std::optional<Options> parse_options(Args args, int& status) {
-    Options options;
-    bool operands_only = false;
-    for (const auto& arg : args) {
-        if (operands_only || (!arg.starts_with("--") && arg != "-h")) {
-            options.patterns.push_back(arg);
-        } else if (arg == "--") {
-            operands_only = true;
-        } else if (arg == "--prefix") {
-            options.prefix = true;
-        } else if (arg == "--json") {
-            options.json = true;
-        } else if (arg == "--help" || arg == "-h") {
-            std::fputs(kUsage, stdout);
-            status = 0;
-            return std::nullopt;
-        } else {
-            std::fprintf(stderr, "tarvo-codegen pattern: unknown option '%s'\n\n%s", arg.c_str(),
-                         kUsage);
-            status = 2;
-            return std::nullopt;
-        }
-    }
-    if (options.patterns.empty()) {
-        std::fprintf(stderr, "tarvo-codegen pattern: no pattern given\n\n%s", kUsage);
-        status = 2;
-        return std::nullopt;
-    }
-    return options;
-}
+    "exit status: 0 when every pattern was processed (refused ones included,\n"
+    "unless --check); 1 with --check when a pattern was refused; 2 bad usage,\n"
+    "an unreadable --from file or unwritable output.\n";
 
 struct Built {
     std::optional<router::ResourceDef> def;
@@ -125,7 +98,7 @@ std::string json_line(const std::string& pattern, bool prefix, const Built& buil
 
 std::string readable(const std::string& pattern, bool prefix, const Built& built) {
     std::string out = "pattern " + json_string(pattern) + (prefix ? " (prefix)\n" : "\n");
-    if (!built.def) return out + "  panic     " + built.panic + "\n";
+    if (!built.def) return out + "  panic     " + terminal_safe(built.panic, Layout::Kept) + "\n";
     const auto* dynamic = dynamic_of(*built.def);
     out += dynamic ? "  type      dynamic\n" : "  type      static\n";
     out += "  segments ";
@@ -134,12 +107,12 @@ std::string readable(const std::string& pattern, bool prefix, const Built& built
         out += (literal ? " literal " : " param ") + json_string(segment.text);
     }
     out += built.def->segments.empty() ? " (none)\n" : "\n";
-    out += "  regex     " + (dynamic ? dynamic->regex.as_str() : "(none, static text)") + "\n";
+    out += "  regex     " + (dynamic ? terminal_safe(dynamic->regex.as_str()) : "(none, static text)") + "\n";
     out += "  names    ";
     if (!dynamic || dynamic->names.empty()) out += " (none)";
     if (dynamic) {
         for (const auto& name : dynamic->names)
-            out += " " + name;
+            out += " " + terminal_safe(name);
     }
     out += "\n";
     for (const int warning : built.warnings) {
@@ -152,17 +125,30 @@ std::string readable(const std::string& pattern, bool prefix, const Built& built
 }  // namespace
 
 int run_pattern(Args args) {
-    int status = 0;
-    const auto options = parse_options(args, status);
-    if (!options) return status;
-    for (const auto& pattern : options->patterns) {
-        if (!options->json && &pattern != &options->patterns.front()) std::fputs("\n", stdout);
-        const Built built = build(pattern, options->prefix);
-        const std::string text = options->json ? json_line(pattern, options->prefix, built) + "\n"
-                                               : readable(pattern, options->prefix, built);
-        std::fwrite(text.data(), 1, text.size(), stdout);
+    auto parsed = parse_pattern_options(args);
+    if (!parsed) return usage_error("pattern", kUsage, parsed.error());
+    const PatternOptions& options = parsed.value();
+    if (options.help) return print_help(kUsage);
+    auto patterns = gather_operands(options.patterns, options.from, "pattern");
+    if (!patterns) {
+        print_error(patterns.error());
+        return 2;
     }
-    return 0;
+    Output out;
+    bool refused = false;
+    for (std::size_t i = 0; i < patterns->size(); ++i) {
+        const std::string& pattern = (*patterns)[i];
+        if (!options.json && i > 0) out.write("\n");
+        const Built built = build(pattern, options.prefix);
+        refused = refused || !built.def;
+        out.write(options.json ? json_line(pattern, options.prefix, built) + "\n"
+                               : readable(pattern, options.prefix, built));
+    }
+    if (const std::string reason = out.finish(); !reason.empty()) {
+        print_error(write_failure(reason));
+        return 2;
+    }
+    return options.check && refused ? 1 : 0;
 }
 
 }  // namespace tarvo::cli

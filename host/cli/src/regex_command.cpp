@@ -6,15 +6,19 @@
 #include <string>
 #include <vector>
 
+#include "command_line.hpp"
 #include "commands.hpp"
 #include "json_text.hpp"
+#include "operands.hpp"
+#include "output.hpp"
+#include "terminal_text.hpp"
 #include "tarvo/regex/regex.hpp"
 
 namespace tarvo::cli {
 namespace {
 
 constexpr const char* kUsage =
-    "usage: tarvo-codegen regex [--json] [--] REGEX... [--match [--] TEXT...]\n"
+    "usage: tarvo-codegen regex [OPTIONS] [--] REGEX... [--match [--] TEXT...]\n"
     "\n"
     "Compiles each regular expression and prints its number of capture groups\n"
     "(group 0 included) and the names of its named groups, or the engine's\n"
@@ -23,56 +27,31 @@ constexpr const char* kUsage =
     "leftmost-first search; byte offsets into the UTF-8 text).\n"
     "\n"
     "options:\n"
-    "  --json     one JSON object per line: per expression without --match,\n"
-    "             per expression and text with it (an expression that the\n"
-    "             engine refuses still gets its line with the error)\n"
-    "  --match    every later argument is a text to search\n"
-    "  --         every later argument is an expression (or, after --match, a\n"
-    "             text), even one that begins with \"--\"; --match still counts\n"
-    "  --help     show this help\n"
+    "  --json              one JSON object per line: per expression without\n"
+    "                      --match, per expression and text with it (an\n"
+    "                      expression that the engine refuses still gets its\n"
+    "                      line with the error)\n"
+    "  --check             exit with status 1 when any expression is refused\n"
+    "  --from FILE         also read expressions from FILE, one per line (\"-\":\n"
+    "                      standard input)\n"
+    "  --match             every later argument is a text to search, even one\n"
+    "                      that begins with \"-\" or is an option's name (a\n"
+    "                      \"--\" right after --match only separates)\n"
+    "  --match-from FILE   also read texts to search from FILE, one per line\n"
+    "  --                  every later argument up to --match is an expression,\n"
+    "                      even one that begins with \"-\"\n"
+    "  -h, --help          show this help\n"
+    "\n"
+    "Expressions and texts must be UTF-8. Control characters in the readable\n"
+    "output are shown escaped (\\u{1b}).\n"
     "\n"
     "examples:\n"
     "  tarvo-codegen regex '(?P<id>[0-9]+)' '[a-'\n"
     "  tarvo-codegen regex --json '((?s-m)^/user/(?P<id>[^/]+))$' --match /user/42 /user/\n"
     "\n"
-    "Exit status: 0 when every expression was processed, whatever its verdict;\n"
-    "2 for bad usage.\n";
-
-struct Options {
-    bool json = false;
-    std::vector<std::string> regexes;
-    std::optional<std::vector<std::string>> texts;
-};
-
-int bad_usage(const std::string& why) {
-    std::fprintf(stderr, "tarvo-codegen regex: %s\n\n%s", why.c_str(), kUsage);
-    return 2;
-}
-
-// Fills `options`; returns the exit status to stop with, if any.
-std::optional<int> parse_options(Args args, Options& options) {
-    bool operands_only = false;
-    for (const auto& arg : args) {
-        if (arg == "--match") {
-            options.texts.emplace();
-            operands_only = false;
-        } else if (operands_only || (!arg.starts_with("--") && arg != "-h")) {
-            (options.texts ? *options.texts : options.regexes).push_back(arg);
-        } else if (arg == "--") {
-            operands_only = true;
-        } else if (arg == "--json") {
-            options.json = true;
-        } else if (arg == "--help" || arg == "-h") {
-            std::fputs(kUsage, stdout);
-            return 0;
-        } else {
-            return bad_usage("unknown option '" + arg + "'");
-        }
-    }
-    if (options.regexes.empty()) return bad_usage("no regular expression given");
-    if (options.texts && options.texts->empty()) return bad_usage("--match needs a text");
-    return std::nullopt;
-}
+    "exit status: 0 when every expression was processed (refused ones included,\n"
+    "unless --check); 1 with --check when an expression was refused; 2 bad\n"
+    "usage, an unreadable file or unwritable output.\n";
 
 std::string compiled_json(const std::string& text, const Result<regex::Regex, std::string>& re) {
     std::string out = "{\"regex\":" + json_string(text);
@@ -84,12 +63,12 @@ std::string compiled_json(const std::string& text, const Result<regex::Regex, st
 std::string compiled_readable(const std::string& text,
                               const Result<regex::Regex, std::string>& re) {
     std::string out = "regex " + json_string(text) + "\n";
-    if (!re) return out + "  error   " + re.error() + "\n";
+    if (!re) return out + "  error   " + terminal_safe(re.error(), Layout::Kept) + "\n";
     out += "  groups  " + std::to_string(re->captures_len()) + "\n  names  ";
     const auto names = re->capture_names();
     if (names.empty()) out += " (none)";
     for (const auto& name : names)
-        out += " " + name;
+        out += " " + terminal_safe(name);
     return out + "\n";
 }
 
@@ -115,7 +94,7 @@ std::string match_readable(const regex::Regex& re, const std::string& text) {
     const auto& names = re.group_names();
     for (std::size_t i = 0; i < captures->size(); ++i) {
         out += "\n    " + std::to_string(i);
-        if (i < names.size() && names[i]) out += " (" + *names[i] + ")";
+        if (i < names.size() && names[i]) out += " (" + terminal_safe(*names[i]) + ")";
         const auto& group = (*captures)[i];
         if (!group) {
             out += " none";
@@ -127,29 +106,44 @@ std::string match_readable(const regex::Regex& re, const std::string& text) {
     return out + "\n";
 }
 
-void print(const std::string& text) {
-    std::fwrite(text.data(), 1, text.size(), stdout);
-}
-
 }  // namespace
 
 int run_regex(Args args) {
-    Options options;
-    if (const auto status = parse_options(args, options)) return *status;
-    for (const auto& text : options.regexes) {
-        if (!options.json && &text != &options.regexes.front()) print("\n");
+    auto parsed = parse_regex_options(args);
+    if (!parsed) return usage_error("regex", kUsage, parsed.error());
+    const RegexOptions& options = parsed.value();
+    if (options.help) return print_help(kUsage);
+    auto regexes = gather_operands(options.regexes, options.from, "expression");
+    std::optional<std::vector<std::string>> texts;
+    if (regexes && options.texts) {
+        auto read = gather_operands(*options.texts, options.match_from, "text");
+        if (!read) regexes = err(read.error());
+        else texts = std::move(read).value();
+    }
+    if (!regexes) {
+        print_error(regexes.error());
+        return 2;
+    }
+    Output out;
+    bool refused = false;
+    for (std::size_t i = 0; i < regexes->size(); ++i) {
+        const std::string& text = (*regexes)[i];
+        if (!options.json && i > 0) out.write("\n");
         const auto re = regex::Regex::compile(text);
+        refused = refused || !re;
         // With texts to match, a compiled expression shows only its matches;
         // a refused one still shows why.
-        if (!re || !options.texts || !options.json) {
-            print(options.json ? compiled_json(text, re) + "\n" : compiled_readable(text, re));
-        }
-        if (!re || !options.texts) continue;
-        for (const auto& haystack : *options.texts) {
-            print(options.json ? match_json(*re, haystack) + "\n" : match_readable(*re, haystack));
-        }
+        if (!re || !texts || !options.json)
+            out.write(options.json ? compiled_json(text, re) + "\n" : compiled_readable(text, re));
+        if (!re || !texts) continue;
+        for (const auto& haystack : *texts)
+            out.write(options.json ? match_json(*re, haystack) + "\n" : match_readable(*re, haystack));
     }
-    return 0;
+    if (const std::string reason = out.finish(); !reason.empty()) {
+        print_error(write_failure(reason));
+        return 2;
+    }
+    return options.check && refused ? 1 : 0;
 }
 
 }  // namespace tarvo::cli

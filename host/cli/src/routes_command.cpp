@@ -2,7 +2,9 @@
 // expansion of their route attributes.
 #include <cstdio>
 
+#include "command_line.hpp"
 #include "commands.hpp"
+#include "output.hpp"
 #include "expand/options.hpp"
 #include "expand/route_table.hpp"
 #include "expand/session.hpp"
@@ -26,45 +28,39 @@ options:
   --json                 one JSON object per route and line instead of a table
   --error-format FORMAT  human (default) or json, for diagnostics
   --color WHEN           auto (default), always or never
+  --edition YEAR         2015, 2018, 2021 (default) or 2024, as for expand
   -h, --help             show this help
 
-exit status: 0 done (warnings included), 1 errors reported, 2 bad usage or
-an unreadable file.
+Control characters in paths, names and other cells of the table are shown
+escaped (\u{1b}, \n), so that no cell can forge a row or reach the terminal.
+
+exit status: 0 done (warnings included), 1 errors reported, 2 bad usage, an
+unreadable file or an output that cannot be written.
 
 examples:
   tarvo-codegen routes src/
   tarvo-codegen routes --json src/main.rs | jq -r .path
 )";
 
-int usage_error(const std::string& message) {
-    std::fprintf(stderr, "tarvo-codegen routes: %s\n\nRun 'tarvo-codegen routes --help' for usage.\n",
-                 message.c_str());
-    return 2;
-}
-
 }  // namespace
 
 int run_routes(Args args) {
     auto parsed = parse_routes_options(args);
-    if (!parsed) return usage_error(parsed.error());
+    if (!parsed) return usage_error("routes", kHelp, parsed.error());
     const RoutesOptions& options = parsed.value();
-    if (options.common.help) {
-        std::fputs(kHelp, stdout);
-        return 0;
-    }
+    if (options.common.help) return print_help(kHelp);
     Session session(options.common);
     std::vector<Route> routes;
-    session.expand_all(options.common.paths, [&](const SourceFile&, FileExpansion& result) {
+    session.expand_all(session.collect(options.common.paths), [&](const SourceFile&, FileExpansion& result) {
         for (auto& r : result.routes) routes.push_back(std::move(r));
     });
-    std::string out;
+    Output out;
     if (options.json) {
-        for (const auto& r : routes) out += route_json(session.map(), r) + "\n";
+        for (const auto& r : routes) out.write(route_json(session.map(), r) + "\n");
     } else {
-        out = format_route_table(session.map(), routes);
+        out.write(format_route_table(session.map(), routes));
     }
-    std::fwrite(out.data(), 1, out.size(), stdout);
-    std::fflush(stdout);
+    if (const std::string reason = out.finish(); !reason.empty()) session.report_io(write_failure(reason));
     for (const auto& d : route_conflicts(routes)) session.report(d);
     return session.exit_status();
 }

@@ -2,6 +2,7 @@
 // goes, and the formats of diagnostics.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -11,6 +12,7 @@
 #include <unistd.h>
 
 #include "test_source.hpp"
+#include "utf8.hpp"
 
 namespace tarvo::cli {
 namespace {
@@ -32,14 +34,17 @@ std::string slurp(const fs::path& p) {
 
 const std::string kData = TARVO_TEST_DATA;
 
-// Runs the program with `args` (a shell word list) in the data folder.
-Outcome run_program(const std::string& args, const std::string& env = "NO_COLOR=1") {
+// Runs the program with `args` (a shell word list) in the data folder, its
+// standard output into `out_to` (a file that the result reads back by default).
+Outcome run_program(const std::string& args, const std::string& env = "NO_COLOR=1",
+                    const std::string& out_to = "") {
     // CTest runs the tests of this file as parallel processes: one folder each.
     const fs::path dir =
         fs::path(::testing::TempDir()) / ("tarvo_cli_run_" + std::to_string(::getpid()));
     fs::create_directories(dir);
+    const std::string out = out_to.empty() ? (dir / "out").string() : out_to;
     const std::string cmd = "cd '" + kData + "' && " + env + " '" + TARVO_CLI_PROGRAM + "' " + args +
-                            " > '" + (dir / "out").string() + "' 2> '" + (dir / "err").string() + "'";
+                            " > '" + out + "' 2> '" + (dir / "err").string() + "'";
     const int raw = std::system(cmd.c_str());
     Outcome outcome{WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, slurp(dir / "out"), slurp(dir / "err")};
     fs::remove_all(dir);
@@ -47,19 +52,69 @@ Outcome run_program(const std::string& args, const std::string& env = "NO_COLOR=
 }
 
 TEST(Cli, HelpForEveryCommand) {
-    for (const char* cmd : {"expand", "routes"}) {
+    for (const char* cmd : {"expand", "routes", "pattern", "regex", "tokens"}) {
         const Outcome r = run_program(std::string(cmd) + " --help");
         EXPECT_EQ(r.status, 0) << cmd;
         EXPECT_TRUE(r.out.starts_with(std::string("usage: tarvo-codegen ") + cmd)) << r.out;
-        EXPECT_NE(r.out.find("examples:"), std::string::npos);
+        EXPECT_NE(r.out.find("exit status:"), std::string::npos);
+    }
+    const Outcome version = run_program("--version");
+    EXPECT_EQ(version.status, 0);
+    EXPECT_TRUE(version.out.starts_with("tarvo-codegen 0.")) << version.out;
+}
+
+// A usage error names the problem, shows the usage line and points at
+// --help: three lines, never the whole help page.
+TEST(Cli, BadUsageIsStatusTwoWithTheUsageLine) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"", "tarvo-codegen: no command given\nusage: tarvo-codegen COMMAND"},
+        {"bogus", "tarvo-codegen: unknown command 'bogus'\nusage: tarvo-codegen COMMAND"},
+        {"expand", "tarvo-codegen expand: no input files\nusage: tarvo-codegen expand [OPTIONS] PATH..."},
+        {"expand --bogus app", "tarvo-codegen expand: The following argument was not expected: --bogus\n"},
+        {"routes --error-format=xml app", "tarvo-codegen routes: unknown error format `xml`"},
+        {"pattern", "tarvo-codegen pattern: no pattern given\nusage: tarvo-codegen pattern"},
+        {"regex a --match", "tarvo-codegen regex: --match needs a text\nusage: tarvo-codegen regex"},
+        {"tokens a.rs b.rs", "tarvo-codegen tokens: one input file only\nusage: tarvo-codegen tokens"},
+        {"expand --edition 2019 app", "tarvo-codegen expand: unknown edition `2019`"},
+    };
+    for (const auto& [args, start] : cases) {
+        const Outcome r = run_program(args);
+        EXPECT_EQ(r.status, 2) << args;
+        EXPECT_TRUE(r.err.starts_with(start)) << args << "\n" << r.err;
+        EXPECT_NE(r.err.find("--help' for"), std::string::npos) << r.err;
+        EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 3) << r.err;
     }
 }
 
-TEST(Cli, BadUsageIsStatusTwo) {
-    for (const char* args : {"expand", "expand --bogus app", "routes --error-format=xml app"}) {
+// Output that cannot be written is an error, however small the output.
+TEST(Cli, FullDiskIsAnError) {
+    const char* const commands[] = {
+        "expand app/main.rs", "routes routes/dup.rs", "routes --json routes/dup.rs",
+        "pattern /a/{id}",    "regex a+ --match aaa", "tokens app/main.rs",
+        "--help",             "expand --help",
+    };
+    for (const char* args : commands) {
+        const Outcome r = run_program(args, "NO_COLOR=1", "/dev/full");
+        EXPECT_EQ(r.status, 2) << args;
+        EXPECT_NE(r.err.find("error: couldn't write to standard output: No space left on device"),
+                  std::string::npos)
+            << args << "\n" << r.err;
+    }
+}
+
+// An unreadable path reads the same in every command, with the system's reason.
+TEST(Cli, UnreadablePathsGiveTheReason) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"tokens missing.rs", "error: couldn't read `missing.rs`: No such file or directory\n"},
+        {"tokens app", "error: couldn't read `app`: Is a directory\n"},
+        {"pattern --from missing.txt", "error: couldn't read `missing.txt`: No such file or directory\n"},
+        {"regex a --match-from missing.txt", "error: couldn't read `missing.txt`: No such file or directory\n"},
+        {"routes missing.rs", "error: couldn't read `missing.rs`: No such file or directory\n\n"},
+    };
+    for (const auto& [args, message] : cases) {
         const Outcome r = run_program(args);
         EXPECT_EQ(r.status, 2) << args;
-        EXPECT_NE(r.err.find("--help"), std::string::npos) << r.err;
+        EXPECT_EQ(r.err, message) << args;
     }
 }
 
@@ -94,6 +149,47 @@ TEST(Cli, OutDirectoryKeepsRelativeNames) {
     fs::remove_all(out);
 }
 
+// A folder of copies of the test data, removed at the end of the test.
+struct Scratch {
+    fs::path dir = fs::path(::testing::TempDir()) / ("tarvo_cli_scratch_" + std::to_string(::getpid()));
+    Scratch() {
+        fs::remove_all(dir);
+        fs::create_directories(dir / "d1");
+        fs::create_directories(dir / "d2");
+        fs::copy_file(kData + "/app/main.rs", dir / "main.rs");
+        fs::copy_file(kData + "/app/main.rs", dir / "d1" / "x.rs");
+        fs::copy_file(kData + "/app/nested/plain.rs", dir / "d2" / "x.rs");
+    }
+    ~Scratch() { fs::remove_all(dir); }
+    std::string operator/(const std::string& name) const { return (dir / name).string(); }
+};
+
+// --out never replaces an input and never writes two inputs to one file; it
+// refuses before it writes anything.
+TEST(Cli, OutRefusesToLoseFiles) {
+    const Scratch s;
+    const std::string original = slurp(s / "main.rs");
+    const std::pair<std::string, const char*> cases[] = {
+        {"--out '" + s.dir.string() + "' '" + (s / "main.rs") + "'", "would overwrite the input"},
+        {"--out '" + (s / "d1") + "' '" + (s / "d1") + "'", "would overwrite the input"},
+        {"--out '" + (s / "o") + "' '" + (s / "d1") + "' '" + (s / "d2") + "'", "would both be written to"},
+        {"--out '" + (s / "o") + "' '" + (s / "d1/x.rs") + "' '" + (s / "d2/x.rs") + "'",
+         "would both be written to"},
+        // The same file under another name: a link to the input's folder.
+        {"--out '" + (s / "link") + "' '" + (s / "d1/x.rs") + "'", "would overwrite the input"},
+    };
+    fs::create_directory_symlink(s.dir / "d1", s.dir / "link");
+    for (const auto& [args, problem] : cases) {
+        const Outcome r = run_program("expand " + args);
+        EXPECT_EQ(r.status, 2) << args;
+        EXPECT_NE(r.err.find(problem), std::string::npos) << r.err;
+        EXPECT_NE(r.err.find("= help: "), std::string::npos) << r.err;
+    }
+    EXPECT_EQ(slurp(s / "main.rs"), original);
+    EXPECT_EQ(slurp(s / "d1/x.rs"), original);
+    EXPECT_FALSE(fs::exists(s.dir / "o"));
+}
+
 TEST(Cli, FileThatDoesNotLexIsStatusOneAndSkipped) {
     const Outcome r = run_program("expand broken/unterminated.rs app/main.rs");
     EXPECT_EQ(r.status, 1);
@@ -116,6 +212,108 @@ TEST(Cli, ColoursOnlyWhenAllowed) {
     EXPECT_NE(run_program("expand --color=always broken/unterminated.rs").err.find('\x1b'), std::string::npos);
     // Standard error is a file here, not a terminal.
     EXPECT_EQ(run_program("expand broken/unterminated.rs", "").err.find('\x1b'), std::string::npos);
+}
+
+// Text from the source reaches the terminal escaped; JSON keeps the value.
+TEST(Cli, RouteTableEscapesControlCharacters) {
+    if (!testing::entry_wired("get")) GTEST_SKIP() << "route entries not in this build";
+    const Outcome r = run_program("routes routes/inject.rs");
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out.find('\x1b'), std::string::npos);
+    EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 2) << r.out;  // header and one row
+    EXPECT_NE(r.out.find("/a\\u{1b}]0;pwned\\u{7}\\nFAKE    /row  n\\u{202e}x"), std::string::npos) << r.out;
+    const Outcome json = run_program("routes --json routes/inject.rs");
+    EXPECT_NE(json.out.find("\"path\":\"/a\\u001b]0;pwned\\u0007\\nFAKE    /row\""), std::string::npos)
+        << json.out;
+}
+
+// Patterns and expressions are Rust strings: bytes that are not UTF-8 are
+// refused, in every output format, so JSON lines stay valid.
+TEST(Cli, InvalidUtf8IsRefused) {
+    // The shell's printf makes the bytes: \377 is 0xFF, \303 a lead byte
+    // without its continuation, \355\240\200 an encoded surrogate.
+    const std::pair<const char*, const char*> cases[] = {
+        {"pattern --json \"$(printf '/a\\377')\"", "error: the pattern `/a\\xff` is not valid UTF-8\n"},
+        {"pattern \"$(printf '/a\\377')\"", "error: the pattern `/a\\xff` is not valid UTF-8\n"},
+        {"regex --json \"$(printf 'a\\303')\"", "error: the expression `a\\xc3` is not valid UTF-8\n"},
+        {"regex --json a --match \"$(printf '\\355\\240\\200')\"",
+         "error: the text `\\xed\\xa0\\x80` is not valid UTF-8\n"},
+        {"pattern --json --from not_utf8.txt", "error: line 2 of `not_utf8.txt` is not valid UTF-8\n"},
+    };
+    for (const auto& [args, message] : cases) {
+        const Outcome r = run_program(args);
+        EXPECT_EQ(r.status, 2) << args;
+        EXPECT_EQ(r.err, message) << args;
+        EXPECT_TRUE(r.out.empty()) << args;
+    }
+}
+
+// What is not refused up front, a file name or a source line that is not
+// UTF-8, still gives valid JSON: such bytes become U+FFFD.
+TEST(Cli, JsonStaysUtf8) {
+    const Scratch s;
+    const std::string name = s / "r\xff.rs";
+    fs::copy_file(kData + "/routes/dup.rs", name);
+    {
+        std::ofstream bad(s / "bad.rs", std::ios::binary);
+        bad << "fn f() { let s = \"\xff\"; }\n";
+    }
+    for (const std::string& args : {"routes --json '" + name + "'", "expand --error-format=json '" + (s / "bad.rs") + "'"}) {
+        const Outcome r = run_program(args);
+        const std::string& json = args.starts_with("routes") ? r.out : r.err;
+        EXPECT_FALSE(json.empty()) << args;
+        EXPECT_TRUE(is_utf8(json)) << json;
+        EXPECT_NE(json.find("\xef\xbf\xbd"), std::string::npos) << json;  // U+FFFD
+    }
+}
+
+TEST(Cli, CheckAndFrom) {
+    const Outcome listed = run_program("pattern --json --check --from patterns.txt /first");
+    EXPECT_EQ(listed.status, 1) << listed.err;  // /{broken is refused
+    EXPECT_TRUE(listed.out.starts_with("{\"pattern\":\"/first\"")) << listed.out;
+    EXPECT_NE(listed.out.find("\n{\"pattern\":\"/a/{id}\",\"prefix\":false,\"type\":\"dynamic\""),
+              std::string::npos) << listed.out;  // the CR of a CR LF line is not part of it
+    EXPECT_NE(listed.out.find("\n{\"pattern\":\"/{broken\",\"prefix\":false,\"panic\":"), std::string::npos);
+    EXPECT_EQ(run_program("pattern --from patterns.txt").status, 0);  // refusals are output, not failure
+    EXPECT_EQ(run_program("pattern --check /a '/{id:\\d+}'").status, 0);
+    const Outcome piped = run_program("pattern --check --from - < patterns.txt");
+    EXPECT_EQ(piped.status, 1);
+    EXPECT_NE(piped.out.find("pattern \"/files/{tail}*\""), std::string::npos) << piped.out;
+    EXPECT_EQ(run_program("regex --check a '[a-'").status, 1);
+    const Outcome texts = run_program("regex --json 'x(.)' --match --json -- 'x-' < /dev/null");
+    EXPECT_EQ(texts.status, 0) << texts.err;
+    EXPECT_EQ(std::count(texts.out.begin(), texts.out.end(), '\n'), 3) << texts.out;
+    EXPECT_NE(texts.out.find("\"haystack\":\"x-\",\"captures\":[[0,2],[1,2]]"), std::string::npos) << texts.out;
+}
+
+// The edition decides the keywords and the reserved prefixes: a 2015 file
+// that uses `try` and `async` as names parses with --edition 2015, a 2018
+// macro template with `#kind#value` lexes before 2021, and what expansion
+// leaves alone is printed as written.
+TEST(Cli, EditionDecidesTheKeywords) {
+    EXPECT_EQ(run_program("expand edition2015.rs").status, 1);
+    EXPECT_EQ(run_program("expand edition2018.rs").status, 1);  // a reserved prefix in 2021
+    for (const char* edition : {"2015", "2018"}) {
+        const Outcome old = run_program(std::string("expand --edition ") + edition + " edition2018.rs");
+        EXPECT_EQ(old.status, 0) << old.err;
+        const std::string original = slurp(kData + "/edition2018.rs");
+        EXPECT_EQ(old.out, original.substr(original.find("macro_rules!")));
+    }
+    const Outcome r = run_program("expand --edition 2015 edition2015.rs");
+    EXPECT_EQ(r.status, 0) << r.err;
+    const std::string original = slurp(kData + "/edition2015.rs");
+    const std::string kept = original.substr(original.find("mod try {"), original.find("#[get") - original.find("mod try {"));
+    EXPECT_NE(r.out.find(kept), std::string::npos) << r.out;
+    if (testing::entry_wired("get")) {
+        // Expanded code spells the names raw, as every edition reads them.
+        EXPECT_NE(r.out.find("r#try!(r#try::r#async())"), std::string::npos) << r.out;
+        EXPECT_EQ(run_program("routes --edition=2015 edition2015.rs").status, 0);
+    }
+    const Outcome async_fn = run_program("expand --edition 2015 routes/dup.rs");
+    EXPECT_EQ(async_fn.status, 1);
+    EXPECT_TRUE(async_fn.err.starts_with("error: `async fn` is not permitted in Rust 2015\n"
+                                         " --> routes/dup.rs:4:1\n"))
+        << async_fn.err;
 }
 
 TEST(Cli, RoutesWarnAboutDuplicatesWithStatusZero) {

@@ -102,6 +102,88 @@ TEST(RenderHuman, TabsShowAsFourSpacesAndNotesGetTheirOwnSnippet) {
               "\n");
 }
 
+// A long line shows a window of 140 columns around the place, cut with
+// "..." like the compiler's rows; the "-->" column stays the real one.
+TEST(RenderHuman, LongLinesShowAWindow) {
+    const std::string x(300, 'x');
+    const struct {
+        std::string text, needle, shown_needle;
+        bool cut_left, cut_right;
+    } cases[] = {
+        {"a " + x, "a", "a", false, true},
+        {x + " b", "b", "b", true, false},
+        {x + " mid " + x, "mid", "mid", true, true},
+        {x + "\tmid\x1b" + x, "mid\x1b", "mid\\u{1b}", true, true},
+        {std::string(200, '\t') + "t", "t", "t", true, false},
+    };
+    for (const auto& c : cases) {
+        TestSource src(c.text + "\n");
+        const std::string shown =
+            render_human(src.map, Diagnostic{Level::Error, "m", src.place_of(c.needle), {}}, false);
+        const std::string at = std::to_string(src.map.text(src.file).find(c.needle) + 1);
+        ASSERT_TRUE(shown.starts_with("error: m\n --> src/main.rs:1:" + at + "\n  |\n1 | ")) << shown;
+        const std::size_t row = shown.find("1 | "), marks = shown.find("  | ", row);
+        const std::string code = shown.substr(row + 4, shown.find('\n', row) - row - 4);
+        const std::string carets = shown.substr(marks + 4, shown.find('\n', marks) - marks - 4);
+        // 140 with the gutter, less what a tab that does not fit leaves empty.
+        EXPECT_LE(code.size(), 136u) << code;
+        EXPECT_GE(code.size(), 133u) << code;
+        EXPECT_EQ(code.starts_with("..."), c.cut_left) << code;
+        EXPECT_EQ(code.ends_with("..."), c.cut_right) << code;
+        const std::size_t first = carets.find('^');
+        EXPECT_EQ(carets.size() - first, c.shown_needle.size()) << carets;
+        EXPECT_EQ(code.substr(first, c.shown_needle.size()), c.shown_needle) << code << "\n" << carets;
+    }
+}
+
+// Many errors on one long line: the output grows with their number, not
+// with their number times the line's length (text and JSON alike).
+TEST(RenderHuman, ManyErrorsOnOneLongLineStayBounded) {
+    std::string text = "use tarvo_web::get; ";
+    for (int i = 0; i < 2000; ++i)
+        text += "#[get(\"/{x" + std::to_string(i) + "\")] async fn f" + std::to_string(i) + "() -> u8 { 0 } ";
+    TestSource src(text + "\n");
+    const FileExpansion result = src.expand();
+    ASSERT_EQ(result.diagnostics.size(), 2000u);
+    std::size_t human = 0, json = 0;
+    for (const auto& d : result.diagnostics) {
+        const std::string shown = render_human(src.map, d, false);
+        for (std::size_t at = 0, next; at < shown.size(); at = next + 1) {
+            next = shown.find('\n', at);
+            EXPECT_LE(next - at, 140u);
+        }
+        human += shown.size();
+        json += render_json(src.map, d).size();
+    }
+    EXPECT_LT(human, 2000u * 500);
+    EXPECT_LT(json, 2000u * 1500);
+}
+
+// Control characters in the source or a message cannot reach the terminal.
+TEST(RenderHuman, ControlCharactersAreEscaped) {
+    TestSource src("let s = \"\x1b]0;t\x07\";\n");
+    Diagnostic d{Level::Error, "bad \x1b[2J\r\nnext", src.place_of("\"\x1b]0;t\x07\""), {}};
+    EXPECT_EQ(render_human(src.map, d, false),
+              "error: bad \\u{1b}[2J\\r\n"
+              "next\n"
+              " --> src/main.rs:1:9\n"
+              "  |\n"
+              "1 | let s = \"\\u{1b}]0;t\\u{7}\";\n"
+              "  |         ^^^^^^^^^^^^^^^^^\n"
+              "\n");
+}
+
+TEST(RenderJson, LongLineTextIsTheShownWindow) {
+    const std::string filler(300, 'x');
+    TestSource src(filler + " mid " + filler + "\n");
+    const std::string json = render_json(src.map, Diagnostic{Level::Error, "m", src.place_of("mid"), {}});
+    EXPECT_NE(json.find("\"column_start\":302,\"column_end\":305"), std::string::npos) << json;
+    EXPECT_NE(json.find("{\"text\":\"" + filler.substr(300 - 67) + " mid " + filler.substr(0, 68) +
+                        "\",\"highlight_start\":69,\"highlight_end\":72}"),
+              std::string::npos)
+        << json;
+}
+
 TEST(RenderHuman, ColoursOnlyWhenAsked) {
     TestSource src(kFile);
     Diagnostic d{Level::Error, "m", src.place_of("get"), {}};

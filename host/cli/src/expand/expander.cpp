@@ -206,11 +206,18 @@ bool FileExpansion::has_errors() const {
                                 [](const Diagnostic& d) { return d.level == Level::Error; });
 }
 
-FileExpansion expand_file(syntax::SourceMap& map, syntax::FileId file) {
+FileExpansion expand_file(syntax::SourceMap& map, syntax::FileId file, Edition edition) {
     FileExpansion out;
-    auto lexed = syntax::lex_file(map, file);
+    auto lexed = syntax::lex_file(map, file, lex_rules(edition));
     if (!lexed) {
         out.diagnostics.push_back(lex_failure(map, file, lexed.error()));
+        return out;
+    }
+    if (auto async_fns = mark_edition_names(lexed.value(), edition); !async_fns.empty()) {
+        for (const auto span : async_fns)
+            out.diagnostics.push_back(Diagnostic{Level::Error, "`async fn` is not permitted in Rust 2015",
+                                                 place_of(map, span, span, span),
+                                                 {{Level::Help, "pass `--edition 2018` or later", std::nullopt}}});
         return out;
     }
     // The file must be items the compiler accepts before anything in it is

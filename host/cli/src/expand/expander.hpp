@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "expand/diagnostic.hpp"
+#include "expand/edition.hpp"
 #include "expand/registrations.hpp"
 #include "tarvo/syntax/source_map.hpp"
 #include "tarvo/syntax/token.hpp"
@@ -46,8 +47,9 @@ struct FileExpansion {
     bool has_errors() const;
 };
 
-// Lexes and parses one file of the source map and expands it. A file that
-// does not lex or parse is reported and not expanded.
-FileExpansion expand_file(syntax::SourceMap& map, syntax::FileId file);
+// Lexes and parses one file of the source map, written in `edition`, and
+// expands it. A file that does not lex or parse is reported and not expanded.
+FileExpansion expand_file(syntax::SourceMap& map, syntax::FileId file,
+                          Edition edition = Edition::E2021);
 
 }  // namespace tarvo::cli

@@ -1,12 +1,11 @@
-// Command-line options of `expand` and `routes`.
+// Command-line options of `expand` and `routes` (read in command_line.hpp).
 #pragma once
 
 #include <optional>
-#include <span>
 #include <string>
 #include <vector>
 
-#include "tarvo/support/result.hpp"
+#include "expand/edition.hpp"
 
 namespace tarvo::cli {
 
@@ -17,6 +16,7 @@ struct CommonOptions {
     std::vector<std::string> paths;
     ErrorFormat error_format = ErrorFormat::Human;
     ColourChoice colour = ColourChoice::Auto;
+    Edition edition = Edition::E2021;
     bool help = false;
 };
 
@@ -30,10 +30,6 @@ struct RoutesOptions {
     CommonOptions common;
     bool json = false;
 };
-
-// A usage problem is an error text such as "unknown option `--x`".
-Result<ExpandOptions, std::string> parse_expand_options(std::span<const std::string> args);
-Result<RoutesOptions, std::string> parse_routes_options(std::span<const std::string> args);
 
 // Whether diagnostics on standard error get colours: asked for, or standard
 // error is a terminal and NO_COLOR is not set.

@@ -11,12 +11,16 @@
 // Line numbers are right-aligned in a gutter as wide as the largest one. A
 // range over several lines is drawn with a bar on the left ("/" or a
 // "____^" start marker, "|" down the side, "|___^" under its end), and more
-// than seven lines are shortened to the first four and the last two.
+// than seven lines are shortened to the first four and the last two. A row
+// is at most kMaxColumns wide, as the compiler's rows are when standard
+// error is not a terminal: a longer line shows a window of itself around
+// what is underlined (see snippet.hpp).
 #include <algorithm>
 #include <string>
 
 #include "expand/render.hpp"
 #include "expand/snippet.hpp"
+#include "terminal_text.hpp"
 
 namespace tarvo::cli {
 namespace {
@@ -24,6 +28,7 @@ namespace {
 constexpr std::uint32_t kMaxFullLines = 7;
 constexpr std::uint32_t kHeadLines = 4;
 constexpr std::uint32_t kTailLines = 2;
+constexpr std::uint32_t kMaxColumns = 140;
 
 class Painter {
 public:
@@ -69,7 +74,7 @@ public:
 
     void location_line(const Place& p) {
         const Extent x = extent_of(map_, p);
-        out_ += std::string(width_, ' ') + paint_(kGutter, "--> ") + map_.name(p.file) + ":" +
+        out_ += std::string(width_, ' ') + paint_(kGutter, "--> ") + terminal_safe(map_.name(p.file)) + ":" +
                 std::to_string(x.line_start) + ":" + std::to_string(x.column_start) + "\n";
     }
 
@@ -89,8 +94,9 @@ private:
         return std::string(width_ - n.size(), ' ') + n;
     }
 
-    std::string source(const Place& p, std::uint32_t line) const {
-        return display_line(map_.line_text(p.file, line));
+    // Columns left for source text after the gutter and `art` columns of art.
+    std::uint32_t code_width(std::uint32_t art) const {
+        return std::max<std::uint32_t>(kMaxColumns - std::min(kMaxColumns, width_ + 3 + art), 20);
     }
 
     void source_line(std::uint32_t line, std::string_view art, const std::string& text) {
@@ -107,35 +113,48 @@ private:
     }
 
     void single_line(const Place& p, const Extent& x, Level level) {
-        source_line(x.line_start, "", source(p, x.line_start));
-        const std::uint32_t n = x.display_last + x.display_last_width - x.display_start;
-        out_ += std::string(width_, ' ') + paint_(kGutter, " |") + " " +
-                std::string(x.display_start, ' ') +
-                paint_(level_colour(level), std::string(std::max<std::uint32_t>(n, 1), '^')) + "\n";
+        const std::string_view line = map_.line_text(p.file, x.line_start);
+        const LineWindow w = choose_window(line, x.begin_in_line, x.last_in_line + 1, code_width(0));
+        source_line(x.line_start, "", shown_text(line, w));
+        const std::uint32_t start = shown_column(line, w, x.begin_in_line);
+        const std::uint32_t stop = x.last_in_line < w.end
+                                       ? shown_column(line, w, x.last_in_line) + char_width(line, x.last_in_line)
+                                       : shown_column(line, w, w.end);
+        const std::uint32_t n = stop > start ? stop - start : 1;
+        out_ += std::string(width_, ' ') + paint_(kGutter, " |") + " " + std::string(start, ' ') +
+                paint_(level_colour(level), std::string(n, '^')) + "\n";
     }
 
     void multi_line(const Place& p, const Extent& x, Level level) {
         const std::string_view colour = level_colour(level);
-        const std::string first = source(p, x.line_start);
-        const bool starts_line = first.find_first_not_of(' ') == x.display_start;
+        const std::uint32_t cols = code_width(2);
+        const std::string_view first = map_.line_text(p.file, x.line_start);
+        const LineWindow head = choose_window(first, x.begin_in_line, x.begin_in_line + 1, cols);
+        const bool starts_line = first.find_first_not_of(" \t") == x.begin_in_line;
         if (starts_line) {
-            source_line(x.line_start, paint_(colour, "/") + " ", first);
+            source_line(x.line_start, paint_(colour, "/") + " ", shown_text(first, head));
         } else {
-            source_line(x.line_start, "  ", first);
-            marker_line(" " + paint_(colour, std::string(x.display_start + 1, '_') + "^"));
+            source_line(x.line_start, "  ", shown_text(first, head));
+            const std::uint32_t at = shown_column(first, head, x.begin_in_line);
+            marker_line(" " + paint_(colour, std::string(at + 1, '_') + "^"));
         }
         const std::uint32_t count = x.line_end - x.line_start + 1;
         const bool shorten = count > kMaxFullLines;
         const std::string bar = paint_(colour, "|") + " ";
+        const std::string_view last = map_.line_text(p.file, x.line_end);
+        const LineWindow tail = choose_window(last, x.last_in_line, x.last_in_line + 1, cols);
         for (std::uint32_t line = x.line_start + 1; line <= x.line_end; ++line) {
             if (shorten && line == x.line_start + kHeadLines) {
                 out_ += paint_(kGutter, "...") + std::string(width_, ' ') + paint_(colour, "|") + "\n";
                 line = x.line_end - kTailLines;
                 continue;
             }
-            source_line(line, bar, source(p, line));
+            const std::string_view text = map_.line_text(p.file, line);
+            source_line(line, bar, shown_text(text, line == x.line_end ? tail : choose_window(text, 0, 0, cols)));
         }
-        marker_line(paint_(colour, "|" + std::string(x.display_last + 1, '_') + "^"));
+        const std::uint32_t end = std::min(shown_column(last, tail, x.last_in_line),
+                                           shown_column(last, tail, tail.end));
+        marker_line(paint_(colour, "|" + std::string(end + 1, '_') + "^"));
     }
 
     const syntax::SourceMap& map_;
@@ -155,7 +174,7 @@ std::string render_human(const syntax::SourceMap& map, const Diagnostic& d, bool
     const std::uint32_t width = digits(widest);
 
     std::string out = paint(level_colour(d.level), level_name(d.level)) +
-                      paint(kBold, ": " + d.message) + "\n";
+                      paint(kBold, ": " + terminal_safe(d.message, Layout::Kept)) + "\n";
     SnippetWriter w(map, paint, width, out);
     if (d.place) w.snippet(*d.place, d.level);
 
@@ -164,12 +183,14 @@ std::string render_human(const syntax::SourceMap& map, const Diagnostic& d, bool
         if (c.place) continue;
         if (!gap_written) w.empty_gutter(), gap_written = true;
         out += std::string(width, ' ') + paint(kGutter, " =") + " " +
-               paint(kBold, std::string(level_name(c.level)) + ":") + " " + c.message + "\n";
+               paint(kBold, std::string(level_name(c.level)) + ":") + " " +
+               terminal_safe(c.message, Layout::Kept) + "\n";
     }
     for (const auto& c : d.children) {
         if (!c.place) continue;
         w.empty_gutter();
-        out += paint(level_colour(c.level), level_name(c.level)) + paint(kBold, ": " + c.message) + "\n";
+        out += paint(level_colour(c.level), level_name(c.level)) +
+               paint(kBold, ": " + terminal_safe(c.message, Layout::Kept)) + "\n";
         w.snippet(*c.place, c.level);
     }
     return out + "\n";

@@ -5,6 +5,7 @@
 
 #include "expand/json.hpp"
 #include "expand/snippet.hpp"
+#include "terminal_text.hpp"
 
 namespace tarvo::cli {
 namespace {
@@ -49,9 +50,11 @@ std::string format_route_table(const syntax::SourceMap& map, const std::vector<R
     std::vector<Row> rows{{"METHOD", "PATH", "NAME", "HANDLER", "GUARDS", "WRAPPERS", "SOURCE"}};
     for (const auto& r : routes) {
         const Registration& g = r.registration;
-        rows.push_back({join(g.methods, ","), g.path.empty() ? "\"\"" : g.path, g.name, handler_path(r),
-                        or_dash(join(g.guards, ", ")), or_dash(join(g.wrappers, ", ")),
-                        position(map, r)});
+        Row row{join(g.methods, ","), g.path.empty() ? "\"\"" : g.path, g.name, handler_path(r),
+                or_dash(join(g.guards, ", ")), or_dash(join(g.wrappers, ", ")), position(map, r)};
+        // A cell holds one line of plain text, whatever the source held.
+        for (auto& cell : row) cell = terminal_safe(cell);
+        rows.push_back(std::move(row));
     }
     std::array<std::size_t, kColumns> width{};
     for (const auto& row : rows)

@@ -17,16 +17,22 @@ void Session::report(const Diagnostic& d) {
     std::fwrite(text.data(), 1, text.size(), stderr);
 }
 
-void Session::report_io(const std::string& message) {
+void Session::report_io(const std::string& message, const std::string& help) {
     io_failed_ = true;
-    report(Diagnostic{Level::Error, message, std::nullopt, {}});
+    Diagnostic d{Level::Error, message, std::nullopt, {}};
+    if (!help.empty()) d.children.push_back({Level::Help, help, std::nullopt});
+    report(d);
 }
 
-void Session::expand_all(const std::vector<std::string>& paths,
-                         const std::function<void(const SourceFile&, FileExpansion&)>& each) {
-    const FileList list = collect_sources(paths);
+FileList Session::collect(const std::vector<std::string>& paths) {
+    FileList list = collect_sources(paths);
     for (const auto& problem : list.problems)
         report_io("couldn't read `" + problem.path + "`: " + problem.reason);
+    return list;
+}
+
+void Session::expand_all(const FileList& list,
+                         const std::function<void(const SourceFile&, FileExpansion&)>& each) {
     for (const auto& file : list.files) {
         FileText text = read_file(file.path);
         if (!text.ok) {
@@ -34,7 +40,7 @@ void Session::expand_all(const std::vector<std::string>& paths,
             continue;
         }
         const auto id = map_.add_file(file.path == "-" ? "<stdin>" : file.path, std::move(text.text));
-        FileExpansion result = expand_file(map_, id);
+        FileExpansion result = expand_file(map_, id, options_.edition);
         for (const auto& d : result.diagnostics) report(d);
         if (!result.read) errors_ = true;
         each(file, result);

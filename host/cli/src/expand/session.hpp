@@ -22,12 +22,17 @@ public:
 
     // Prints one diagnostic on standard error in the chosen format.
     void report(const Diagnostic& d);
-    // A failure with no source place: unreadable files, unwritable outputs.
-    void report_io(const std::string& message);
+    // A failure with no source place: unreadable files, unwritable outputs,
+    // outputs that would overwrite inputs. Makes the exit status 2.
+    void report_io(const std::string& message, const std::string& help = "");
 
-    // Expands every input in order and hands each file that was read to
+    // The files of `paths`; paths that do not exist or cannot be listed are
+    // reported.
+    FileList collect(const std::vector<std::string>& paths);
+
+    // Expands every file in order and hands each file that was read to
     // `each` (also those that did not lex or parse, with `read` false).
-    void expand_all(const std::vector<std::string>& paths,
+    void expand_all(const FileList& list,
                     const std::function<void(const SourceFile&, FileExpansion&)>& each);
 
     // 2 after an unreadable input or output, else 1 after any error, else 0.

@@ -1,9 +1,16 @@
 #include "expand/snippet.hpp"
 
+#include <algorithm>
+
+#include "terminal_text.hpp"
+#include "utf8.hpp"
+
 namespace tarvo::cli {
 namespace {
 
-bool continuation(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
+bool continuation(char c) {
+    return (static_cast<unsigned char>(c) & 0xC0) == 0x80;
+}
 
 // Byte offset of the start of `line` in the file's text.
 std::uint32_t line_start_offset(const syntax::SourceMap& map, syntax::FileId file,
@@ -11,24 +18,114 @@ std::uint32_t line_start_offset(const syntax::SourceMap& map, syntax::FileId fil
     return static_cast<std::uint32_t>(map.line_text(file, line).data() - map.text(file).data());
 }
 
-}  // namespace
-
-std::string display_line(std::string_view line) {
-    std::string out;
-    for (char c : line) {
-        if (c == '\t') out += "    ";
-        else out += c;
-    }
-    return out;
+std::size_t char_length(std::string_view line, std::size_t at) {
+    const std::size_t n = decode_utf8_at(line, at).length;
+    return n == 0 ? 1 : n;
 }
 
-std::uint32_t display_column(std::string_view line, std::size_t offset) {
-    std::uint32_t col = 0;
-    for (std::size_t i = 0; i < offset && i < line.size(); ++i) {
-        if (line[i] == '\t') col += 4;
-        else if (!continuation(line[i])) ++col;
+std::size_t previous_char(std::string_view line, std::size_t at) {
+    do
+        --at;
+    while (at > 0 && continuation(line[at]));
+    return at;
+}
+
+// Appends the shown form of the character at `at`; returns its length in bytes.
+std::size_t append_shown(std::string& out, std::string_view line, std::size_t at) {
+    const std::size_t n = char_length(line, at);
+    if (line[at] == '\t')
+        out += "    ";
+    else
+        out += terminal_safe(line.substr(at, n));
+    return n;
+}
+
+// Display columns of the bytes [from, to), counting at most up to `limit`.
+std::uint32_t width_of(std::string_view line, std::size_t from, std::size_t to,
+                       std::uint32_t limit) {
+    std::uint32_t w = 0;
+    for (std::size_t i = from; i < to && w <= limit; i += char_length(line, i))
+        w += char_width(line, i);
+    return w;
+}
+
+}  // namespace
+
+std::uint32_t char_width(std::string_view line, std::size_t at) {
+    if (at >= line.size()) return 1;
+    if (line[at] == '\t') return 4;
+    const Decoded d = decode_utf8_at(line, at);
+    if (d.length != 0 && !needs_escape(d.c)) return 1;
+    return static_cast<std::uint32_t>(terminal_safe(line.substr(at, char_length(line, at))).size());
+}
+
+LineWindow choose_window(std::string_view line, std::size_t from, std::size_t to,
+                         std::uint32_t width) {
+    from = std::min(from, line.size());
+    to = std::clamp(to, from, line.size());
+    // A line of at most `width` bytes fits unless it holds wide characters.
+    if (line.size() <= width || width_of(line, 0, line.size(), width) <= width)
+        return LineWindow{0, line.size(), false, false};
+    LineWindow w;
+    const std::uint32_t marked = width_of(line, from, to, width);
+    std::uint32_t room = marked < width ? (width - marked) / 2 : 0;
+    // Take what fits on the left of `from`, then fill the width to the right.
+    w.begin = from;
+    while (w.begin > 0) {
+        const std::size_t prev = previous_char(line, w.begin);
+        const std::uint32_t cw = char_width(line, prev);
+        if (cw > room) break;
+        room -= cw;
+        w.begin = prev;
     }
-    return col;
+    std::uint32_t used = 0;
+    w.end = w.begin;
+    while (w.end < line.size() && used + char_width(line, w.end) <= width) {
+        used += char_width(line, w.end);
+        w.end += char_length(line, w.end);
+    }
+    // Near the end of the line, the columns left over go to the left.
+    while (w.end == line.size() && w.begin > 0) {
+        const std::size_t prev = previous_char(line, w.begin);
+        const std::uint32_t cw = char_width(line, prev);
+        if (used + cw > width) break;
+        used += cw;
+        w.begin = prev;
+    }
+    w.cut_left = w.begin > 0;
+    w.cut_right = w.end < line.size();
+    return w;
+}
+
+std::string shown_text(std::string_view line, const LineWindow& w) {
+    std::string text;
+    for (std::size_t i = w.begin; i < w.end;)
+        i += append_shown(text, line, i);
+    if (!w.cut_left && !w.cut_right) return text;
+    // The cut edges become "...": over the first and last three columns,
+    // which are single bytes except where a character is wider than one.
+    auto cells_from_left = [&](std::size_t cells) {
+        std::size_t b = 0;
+        for (std::size_t c = 0; c < cells && b < text.size(); ++c) {
+            ++b;
+            while (b < text.size() && continuation(text[b]))
+                ++b;
+        }
+        return b;
+    };
+    if (w.cut_left) text.replace(0, cells_from_left(3), "...");
+    if (w.cut_right) {
+        std::size_t b = text.size();
+        for (int c = 0; c < 3 && b > 0; ++c)
+            b = previous_char(text, b);
+        text.replace(b, text.size() - b, "...");
+    }
+    return text;
+}
+
+std::uint32_t shown_column(std::string_view line, const LineWindow& w, std::size_t at) {
+    if (at <= w.begin) return 0;
+    return width_of(line, w.begin, std::min(at, w.end), UINT32_MAX);
 }
 
 Extent extent_of(const syntax::SourceMap& map, const Place& place) {
@@ -52,13 +149,8 @@ Extent extent_of(const syntax::SourceMap& map, const Place& place) {
     x.line_of_end = e.line;
     x.column_end = e.column;
     if (end == begin) x.column_end = s.column + 1, x.line_of_end = s.line;
-
-    std::string_view first_line = map.line_text(place.file, s.line);
-    std::string_view last_line = map.line_text(place.file, l.line);
-    x.display_start = display_column(first_line, begin - line_start_offset(map, place.file, s.line));
-    const std::uint32_t last_in_line = last - line_start_offset(map, place.file, l.line);
-    x.display_last = display_column(last_line, last_in_line);
-    x.display_last_width = last_in_line < last_line.size() && last_line[last_in_line] == '\t' ? 4 : 1;
+    x.begin_in_line = begin - line_start_offset(map, place.file, s.line);
+    x.last_in_line = last - line_start_offset(map, place.file, l.line);
     return x;
 }
 

@@ -33,6 +33,17 @@ struct FileText {
 };
 FileText read_file(const std::string& path);
 
+// Where `--out DIR` writes each file of `list` (`targets`, in list order),
+// or why it must not: an output that is an input (the same file, however
+// named: compared by device and inode), or two inputs that would be written
+// to one output. Checked before anything is written, so that no file is lost.
+struct OutputPlan {
+    std::vector<std::string> targets;
+    std::string problem;  // "" when the plan is safe
+    std::string help;
+};
+OutputPlan plan_outputs(const FileList& list, const std::string& out_dir);
+
 // Writes `text` to `path`, making its directories; the reason on failure, or "".
 std::string write_file(const std::string& path, const std::string& text);
 

@@ -1,5 +1,5 @@
 // The Rust lexer: source text to the token trees that the compiler hands a
-// procedural macro for the same text (edition 2021).
+// procedural macro for the same text (edition 2021; LexRules for earlier ones).
 //
 // Identifiers (raw ones flagged), lifetimes as a joint `'` and an identifier,
 // literals kept as written (a CR LF pair inside one reads as LF, as the
@@ -45,9 +45,16 @@ using SpanMaker = std::function<Span(std::uint32_t begin, std::uint32_t end)>;
 // lifetime.
 Result<TokenStream, LexError> lex(std::string_view text, const SpanMaker& make_span);
 
+// What the edition changes in lexing. From 2021 on, a name right before
+// `#`, `"` or `'` is a reserved prefix (an error) and `c"..."` is a C string;
+// before 2021 they are a name followed by that token.
+struct LexRules {
+    bool reserved_prefixes = true;
+};
+
 // Lexes a file of the source map, skipping a byte order mark and a shebang
 // line. Error offsets are offsets into the file's text.
-Result<TokenStream, LexError> lex_file(SourceMap& map, FileId file);
+Result<TokenStream, LexError> lex_file(SourceMap& map, FileId file, LexRules rules = {});
 
 // Lexes `text` with every token at `span` (the contents of a string literal).
 Result<TokenStream, LexError> lex_at(std::string_view text, Span span);

@@ -59,7 +59,13 @@ private:
         std::string name;
         std::string text;
         std::vector<std::uint32_t> line_starts;
+        // Characters before each block of kBlockBytes bytes, so that a column
+        // on a long line is counted from the nearest block, not from the
+        // line's start: many positions on one long line cost linear time.
+        std::vector<std::uint32_t> chars_before_block;
     };
+    static constexpr std::uint32_t kBlockBytes = 256;
+    static std::uint32_t chars_before(const File& f, std::uint32_t offset);
     std::vector<File> files_;
     std::vector<SpanRange> spans_;  // index = span id; 0 is the span without a place
 };
