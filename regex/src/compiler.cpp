@@ -12,14 +12,16 @@ namespace detail {
 Result<InstId, ErrorKind> Compiler::emit(Op op, std::uint32_t arg, Look look) {
     if (prog_.insts.size() >= kMaxInsts) return err(ErrorKind::StateLimitExceeded);
     prog_.insts.push_back(Inst{op, look, kNoHole, kNoHole, arg});
+    peak_ = std::max<std::uint64_t>(peak_, bytes());
     if (bytes() > limit_) return err(ErrorKind::SizeLimitExceeded);
     return static_cast<InstId>(prog_.insts.size() - 1);
 }
 
-Result<Unit, ErrorKind> Compiler::reserve(std::uint64_t more_bytes) const {
+Result<Unit, ErrorKind> Compiler::reserve(std::uint64_t more_bytes) {
     if (more_bytes > limit_ || bytes() + more_bytes > limit_) {
         return err(ErrorKind::SizeLimitExceeded);
     }
+    peak_ = std::max<std::uint64_t>(peak_, bytes() + more_bytes);
     return Unit{};
 }
 

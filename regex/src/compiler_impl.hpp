@@ -21,6 +21,8 @@
 
 namespace tarvo::regex::detail {
 
+struct CopySource;
+
 constexpr InstId kNone = std::numeric_limits<InstId>::max();
 constexpr std::uint32_t kNoHole = std::numeric_limits<std::uint32_t>::max();
 // Instruction indices must leave room for the exit encoding (index * 2 + 1).
@@ -104,9 +106,10 @@ private:
     Result<Frag, ErrorKind> star(Frag x, bool greedy, bool x_can_be_empty);
     Result<Frag, ErrorKind> plus(Frag x, bool greedy);
     Result<Frag, ErrorKind> question(Frag x, bool greedy);
+    Frag copy_of(const CopySource& src);
 
     Result<InstId, ErrorKind> emit(Op op, std::uint32_t arg = 0, Look look = Look::StartText);
-    Result<Unit, ErrorKind> reserve(std::uint64_t more_bytes) const;
+    Result<Unit, ErrorKind> reserve(std::uint64_t more_bytes);
     std::size_t bytes() const {
         return prog_.insts.size() * sizeof(Inst) + prog_.ranges.size() * sizeof(CharRange);
     }
@@ -157,6 +160,8 @@ private:
     std::size_t limit_;
     Program prog_;
     Flags flags_;
+    // The highest compiled size checked against the limit so far.
+    std::uint64_t peak_ = 0;
 };
 
 }  // namespace tarvo::regex::detail
