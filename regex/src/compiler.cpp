@@ -54,7 +54,8 @@ Result<Program, ErrorKind> Compiler::run() {
     if (ast_.group_names.size() > std::numeric_limits<std::uint32_t>::max() / 2) {
         return err(ErrorKind::SlotLimitExceeded);
     }
-    prog_.group_names = ast_.group_names;
+    // Instructions: about one per node, two per group.
+    prog_.insts.reserve(ast_.nodes.size() + 2 * ast_.group_names.size() + 4);
     TARVO_TRY(const InstId save0, emit(Op::Save, 0));
     TARVO_TRY(const Frag body, c(ast_.root));
     TARVO_TRY(const InstId save1, emit(Op::Save, 1));

@@ -77,8 +77,19 @@ private:
         std::uint32_t chars = 0;  // Chars: how many
         std::uint32_t depth = 0;
     };
-    void pieces(ast::NodeId id, std::vector<Piece>& out);
-    std::optional<Piece> combine(std::vector<Piece> pieces) const;
+    // The pieces of one sequence, taken one at a time: adjacent characters
+    // merge, and more than one piece makes a sequence one level deeper than
+    // its deepest piece.
+    struct Sequence {
+        std::uint32_t count = 0;
+        Piece only{Piece::Kind::Other};
+        bool last_chars = false;
+        std::uint32_t deepest = 0;
+
+        void push(const Piece& p);
+        std::optional<Piece> result() const;
+    };
+    void pieces(ast::NodeId id, Sequence& out);
     Piece alternation(const ast::Alternation& alt);
 
     const ast::Ast& ast_;

@@ -1,6 +1,8 @@
 // The nesting limit of the syntax tree. Groups, repetitions, alternations and
 // bracketed classes (and a class with more than one member) each add a level;
 // sequences, single characters, assertions and flag directives add none.
+#include <span>
+
 #include "parser.hpp"
 #include "parser_impl.hpp"
 
@@ -20,8 +22,8 @@ public:
             const std::uint32_t levels = cls->items.size() > 1 ? 2 : 1;
             return enter(depth, levels);
         }
-        if (const auto* rep = std::get_if<ast::Repetition>(&node)) return nested(depth, {rep->sub});
-        if (const auto* group = std::get_if<ast::Group>(&node)) return nested(depth, {group->sub});
+        if (const auto* rep = std::get_if<ast::Repetition>(&node)) return nested(depth, {&rep->sub, 1});
+        if (const auto* group = std::get_if<ast::Group>(&node)) return nested(depth, {&group->sub, 1});
         if (const auto* concat = std::get_if<ast::Concat>(&node)) {
             for (ast::NodeId item : concat->items) {
                 TARVO_TRY(Unit ok, check(item, depth));
@@ -41,7 +43,7 @@ private:
         return Unit{};
     }
 
-    Result<Unit, ErrorKind> nested(std::uint32_t depth, const std::vector<ast::NodeId>& children) {
+    Result<Unit, ErrorKind> nested(std::uint32_t depth, std::span<const ast::NodeId> children) {
         TARVO_TRY(Unit entered, enter(depth, 1));
         (void)entered;
         for (ast::NodeId child : children) {

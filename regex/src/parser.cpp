@@ -60,7 +60,7 @@ void Parser::bump_space() {
 }
 
 bool Parser::bump_if(std::string_view prefix) {
-    if (text_.substr(pos_).substr(0, prefix.size()) != prefix) return false;
+    if (!text_.substr(pos_).starts_with(prefix)) return false;
     pos_ += prefix.size();
     return true;
 }
@@ -94,6 +94,9 @@ std::optional<char32_t> Parser::peek_space() const {
 // --- the main loop ---
 
 Result<ast::Ast, ErrorKind> Parser::parse() {
+    // About one node per pattern character: the arena rarely has to move
+    // its nodes.
+    ast_.nodes.reserve(text_.size() + 2);
     ast_.group_names.push_back(std::nullopt);  // group 0, the whole match
     std::vector<ast::NodeId> concat;
     while (true) {
@@ -177,11 +180,24 @@ Result<Unit, ErrorKind> Parser::parse_capture_name(std::uint32_t index) {
     const std::size_t end = pos_;
     if (eof()) return err(ErrorKind::GroupNameUnclosed);
     bump();  // '>'
-    std::string name(text_.substr(start, end - start));
+    const std::string_view name = text_.substr(start, end - start);
     if (name.empty()) return err(ErrorKind::GroupNameEmpty);
-    if (!names_.insert(name).second) return err(ErrorKind::GroupNameDuplicate);
-    ast_.group_names[index] = std::move(name);
+    if (name_taken(name)) return err(ErrorKind::GroupNameDuplicate);
+    ast_.group_names[index] = std::string(name);
     return Unit{};
+}
+
+bool Parser::name_taken(std::string_view name) {
+    constexpr std::size_t kLinear = 32;
+    if (names_.size() < kLinear) {
+        for (std::string_view taken : names_) {
+            if (taken == name) return true;
+        }
+        names_.push_back(name);
+        if (names_.size() == kLinear) many_names_.insert(names_.begin(), names_.end());
+        return false;
+    }
+    return !many_names_.insert(name).second;
 }
 
 Result<ast::FlagChanges, ErrorKind> Parser::parse_flags(bool& empty) {
@@ -221,16 +237,17 @@ Result<ast::FlagChanges, ErrorKind> Parser::parse_flags(bool& empty) {
 Result<Unit, ErrorKind> Parser::push_group(std::vector<ast::NodeId>& concat) {
     bump();  // '('
     bump_space();
-    if (bump_if("?=") || bump_if("?!") || bump_if("?<=") || bump_if("?<!")) {
+    const bool question = !eof() && text_[pos_] == '?';
+    if (question && (bump_if("?=") || bump_if("?!") || bump_if("?<=") || bump_if("?<!"))) {
         return err(ErrorKind::LookAroundUnsupported);
     }
     ast::Group group;
-    if (bump_if("?P<") || bump_if("?<")) {
+    if (question && (bump_if("?P<") || bump_if("?<"))) {
         TARVO_TRY(const std::uint32_t index, next_capture_index());
         TARVO_TRY(Unit named, parse_capture_name(index));
         (void)named;
         group.capture = index;
-    } else if (bump_if("?")) {
+    } else if (question && bump_if("?")) {
         if (eof()) return err(ErrorKind::GroupFlagsUnclosed);
         bool empty = false;
         TARVO_TRY(ast::FlagChanges flags, parse_flags(empty));

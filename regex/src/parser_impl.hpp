@@ -95,7 +95,12 @@ private:
     ast::Ast ast_;
     std::vector<Frame> stack_;
     std::uint32_t capture_count_ = 0;  // groups opened so far, group 0 not counted
-    std::unordered_set<std::string> names_;
+    // Whether a group already has the name; the names taken so far are
+    // views into the pattern, looked up in a hash set only once there are
+    // many of them.
+    bool name_taken(std::string_view name);
+    std::vector<std::string_view> names_;
+    std::unordered_set<std::string_view> many_names_;
 };
 
 }  // namespace tarvo::regex

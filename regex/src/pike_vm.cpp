@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <memory>
 
 #include "utf8.hpp"
 
@@ -88,26 +89,67 @@ private:
     std::vector<std::size_t> slots_;
 };
 
+// Slot 2i and 2i+1 hold the start and end of group i; kUnset where the group
+// did not take part.
+constexpr std::size_t kUnset = static_cast<std::size_t>(-1);
+
+struct Frame {
+    bool restore;
+    std::uint32_t id;  // instruction to explore, or slot to restore
+    std::size_t value;
+};
+
+}  // namespace
+
+// Everything a search of one program works in, sized for that program and
+// reset (not freed) by every search.
+class SearchCache {
+public:
+    SearchCache(std::size_t insts, std::size_t slots)
+        : current(insts, slots),
+          next(insts, slots),
+          unset(slots, kUnset),
+          scratch(slots, kUnset),
+          best(slots, kUnset),
+          stack(64) {}
+
+    ThreadList current;
+    ThreadList next;
+    std::vector<std::size_t> unset;
+    std::vector<std::size_t> scratch;
+    std::vector<std::size_t> best;
+    std::vector<Frame> stack;  // grown before each expansion, never shrunk
+};
+
+SearchCacheSlot::~SearchCacheSlot() { std::unique_ptr<SearchCache> spare(spare_.load()); }
+
+std::unique_ptr<SearchCache> SearchCacheSlot::take() const {
+    return std::unique_ptr<SearchCache>(spare_.exchange(nullptr, std::memory_order_acquire));
+}
+
+void SearchCacheSlot::put(std::unique_ptr<SearchCache> cache) const {
+    SearchCache* expected = nullptr;
+    if (spare_.compare_exchange_strong(expected, cache.get(), std::memory_order_release,
+                                       std::memory_order_relaxed)) {
+        (void)cache.release();  // the slot owns it now
+    }
+}
+
+namespace {
+
 class PikeVm {
 public:
-    PikeVm(const Program& prog, std::string_view haystack)
-        : prog_(prog),
-          h_(haystack),
-          nslots_(prog.group_names.size() * 2),
-          current_(prog.insts.size(), nslots_),
-          next_(prog.insts.size(), nslots_),
-          scratch_(nslots_, kUnset),
-          stack_(64) {}
+    PikeVm(const Program& prog, std::string_view haystack, SearchCache& cache)
+        : prog_(prog), h_(haystack), nslots_(prog.group_names.size() * 2), c_(cache) {
+        c_.current.clear();
+        c_.next.clear();
+    }
 
-    std::optional<std::vector<std::size_t>> run(bool stop_at_match);
+    // Whether there is a match; its slots are then in the cache's `best`
+    // unless `stop_at_match`.
+    bool run(bool stop_at_match);
 
 private:
-    struct Frame {
-        bool restore;
-        std::uint32_t id;  // instruction to explore, or slot to restore
-        std::size_t value;
-    };
-
     // Follows every non-consuming instruction from `pc` at `pos` in priority
     // order, starting from the given slots.
     void add(ThreadList& list, InstId pc, std::size_t pos, const std::size_t* slots);
@@ -115,28 +157,26 @@ private:
     const Program& prog_;
     std::string_view h_;
     std::size_t nslots_;
-    ThreadList current_;
-    ThreadList next_;
-    std::vector<std::size_t> scratch_;
-    std::vector<Frame> stack_;  // grown before each expansion, never shrunk
+    SearchCache& c_;
 };
 
 void PikeVm::add(ThreadList& list, InstId pc, std::size_t pos, const std::size_t* slots) {
-    std::copy(slots, slots + nslots_, scratch_.begin());
-    Frame* stack = stack_.data();
+    std::vector<std::size_t>& scratch = c_.scratch;
+    std::copy(slots, slots + nslots_, scratch.begin());
+    Frame* stack = c_.stack.data();
     std::size_t top = 0;
     stack[top++] = {false, pc, 0};
     while (top > 0) {
         const Frame f = stack[--top];
         if (f.restore) {
-            scratch_[f.id] = f.value;
+            scratch[f.id] = f.value;
             continue;
         }
         if (!list.insert(f.id)) continue;
         // An expansion pushes at most two frames.
-        if (top + 2 > stack_.size()) {
-            stack_.resize(2 * stack_.size());
-            stack = stack_.data();
+        if (top + 2 > c_.stack.size()) {
+            c_.stack.resize(2 * c_.stack.size());
+            stack = c_.stack.data();
         }
         const Inst& inst = prog_.insts[f.id];
         switch (inst.op) {
@@ -145,8 +185,8 @@ void PikeVm::add(ThreadList& list, InstId pc, std::size_t pos, const std::size_t
                 stack[top++] = {false, inst.out, 0};
                 break;
             case Op::Save:
-                stack[top++] = {true, inst.arg, scratch_[inst.arg]};
-                scratch_[inst.arg] = pos;
+                stack[top++] = {true, inst.arg, scratch[inst.arg]};
+                scratch[inst.arg] = pos;
                 stack[top++] = {false, inst.out, 0};
                 break;
             case Op::Assert:
@@ -155,51 +195,63 @@ void PikeVm::add(ThreadList& list, InstId pc, std::size_t pos, const std::size_t
             case Op::Char:
             case Op::Class:
             case Op::Match:
-                list.add_thread(f.id, scratch_);
+                list.add_thread(f.id, scratch);
                 break;
         }
     }
 }
 
-std::optional<std::vector<std::size_t>> PikeVm::run(bool stop_at_match) {
-    const std::vector<std::size_t> unset(nslots_, kUnset);
-    std::vector<std::size_t> best_slots(nslots_, kUnset);
+bool PikeVm::run(bool stop_at_match) {
+    ThreadList* current = &c_.current;
+    ThreadList* next = &c_.next;
     bool matched = false;
     std::size_t pos = 0;
     while (true) {
         if (!matched && (pos == 0 || !prog_.anchored_start)) {
-            add(current_, prog_.start, pos, unset.data());
+            add(*current, prog_.start, pos, c_.unset.data());
         }
-        if (current_.threads() == 0 && (matched || (pos > 0 && prog_.anchored_start))) break;
+        if (current->threads() == 0 && (matched || (pos > 0 && prog_.anchored_start))) break;
         const bool at_end = pos >= h_.size();
         const utf8::Decoded d = at_end ? utf8::Decoded{0, 0} : utf8::decode(h_, pos);
-        for (std::size_t t = 0; t < current_.threads(); ++t) {
-            const Inst& inst = prog_.insts[current_.pc(t)];
+        for (std::size_t t = 0; t < current->threads(); ++t) {
+            const Inst& inst = prog_.insts[current->pc(t)];
             if (inst.op == Op::Match) {
-                if (stop_at_match) return std::vector<std::size_t>(nslots_, kUnset);
-                std::copy(current_.slots(t), current_.slots(t) + nslots_, best_slots.begin());
+                if (stop_at_match) return true;
+                std::copy(current->slots(t), current->slots(t) + nslots_, c_.best.begin());
                 matched = true;
                 break;  // threads after this one have lower priority
             }
             if (at_end) continue;
             const bool hit = inst.op == Op::Char ? d.c == inst.arg : class_contains(prog_, inst, d.c);
-            if (hit) add(next_, inst.out, pos + d.len, current_.slots(t));
+            if (hit) add(*next, inst.out, pos + d.len, current->slots(t));
         }
         if (at_end) break;
-        std::swap(current_, next_);
-        next_.clear();
+        std::swap(current, next);
+        next->clear();
         pos += d.len;
     }
-    if (!matched) return std::nullopt;
-    return best_slots;
+    return matched;
 }
 
 }  // namespace
 
-std::optional<std::vector<std::size_t>> pike_search(const Program& prog,
-                                                    std::string_view haystack,
-                                                    bool stop_at_match) {
-    return PikeVm(prog, haystack).run(stop_at_match);
+bool pike_search(const Program& prog, std::string_view haystack, Captures* captures) {
+    if (prog.anchored_start && !haystack.starts_with(prog.anchored_prefix)) return false;
+    std::unique_ptr<SearchCache> cache = prog.cache.take();
+    const std::size_t nslots = prog.group_names.size() * 2;
+    if (!cache) cache = std::make_unique<SearchCache>(prog.insts.size(), nslots);
+    const bool matched = PikeVm(prog, haystack, *cache).run(captures == nullptr);
+    if (matched && captures) {
+        const std::vector<std::size_t>& slots = cache->best;
+        captures->assign(prog.group_names.size(), std::nullopt);
+        for (std::size_t i = 0; i < captures->size(); ++i) {
+            const std::size_t start = slots[2 * i];
+            const std::size_t end = slots[2 * i + 1];
+            if (start != kUnset && end != kUnset) (*captures)[i] = Match{start, end};
+        }
+    }
+    prog.cache.put(std::move(cache));
+    return matched;
 }
 
 bool starts_anchored(const Program& prog) {
@@ -226,6 +278,26 @@ bool starts_anchored(const Program& prog) {
         }
     }
     return true;
+}
+
+}  // namespace tarvo::regex
+
+namespace tarvo::regex {
+
+std::string literal_prefix(const Program& prog) {
+    std::string prefix;
+    InstId pc = prog.start;
+    while (true) {
+        const Inst& inst = prog.insts[pc];
+        if (inst.op == Op::Save || (inst.op == Op::Assert && inst.look == Look::StartText)) {
+            pc = inst.out;
+        } else if (inst.op == Op::Char) {
+            utf8::encode(static_cast<char32_t>(inst.arg), prefix);
+            pc = inst.out;
+        } else {
+            return prefix;
+        }
+    }
 }
 
 }  // namespace tarvo::regex

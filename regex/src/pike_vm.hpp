@@ -5,26 +5,25 @@
 #pragma once
 
 #include <cstddef>
-#include <optional>
+#include <string>
 #include <string_view>
-#include <vector>
 
 #include "program.hpp"
+#include "tarvo/regex/regex.hpp"
 
 namespace tarvo::regex {
 
-// Slot 2i and 2i+1 hold the start and end of group i; kUnset where the group
-// did not take part.
-inline constexpr std::size_t kUnset = static_cast<std::size_t>(-1);
-
-// The slots of the first match of an unanchored search, or nothing. With
-// `stop_at_match`, returns as soon as any match is certain (slots then unset).
-std::optional<std::vector<std::size_t>> pike_search(const Program& prog,
-                                                    std::string_view haystack,
-                                                    bool stop_at_match);
+// Whether an unanchored search finds a match. With `captures`, the groups of
+// the first match go there (one entry per group); without, the search stops
+// as soon as any match is certain.
+bool pike_search(const Program& prog, std::string_view haystack, Captures* captures);
 
 // Whether every path from the start tests for the start of the text before
 // consuming anything.
 bool starts_anchored(const Program& prog);
+
+// The characters that every path from the start consumes first, in order,
+// before anything else is consumed or branches (UTF-8).
+std::string literal_prefix(const Program& prog);
 
 }  // namespace tarvo::regex

@@ -26,7 +26,9 @@ Result<Regex, std::string> Regex::compile(std::string_view pattern) {
     auto program = regex::compile(tree.value(), kSizeLimit);
     if (!program.ok()) return err(std::string(describe(program.error())));
     program->pattern = std::string(pattern);
+    program->group_names = std::move(tree.value().group_names);
     program->anchored_start = starts_anchored(program.value());
+    if (program->anchored_start) program->anchored_prefix = literal_prefix(program.value());
     return Regex(std::make_shared<const Program>(std::move(program).value()));
 }
 
@@ -47,19 +49,13 @@ std::vector<std::string> Regex::capture_names() const {
 }
 
 std::optional<Captures> Regex::captures(std::string_view haystack) const {
-    auto slots = pike_search(*program_, haystack, false);
-    if (!slots) return std::nullopt;
-    Captures caps(captures_len());
-    for (std::size_t i = 0; i < caps.size(); ++i) {
-        const std::size_t start = (*slots)[2 * i];
-        const std::size_t end = (*slots)[2 * i + 1];
-        if (start != kUnset && end != kUnset) caps[i] = Match{start, end};
-    }
+    Captures caps;
+    if (!pike_search(*program_, haystack, &caps)) return std::nullopt;
     return caps;
 }
 
 bool Regex::is_match(std::string_view haystack) const {
-    return pike_search(*program_, haystack, true).has_value();
+    return pike_search(*program_, haystack, nullptr);
 }
 
 std::string escape(std::string_view text) {
