@@ -119,7 +119,14 @@ private:
     Result<Frag, ErrorKind> question(Frag x, bool greedy);
     Frag copy_of(const CopySource& src);
 
-    Result<InstId, ErrorKind> emit(Op op, std::uint32_t arg = 0, Look look = Look::StartText);
+    Result<InstId, ErrorKind> emit(Op op, std::uint32_t arg = 0, Look look = Look::StartText) {
+        if (prog_.insts.size() >= kMaxInsts) return err(ErrorKind::StateLimitExceeded);
+        prog_.insts.push_back(Inst{op, look, kNoHole, kNoHole, arg});
+        const std::size_t now = bytes();
+        if (now > peak_) peak_ = now;
+        if (now > limit_) return err(ErrorKind::SizeLimitExceeded);
+        return static_cast<InstId>(prog_.insts.size() - 1);
+    }
     Result<Unit, ErrorKind> reserve(std::uint64_t more_bytes);
     std::size_t bytes() const {
         return prog_.insts.size() * sizeof(Inst) + prog_.ranges.size() * sizeof(CharRange);

@@ -18,6 +18,10 @@ bool is_capture_char(char32_t c, bool first) {
     return c == '.' || c == '[' || c == ']' || unicode::is_alphanumeric(c);
 }
 
+// Room for the items of a sequence before it has to grow: most sequences of
+// a route expression are shorter.
+constexpr std::size_t kSequenceRoom = 16;
+
 bool is_flags_node(const ast::Node& node) {
     return std::holds_alternative<ast::SetFlags>(node) || std::holds_alternative<ast::Empty>(node);
 }
@@ -26,13 +30,6 @@ bool is_flags_node(const ast::Node& node) {
 
 // --- cursor ---
 
-char32_t Parser::ch() const { return eof() ? utf8::kInvalid : utf8::decode(text_, pos_).c; }
-
-bool Parser::bump() {
-    if (eof()) return false;
-    pos_ += utf8::decode(text_, pos_).len;
-    return !eof();
-}
 
 bool Parser::bump_and_bump_space() {
     if (!bump()) return false;
@@ -99,6 +96,8 @@ Result<ast::Ast, ErrorKind> Parser::parse() {
     ast_.nodes.reserve(text_.size() + 2);
     ast_.group_names.push_back(std::nullopt);  // group 0, the whole match
     std::vector<ast::NodeId> concat;
+    concat.reserve(kSequenceRoom);
+    stack_.reserve(8);
     while (true) {
         bump_space();
         if (eof()) break;
@@ -193,6 +192,7 @@ bool Parser::name_taken(std::string_view name) {
         for (std::string_view taken : names_) {
             if (taken == name) return true;
         }
+        if (names_.empty()) names_.reserve(8);
         names_.push_back(name);
         if (names_.size() == kLinear) many_names_.insert(names_.begin(), names_.end());
         return false;
@@ -270,6 +270,7 @@ Result<Unit, ErrorKind> Parser::push_group(std::vector<ast::NodeId>& concat) {
     frame.saved_ignore_whitespace = ignore_whitespace_;
     stack_.push_back(std::move(frame));
     concat.clear();
+    concat.reserve(kSequenceRoom);
     ignore_whitespace_ = group.flags.get(ast::Flag::IgnoreWhitespace).value_or(ignore_whitespace_);
     return Unit{};
 }
@@ -311,6 +312,7 @@ Result<ast::NodeId, ErrorKind> Parser::pop_group_end(std::vector<ast::NodeId>& c
 void Parser::push_alternate(std::vector<ast::NodeId>& concat) {
     const ast::NodeId branch = concat_node(std::move(concat));
     concat.clear();
+    concat.reserve(kSequenceRoom);
     if (stack_.empty() || !stack_.back().alternation) {
         Frame frame;
         frame.alternation = true;

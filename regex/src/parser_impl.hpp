@@ -14,6 +14,7 @@
 #include "ast.hpp"
 #include "error.hpp"
 #include "tarvo/support/result.hpp"
+#include "utf8.hpp"
 
 namespace tarvo::regex {
 
@@ -36,9 +37,17 @@ public:
     // --- cursor (parser.cpp) ---
     bool eof() const { return pos_ >= text_.size(); }
     // The character at the cursor; a value no pattern character has at the end.
-    char32_t ch() const;
+    char32_t ch() const {
+        if (eof()) return utf8::kInvalid;
+        const auto byte = static_cast<unsigned char>(text_[pos_]);
+        return byte < 0x80 ? byte : utf8::decode(text_, pos_).c;
+    }
     // Moves past the current character; false when that reaches the end.
-    bool bump();
+    bool bump() {
+        if (eof()) return false;
+        pos_ += static_cast<unsigned char>(text_[pos_]) < 0x80 ? 1 : utf8::decode(text_, pos_).len;
+        return !eof();
+    }
     // bump(), then skips whitespace and comments in verbose mode.
     bool bump_and_bump_space();
     // Skips whitespace and comments, in verbose mode only.

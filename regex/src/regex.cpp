@@ -59,14 +59,18 @@ bool Regex::is_match(std::string_view haystack) const {
 }
 
 std::string escape(std::string_view text) {
-    static constexpr std::string_view kSpecial = "#$&()*+-.?[\\]^{|}~";
     std::string out;
     out.reserve(text.size());
+    escape(text, out);
+    return out;
+}
+
+void escape(std::string_view text, std::string& out) {
+    static constexpr std::string_view kSpecial = "#$&()*+-.?[\\]^{|}~";
     for (char c : text) {
         if (kSpecial.find(c) != std::string_view::npos) out.push_back('\\');
         out.push_back(c);
     }
-    return out;
 }
 
 }  // namespace tarvo::regex
