@@ -1,6 +1,7 @@
 // The nesting limit of the syntax tree. Groups, repetitions, alternations and
 // bracketed classes (and a class with more than one member) each add a level;
 // sequences, single characters, assertions and flag directives add none.
+#include <algorithm>
 #include <span>
 
 #include "parser.hpp"
@@ -38,8 +39,9 @@ public:
     }
 
 private:
-    Result<Unit, ErrorKind> enter(std::uint32_t depth, std::uint32_t levels) const {
+    Result<Unit, ErrorKind> enter(std::uint32_t depth, std::uint32_t levels) {
         if (depth + levels > limit_) return err(ErrorKind::NestLimitExceeded);
+        deepest_ = std::max(deepest_, depth + levels);
         return Unit{};
     }
 
@@ -53,16 +55,23 @@ private:
         return Unit{};
     }
 
+public:
+    std::uint32_t deepest() const { return deepest_; }
+
+private:
     const ast::Ast& ast_;
     std::uint32_t limit_;
+    std::uint32_t deepest_ = 0;
 };
 
 }  // namespace
 
 Result<ast::Ast, ErrorKind> parse(std::string_view pattern, std::uint32_t nest_limit) {
     TARVO_TRY(ast::Ast tree, Parser(pattern).parse());
-    TARVO_TRY(Unit ok, NestChecker(tree, nest_limit).check(tree.root, 0));
+    NestChecker checker(tree, nest_limit);
+    TARVO_TRY(Unit ok, checker.check(tree.root, 0));
     (void)ok;
+    tree.depth = checker.deepest();
     return tree;
 }
 

@@ -94,6 +94,7 @@ Result<ast::Ast, ErrorKind> Parser::parse() {
     // About one node per pattern character: the arena rarely has to move
     // its nodes.
     ast_.nodes.reserve(text_.size() + 2);
+    ast_.group_names.reserve(8);
     ast_.group_names.push_back(std::nullopt);  // group 0, the whole match
     std::vector<ast::NodeId> concat;
     concat.reserve(kSequenceRoom);

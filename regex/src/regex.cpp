@@ -42,6 +42,7 @@ const std::vector<std::optional<std::string>>& Regex::group_names() const {
 
 std::vector<std::string> Regex::capture_names() const {
     std::vector<std::string> names;
+    names.reserve(program_->group_names.size());
     for (const auto& name : program_->group_names) {
         if (name) names.push_back(*name);
     }

@@ -97,6 +97,10 @@ void TranslatedDepth::pieces(ast::NodeId id, Sequence& out) {
 }  // namespace detail
 
 Result<Unit, ErrorKind> check_translated_depth(const ast::Ast& tree, std::uint32_t nest_limit) {
+    // Every level of the syntax tree adds at most two once compiled (itself
+    // and the sequence inside it), and the outermost sequence one more, so a
+    // shallow tree cannot pass the limit and needs no second walk.
+    if (2 * std::uint64_t{tree.depth} + 2 <= nest_limit) return Unit{};
     if (detail::TranslatedDepth(tree).depth(tree.root).value_or(0) > nest_limit) {
         return err(ErrorKind::NestLimitExceeded);
     }
