@@ -50,6 +50,12 @@ bool class_contains(const Program& prog, const Inst& inst, char32_t c) {
     return it != first && c <= (it - 1)->hi;
 }
 
+}  // namespace
+
+// The working parts of a search, outside the anonymous namespace because the
+// cache that holds them is declared beside the program.
+namespace pike {
+
 // The threads at one position: a sparse set of every instruction reached (so
 // none is entered twice), and, in priority order, the consuming ones with
 // their capture slots.
@@ -93,11 +99,19 @@ private:
 // did not take part.
 constexpr std::size_t kUnset = static_cast<std::size_t>(-1);
 
-struct Frame {
+struct VmFrame {
     bool restore;
     std::uint32_t id;  // instruction to explore, or slot to restore
     std::size_t value;
 };
+
+}  // namespace pike
+
+namespace {
+
+using pike::kUnset;
+using pike::ThreadList;
+using pike::VmFrame;
 
 }  // namespace
 
@@ -113,12 +127,12 @@ public:
           best(slots, kUnset),
           stack(64) {}
 
-    ThreadList current;
-    ThreadList next;
+    pike::ThreadList current;
+    pike::ThreadList next;
     std::vector<std::size_t> unset;
     std::vector<std::size_t> scratch;
     std::vector<std::size_t> best;
-    std::vector<Frame> stack;  // grown before each expansion, never shrunk
+    std::vector<pike::VmFrame> stack;  // grown before each expansion, never shrunk
 };
 
 SearchCacheSlot::~SearchCacheSlot() { std::unique_ptr<SearchCache> spare(spare_.load()); }
@@ -163,11 +177,11 @@ private:
 void PikeVm::add(ThreadList& list, InstId pc, std::size_t pos, const std::size_t* slots) {
     std::vector<std::size_t>& scratch = c_.scratch;
     std::copy(slots, slots + nslots_, scratch.begin());
-    Frame* stack = c_.stack.data();
+    VmFrame* stack = c_.stack.data();
     std::size_t top = 0;
     stack[top++] = {false, pc, 0};
     while (top > 0) {
-        const Frame f = stack[--top];
+        const VmFrame f = stack[--top];
         if (f.restore) {
             scratch[f.id] = f.value;
             continue;
