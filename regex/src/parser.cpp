@@ -14,6 +14,13 @@ namespace {
 
 bool is_capture_char(char32_t c, bool first) {
     if (c == '_') return true;
+    // In ASCII the letters are the only alphabetic characters and the digits
+    // the only numeric ones; only the rest needs the Unicode tables.
+    if (c < 0x80) {
+        const bool letter = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+        if (first) return letter;
+        return letter || (c >= '0' && c <= '9') || c == '.' || c == '[' || c == ']';
+    }
     if (first) return unicode::is_alphabetic(c);
     return c == '.' || c == '[' || c == ']' || unicode::is_alphanumeric(c);
 }
@@ -56,11 +63,6 @@ void Parser::bump_space() {
     }
 }
 
-bool Parser::bump_if(std::string_view prefix) {
-    if (!text_.substr(pos_).starts_with(prefix)) return false;
-    pos_ += prefix.size();
-    return true;
-}
 
 std::optional<char32_t> Parser::peek() const {
     if (eof()) return std::nullopt;

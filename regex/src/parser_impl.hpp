@@ -52,7 +52,11 @@ public:
     bool bump_and_bump_space();
     // Skips whitespace and comments, in verbose mode only.
     void bump_space();
-    bool bump_if(std::string_view prefix);
+    bool bump_if(std::string_view prefix) {
+        if (!text_.substr(pos_).starts_with(prefix)) return false;
+        pos_ += prefix.size();
+        return true;
+    }
     std::optional<char32_t> peek() const;
     // peek(), skipping whitespace and comments in verbose mode.
     std::optional<char32_t> peek_space() const;
