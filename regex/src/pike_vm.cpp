@@ -269,6 +269,20 @@ bool pike_search(const Program& prog, std::string_view haystack, Captures* captu
 }
 
 bool starts_anchored(const Program& prog) {
+    // Most programs begin with one path up to their first test or character;
+    // only a branch before either needs the walk over every path.
+    for (InstId pc = prog.start;;) {
+        const Inst& inst = prog.insts[pc];
+        if (inst.op == Op::Save || (inst.op == Op::Assert && inst.look != Look::StartText)) {
+            pc = inst.out;
+        } else if (inst.op == Op::Assert) {
+            return true;
+        } else if (inst.op == Op::Split) {
+            break;
+        } else {
+            return false;
+        }
+    }
     std::vector<bool> seen(prog.insts.size(), false);
     std::vector<InstId> stack{prog.start};
     while (!stack.empty()) {
