@@ -19,42 +19,48 @@ struct CopySource {
     std::vector<Inst> insts;
     std::uint32_t first_range = 0;
     std::uint32_t last_range = 0;
-    std::vector<bool> exit_fields;  // two per instruction: out, out1
+    std::vector<std::uint32_t> exits;  // field indices: 2 * instruction + (0: out, 1: out1)
 };
 
 Frag Compiler::copy_of(const CopySource& src) {
-    const std::uint32_t inst_delta = static_cast<std::uint32_t>(prog_.insts.size()) - src.first_inst;
+    const std::uint32_t inst_delta =
+        static_cast<std::uint32_t>(prog_.insts.size()) - src.first_inst;
     const std::uint32_t range_delta =
         static_cast<std::uint32_t>(prog_.ranges.size()) - src.first_range;
-    const auto move_field = [&](InstId& f, std::size_t field_index) {
-        if (f == kNoHole) return;  // an unused field, or the last exit of the list
-        f += src.exit_fields[field_index] ? 2 * inst_delta : inst_delta;
+    // An unused field, and the last exit of the list, hold kNoHole and stay so.
+    const auto move_by = [](InstId& f, std::uint32_t delta) {
+        if (f != kNoHole) f += delta;
     };
-    for (std::size_t i = 0; i < src.insts.size(); ++i) {
-        Inst inst = src.insts[i];
-        const std::size_t field_index = 2 * i;
+    const std::size_t base = prog_.insts.size();
+    for (Inst inst : src.insts) {
         switch (inst.op) {
             case Op::Class:
                 inst.arg += range_delta;
-                move_field(inst.out, field_index);
+                move_by(inst.out, inst_delta);
                 break;
             case Op::Split:
-                move_field(inst.out, field_index);
-                move_field(inst.out1, field_index + 1);
+                move_by(inst.out, inst_delta);
+                move_by(inst.out1, inst_delta);
                 break;
             case Op::Char:
             case Op::Save:
-            case Op::Assert: move_field(inst.out, field_index); break;
+            case Op::Assert: move_by(inst.out, inst_delta); break;
             case Op::Match: break;
         }
         prog_.insts.push_back(inst);
+    }
+    // An exit holds the next exit's number, twice its instruction's index.
+    for (const std::uint32_t e : src.exits) {
+        Inst& inst = prog_.insts[base + e / 2];
+        move_by(e % 2 == 0 ? inst.out : inst.out1, inst_delta);
     }
     for (std::uint32_t r = src.first_range; r < src.last_range; ++r) {
         prog_.ranges.push_back(prog_.ranges[r]);
     }
     const PatchList& out = src.frag.out;
-    return Frag{src.frag.start + inst_delta,
-                out.empty() ? out : PatchList{out.head + 2 * inst_delta, out.tail + 2 * inst_delta}};
+    const PatchList moved =
+        out.empty() ? out : PatchList{out.head + 2 * inst_delta, out.tail + 2 * inst_delta};
+    return Frag{src.frag.start + inst_delta, moved};
 }
 
 Result<Frag, ErrorKind> Compiler::question(Frag x, bool greedy) {
@@ -110,9 +116,8 @@ Result<Frag, ErrorKind> Compiler::c_repetition(const ast::Repetition& rep) {
         src.frag = first;
         src.insts.assign(prog_.insts.begin() + src.first_inst, prog_.insts.end());
         src.last_range = static_cast<std::uint32_t>(prog_.ranges.size());
-        src.exit_fields.assign(2 * src.insts.size(), false);
         for (std::uint32_t h = first.out.head; h != kNoHole; h = field(h)) {
-            src.exit_fields[h - 2 * src.first_inst] = true;
+            src.exits.push_back(h - 2 * src.first_inst);
         }
     }
     bool first_used = false;

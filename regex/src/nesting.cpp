@@ -23,8 +23,12 @@ public:
             const std::uint32_t levels = cls->items.size() > 1 ? 2 : 1;
             return enter(depth, levels);
         }
-        if (const auto* rep = std::get_if<ast::Repetition>(&node)) return nested(depth, {&rep->sub, 1});
-        if (const auto* group = std::get_if<ast::Group>(&node)) return nested(depth, {&group->sub, 1});
+        if (const auto* rep = std::get_if<ast::Repetition>(&node)) {
+            return nested(depth, {&rep->sub, 1});
+        }
+        if (const auto* group = std::get_if<ast::Group>(&node)) {
+            return nested(depth, {&group->sub, 1});
+        }
         if (const auto* concat = std::get_if<ast::Concat>(&node)) {
             for (ast::NodeId item : concat->items) {
                 TARVO_TRY(Unit ok, check(item, depth));

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <memory>
 
 #include "utf8.hpp"
 
@@ -52,104 +51,10 @@ bool class_contains(const Program& prog, const Inst& inst, char32_t c) {
 
 }  // namespace
 
-// The working parts of a search, outside the anonymous namespace because the
-// cache that holds them is declared beside the program.
-namespace pike {
-
-// The threads at one position: a sparse set of every instruction reached (so
-// none is entered twice), and, in priority order, the consuming ones with
-// their capture slots.
-class ThreadList {
-public:
-    ThreadList(std::size_t insts, std::size_t slots)
-        : sparse_(insts, 0), dense_(insts, 0), slots_per_thread_(slots) {}
-
-    bool insert(InstId pc) {
-        const std::uint32_t i = sparse_[pc];
-        if (i < size_ && dense_[i] == pc) return false;
-        sparse_[pc] = size_;
-        dense_[size_++] = pc;
-        return true;
-    }
-    void add_thread(InstId pc, const std::vector<std::size_t>& slots) {
-        const std::size_t at = pcs_.size() * slots_per_thread_;
-        pcs_.push_back(pc);
-        // Grown, never shrunk: after the first few positions no step allocates.
-        if (slots_.size() < at + slots_per_thread_) slots_.resize(2 * (at + slots_per_thread_));
-        std::copy(slots.begin(), slots.end(), slots_.begin() + static_cast<std::ptrdiff_t>(at));
-    }
-    void clear() {
-        size_ = 0;
-        pcs_.clear();
-    }
-    std::size_t threads() const { return pcs_.size(); }
-    InstId pc(std::size_t t) const { return pcs_[t]; }
-    const std::size_t* slots(std::size_t t) const { return slots_.data() + t * slots_per_thread_; }
-
-private:
-    std::vector<std::uint32_t> sparse_;
-    std::vector<InstId> dense_;
-    std::uint32_t size_ = 0;
-    std::size_t slots_per_thread_;
-    std::vector<InstId> pcs_;
-    std::vector<std::size_t> slots_;
-};
-
-// Slot 2i and 2i+1 hold the start and end of group i; kUnset where the group
-// did not take part.
-constexpr std::size_t kUnset = static_cast<std::size_t>(-1);
-
-struct VmFrame {
-    bool restore;
-    std::uint32_t id;  // instruction to explore, or slot to restore
-    std::size_t value;
-};
-
-}  // namespace pike
-
 namespace {
 
-using pike::kUnset;
 using pike::ThreadList;
 using pike::VmFrame;
-
-}  // namespace
-
-// Everything a search of one program works in, sized for that program and
-// reset (not freed) by every search.
-class SearchCache {
-public:
-    SearchCache(std::size_t insts, std::size_t slots)
-        : current(insts, slots),
-          next(insts, slots),
-          unset(slots, kUnset),
-          scratch(slots, kUnset),
-          best(slots, kUnset),
-          stack(64) {}
-
-    pike::ThreadList current;
-    pike::ThreadList next;
-    std::vector<std::size_t> unset;
-    std::vector<std::size_t> scratch;
-    std::vector<std::size_t> best;
-    std::vector<pike::VmFrame> stack;  // grown before each expansion, never shrunk
-};
-
-SearchCacheSlot::~SearchCacheSlot() { std::unique_ptr<SearchCache> spare(spare_.load()); }
-
-std::unique_ptr<SearchCache> SearchCacheSlot::take() const {
-    return std::unique_ptr<SearchCache>(spare_.exchange(nullptr, std::memory_order_acquire));
-}
-
-void SearchCacheSlot::put(std::unique_ptr<SearchCache> cache) const {
-    SearchCache* expected = nullptr;
-    if (spare_.compare_exchange_strong(expected, cache.get(), std::memory_order_release,
-                                       std::memory_order_relaxed)) {
-        (void)cache.release();  // the slot owns it now
-    }
-}
-
-namespace {
 
 class PikeVm {
 public:
@@ -249,23 +154,18 @@ bool PikeVm::run(bool stop_at_match) {
 
 }  // namespace
 
-bool pike_search(const Program& prog, std::string_view haystack, Captures* captures) {
+SearchCache::SearchCache(std::size_t insts, std::size_t slots)
+    : current(insts, slots),
+      next(insts, slots),
+      unset(slots, kUnset),
+      scratch(slots, kUnset),
+      best(slots, kUnset),
+      stack(64) {}
+
+bool pike_search(const Program& prog, std::string_view haystack, SearchCache& cache,
+                 bool stop_at_match) {
     if (prog.anchored_start && !haystack.starts_with(prog.anchored_prefix)) return false;
-    std::unique_ptr<SearchCache> cache = prog.cache.take();
-    const std::size_t nslots = prog.group_names.size() * 2;
-    if (!cache) cache = std::make_unique<SearchCache>(prog.insts.size(), nslots);
-    const bool matched = PikeVm(prog, haystack, *cache).run(captures == nullptr);
-    if (matched && captures) {
-        const std::vector<std::size_t>& slots = cache->best;
-        captures->assign(prog.group_names.size(), std::nullopt);
-        for (std::size_t i = 0; i < captures->size(); ++i) {
-            const std::size_t start = slots[2 * i];
-            const std::size_t end = slots[2 * i + 1];
-            if (start != kUnset && end != kUnset) (*captures)[i] = Match{start, end};
-        }
-    }
-    prog.cache.put(std::move(cache));
-    return matched;
+    return PikeVm(prog, haystack, cache).run(stop_at_match);
 }
 
 bool starts_anchored(const Program& prog) {

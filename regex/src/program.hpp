@@ -3,9 +3,7 @@
 // capture position, or forks.
 #pragma once
 
-#include <atomic>
 #include <cstdint>
-#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -53,30 +51,7 @@ struct Inst {
 
 namespace tarvo::regex {
 
-class SearchCache;  // the matcher's working memory (pike_vm.cpp)
-
-// One spare search cache, for whichever search of the program comes next.
-// Taking and returning it is one atomic exchange each, so a program that is
-// searched again and again allocates nothing after its first search, and a
-// program searched from several threads at once stays correct: a search that
-// finds the slot empty works with a cache of its own. The library starts no
-// threads itself, but a host may share compiled expressions between its own.
-class SearchCacheSlot {
-public:
-    SearchCacheSlot() = default;
-    // A copy or a moved-to program starts without a spare cache.
-    SearchCacheSlot(const SearchCacheSlot&) {}
-    SearchCacheSlot(SearchCacheSlot&&) noexcept {}
-    SearchCacheSlot& operator=(const SearchCacheSlot&) { return *this; }
-    SearchCacheSlot& operator=(SearchCacheSlot&&) noexcept { return *this; }
-    ~SearchCacheSlot();
-
-    std::unique_ptr<SearchCache> take() const;
-    void put(std::unique_ptr<SearchCache> cache) const;
-
-private:
-    mutable std::atomic<SearchCache*> spare_{nullptr};
-};
+class SearchCacheSlot;  // regex.cpp
 
 struct Program {
     std::string pattern;
@@ -91,7 +66,9 @@ struct Program {
     // haystack that does not begin with it ends before it starts.
     std::string anchored_prefix;
     std::vector<std::optional<std::string>> group_names;  // one per group, group 0 first
-    SearchCacheSlot cache;
+    // Where searches keep their spare working memory: beside the program,
+    // owned with it (see Regex::compile); none for a program on its own.
+    const SearchCacheSlot* cache = nullptr;
 };
 
 }  // namespace tarvo::regex

@@ -84,7 +84,8 @@ std::pair<PatternType, std::vector<PatternSegment>> ResourceDef::parse(std::stri
     std::vector<PatternSegment> segments;
     // Room for every segment and for the expression as it is usually built,
     // so that neither grows while the pattern is read.
-    segments.reserve(2 * static_cast<std::size_t>(std::count(pattern.begin(), pattern.end(), '{')) + 1);
+    const auto braces = std::count(pattern.begin(), pattern.end(), '{');
+    segments.reserve(2 * static_cast<std::size_t>(braces) + 1);
     std::string expression;
     expression.reserve(2 * pattern.size() + 32);
     expression.append("(").append(kExpressionStart);
