@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -127,9 +128,12 @@ struct Ast {
     NodeId root = 0;
     // Name of every group by index, group 0 included (always unnamed).
     std::vector<std::optional<std::string>> group_names;
+    // The deepest nesting level, as the syntax tree's nesting check counts it.
+    std::uint32_t depth = 0;
 
-    NodeId add(Node node) {
-        nodes.push_back(std::move(node));
+    template <typename T>
+    NodeId add(T&& node) {
+        nodes.emplace_back(std::forward<T>(node));
         return static_cast<NodeId>(nodes.size() - 1);
     }
     const Node& operator[](NodeId id) const { return nodes[id]; }

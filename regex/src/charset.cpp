@@ -16,55 +16,79 @@ CharSet from_ranges(std::initializer_list<CharRange> ranges) {
 
 }  // namespace
 
+void CharSet::insert_at(std::size_t index, CharRange range) {
+    if (!on_heap_ && size_ == kInline) {
+        heap_.assign(inline_.begin(), inline_.end());
+        on_heap_ = true;
+    }
+    if (on_heap_) {
+        heap_.insert(heap_.begin() + static_cast<std::ptrdiff_t>(index), range);
+    } else {
+        std::copy_backward(inline_.begin() + index, inline_.begin() + size_,
+                           inline_.begin() + size_ + 1);
+        inline_[index] = range;
+    }
+    ++size_;
+}
+
+void CharSet::erase(std::size_t first, std::size_t last) {
+    if (on_heap_) {
+        heap_.erase(heap_.begin() + static_cast<std::ptrdiff_t>(first),
+                    heap_.begin() + static_cast<std::ptrdiff_t>(last));
+    } else {
+        std::copy(inline_.begin() + last, inline_.begin() + size_, inline_.begin() + first);
+    }
+    size_ -= last - first;
+}
+
+// Merges [lo, hi] with every range it overlaps or touches.
 void CharSet::add(char32_t lo, char32_t hi) {
     if (lo > kMaxScalar) return;  // a stray byte of the pattern stands for nothing
-    ranges_.push_back({lo, std::min(hi, kMaxScalar)});
-    canonicalize();
+    hi = std::min(hi, kMaxScalar);
+    if (lo > hi) return;
+    CharRange* r = data();
+    // The first range that ends at or after lo - 1, and the first that starts after hi + 1.
+    const std::size_t first = static_cast<std::size_t>(
+        std::lower_bound(r, r + size_, lo,
+                         [](const CharRange& x, char32_t v) { return x.hi + 1 < v; }) -
+        r);
+    std::size_t last = first;
+    while (last < size_ && r[last].lo <= hi + 1) ++last;
+    if (first == last) {
+        insert_at(first, {lo, hi});
+        return;
+    }
+    r[first] = {std::min(lo, r[first].lo), std::max(hi, r[last - 1].hi)};
+    erase(first + 1, last);
 }
 
 void CharSet::add(const CharSet& other) {
-    ranges_.insert(ranges_.end(), other.ranges_.begin(), other.ranges_.end());
-    canonicalize();
-}
-
-void CharSet::canonicalize() {
-    std::sort(ranges_.begin(), ranges_.end(),
-              [](const CharRange& a, const CharRange& b) { return a.lo < b.lo; });
-    std::vector<CharRange> merged;
-    for (const CharRange& r : ranges_) {
-        if (!merged.empty() && r.lo <= merged.back().hi + 1) {
-            merged.back().hi = std::max(merged.back().hi, r.hi);
-        } else {
-            merged.push_back(r);
-        }
-    }
-    ranges_ = std::move(merged);
+    for (const CharRange& r : other.ranges()) add(r.lo, r.hi);
 }
 
 void CharSet::negate() {
-    std::vector<CharRange> out;
+    CharSet out;
     char32_t next = 0;
-    for (const CharRange& r : ranges_) {
-        if (r.lo > kMaxScalar) break;
+    for (const CharRange& r : ranges()) {
         if (r.lo > next) out.push_back({next, r.lo - 1});
         next = r.hi + 1;
     }
     if (next <= kMaxScalar) out.push_back({next, kMaxScalar});
-    ranges_ = std::move(out);
+    *this = std::move(out);
 }
 
 void CharSet::add_ascii_case() {
-    std::vector<CharRange> extra;
-    for (const CharRange& r : ranges_) {
+    CharSet extra;
+    for (const CharRange& r : ranges()) {
+        if (r.lo > 'z') break;
         const char32_t lo_upper = std::max<char32_t>(r.lo, 'A');
         const char32_t hi_upper = std::min<char32_t>(r.hi, 'Z');
-        if (lo_upper <= hi_upper) extra.push_back({lo_upper + 32, hi_upper + 32});
+        if (lo_upper <= hi_upper) extra.add(lo_upper + 32, hi_upper + 32);
         const char32_t lo_lower = std::max<char32_t>(r.lo, 'a');
         const char32_t hi_lower = std::min<char32_t>(r.hi, 'z');
-        if (lo_lower <= hi_lower) extra.push_back({lo_lower - 32, hi_lower - 32});
+        if (lo_lower <= hi_lower) extra.add(lo_lower - 32, hi_lower - 32);
     }
-    ranges_.insert(ranges_.end(), extra.begin(), extra.end());
-    canonicalize();
+    add(extra);
 }
 
 CharSet perl_set(ast::PerlKind kind) {

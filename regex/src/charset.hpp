@@ -2,6 +2,9 @@
 // case-insensitive letter matches.
 #pragma once
 
+#include <array>
+#include <cstdint>
+#include <span>
 #include <vector>
 
 #include "ast.hpp"
@@ -13,6 +16,9 @@ struct CharRange {
     char32_t hi;
 };
 
+// Kept canonical (sorted, merged) by every change, which works in place.
+// Almost every class of a route pattern has a handful of ranges, so those
+// live inside the set and building one allocates nothing.
 class CharSet {
 public:
     CharSet() = default;
@@ -26,12 +32,21 @@ public:
     // matching is ASCII-only, like the engine's classes.
     void add_ascii_case();
 
-    const std::vector<CharRange>& ranges() const { return ranges_; }
+    std::span<const CharRange> ranges() const { return {data(), size_}; }
 
 private:
-    void canonicalize();
+    static constexpr std::size_t kInline = 8;
 
-    std::vector<CharRange> ranges_;  // sorted and merged after every change
+    const CharRange* data() const { return on_heap_ ? heap_.data() : inline_.data(); }
+    CharRange* data() { return on_heap_ ? heap_.data() : inline_.data(); }
+    void insert_at(std::size_t index, CharRange range);
+    void erase(std::size_t first, std::size_t last);
+    void push_back(CharRange range) { insert_at(size_, range); }
+
+    std::size_t size_ = 0;
+    bool on_heap_ = false;
+    std::array<CharRange, kInline> inline_{};
+    std::vector<CharRange> heap_;  // every range, once they outgrow inline_
 };
 
 // The ASCII meaning of \d, \s and \w, and of the POSIX classes.

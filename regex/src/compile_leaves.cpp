@@ -5,7 +5,7 @@
 namespace tarvo::regex::detail {
 
 Result<Frag, ErrorKind> Compiler::c_set(const CharSet& set) {
-    const auto& ranges = set.ranges();
+    const auto ranges = set.ranges();
     if (ranges.size() == 1 && ranges[0].lo == ranges[0].hi) {
         TARVO_TRY(const InstId inst, emit(Op::Char, ranges[0].lo));
         return Frag{inst, single(hole(inst, 0))};
@@ -19,6 +19,11 @@ Result<Frag, ErrorKind> Compiler::c_set(const CharSet& set) {
 }
 
 Result<Frag, ErrorKind> Compiler::c_literal(char32_t c) {
+    const bool letter = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+    if (c <= 0x10FFFF && !(letter && flags_.case_insensitive)) {
+        TARVO_TRY(const InstId inst, emit(Op::Char, c));
+        return Frag{inst, single(hole(inst, 0))};
+    }
     CharSet set(c, c);
     if (flags_.case_insensitive) set.add_ascii_case();
     return c_set(set);

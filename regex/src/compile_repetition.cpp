@@ -1,9 +1,67 @@
-// Repetitions. Every copy of the repeated expression is compiled anew; the
-// first copy tells how big each one is, so an expression whose copies would
-// pass the size limit is refused before they are built.
+// Repetitions. The repeated expression is compiled once; every further copy
+// is that copy's instructions and ranges appended again with their targets
+// moved, which costs a copy instead of a compilation (counted repetitions
+// of classes would otherwise rebuild the same class thousands of times).
+// The first copy tells how big each one is, so an expression whose copies
+// would pass the size limit is refused before they are built.
+#include <vector>
+
 #include "compiler_impl.hpp"
 
 namespace tarvo::regex::detail {
+
+// The first compiled copy as it was before anything was attached to its
+// exits, where its ranges lie, and which of its target fields are exits
+// (holding the next exit of the list rather than a target).
+struct CopySource {
+    Frag frag;
+    InstId first_inst = 0;
+    std::vector<Inst> insts;
+    std::uint32_t first_range = 0;
+    std::uint32_t last_range = 0;
+    std::vector<std::uint32_t> exits;  // field indices: 2 * instruction + (0: out, 1: out1)
+};
+
+Frag Compiler::copy_of(const CopySource& src) {
+    const std::uint32_t inst_delta =
+        static_cast<std::uint32_t>(prog_.insts.size()) - src.first_inst;
+    const std::uint32_t range_delta =
+        static_cast<std::uint32_t>(prog_.ranges.size()) - src.first_range;
+    // An unused field, and the last exit of the list, hold kNoHole and stay so.
+    const auto move_by = [](InstId& f, std::uint32_t delta) {
+        if (f != kNoHole) f += delta;
+    };
+    const std::size_t base = prog_.insts.size();
+    for (Inst inst : src.insts) {
+        switch (inst.op) {
+            case Op::Class:
+                inst.arg += range_delta;
+                move_by(inst.out, inst_delta);
+                break;
+            case Op::Split:
+                move_by(inst.out, inst_delta);
+                move_by(inst.out1, inst_delta);
+                break;
+            case Op::Char:
+            case Op::Save:
+            case Op::Assert: move_by(inst.out, inst_delta); break;
+            case Op::Match: break;
+        }
+        prog_.insts.push_back(inst);
+    }
+    // An exit holds the next exit's number, twice its instruction's index.
+    for (const std::uint32_t e : src.exits) {
+        Inst& inst = prog_.insts[base + e / 2];
+        move_by(e % 2 == 0 ? inst.out : inst.out1, inst_delta);
+    }
+    for (std::uint32_t r = src.first_range; r < src.last_range; ++r) {
+        prog_.ranges.push_back(prog_.ranges[r]);
+    }
+    const PatchList& out = src.frag.out;
+    const PatchList moved =
+        out.empty() ? out : PatchList{out.head + 2 * inst_delta, out.tail + 2 * inst_delta};
+    return Frag{src.frag.start + inst_delta, moved};
+}
 
 Result<Frag, ErrorKind> Compiler::question(Frag x, bool greedy) {
     TARVO_TRY(auto split, split_to(x.start, greedy));
@@ -36,7 +94,17 @@ Result<Frag, ErrorKind> Compiler::c_repetition(const ast::Repetition& rep) {
     const bool greedy = rep.greedy != flags_.swap_greed;
     if (rep.max == 0u) return Frag{};
     const std::size_t before = bytes();
+    CopySource src;
+    src.first_inst = static_cast<InstId>(prog_.insts.size());
+    src.first_range = static_cast<std::uint32_t>(prog_.ranges.size());
+    // The highest size that compiling the first copy checked against the
+    // limit, above where it started: a later copy would have checked the same
+    // sizes above its own start, so it is refused exactly when that would.
+    const std::uint64_t outer_peak = peak_;
+    peak_ = before;
     TARVO_TRY(const Frag first, c(rep.sub));
+    const std::uint64_t copy_peak = peak_ - before;
+    peak_ = std::max(outer_peak, peak_);
     if (first.epsilon()) return Frag{};  // nothing but the empty string, however often
     const std::uint64_t copy = bytes() - before;
     const std::uint64_t copies = rep.max ? *rep.max : std::max<std::uint32_t>(rep.min, 1);
@@ -44,13 +112,24 @@ Result<Frag, ErrorKind> Compiler::c_repetition(const ast::Repetition& rep) {
     TARVO_TRY(Unit room, reserve((copies - 1) * copy + splits * sizeof(Inst)));
     (void)room;
 
+    if (copies > 1) {
+        src.frag = first;
+        src.insts.assign(prog_.insts.begin() + src.first_inst, prog_.insts.end());
+        src.last_range = static_cast<std::uint32_t>(prog_.ranges.size());
+        for (std::uint32_t h = first.out.head; h != kNoHole; h = field(h)) {
+            src.exits.push_back(h - 2 * src.first_inst);
+        }
+    }
     bool first_used = false;
     auto next_copy = [&]() -> Result<Frag, ErrorKind> {
         if (!first_used) {
             first_used = true;
             return first;
         }
-        return c(rep.sub);
+        const std::uint64_t at = bytes();
+        if (at + copy_peak > limit_) return err(ErrorKind::SizeLimitExceeded);
+        peak_ = std::max(peak_, at + copy_peak);
+        return copy_of(src);
     };
 
     if (!rep.max) {

@@ -9,17 +9,11 @@ namespace tarvo::regex {
 
 namespace detail {
 
-Result<InstId, ErrorKind> Compiler::emit(Op op, std::uint32_t arg, Look look) {
-    if (prog_.insts.size() >= kMaxInsts) return err(ErrorKind::StateLimitExceeded);
-    prog_.insts.push_back(Inst{op, look, kNoHole, kNoHole, arg});
-    if (bytes() > limit_) return err(ErrorKind::SizeLimitExceeded);
-    return static_cast<InstId>(prog_.insts.size() - 1);
-}
-
-Result<Unit, ErrorKind> Compiler::reserve(std::uint64_t more_bytes) const {
+Result<Unit, ErrorKind> Compiler::reserve(std::uint64_t more_bytes) {
     if (more_bytes > limit_ || bytes() + more_bytes > limit_) {
         return err(ErrorKind::SizeLimitExceeded);
     }
+    peak_ = std::max<std::uint64_t>(peak_, bytes() + more_bytes);
     return Unit{};
 }
 
@@ -52,7 +46,9 @@ Result<Program, ErrorKind> Compiler::run() {
     if (ast_.group_names.size() > std::numeric_limits<std::uint32_t>::max() / 2) {
         return err(ErrorKind::SlotLimitExceeded);
     }
-    prog_.group_names = ast_.group_names;
+    // Instructions: about one per node, two per group.
+    prog_.insts.reserve(ast_.nodes.size() + 2 * ast_.group_names.size() + 4);
+    prog_.ranges.reserve(8);
     TARVO_TRY(const InstId save0, emit(Op::Save, 0));
     TARVO_TRY(const Frag body, c(ast_.root));
     TARVO_TRY(const InstId save1, emit(Op::Save, 1));

@@ -21,6 +21,8 @@
 
 namespace tarvo::regex::detail {
 
+struct CopySource;
+
 constexpr InstId kNone = std::numeric_limits<InstId>::max();
 constexpr std::uint32_t kNoHole = std::numeric_limits<std::uint32_t>::max();
 // Instruction indices must leave room for the exit encoding (index * 2 + 1).
@@ -75,8 +77,19 @@ private:
         std::uint32_t chars = 0;  // Chars: how many
         std::uint32_t depth = 0;
     };
-    void pieces(ast::NodeId id, std::vector<Piece>& out);
-    std::optional<Piece> combine(std::vector<Piece> pieces) const;
+    // The pieces of one sequence, taken one at a time: adjacent characters
+    // merge, and more than one piece makes a sequence one level deeper than
+    // its deepest piece.
+    struct Sequence {
+        std::uint32_t count = 0;
+        Piece only{Piece::Kind::Other};
+        bool last_chars = false;
+        std::uint32_t deepest = 0;
+
+        void push(const Piece& p);
+        std::optional<Piece> result() const;
+    };
+    void pieces(ast::NodeId id, Sequence& out);
     Piece alternation(const ast::Alternation& alt);
 
     const ast::Ast& ast_;
@@ -104,9 +117,17 @@ private:
     Result<Frag, ErrorKind> star(Frag x, bool greedy, bool x_can_be_empty);
     Result<Frag, ErrorKind> plus(Frag x, bool greedy);
     Result<Frag, ErrorKind> question(Frag x, bool greedy);
+    Frag copy_of(const CopySource& src);
 
-    Result<InstId, ErrorKind> emit(Op op, std::uint32_t arg = 0, Look look = Look::StartText);
-    Result<Unit, ErrorKind> reserve(std::uint64_t more_bytes) const;
+    Result<InstId, ErrorKind> emit(Op op, std::uint32_t arg = 0, Look look = Look::StartText) {
+        if (prog_.insts.size() >= kMaxInsts) return err(ErrorKind::StateLimitExceeded);
+        prog_.insts.push_back(Inst{op, look, kNoHole, kNoHole, arg});
+        const std::size_t now = bytes();
+        if (now > peak_) peak_ = now;
+        if (now > limit_) return err(ErrorKind::SizeLimitExceeded);
+        return static_cast<InstId>(prog_.insts.size() - 1);
+    }
+    Result<Unit, ErrorKind> reserve(std::uint64_t more_bytes);
     std::size_t bytes() const {
         return prog_.insts.size() * sizeof(Inst) + prog_.ranges.size() * sizeof(CharRange);
     }
@@ -157,6 +178,8 @@ private:
     std::size_t limit_;
     Program prog_;
     Flags flags_;
+    // The highest compiled size checked against the limit so far.
+    std::uint64_t peak_ = 0;
 };
 
 }  // namespace tarvo::regex::detail

@@ -1,6 +1,9 @@
 // The nesting limit of the syntax tree. Groups, repetitions, alternations and
 // bracketed classes (and a class with more than one member) each add a level;
 // sequences, single characters, assertions and flag directives add none.
+#include <algorithm>
+#include <span>
+
 #include "parser.hpp"
 #include "parser_impl.hpp"
 
@@ -20,8 +23,12 @@ public:
             const std::uint32_t levels = cls->items.size() > 1 ? 2 : 1;
             return enter(depth, levels);
         }
-        if (const auto* rep = std::get_if<ast::Repetition>(&node)) return nested(depth, {rep->sub});
-        if (const auto* group = std::get_if<ast::Group>(&node)) return nested(depth, {group->sub});
+        if (const auto* rep = std::get_if<ast::Repetition>(&node)) {
+            return nested(depth, {&rep->sub, 1});
+        }
+        if (const auto* group = std::get_if<ast::Group>(&node)) {
+            return nested(depth, {&group->sub, 1});
+        }
         if (const auto* concat = std::get_if<ast::Concat>(&node)) {
             for (ast::NodeId item : concat->items) {
                 TARVO_TRY(Unit ok, check(item, depth));
@@ -36,12 +43,13 @@ public:
     }
 
 private:
-    Result<Unit, ErrorKind> enter(std::uint32_t depth, std::uint32_t levels) const {
+    Result<Unit, ErrorKind> enter(std::uint32_t depth, std::uint32_t levels) {
         if (depth + levels > limit_) return err(ErrorKind::NestLimitExceeded);
+        deepest_ = std::max(deepest_, depth + levels);
         return Unit{};
     }
 
-    Result<Unit, ErrorKind> nested(std::uint32_t depth, const std::vector<ast::NodeId>& children) {
+    Result<Unit, ErrorKind> nested(std::uint32_t depth, std::span<const ast::NodeId> children) {
         TARVO_TRY(Unit entered, enter(depth, 1));
         (void)entered;
         for (ast::NodeId child : children) {
@@ -51,16 +59,23 @@ private:
         return Unit{};
     }
 
+public:
+    std::uint32_t deepest() const { return deepest_; }
+
+private:
     const ast::Ast& ast_;
     std::uint32_t limit_;
+    std::uint32_t deepest_ = 0;
 };
 
 }  // namespace
 
 Result<ast::Ast, ErrorKind> parse(std::string_view pattern, std::uint32_t nest_limit) {
     TARVO_TRY(ast::Ast tree, Parser(pattern).parse());
-    TARVO_TRY(Unit ok, NestChecker(tree, nest_limit).check(tree.root, 0));
+    NestChecker checker(tree, nest_limit);
+    TARVO_TRY(Unit ok, checker.check(tree.root, 0));
     (void)ok;
+    tree.depth = checker.deepest();
     return tree;
 }
 

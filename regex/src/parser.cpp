@@ -14,9 +14,20 @@ namespace {
 
 bool is_capture_char(char32_t c, bool first) {
     if (c == '_') return true;
+    // In ASCII the letters are the only alphabetic characters and the digits
+    // the only numeric ones; only the rest needs the Unicode tables.
+    if (c < 0x80) {
+        const bool letter = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+        if (first) return letter;
+        return letter || (c >= '0' && c <= '9') || c == '.' || c == '[' || c == ']';
+    }
     if (first) return unicode::is_alphabetic(c);
     return c == '.' || c == '[' || c == ']' || unicode::is_alphanumeric(c);
 }
+
+// Room for the items of a sequence before it has to grow: most sequences of
+// a route expression are shorter.
+constexpr std::size_t kSequenceRoom = 16;
 
 bool is_flags_node(const ast::Node& node) {
     return std::holds_alternative<ast::SetFlags>(node) || std::holds_alternative<ast::Empty>(node);
@@ -26,13 +37,6 @@ bool is_flags_node(const ast::Node& node) {
 
 // --- cursor ---
 
-char32_t Parser::ch() const { return eof() ? utf8::kInvalid : utf8::decode(text_, pos_).c; }
-
-bool Parser::bump() {
-    if (eof()) return false;
-    pos_ += utf8::decode(text_, pos_).len;
-    return !eof();
-}
 
 bool Parser::bump_and_bump_space() {
     if (!bump()) return false;
@@ -59,11 +63,6 @@ void Parser::bump_space() {
     }
 }
 
-bool Parser::bump_if(std::string_view prefix) {
-    if (text_.substr(pos_).substr(0, prefix.size()) != prefix) return false;
-    pos_ += prefix.size();
-    return true;
-}
 
 std::optional<char32_t> Parser::peek() const {
     if (eof()) return std::nullopt;
@@ -94,8 +93,14 @@ std::optional<char32_t> Parser::peek_space() const {
 // --- the main loop ---
 
 Result<ast::Ast, ErrorKind> Parser::parse() {
+    // About one node per pattern character: the arena rarely has to move
+    // its nodes.
+    ast_.nodes.reserve(text_.size() + 2);
+    ast_.group_names.reserve(8);
     ast_.group_names.push_back(std::nullopt);  // group 0, the whole match
     std::vector<ast::NodeId> concat;
+    concat.reserve(kSequenceRoom);
+    stack_.reserve(8);
     while (true) {
         bump_space();
         if (eof()) break;
@@ -177,11 +182,25 @@ Result<Unit, ErrorKind> Parser::parse_capture_name(std::uint32_t index) {
     const std::size_t end = pos_;
     if (eof()) return err(ErrorKind::GroupNameUnclosed);
     bump();  // '>'
-    std::string name(text_.substr(start, end - start));
+    const std::string_view name = text_.substr(start, end - start);
     if (name.empty()) return err(ErrorKind::GroupNameEmpty);
-    if (!names_.insert(name).second) return err(ErrorKind::GroupNameDuplicate);
-    ast_.group_names[index] = std::move(name);
+    if (name_taken(name)) return err(ErrorKind::GroupNameDuplicate);
+    ast_.group_names[index] = std::string(name);
     return Unit{};
+}
+
+bool Parser::name_taken(std::string_view name) {
+    constexpr std::size_t kLinear = 32;
+    if (names_.size() < kLinear) {
+        for (std::string_view taken : names_) {
+            if (taken == name) return true;
+        }
+        if (names_.empty()) names_.reserve(8);
+        names_.push_back(name);
+        if (names_.size() == kLinear) many_names_.insert(names_.begin(), names_.end());
+        return false;
+    }
+    return !many_names_.insert(name).second;
 }
 
 Result<ast::FlagChanges, ErrorKind> Parser::parse_flags(bool& empty) {
@@ -221,16 +240,17 @@ Result<ast::FlagChanges, ErrorKind> Parser::parse_flags(bool& empty) {
 Result<Unit, ErrorKind> Parser::push_group(std::vector<ast::NodeId>& concat) {
     bump();  // '('
     bump_space();
-    if (bump_if("?=") || bump_if("?!") || bump_if("?<=") || bump_if("?<!")) {
+    const bool question = !eof() && text_[pos_] == '?';
+    if (question && (bump_if("?=") || bump_if("?!") || bump_if("?<=") || bump_if("?<!"))) {
         return err(ErrorKind::LookAroundUnsupported);
     }
     ast::Group group;
-    if (bump_if("?P<") || bump_if("?<")) {
+    if (question && (bump_if("?P<") || bump_if("?<"))) {
         TARVO_TRY(const std::uint32_t index, next_capture_index());
         TARVO_TRY(Unit named, parse_capture_name(index));
         (void)named;
         group.capture = index;
-    } else if (bump_if("?")) {
+    } else if (question && bump_if("?")) {
         if (eof()) return err(ErrorKind::GroupFlagsUnclosed);
         bool empty = false;
         TARVO_TRY(ast::FlagChanges flags, parse_flags(empty));
@@ -253,6 +273,7 @@ Result<Unit, ErrorKind> Parser::push_group(std::vector<ast::NodeId>& concat) {
     frame.saved_ignore_whitespace = ignore_whitespace_;
     stack_.push_back(std::move(frame));
     concat.clear();
+    concat.reserve(kSequenceRoom);
     ignore_whitespace_ = group.flags.get(ast::Flag::IgnoreWhitespace).value_or(ignore_whitespace_);
     return Unit{};
 }
@@ -294,6 +315,7 @@ Result<ast::NodeId, ErrorKind> Parser::pop_group_end(std::vector<ast::NodeId>& c
 void Parser::push_alternate(std::vector<ast::NodeId>& concat) {
     const ast::NodeId branch = concat_node(std::move(concat));
     concat.clear();
+    concat.reserve(kSequenceRoom);
     if (stack_.empty() || !stack_.back().alternation) {
         Frame frame;
         frame.alternation = true;

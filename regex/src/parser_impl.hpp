@@ -14,6 +14,7 @@
 #include "ast.hpp"
 #include "error.hpp"
 #include "tarvo/support/result.hpp"
+#include "utf8.hpp"
 
 namespace tarvo::regex {
 
@@ -36,14 +37,26 @@ public:
     // --- cursor (parser.cpp) ---
     bool eof() const { return pos_ >= text_.size(); }
     // The character at the cursor; a value no pattern character has at the end.
-    char32_t ch() const;
+    char32_t ch() const {
+        if (eof()) return utf8::kInvalid;
+        const auto byte = static_cast<unsigned char>(text_[pos_]);
+        return byte < 0x80 ? byte : utf8::decode(text_, pos_).c;
+    }
     // Moves past the current character; false when that reaches the end.
-    bool bump();
+    bool bump() {
+        if (eof()) return false;
+        pos_ += static_cast<unsigned char>(text_[pos_]) < 0x80 ? 1 : utf8::decode(text_, pos_).len;
+        return !eof();
+    }
     // bump(), then skips whitespace and comments in verbose mode.
     bool bump_and_bump_space();
     // Skips whitespace and comments, in verbose mode only.
     void bump_space();
-    bool bump_if(std::string_view prefix);
+    bool bump_if(std::string_view prefix) {
+        if (!text_.substr(pos_).starts_with(prefix)) return false;
+        pos_ += prefix.size();
+        return true;
+    }
     std::optional<char32_t> peek() const;
     // peek(), skipping whitespace and comments in verbose mode.
     std::optional<char32_t> peek_space() const;
@@ -95,7 +108,12 @@ private:
     ast::Ast ast_;
     std::vector<Frame> stack_;
     std::uint32_t capture_count_ = 0;  // groups opened so far, group 0 not counted
-    std::unordered_set<std::string> names_;
+    // Whether a group already has the name; the names taken so far are
+    // views into the pattern, looked up in a hash set only once there are
+    // many of them.
+    bool name_taken(std::string_view name);
+    std::vector<std::string_view> names_;
+    std::unordered_set<std::string_view> many_names_;
 };
 
 }  // namespace tarvo::regex

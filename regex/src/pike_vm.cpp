@@ -49,65 +49,26 @@ bool class_contains(const Program& prog, const Inst& inst, char32_t c) {
     return it != first && c <= (it - 1)->hi;
 }
 
-// The threads at one position: a sparse set of every instruction reached (so
-// none is entered twice), and, in priority order, the consuming ones with
-// their capture slots.
-class ThreadList {
-public:
-    ThreadList(std::size_t insts, std::size_t slots)
-        : sparse_(insts, 0), dense_(insts, 0), slots_per_thread_(slots) {}
+}  // namespace
 
-    bool insert(InstId pc) {
-        const std::uint32_t i = sparse_[pc];
-        if (i < size_ && dense_[i] == pc) return false;
-        sparse_[pc] = size_;
-        dense_[size_++] = pc;
-        return true;
-    }
-    void add_thread(InstId pc, const std::vector<std::size_t>& slots) {
-        const std::size_t at = pcs_.size() * slots_per_thread_;
-        pcs_.push_back(pc);
-        // Grown, never shrunk: after the first few positions no step allocates.
-        if (slots_.size() < at + slots_per_thread_) slots_.resize(2 * (at + slots_per_thread_));
-        std::copy(slots.begin(), slots.end(), slots_.begin() + static_cast<std::ptrdiff_t>(at));
-    }
-    void clear() {
-        size_ = 0;
-        pcs_.clear();
-    }
-    std::size_t threads() const { return pcs_.size(); }
-    InstId pc(std::size_t t) const { return pcs_[t]; }
-    const std::size_t* slots(std::size_t t) const { return slots_.data() + t * slots_per_thread_; }
+namespace {
 
-private:
-    std::vector<std::uint32_t> sparse_;
-    std::vector<InstId> dense_;
-    std::uint32_t size_ = 0;
-    std::size_t slots_per_thread_;
-    std::vector<InstId> pcs_;
-    std::vector<std::size_t> slots_;
-};
+using pike::ThreadList;
+using pike::VmFrame;
 
 class PikeVm {
 public:
-    PikeVm(const Program& prog, std::string_view haystack)
-        : prog_(prog),
-          h_(haystack),
-          nslots_(prog.group_names.size() * 2),
-          current_(prog.insts.size(), nslots_),
-          next_(prog.insts.size(), nslots_),
-          scratch_(nslots_, kUnset),
-          stack_(64) {}
+    PikeVm(const Program& prog, std::string_view haystack, SearchCache& cache)
+        : prog_(prog), h_(haystack), nslots_(prog.group_names.size() * 2), c_(cache) {
+        c_.current.clear();
+        c_.next.clear();
+    }
 
-    std::optional<std::vector<std::size_t>> run(bool stop_at_match);
+    // Whether there is a match; its slots are then in the cache's `best`
+    // unless `stop_at_match`.
+    bool run(bool stop_at_match);
 
 private:
-    struct Frame {
-        bool restore;
-        std::uint32_t id;  // instruction to explore, or slot to restore
-        std::size_t value;
-    };
-
     // Follows every non-consuming instruction from `pc` at `pos` in priority
     // order, starting from the given slots.
     void add(ThreadList& list, InstId pc, std::size_t pos, const std::size_t* slots);
@@ -115,28 +76,26 @@ private:
     const Program& prog_;
     std::string_view h_;
     std::size_t nslots_;
-    ThreadList current_;
-    ThreadList next_;
-    std::vector<std::size_t> scratch_;
-    std::vector<Frame> stack_;  // grown before each expansion, never shrunk
+    SearchCache& c_;
 };
 
 void PikeVm::add(ThreadList& list, InstId pc, std::size_t pos, const std::size_t* slots) {
-    std::copy(slots, slots + nslots_, scratch_.begin());
-    Frame* stack = stack_.data();
+    std::vector<std::size_t>& scratch = c_.scratch;
+    std::copy(slots, slots + nslots_, scratch.begin());
+    VmFrame* stack = c_.stack.data();
     std::size_t top = 0;
     stack[top++] = {false, pc, 0};
     while (top > 0) {
-        const Frame f = stack[--top];
+        const VmFrame f = stack[--top];
         if (f.restore) {
-            scratch_[f.id] = f.value;
+            scratch[f.id] = f.value;
             continue;
         }
         if (!list.insert(f.id)) continue;
         // An expansion pushes at most two frames.
-        if (top + 2 > stack_.size()) {
-            stack_.resize(2 * stack_.size());
-            stack = stack_.data();
+        if (top + 2 > c_.stack.size()) {
+            c_.stack.resize(2 * c_.stack.size());
+            stack = c_.stack.data();
         }
         const Inst& inst = prog_.insts[f.id];
         switch (inst.op) {
@@ -145,8 +104,8 @@ void PikeVm::add(ThreadList& list, InstId pc, std::size_t pos, const std::size_t
                 stack[top++] = {false, inst.out, 0};
                 break;
             case Op::Save:
-                stack[top++] = {true, inst.arg, scratch_[inst.arg]};
-                scratch_[inst.arg] = pos;
+                stack[top++] = {true, inst.arg, scratch[inst.arg]};
+                scratch[inst.arg] = pos;
                 stack[top++] = {false, inst.out, 0};
                 break;
             case Op::Assert:
@@ -155,54 +114,75 @@ void PikeVm::add(ThreadList& list, InstId pc, std::size_t pos, const std::size_t
             case Op::Char:
             case Op::Class:
             case Op::Match:
-                list.add_thread(f.id, scratch_);
+                list.add_thread(f.id, scratch);
                 break;
         }
     }
 }
 
-std::optional<std::vector<std::size_t>> PikeVm::run(bool stop_at_match) {
-    const std::vector<std::size_t> unset(nslots_, kUnset);
-    std::vector<std::size_t> best_slots(nslots_, kUnset);
+bool PikeVm::run(bool stop_at_match) {
+    ThreadList* current = &c_.current;
+    ThreadList* next = &c_.next;
     bool matched = false;
     std::size_t pos = 0;
     while (true) {
         if (!matched && (pos == 0 || !prog_.anchored_start)) {
-            add(current_, prog_.start, pos, unset.data());
+            add(*current, prog_.start, pos, c_.unset.data());
         }
-        if (current_.threads() == 0 && (matched || (pos > 0 && prog_.anchored_start))) break;
+        if (current->threads() == 0 && (matched || (pos > 0 && prog_.anchored_start))) break;
         const bool at_end = pos >= h_.size();
         const utf8::Decoded d = at_end ? utf8::Decoded{0, 0} : utf8::decode(h_, pos);
-        for (std::size_t t = 0; t < current_.threads(); ++t) {
-            const Inst& inst = prog_.insts[current_.pc(t)];
+        for (std::size_t t = 0; t < current->threads(); ++t) {
+            const Inst& inst = prog_.insts[current->pc(t)];
             if (inst.op == Op::Match) {
-                if (stop_at_match) return std::vector<std::size_t>(nslots_, kUnset);
-                std::copy(current_.slots(t), current_.slots(t) + nslots_, best_slots.begin());
+                if (stop_at_match) return true;
+                std::copy(current->slots(t), current->slots(t) + nslots_, c_.best.begin());
                 matched = true;
                 break;  // threads after this one have lower priority
             }
             if (at_end) continue;
             const bool hit = inst.op == Op::Char ? d.c == inst.arg : class_contains(prog_, inst, d.c);
-            if (hit) add(next_, inst.out, pos + d.len, current_.slots(t));
+            if (hit) add(*next, inst.out, pos + d.len, current->slots(t));
         }
         if (at_end) break;
-        std::swap(current_, next_);
-        next_.clear();
+        std::swap(current, next);
+        next->clear();
         pos += d.len;
     }
-    if (!matched) return std::nullopt;
-    return best_slots;
+    return matched;
 }
 
 }  // namespace
 
-std::optional<std::vector<std::size_t>> pike_search(const Program& prog,
-                                                    std::string_view haystack,
-                                                    bool stop_at_match) {
-    return PikeVm(prog, haystack).run(stop_at_match);
+SearchCache::SearchCache(std::size_t insts, std::size_t slots)
+    : current(insts, slots),
+      next(insts, slots),
+      unset(slots, kUnset),
+      scratch(slots, kUnset),
+      best(slots, kUnset),
+      stack(64) {}
+
+bool pike_search(const Program& prog, std::string_view haystack, SearchCache& cache,
+                 bool stop_at_match) {
+    if (prog.anchored_start && !haystack.starts_with(prog.anchored_prefix)) return false;
+    return PikeVm(prog, haystack, cache).run(stop_at_match);
 }
 
 bool starts_anchored(const Program& prog) {
+    // Most programs begin with one path up to their first test or character;
+    // only a branch before either needs the walk over every path.
+    for (InstId pc = prog.start;;) {
+        const Inst& inst = prog.insts[pc];
+        if (inst.op == Op::Save || (inst.op == Op::Assert && inst.look != Look::StartText)) {
+            pc = inst.out;
+        } else if (inst.op == Op::Assert) {
+            return true;
+        } else if (inst.op == Op::Split) {
+            break;
+        } else {
+            return false;
+        }
+    }
     std::vector<bool> seen(prog.insts.size(), false);
     std::vector<InstId> stack{prog.start};
     while (!stack.empty()) {
@@ -226,6 +206,26 @@ bool starts_anchored(const Program& prog) {
         }
     }
     return true;
+}
+
+}  // namespace tarvo::regex
+
+namespace tarvo::regex {
+
+std::string literal_prefix(const Program& prog) {
+    std::string prefix;
+    InstId pc = prog.start;
+    while (true) {
+        const Inst& inst = prog.insts[pc];
+        if (inst.op == Op::Save || (inst.op == Op::Assert && inst.look == Look::StartText)) {
+            pc = inst.out;
+        } else if (inst.op == Op::Char) {
+            utf8::encode(static_cast<char32_t>(inst.arg), prefix);
+            pc = inst.out;
+        } else {
+            return prefix;
+        }
+    }
 }
 
 }  // namespace tarvo::regex

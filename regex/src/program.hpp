@@ -51,6 +51,8 @@ struct Inst {
 
 namespace tarvo::regex {
 
+class SearchCacheSlot;  // regex.cpp
+
 struct Program {
     std::string pattern;
     std::vector<Inst> insts;
@@ -59,7 +61,14 @@ struct Program {
     // Every path from the start tests for the start of the text before it
     // consumes anything, so a search only needs to start at offset 0.
     bool anchored_start = false;
+    // For an anchored program: the UTF-8 text that every match begins with
+    // (the characters before its first branch or class), so a search of a
+    // haystack that does not begin with it ends before it starts.
+    std::string anchored_prefix;
     std::vector<std::optional<std::string>> group_names;  // one per group, group 0 first
+    // Where searches keep their spare working memory: beside the program,
+    // owned with it (see Regex::compile); none for a program on its own.
+    const SearchCacheSlot* cache = nullptr;
 };
 
 }  // namespace tarvo::regex

@@ -17,27 +17,27 @@ bool is_ascii_letter(char32_t c) { return (c >= 'a' && c <= 'z') || (c >= 'A' &&
 }  // namespace
 
 std::optional<std::uint32_t> TranslatedDepth::depth(ast::NodeId id) {
-    std::vector<Piece> parts;
+    Sequence parts;
     pieces(id, parts);
-    auto piece = combine(std::move(parts));
+    auto piece = parts.result();
     if (!piece) return std::nullopt;
     return piece->depth;
 }
 
-std::optional<TranslatedDepth::Piece> TranslatedDepth::combine(std::vector<Piece> parts) const {
-    std::vector<Piece> merged;
-    for (const Piece& p : parts) {
-        if (p.kind == Piece::Kind::Chars && !merged.empty() &&
-            merged.back().kind == Piece::Kind::Chars) {
-            merged.back().chars += p.chars;
-        } else {
-            merged.push_back(p);
-        }
+void TranslatedDepth::Sequence::push(const Piece& p) {
+    const bool chars = p.kind == Piece::Kind::Chars;
+    if (chars && last_chars) {
+        if (count == 1) only.chars += p.chars;
+        return;
     }
-    if (merged.empty()) return std::nullopt;
-    if (merged.size() == 1) return merged.front();
-    std::uint32_t deepest = 0;
-    for (const Piece& p : merged) deepest = std::max(deepest, p.depth);
+    if (++count == 1) only = p;
+    deepest = std::max(deepest, p.depth);
+    last_chars = chars;
+}
+
+std::optional<TranslatedDepth::Piece> TranslatedDepth::Sequence::result() const {
+    if (count == 0) return std::nullopt;
+    if (count == 1) return only;
     return Piece{Piece::Kind::Other, 0, deepest + 1};
 }
 
@@ -45,9 +45,9 @@ TranslatedDepth::Piece TranslatedDepth::alternation(const ast::Alternation& alt)
     bool all_single = true;
     std::uint32_t deepest = 0;
     for (ast::NodeId branch : alt.branches) {
-        std::vector<Piece> parts;
+        Sequence parts;
         pieces(branch, parts);
-        auto piece = combine(std::move(parts));
+        auto piece = parts.result();
         if (!piece) {
             all_single = false;
             continue;
@@ -61,17 +61,17 @@ TranslatedDepth::Piece TranslatedDepth::alternation(const ast::Alternation& alt)
     return Piece{Piece::Kind::Other, 0, deepest + 1};
 }
 
-void TranslatedDepth::pieces(ast::NodeId id, std::vector<Piece>& out) {
+void TranslatedDepth::pieces(ast::NodeId id, Sequence& out) {
     const ast::Node& node = ast_[id];
     if (const auto* lit = std::get_if<ast::Literal>(&node)) {
         const bool folded = flags_.case_insensitive && is_ascii_letter(lit->c);
-        out.push_back(folded ? Piece{Piece::Kind::Class} : Piece{Piece::Kind::Chars, 1});
+        out.push(folded ? Piece{Piece::Kind::Class} : Piece{Piece::Kind::Chars, 1});
     } else if (std::holds_alternative<ast::Dot>(node) ||
                std::holds_alternative<ast::PerlClass>(node) ||
                std::holds_alternative<ast::BracketClass>(node)) {
-        out.push_back(Piece{Piece::Kind::Class});
+        out.push(Piece{Piece::Kind::Class});
     } else if (std::holds_alternative<ast::Assertion>(node)) {
-        out.push_back(Piece{Piece::Kind::Other});
+        out.push(Piece{Piece::Kind::Other});
     } else if (const auto* set = std::get_if<ast::SetFlags>(&node)) {
         flags_.apply(set->flags);
     } else if (const auto* cat = std::get_if<ast::Concat>(&node)) {
@@ -82,21 +82,25 @@ void TranslatedDepth::pieces(ast::NodeId id, std::vector<Piece>& out) {
             flags_.apply(group->flags);
             pieces(group->sub, out);
         } else {
-            out.push_back(Piece{Piece::Kind::Other, 0, depth(group->sub).value_or(0) + 1});
+            out.push(Piece{Piece::Kind::Other, 0, depth(group->sub).value_or(0) + 1});
         }
         flags_ = saved;
     } else if (const auto* rep = std::get_if<ast::Repetition>(&node)) {
         if (rep->max == 0u) return;
         if (rep->min == 1 && rep->max == 1u) return pieces(rep->sub, out);
-        out.push_back(Piece{Piece::Kind::Other, 0, depth(rep->sub).value_or(0) + 1});
+        out.push(Piece{Piece::Kind::Other, 0, depth(rep->sub).value_or(0) + 1});
     } else if (const auto* alt = std::get_if<ast::Alternation>(&node)) {
-        out.push_back(alternation(*alt));
+        out.push(alternation(*alt));
     }
 }
 
 }  // namespace detail
 
 Result<Unit, ErrorKind> check_translated_depth(const ast::Ast& tree, std::uint32_t nest_limit) {
+    // Every level of the syntax tree adds at most two once compiled (itself
+    // and the sequence inside it), and the outermost sequence one more, so a
+    // shallow tree cannot pass the limit and needs no second walk.
+    if (2 * std::uint64_t{tree.depth} + 2 <= nest_limit) return Unit{};
     if (detail::TranslatedDepth(tree).depth(tree.root).value_or(0) > nest_limit) {
         return err(ErrorKind::NestLimitExceeded);
     }

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "param_name.hpp"
 #include "tarvo/regex/regex.hpp"
@@ -180,6 +182,28 @@ INSTANTIATE_TEST_SUITE_P(
         MatchCase{"\\b{end-half}", "ab c", "2-2"}),
     tarvo::testing::param_name([](const MatchCase& c) { return c.pattern; }));
 
+// Counted repetitions (every copy after the first is copied, not compiled
+// again), and anchored expressions (whose literal start rules a haystack out
+// before the search).
+INSTANTIATE_TEST_SUITE_P(
+    CopiesAndAnchors, MatchDecision,
+    ::testing::Values(
+        MatchCase{"(a|bc){2,3}", "abcbc", "0-5 3-5"},
+        MatchCase{"((a)b{2}){2}", "abbabb", "0-6 3-6 3-4"},
+        MatchCase{"[a-c]{2}(x)?[0-9]{1,2}", "zabx12", "1-6 3-4"},
+        MatchCase{"(?i)(ab){2}", "xAbaB", "1-5 3-5"},
+        MatchCase{"(a?){3}", "aa", "0-2 2-2"},
+        MatchCase{"(?:x{2}){2,}y", "xxxxxxy", "0-7"},
+        MatchCase{"(?:x{2}){2,}y", "xxxy", "none"},
+        MatchCase{"^é/(\\w)", "é/x", "0-4 3-4"},
+        MatchCase{"^é", "e", "none"},
+        MatchCase{"^ab", "a", "none"},
+        MatchCase{"(?i)^ab", "AB", "0-2"},
+        MatchCase{"^a|^b", "b", "0-1"},
+        MatchCase{"\\Aab|x", "zx", "1-2"},
+        MatchCase{"(?m)^ab", "x\nab", "2-4"},
+        MatchCase{"^", "", "0-0"}));
+
 TEST(Regex, ReportsItsTextAndGroups) {
     auto re = Regex::compile("((?s-m)^/(?P<id>[^/]+)(x)(?<tail>.*))$");
     ASSERT_TRUE(re.ok()) << re.error();
@@ -200,6 +224,35 @@ TEST(Regex, CopiesShareTheCompiledProgram) {
     const Regex copy = re.value();
     EXPECT_EQ(copy.as_str(), "a+");
     EXPECT_EQ(show(copy.captures("baa")), "1-3");
+}
+
+// A host may search one compiled expression, and copies of it, from several
+// threads at once; each search must see only its own haystack.
+TEST(Regex, SearchesFromSeveralThreadsAtOnce) {
+    auto re = Regex::compile("((?s-m)^/user/(?P<id>[^/]+)/(?P<tab>[a-z]+))$");
+    ASSERT_TRUE(re.ok());
+    const Regex shared = re.value();
+    std::vector<std::thread> threads;
+    std::vector<int> wrong(8, 0);
+    for (int t = 0; t < 8; ++t) {
+        threads.emplace_back([&, t] {
+            const Regex own = shared;
+            const std::string id(static_cast<std::size_t>(t + 1), 'x');
+            const std::string path = "/user/" + id + "/posts";
+            const std::string expected = "0-" + std::to_string(path.size()) + " 0-" +
+                                         std::to_string(path.size()) + " 6-" +
+                                         std::to_string(6 + id.size()) + " " +
+                                         std::to_string(7 + id.size()) + "-" +
+                                         std::to_string(path.size());
+            for (int i = 0; i < 2000; ++i) {
+                const Regex& re_used = (i % 2) ? own : shared;
+                if (show(re_used.captures(path)) != expected) ++wrong[t];
+                if (re_used.is_match("/user/" + id)) ++wrong[t];
+            }
+        });
+    }
+    for (auto& thread : threads) thread.join();
+    EXPECT_EQ(wrong, std::vector<int>(8, 0));
 }
 
 TEST(Escape, BackslashesExactlyTheSpecialCharacters) {

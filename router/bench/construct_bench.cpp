@@ -1,5 +1,6 @@
 // Building resource definitions from the route patterns of the reference
-// data: what a route attribute pays to validate its path.
+// data: what a route attribute pays to validate its path; and routing
+// request paths through a small table of definitions.
 #include <benchmark/benchmark.h>
 
 #include <fstream>
@@ -74,9 +75,39 @@ void BM_ConstructTypicalPatterns(benchmark::State& state) {
     construct_each(state, patterns);
 }
 
+// Items of a NUL-separated file of the whole-process driver's data.
+std::vector<std::string> read_nul_items(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::vector<std::string> items;
+    for (std::string item; std::getline(in, item, '\0');) items.push_back(std::move(item));
+    return items;
+}
+
+// Routing request paths through a 10-route table, first match wins, with the
+// matching route's parameters: items/s is paths routed per second.
+void BM_MatchRouteTable(benchmark::State& state) {
+    static const auto table = read_nul_items(TARVO_BENCH_DRIVER_DATA "/route-table.nul");
+    static const auto paths = read_nul_items(TARVO_BENCH_DRIVER_DATA "/paths.nul");
+    std::vector<tarvo::router::ResourceDef> routes;
+    for (const auto& pattern : table) routes.push_back(tarvo::router::ResourceDef::make(pattern));
+    for (auto _ : state) {
+        for (const auto& path : paths) {
+            for (const auto& route : routes) {
+                auto params = route.match_path(path);
+                if (params) {
+                    benchmark::DoNotOptimize(params);
+                    break;
+                }
+            }
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(paths.size()));
+}
+
 BENCHMARK(BM_ConstructEveryPattern)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ConstructAcceptedPatterns)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ConstructTypicalPatterns)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_MatchRouteTable)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -1,5 +1,6 @@
 #include "tarvo/router/resource.hpp"
 
+#include <algorithm>
 #include <string>
 
 #include "tarvo/support/log.hpp"
@@ -81,14 +82,20 @@ std::pair<PatternType, std::vector<PatternSegment>> ResourceDef::parse(std::stri
 
     std::string_view rest = pattern;
     std::vector<PatternSegment> segments;
-    std::string expression(kExpressionStart);
+    // Room for every segment and for the expression as it is usually built,
+    // so that neither grows while the pattern is read.
+    const auto braces = std::count(pattern.begin(), pattern.end(), '{');
+    segments.reserve(2 * static_cast<std::size_t>(braces) + 1);
+    std::string expression;
+    expression.reserve(2 * pattern.size() + 32);
+    expression.append("(").append(kExpressionStart);
     std::size_t dynamic_segments = 0;
     bool tail_seen = false;
 
     for (auto brace = rest.find('{'); brace != std::string_view::npos; brace = rest.find('{')) {
         const std::string_view before = rest.substr(0, brace);
         segments.push_back(PatternSegment::literal(std::string(before)));
-        expression += regex::escape(before);
+        regex::escape(before, expression);
 
         auto param = parse_param(rest.substr(brace));
         tail_seen = tail_seen || param.tail;
@@ -105,7 +112,7 @@ std::pair<PatternType, std::vector<PatternSegment>> ResourceDef::parse(std::stri
         log::warn(kLogTarget, kUnnamedTailWarning);
     } else if (!tail_seen && !rest.empty()) {
         segments.push_back(PatternSegment::literal(std::string(rest)));
-        expression += regex::escape(rest);
+        regex::escape(rest, expression);
     }
 
     if (dynamic_segments > kMaxDynamicSegments) {
@@ -113,15 +120,16 @@ std::pair<PatternType, std::vector<PatternSegment>> ResourceDef::parse(std::stri
               " dynamic segments are allowed, provided: " + std::to_string(dynamic_segments));
     }
 
-    expression = "(" + expression + ")";
+    expression += ")";
     // A tail already takes the rest of the path, so it needs no end.
     if (!tail_seen) expression += is_prefix ? kPrefixEnd : kWholePathEnd;
 
     return {PatternType{compile(pattern, expression)}, std::move(segments)};
 }
 
+// construct(path, false), with the owned path moved into the definition.
 ResourceDef ResourceDef::make(std::string path) {
-    return construct(path, false);
+    return from_patterns(Patterns{Patterns::Single{std::move(path)}}, false);
 }
 
 ResourceDef ResourceDef::from_patterns(Patterns patterns, bool is_prefix) {

@@ -64,5 +64,7 @@ private:
 // Puts a backslash before every character of # $ & ( ) * + - . ? [ \ ] ^ { | } ~
 // and copies every other character unchanged.
 std::string escape(std::string_view text);
+// The same, appended to `out`.
+void escape(std::string_view text, std::string& out);
 
 }  // namespace tarvo::regex
