@@ -1,6 +1,6 @@
 #include "tarvo/syntax/attr.hpp"
 
-#include "tarvo/syntax/expr.hpp"
+#include "tarvo/syntax/grammar.hpp"
 
 namespace tarvo::syntax {
 
@@ -20,7 +20,7 @@ Result<GroupContent, Error> parse_any_group(ParseStream& input) {
 // The value is delimited by the expression grammar and kept as its tokens.
 Result<MetaValue, Error> parse_value(ParseStream& input) {
     Cursor start = input.cursor();
-    TARVO_TRY(Expr value, Expr::parse(input));
+    TARVO_TRY(Unit value, grammar::expr(input));
     (void)value;
     return MetaValue{input.tokens_since(start)};
 }

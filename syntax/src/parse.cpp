@@ -142,7 +142,7 @@ Result<GroupContent, Error> ParseStream::parse_group(Delimiter delimiter) {
     if (!g) return err(error("expected " + std::string(delimiter_name(delimiter))));
     if (depth_ + 1 > kMaxDepth) return err(Error::at(g.group->span, std::string(kDepthMessage)));
     cursor_ = g.rest;
-    return GroupContent{Delim::of(*g.group), ParseStream(g.inside, call_site_, depth_ + 1)};
+    return GroupContent{Delim::of(*g.group), ParseStream(g.inside, call_site_, depth_ + 1, tree_)};
 }
 
 std::optional<Ident> ParseStream::eat_keyword(std::string_view keyword) {
@@ -175,6 +175,8 @@ TokenStream ParseStream::tokens_since(Cursor begin) const {
 }
 
 Result<DepthGuard, Error> ParseStream::enter() {
+    Cursor next = cursor_.ignore_none();
+    if (!next.eof() && next.tree()->group()) return DepthGuard(nullptr);
     if (depth_ + 1 > kMaxDepth) return err(Error::at(span(), std::string(kDepthMessage)));
     return DepthGuard(&depth_);
 }
