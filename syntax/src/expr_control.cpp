@@ -69,7 +69,8 @@ Check ctl_arm(ParseStream& in) {
     return Unit{};
 }
 
-Check ctl_match(ParseStream& input, TreeMark m) {
+// Apart from control(), so that a match's locals take no stack on the other paths.
+[[gnu::noinline]] Check ctl_match(ParseStream& input, TreeMark m) {
     (void)input.parse_ident_any();
     TARVO_TRY_UNIT(expr_no_struct(input));
     if (!input.peek_group(Delimiter::Brace)) return err(input.error("expected `{`"));

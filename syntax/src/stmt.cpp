@@ -88,6 +88,14 @@ void stmt_macro(ParseStream& input, TreeMark m, bool* taken) {
     }
 }
 
+// An item in a block. Apart from the recursion through statements, so that
+// the item's large result takes stack only while an item is parsed.
+[[gnu::noinline]] Check stmt_item(ParseStream& input, TreeMark m) {
+    TARVO_TRY_UNIT(Item::parse(input));
+    input.finish(NodeKind::StmtItem, m);
+    return Unit{};
+}
+
 }  // namespace
 
 Check stmt(ParseStream& input) {
@@ -95,11 +103,7 @@ Check stmt(ParseStream& input) {
     ParseStream ahead = input.fork();
     bool attrs = Attribute::peek_outer(input);
     if (attrs) TARVO_TRY_UNIT(Attribute::parse_outer(ahead));
-    if (stmt_peek_item(ahead)) {
-        TARVO_TRY_UNIT(Item::parse(input));
-        input.finish(NodeKind::StmtItem, m);
-        return Unit{};
-    }
+    if (stmt_peek_item(ahead)) return stmt_item(input, m);
     if (attrs) input.advance_to(ahead);
     if (!attrs && input.peek_punct(";")) {
         (void)input.parse_punct(";");
