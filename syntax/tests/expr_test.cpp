@@ -274,6 +274,18 @@ TEST(ExprDepth, DeepNestingFailsWithTheLimitMessage) {
     for (int i = 0; i < 100000; ++i)
         closures += "|x|";
     fails_with(closures + "x", kDepthMessage);
+    std::string returns;
+    for (int i = 0; i < 100000; ++i)
+        returns += "return ";
+    fails_with(returns + "x", kDepthMessage);
+    std::string chain = "if a {}";
+    for (int i = 0; i < 100000; ++i)
+        chain += " else if a {}";
+    fails_with(chain, kDepthMessage);
+    std::string lets = "if ";
+    for (int i = 0; i < 100000; ++i)
+        lets += "let a = ";
+    fails_with(lets + "b {}", kDepthMessage);
     std::string ladder = "a";
     for (int i = 0; i < 30000; ++i)
         ladder += "||a&&a";
@@ -337,7 +349,7 @@ TEST(ExprDepth, DeepGroupsFailWithTheLimitMessage) {
         TokenStream s = nested(d, 1000);
         auto e = parse_all<Expr>(s, Span{2});
         ASSERT_FALSE(e);
-        EXPECT_TRUE(parse_all<Expr>(nested(d, 500), Span{2}));
+        EXPECT_TRUE(parse_all<Expr>(nested(d, 300), Span{2}));
         EXPECT_EQ(e.error().messages().front().text, std::string(kDepthMessage));
     }
 }

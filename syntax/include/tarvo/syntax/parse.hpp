@@ -103,13 +103,15 @@ namespace tarvo::syntax {
 
 // Nesting levels (delimited groups parsed into, plus ParseStream::enter()
 // levels of undelimited constructs) beyond which parsing fails with
-// kDepthMessage instead of recursing further. Twice the lexer's limit on
-// nested groups, so that any group nesting the lexer accepts leaves room for
-// the undelimited constructs between the groups; the grammar's frames are
-// small enough for this depth on an ordinary thread stack.
-inline constexpr std::uint32_t kMaxDepth = 512;
+// kDepthMessage instead of recursing further. Half as much again as the
+// lexer's limit on nested groups (256), so that any group nesting the lexer
+// accepts leaves room for undelimited constructs between the groups. The
+// deepest path costs about 1.5 KB of stack per level optimized and 12 KB in
+// an unoptimized sanitizer build, so this depth stays far below an ordinary
+// 8 MB thread stack.
+inline constexpr std::uint32_t kMaxDepth = 384;
 inline constexpr std::string_view kDepthMessage =
-    "nesting limit reached: more than 512 nested delimiters or expressions";
+    "nesting limit reached: more than 384 nested delimiters or expressions";
 
 // Strict and reserved keywords of the 2021 edition: no identifier may be one
 // unless written raw. `_` is not an identifier either.
