@@ -1,6 +1,6 @@
 #include "tarvo/syntax/attr.hpp"
 
-#include "tarvo/syntax/grammar.hpp"
+#include "grammar_internal.hpp"
 
 namespace tarvo::syntax {
 
@@ -149,3 +149,21 @@ void Attribute::to_tokens(TokenStream& out) const {
 }
 
 }  // namespace tarvo::syntax
+
+namespace tarvo::syntax::grammar {
+
+Check outer_attrs(ParseStream& input) {
+    TARVO_TRY_UNIT(Attribute::parse_outer(input));
+    return Unit{};
+}
+
+Check inner_attrs(ParseStream& input) {
+    TARVO_TRY_UNIT(Attribute::parse_inner(input));
+    return Unit{};
+}
+
+bool peek_outer_attr(const ParseStream& input) {
+    return Attribute::peek_outer(input);
+}
+
+}  // namespace tarvo::syntax::grammar

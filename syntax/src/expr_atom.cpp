@@ -1,7 +1,6 @@
 // Primary expressions: literals, paths, struct literals, macro calls,
 // groups, tuples, arrays, blocks, closures and the jump expressions.
 #include "grammar_internal.hpp"
-#include "tarvo/syntax/attr.hpp"
 
 namespace tarvo::syntax::grammar {
 
@@ -82,7 +81,7 @@ Check atom_struct(ParseStream& input, TreeMark m) {
             if (!in.is_empty()) TARVO_TRY_UNIT(expr(in));
             break;
         }
-        TARVO_TRY_UNIT(Attribute::parse_outer(in));
+        TARVO_TRY_UNIT(outer_attrs(in));
         TARVO_TRY_UNIT(atom_field_value(in));
         if (in.is_empty()) break;
         TARVO_TRY_UNIT(mark(in, ","));
@@ -105,7 +104,7 @@ Check atom_path_expr(ParseStream& input, Ctx ctx, TreeMark m) {
 }
 
 Check atom_closure_param(ParseStream& input) {
-    TARVO_TRY_UNIT(Attribute::parse_outer(input));
+    TARVO_TRY_UNIT(outer_attrs(input));
     TreeMark m = input.mark();
     TARVO_TRY_UNIT(pat_single(input));
     if (input.peek_punct(":") && !input.peek_punct("::")) {

@@ -2,7 +2,6 @@
 // `loop`, `while` / `while let`, `for`; and the block-like rule that
 // statements and match arms share.
 #include "grammar_internal.hpp"
-#include "tarvo/syntax/attr.hpp"
 
 namespace tarvo::syntax::grammar {
 
@@ -51,7 +50,7 @@ bool ctl_brace_macro(const ParseStream& begin, const ParseStream& end) {
 
 Check ctl_arm(ParseStream& in) {
     TreeMark m = in.mark();
-    TARVO_TRY_UNIT(Attribute::parse_outer(in));
+    TARVO_TRY_UNIT(outer_attrs(in));
     TARVO_TRY_UNIT(pat(in));
     if (in.peek_keyword("if")) {
         (void)in.parse_ident_any();
@@ -75,7 +74,7 @@ Check ctl_arm(ParseStream& in) {
     TARVO_TRY_UNIT(expr_no_struct(input));
     if (!input.peek_group(Delimiter::Brace)) return err(input.error("expected `{`"));
     TARVO_TRY(GroupContent g, input.parse_group(Delimiter::Brace));
-    TARVO_TRY_UNIT(Attribute::parse_inner(g.content));
+    TARVO_TRY_UNIT(inner_attrs(g.content));
     while (!g.content.is_empty())
         TARVO_TRY_UNIT(ctl_arm(g.content));
     input.finish(NodeKind::ExprMatch, m);
@@ -123,7 +122,7 @@ Check control(ParseStream& input, TreeMark m) {
 
 Check stmt_expr(ParseStream& input, bool* block_like) {
     *block_like = false;
-    if (input.peek_punct("#")) TARVO_TRY_UNIT(Attribute::parse_outer(input));
+    if (input.peek_punct("#")) TARVO_TRY_UNIT(outer_attrs(input));
     ParseStream begin = input.fork();
     if (ctl_peek_block_like(input)) {
         TreeMark m = input.mark();

@@ -1,7 +1,6 @@
 // Prefix operators and postfix chains: `-x`, `!x`, `*x`, `&mut x`,
 // `&raw const x`, and calls, indexing, fields, method calls, `.await`, `?`.
 #include "grammar_internal.hpp"
-#include "tarvo/syntax/attr.hpp"
 
 namespace tarvo::syntax::grammar {
 
@@ -94,7 +93,7 @@ Check post_borrow(ParseStream& input, Ctx ctx, TreeMark m) {
 }  // namespace
 
 Check unary(ParseStream& input, Ctx ctx) {
-    if (input.peek_punct("#")) TARVO_TRY_UNIT(Attribute::parse_outer(input));
+    if (input.peek_punct("#")) TARVO_TRY_UNIT(outer_attrs(input));
     TreeMark m = input.mark();
     if (input.peek_punct("&")) return post_borrow(input, ctx, m);
     if (input.peek_punct("*") || input.peek_punct("!") || input.peek_punct("-")) {

@@ -1,6 +1,5 @@
 // Generic parameters, bounds, `for<'a>` and where clauses.
 #include "grammar_internal.hpp"
-#include "tarvo/syntax/attr.hpp"
 
 namespace tarvo::syntax::grammar {
 
@@ -100,7 +99,7 @@ Check const_param(ParseStream& input) {
 }
 
 Check generic_param(ParseStream& input) {
-    TARVO_TRY_UNIT(Attribute::parse_outer(input));
+    TARVO_TRY_UNIT(outer_attrs(input));
     if (input.peek_lifetime()) return lifetime_param(input);
     if (input.peek_keyword("const")) return const_param(input);
     if (!input.peek_ident()) return err(input.error("expected generic parameter"));
@@ -131,7 +130,7 @@ Check bound_lifetimes(ParseStream& input) {
     TARVO_TRY_UNIT(input.parse_keyword("for"));
     TARVO_TRY_UNIT(mark(input, "<"));
     while (!input.peek_punct(">")) {
-        TARVO_TRY_UNIT(Attribute::parse_outer(input));
+        TARVO_TRY_UNIT(outer_attrs(input));
         TARVO_TRY_UNIT(lifetime_param(input));
         if (input.peek_punct(">")) break;
         TARVO_TRY_UNIT(mark(input, ","));

@@ -5,7 +5,6 @@
 #include <string_view>
 
 #include "tarvo/syntax/grammar.hpp"
-#include "tarvo/syntax/path.hpp"
 
 // Evaluates a Result and returns its error from the enclosing function.
 #define TARVO_TRY_UNIT(expr)                                                     \
@@ -14,7 +13,20 @@
         if (!tarvo_try_unit_.ok()) return std::move(tarvo_try_unit_).take_err(); \
     } while (0)
 
+namespace tarvo::syntax {
+// Declared with Path (path.hpp), which the grammar does not need otherwise.
+bool is_path_segment_ident(const Ident& ident);
+}  // namespace tarvo::syntax
+
 namespace tarvo::syntax::grammar {
+
+// Attributes, checked as attr.hpp parses them: the outer ones here (none is
+// fine), the inner ones here; whether an outer one starts here.
+Check outer_attrs(ParseStream& input);
+Check inner_attrs(ParseStream& input);
+bool peek_outer_attr(const ParseStream& input);
+// An item inside a block (item.hpp).
+Check block_item(ParseStream& input);
 
 // One mark of a punctuation sequence ("expected `mark`" when absent).
 Check mark(ParseStream& input, std::string_view mark);

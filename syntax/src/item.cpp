@@ -2,6 +2,7 @@
 // exact delimiting of the items kept as tokens.
 #include "tarvo/syntax/item.hpp"
 
+#include "grammar_internal.hpp"
 #include "item_parse.hpp"
 #include "opaque.hpp"
 
@@ -307,3 +308,12 @@ void ItemImpl::to_tokens(TokenStream& out) const {
 }
 
 }  // namespace tarvo::syntax
+
+namespace tarvo::syntax::grammar {
+
+Check block_item(ParseStream& input) {
+    TARVO_TRY_UNIT(Item::parse(input));
+    return Unit{};
+}
+
+}  // namespace tarvo::syntax::grammar

@@ -2,8 +2,6 @@
 // ranges, references, tuples, slices, structs, tuple structs, paths, macro
 // calls and alternatives.
 #include "grammar_internal.hpp"
-#include "tarvo/syntax/attr.hpp"
-#include "tarvo/syntax/lit.hpp"
 
 namespace tarvo::syntax::grammar {
 
@@ -129,7 +127,7 @@ Check pat_struct_pat(ParseStream& input, TreeMark m) {
     TARVO_TRY(GroupContent g, input.parse_group(Delimiter::Brace));
     ParseStream& in = g.content;
     while (!in.is_empty()) {
-        TARVO_TRY_UNIT(Attribute::parse_outer(in));
+        TARVO_TRY_UNIT(outer_attrs(in));
         if (in.peek_punct("..") && !in.peek_punct("..=") && !in.peek_punct("...")) {
             (void)in.parse_punct("..");
             break;

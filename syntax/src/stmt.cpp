@@ -7,8 +7,6 @@
 // or `?` continues it (`match x { .. }.unwrap();`), and from then on it is
 // an ordinary expression.
 #include "grammar_internal.hpp"
-#include "tarvo/syntax/attr.hpp"
-#include "tarvo/syntax/item.hpp"
 
 namespace tarvo::syntax::grammar {
 
@@ -91,7 +89,7 @@ void stmt_macro(ParseStream& input, TreeMark m, bool* taken) {
 // An item in a block. Apart from the recursion through statements, so that
 // the item's large result takes stack only while an item is parsed.
 [[gnu::noinline]] Check stmt_item(ParseStream& input, TreeMark m) {
-    TARVO_TRY_UNIT(Item::parse(input));
+    TARVO_TRY_UNIT(block_item(input));
     input.finish(NodeKind::StmtItem, m);
     return Unit{};
 }
@@ -101,8 +99,8 @@ void stmt_macro(ParseStream& input, TreeMark m, bool* taken) {
 Check stmt(ParseStream& input) {
     TreeMark m = input.mark();
     ParseStream ahead = input.fork();
-    bool attrs = Attribute::peek_outer(input);
-    if (attrs) TARVO_TRY_UNIT(Attribute::parse_outer(ahead));
+    bool attrs = peek_outer_attr(input);
+    if (attrs) TARVO_TRY_UNIT(outer_attrs(ahead));
     if (stmt_peek_item(ahead)) return stmt_item(input, m);
     if (attrs) input.advance_to(ahead);
     if (!attrs && input.peek_punct(";")) {
@@ -134,7 +132,7 @@ Check stmts(ParseStream& input) {
 Check block(ParseStream& input) {
     TreeMark m = input.mark();
     TARVO_TRY(GroupContent g, input.parse_group(Delimiter::Brace));
-    TARVO_TRY_UNIT(Attribute::parse_inner(g.content));
+    TARVO_TRY_UNIT(inner_attrs(g.content));
     TARVO_TRY_UNIT(stmts(g.content));
     input.finish(NodeKind::Block, m);
     return Unit{};

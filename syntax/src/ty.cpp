@@ -1,7 +1,6 @@
 // Types: paths, references, pointers, slices, arrays, tuples, bare fn
 // types, trait objects, `impl Trait`, `!`, `_` and macro calls.
 #include "grammar_internal.hpp"
-#include "tarvo/syntax/attr.hpp"
 
 namespace tarvo::syntax::grammar {
 
@@ -111,7 +110,7 @@ bool ty_peek_variadic(const ParseStream& input) {
 
 Check ty_bare_fn_inputs(ParseStream& content) {
     while (!content.is_empty()) {
-        TARVO_TRY_UNIT(Attribute::parse_outer(content));
+        TARVO_TRY_UNIT(outer_attrs(content));
         if (ty_peek_variadic(content)) {
             if (!content.peek_punct("...")) {
                 (void)content.parse_ident_any();

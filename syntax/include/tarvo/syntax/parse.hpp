@@ -42,7 +42,7 @@
 // user nested, one level per delimiter or per undelimited construct. Past
 // kMaxDepth levels parsing fails instead of recursing.
 //
-// Trees: with a SyntaxNodes attached (tree.hpp), the grammar records one
+// Trees: with a SyntaxNodes attached (syntax_node.hpp, tree.hpp), the grammar records one
 // node per construct: `auto m = input.mark();` before it, then
 // `input.finish(NodeKind::X, m)` after it; a failed speculation undoes what
 // it recorded with `input.rewind(m)`. Without one these cost a null test.
@@ -95,9 +95,9 @@
 #include "tarvo/syntax/cursor.hpp"
 #include "tarvo/syntax/error.hpp"
 #include "tarvo/syntax/literal.hpp"
+#include "tarvo/syntax/syntax_node.hpp"
 #include "tarvo/syntax/to_tokens.hpp"
 #include "tarvo/syntax/token.hpp"
-#include "tarvo/syntax/tree.hpp"
 
 namespace tarvo::syntax {
 
