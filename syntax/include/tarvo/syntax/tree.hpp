@@ -2,8 +2,9 @@
 //
 // The grammar (grammar.hpp) recognizes types, patterns, expressions and
 // statements without building typed nodes. Tests and tools that want to see
-// the shape of what was recognized attach a SyntaxTree to the ParseStream;
-// every construct then appends one SyntaxNode: its kind and its range of
+// the shape of what was recognized parse with SyntaxTree::parse, which
+// attaches a SyntaxNodes (syntax_node.hpp) to the ParseStream; every
+// construct then appends one SyntaxNode: its kind and its range of
 // TokenBuffer entries. Nodes are stored in post-order (children before their
 // parent), so a node's subtree is the contiguous run
 // [subtree_start, own index), and wrapping an operand that is already parsed
@@ -45,8 +46,8 @@ class SyntaxTree {
     NodeKind kind(std::uint32_t i) const { return nodes()[i].kind; }
     // The token trees of node `i`.
     TokenStream tokens(std::uint32_t i) const;
-    // The first root of kind `kind` or with a descendant of it, depth first
-    // in source order; or -1.
+    // The first node of kind `kind` in post-order (children before their
+    // parents, in source order), or -1.
     long find(NodeKind kind) const;
 
     // The node's tokens with every operator-like node in parentheses, each
