@@ -9,8 +9,9 @@
 #include "route_harness.hpp"
 #include "tarvo/codegen/route/method.hpp"
 #include "tarvo/syntax/file.hpp"
+#include "tarvo/syntax/grammar.hpp"
 #include "tarvo/syntax/parse.hpp"
-#include "tarvo/syntax/stmt.hpp"
+#include "tarvo/syntax/tree.hpp"
 
 namespace tarvo::codegen::test {
 namespace {
@@ -33,57 +34,81 @@ std::optional<syntax::File> parse_printed(const TokenStream& out) {
     return std::move(parsed).value();
 }
 
-std::string path_text(const syntax::Expr& e) {
-    const auto* p = e.as<syntax::ExprPath>();
-    return p ? syntax::to_compact_source(syntax::tokens_of(p->path)) : "<not a path>";
+using syntax::NodeKind;
+using syntax::SyntaxTree;
+
+std::string path_text(const SyntaxTree& t, std::uint32_t e) {
+    return t.kind(e) == NodeKind::ExprPath ? syntax::to_compact_source(t.tokens(e))
+                                           : "<not a path>";
+}
+
+// The operands of a call or method call after its first child (the callee
+// or the receiver).
+std::size_t call_args(const SyntaxTree& t, std::uint32_t call) {
+    return t.children(call).size() - 1;
 }
 
 // `let __resource = ::tarvo_web::Resource::new(PATH).name(..).guard(..)...to(handler);`:
 // the names of the chained methods, innermost first.
-std::vector<std::string> registration_chain(const syntax::Local& local) {
-    EXPECT_EQ(syntax::to_compact_source(syntax::tokens_of(*local.pat)), "__resource");
-    if (!local.init) return {};
-    std::vector<std::string> chain;
-    const syntax::Expr* e = &*local.init->expr;
-    while (const auto* call = e->as<syntax::ExprMethodCall>()) {
-        chain.insert(chain.begin(), call->method.text);
-        EXPECT_EQ(call->args.size(), 1u) << call->method.text;
-        e = &*call->receiver;
+std::vector<std::string> registration_chain(const SyntaxTree& t, std::uint32_t local) {
+    auto parts = t.children(local);
+    if (parts.size() != 2) {
+        ADD_FAILURE() << "a `let` with a pattern and an initialiser";
+        return {};
     }
-    const auto* make = e->as<syntax::ExprCall>();
-    EXPECT_TRUE(make && path_text(*make->func) == "::tarvo_web::Resource::new");
+    EXPECT_EQ(syntax::to_compact_source(t.tokens(parts[0])), "__resource");
+    std::vector<std::string> chain;
+    std::uint32_t e = parts[1];
+    while (t.kind(e) == NodeKind::ExprMethodCall) {
+        std::uint32_t receiver = t.children(e)[0];
+        // After the receiver's trees: `.`, then the method's name.
+        const syntax::TokenStream tokens = t.tokens(e);
+        const syntax::Ident* method = tokens[t.tokens(receiver).size() + 1].ident();
+        std::string name = method ? method->text : "?";
+        chain.insert(chain.begin(), name);
+        EXPECT_EQ(call_args(t, e), 1u) << name;
+        e = receiver;
+    }
+    EXPECT_TRUE(t.kind(e) == NodeKind::ExprCall &&
+                path_text(t, t.children(e)[0]) == "::tarvo_web::Resource::new");
     return chain;
 }
 
 // `::tarvo_web::dev::HttpServiceFactory::register(__resource, __config);`
-void check_register_call(const syntax::Stmt& stmt) {
-    const auto* s = std::get_if<syntax::StmtExpr>(&stmt.v);
-    ASSERT_TRUE(s && s->semi);
-    const auto* call = s->expr.as<syntax::ExprCall>();
-    ASSERT_TRUE(call);
-    EXPECT_EQ(path_text(*call->func), "::tarvo_web::dev::HttpServiceFactory::register");
-    EXPECT_EQ(call->args.size(), 2u);
+void check_register_call(const SyntaxTree& t, std::uint32_t stmt) {
+    ASSERT_EQ(t.kind(stmt), NodeKind::StmtExpr);
+    const syntax::TokenStream tokens = t.tokens(stmt);
+    ASSERT_TRUE(!tokens.is_empty() && tokens.trees().back().is_punct(';'));
+    auto parts = t.children(stmt);
+    ASSERT_EQ(parts.size(), 1u);
+    std::uint32_t call = parts[0];
+    ASSERT_EQ(t.kind(call), NodeKind::ExprCall);
+    EXPECT_EQ(path_text(t, t.children(call)[0]), "::tarvo_web::dev::HttpServiceFactory::register");
+    EXPECT_EQ(call_args(t, call), 2u);
 }
 
 // The body of `register`: the handler function, then per registration a
 // `let` and the call of `register`. Gives the number of registrations.
-std::size_t check_register_body(const std::vector<syntax::Stmt>& stmts,
-                                const syntax::ItemFn& handler) {
+std::size_t check_register_body(const syntax::TokenStream& body, const syntax::ItemFn& handler) {
+    auto tree = SyntaxTree::parse(body, Span{}, syntax::grammar::stmts);
+    EXPECT_TRUE(tree);
+    if (!tree) return 0;
+    const SyntaxTree& t = tree.value();
+    auto stmts = t.roots();
     EXPECT_FALSE(stmts.empty());
     if (stmts.empty()) return 0;
-    const auto* item = std::get_if<syntax::StmtItem>(&stmts[0].v);
-    const syntax::ItemFn* fn = item ? item->item->fn() : nullptr;
+    EXPECT_EQ(t.kind(stmts[0]), NodeKind::StmtItem);
+    auto fn = syntax::parse_all<syntax::ItemFn>(t.tokens(stmts[0]), Span{});
     EXPECT_TRUE(fn && fn->sig.ident.text == handler.sig.ident.text &&
                 fn->sig.ident.raw == handler.sig.ident.raw);
     std::size_t registrations = 0;
     for (std::size_t i = 1; i + 1 < stmts.size(); i += 2) {
-        const auto* local = std::get_if<syntax::Local>(&stmts[i].v);
-        EXPECT_TRUE(local);
-        if (!local) break;
-        auto chain = registration_chain(*local);
+        EXPECT_EQ(t.kind(stmts[i]), NodeKind::StmtLocal);
+        if (t.kind(stmts[i]) != NodeKind::StmtLocal) break;
+        auto chain = registration_chain(t, stmts[i]);
         EXPECT_TRUE(chain.size() >= 3 && chain[0] == "name" && chain[1] == "guard" &&
                     chain.back() == "to");
-        check_register_call(stmts[i + 1]);
+        check_register_call(t, stmts[i + 1]);
         ++registrations;
     }
     EXPECT_EQ(stmts.size(), 1 + 2 * registrations);

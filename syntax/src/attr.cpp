@@ -1,6 +1,6 @@
 #include "tarvo/syntax/attr.hpp"
 
-#include "tarvo/syntax/expr.hpp"
+#include "grammar_internal.hpp"
 
 namespace tarvo::syntax {
 
@@ -20,7 +20,7 @@ Result<GroupContent, Error> parse_any_group(ParseStream& input) {
 // The value is delimited by the expression grammar and kept as its tokens.
 Result<MetaValue, Error> parse_value(ParseStream& input) {
     Cursor start = input.cursor();
-    TARVO_TRY(Expr value, Expr::parse(input));
+    TARVO_TRY(Unit value, grammar::expr(input));
     (void)value;
     return MetaValue{input.tokens_since(start)};
 }
@@ -149,3 +149,21 @@ void Attribute::to_tokens(TokenStream& out) const {
 }
 
 }  // namespace tarvo::syntax
+
+namespace tarvo::syntax::grammar {
+
+Check outer_attrs(ParseStream& input) {
+    TARVO_TRY_UNIT(Attribute::parse_outer(input));
+    return Unit{};
+}
+
+Check inner_attrs(ParseStream& input) {
+    TARVO_TRY_UNIT(Attribute::parse_inner(input));
+    return Unit{};
+}
+
+bool peek_outer_attr(const ParseStream& input) {
+    return Attribute::peek_outer(input);
+}
+
+}  // namespace tarvo::syntax::grammar

@@ -1,171 +1,197 @@
-// Operators: precedence climbing over binary operators, prefix operators,
-// postfix chains and ranges. Left-associative chains are built in a loop,
-// however long (up to kMaxChainLength operators); only right operands that
-// climb to a stronger operator recurse, and those recursions count depth.
+// Operators: precedence climbing over binary operators, casts and ranges.
+// Left-associative chains are read in a loop, however long (up to
+// kMaxChainLength operators); only right operands that climb to a stronger
+// operator recurse, and those recursions count depth.
 #include <array>
-#include <vector>
+#include <optional>
 
-#include "expr_parse.hpp"
-#include "expr_parse_internal.hpp"
+#include "grammar_internal.hpp"
 
-namespace tarvo::syntax {
-
-namespace expr_detail {
+namespace tarvo::syntax::grammar {
 
 namespace {
 
-struct OpInfo {
-    BinOp op;
+struct op_OpInfo {
     std::string_view text;
     Prec prec;
 };
 
 // Longest marks first: a shorter text matches the start of a longer one.
-constexpr std::array<OpInfo, 29> kOps = {{
-    {BinOp::ShlAssign, "<<=", Prec::Assign},
-    {BinOp::ShrAssign, ">>=", Prec::Assign},
-    {BinOp::And, "&&", Prec::And},
-    {BinOp::Or, "||", Prec::Or},
-    {BinOp::Shl, "<<", Prec::Shift},
-    {BinOp::Shr, ">>", Prec::Shift},
-    {BinOp::Eq, "==", Prec::Compare},
-    {BinOp::Ne, "!=", Prec::Compare},
-    {BinOp::Le, "<=", Prec::Compare},
-    {BinOp::Ge, ">=", Prec::Compare},
-    {BinOp::AddAssign, "+=", Prec::Assign},
-    {BinOp::SubAssign, "-=", Prec::Assign},
-    {BinOp::MulAssign, "*=", Prec::Assign},
-    {BinOp::DivAssign, "/=", Prec::Assign},
-    {BinOp::RemAssign, "%=", Prec::Assign},
-    {BinOp::BitXorAssign, "^=", Prec::Assign},
-    {BinOp::BitAndAssign, "&=", Prec::Assign},
-    {BinOp::BitOrAssign, "|=", Prec::Assign},
-    {BinOp::Add, "+", Prec::Sum},
-    {BinOp::Sub, "-", Prec::Sum},
-    {BinOp::Mul, "*", Prec::Product},
-    {BinOp::Div, "/", Prec::Product},
-    {BinOp::Rem, "%", Prec::Product},
-    {BinOp::BitXor, "^", Prec::BitXor},
-    {BinOp::BitAnd, "&", Prec::BitAnd},
-    {BinOp::BitOr, "|", Prec::BitOr},
-    {BinOp::Lt, "<", Prec::Compare},
-    {BinOp::Gt, ">", Prec::Compare},
-    {BinOp::Assign, "=", Prec::Assign},
+constexpr std::array<op_OpInfo, 29> op_kOps = {{
+    {"<<=", Prec::Assign}, {">>=", Prec::Assign}, {"&&", Prec::And},     {"||", Prec::Or},
+    {"<<", Prec::Shift},   {">>", Prec::Shift},   {"==", Prec::Compare}, {"!=", Prec::Compare},
+    {"<=", Prec::Compare}, {">=", Prec::Compare}, {"+=", Prec::Assign},  {"-=", Prec::Assign},
+    {"*=", Prec::Assign},  {"/=", Prec::Assign},  {"%=", Prec::Assign},  {"^=", Prec::Assign},
+    {"&=", Prec::Assign},  {"|=", Prec::Assign},  {"+", Prec::Sum},      {"-", Prec::Sum},
+    {"*", Prec::Product},  {"/", Prec::Product},  {"%", Prec::Product},  {"^", Prec::BitXor},
+    {"&", Prec::BitAnd},   {"|", Prec::BitOr},    {"<", Prec::Compare},  {">", Prec::Compare},
+    {"=", Prec::Assign},
 }};
 
 // The binary operator here; `=>`, `..` and `...` are none.
-std::optional<OpInfo> peek_binop(const ParseStream& input) {
+std::optional<op_OpInfo> op_peek_binop(const ParseStream& input) {
+    auto p = input.cursor().punct();
+    if (!p) return std::nullopt;
     if (input.peek_punct("=>") || input.peek_punct("..")) return std::nullopt;
-    for (const OpInfo& info : kOps) {
-        if (input.peek_punct(info.text)) return info;
+    for (const op_OpInfo& info : op_kOps) {
+        if (info.text[0] == p.value->ch && input.peek_punct(info.text)) return info;
     }
     return std::nullopt;
 }
 
 // The strength of the operator here for the climbing loop: `as` and ranges
 // included.
-std::optional<Prec> peek_prec(const ParseStream& input) {
+std::optional<Prec> op_peek_prec(const ParseStream& input) {
     if (input.peek_keyword("as")) return Prec::Cast;
     if (input.peek_punct("..") && !input.peek_punct("...")) return Prec::Range;
-    if (auto op = peek_binop(input)) return op->prec;
+    if (auto op = op_peek_binop(input)) return op->prec;
     return std::nullopt;
 }
 
-bool is_compare(Prec p) {
-    return p == Prec::Compare;
-}
-
-Prec next_prec(Prec p) {
+Prec op_next_prec(Prec p) {
     return static_cast<Prec>(static_cast<int>(p) + 1);
 }
 
-// `..` or `..=` and the optional end, after an optional start.
-Result<Expr, Error> parse_range(ParseStream& input, Ctx ctx, std::optional<Box<Expr>> start) {
-    PunctSeq limits = input.peek_punct("..=") ? input.parse_punct("..=").value()
-                                              : input.parse_punct("..").value();
-    std::optional<Box<Expr>> end;
-    bool closed = limits.size == 3;
-    if (closed || can_begin_expr(input, ctx)) {
-        TARVO_TRY(Expr e, parse_prec(input, ctx, Prec::Or));
-        end = Box<Expr>(std::move(e));
-    }
-    return make(ExprRange{std::move(start), limits, std::move(end)});
+// `..` or `..=` and the optional end, after the start that began at `m`
+// (or with none).
+Check op_range(ParseStream& input, Ctx ctx, TreeMark m) {
+    bool closed = input.peek_punct("..=");
+    (void)input.parse_punct(closed ? "..=" : "..");
+    if (closed || can_begin_expr(input, ctx)) TARVO_TRY_UNIT(prec(input, ctx, Prec::Or));
+    input.finish(NodeKind::ExprRange, m);
+    return Unit{};
 }
 
 // The right operand of a binary operator: `a = ..b` takes a range.
-Result<Expr, Error> parse_operand(ParseStream& input, Ctx ctx, Prec op) {
+Check op_operand(ParseStream& input, Ctx ctx, Prec op) {
     if (op < Prec::Range && input.peek_punct("..") && !input.peek_punct("..."))
-        return parse_range(input, ctx, std::nullopt);
-    return parse_unary(input, ctx);
+        return op_range(input, ctx, input.mark());
+    return unary(input, ctx);
 }
 
 }  // namespace
 
-Result<Punct, Error> parse_mark(ParseStream& input, std::string_view mark) {
-    TARVO_TRY(PunctSeq p, input.parse_punct(mark));
-    return p.marks[0];
-}
-
-Expr make(Expr::Variant node) {
-    return Expr{{}, std::move(node)};
-}
-
-Result<Expr, Error> parse_prec(ParseStream& input, Ctx ctx, Prec min) {
-    TARVO_TRY(auto guard, input.enter());
-    if (input.peek_punct("..") && !input.peek_punct("...") && min <= Prec::Range) {
-        TARVO_TRY(Expr range, parse_range(input, ctx, std::nullopt));
-        return parse_binary_rest(input, ctx, std::move(range), min);
+void skip_lit(ParseStream& input) {
+    if (auto l = input.cursor().literal()) {
+        input.set_cursor(l.rest);
+    } else if (auto i = input.cursor().ident()) {
+        input.set_cursor(i.rest);
     }
-    TARVO_TRY(Expr lhs, parse_unary(input, ctx));
-    return parse_binary_rest(input, ctx, std::move(lhs), min);
 }
 
-Result<Expr, Error> parse_binary_rest(ParseStream& input, Ctx ctx, Expr lhs, Prec min) {
-    // Right operands climb by recursion (`a = b = c`), so each call is a level.
-    TARVO_TRY(auto guard, input.enter());
+Check prec(ParseStream& input, Ctx ctx, Prec min) {
+    TreeMark m = input.mark();
+    if (input.peek_punct("..") && !input.peek_punct("...") && min <= Prec::Range) {
+        TARVO_TRY_UNIT(op_range(input, ctx, m));
+        return binary_rest(input, ctx, m, min);
+    }
+    TARVO_TRY_UNIT(unary(input, ctx));
+    return binary_rest(input, ctx, m, min);
+}
+
+Check binary_rest(ParseStream& input, Ctx ctx, TreeMark lhs, Prec min) {
     std::size_t links = 0;
     bool after_range = false;
     for (;;) {
-        std::optional<Prec> prec = peek_prec(input);
-        if (!prec || *prec < min) break;
+        std::optional<Prec> p = op_peek_prec(input);
+        if (!p || *p < min) break;
         if (++links > kMaxChainLength)
             return err(Error::at(input.span(), std::string(kChainMessage)));
-        if (*prec == Prec::Range) {
+        if (*p == Prec::Range) {
             // Ranges do not associate: `a..b..c` leaves the second `..`.
             if (after_range) break;
-            TARVO_TRY(Expr range, parse_range(input, ctx, Box<Expr>(std::move(lhs))));
-            lhs = std::move(range);
+            TARVO_TRY_UNIT(op_range(input, ctx, lhs));
             after_range = true;
             continue;
         }
-        if (*prec == Prec::Cast) {
-            Ident as_token = input.parse_keyword("as").value();
-            TARVO_TRY(Type ty, parse_type_no_bounds(input));
-            lhs = make(
-                ExprCast{Box<Expr>(std::move(lhs)), std::move(as_token), Box<Type>(std::move(ty))});
+        if (*p == Prec::Cast) {
+            (void)input.parse_keyword("as");
+            TARVO_TRY_UNIT(type_no_bounds(input));
+            input.finish(NodeKind::ExprCast, lhs);
         } else {
-            OpInfo op = *peek_binop(input);
-            PunctSeq op_token = input.parse_punct(op.text).value();
-            TARVO_TRY(Expr rhs, parse_operand(input, ctx, op.prec));
+            op_OpInfo op = *op_peek_binop(input);
+            (void)input.parse_punct(op.text);
+            TreeMark rhs = input.mark();
+            TARVO_TRY_UNIT(op_operand(input, ctx, op.prec));
             for (;;) {
-                std::optional<Prec> next = peek_prec(input);
+                std::optional<Prec> next = op_peek_prec(input);
                 if (!next) break;
-                if (is_compare(op.prec) && is_compare(*next))
+                if (op.prec == Prec::Compare && *next == Prec::Compare)
                     return err(input.error("comparison operators cannot be chained"));
                 bool climb = *next > op.prec || (op.prec == Prec::Assign && *next == Prec::Assign);
                 if (!climb) break;
-                Prec floor = op.prec == Prec::Assign ? Prec::Assign : next_prec(op.prec);
-                TARVO_TRY(Expr climbed, parse_binary_rest(input, ctx, std::move(rhs), floor));
-                rhs = std::move(climbed);
+                // Right operands climb by recursion (`a = b = c`), so each is a level.
+                TARVO_TRY(auto guard, input.enter());
+                Prec floor = op.prec == Prec::Assign ? Prec::Assign : op_next_prec(op.prec);
+                TARVO_TRY_UNIT(binary_rest(input, ctx, rhs, floor));
             }
-            lhs = make(
-                ExprBinary{Box<Expr>(std::move(lhs)), op.op, op_token, Box<Expr>(std::move(rhs))});
+            input.finish(op.text == "=" ? NodeKind::ExprAssign : NodeKind::ExprBinary, lhs);
         }
         after_range = false;
     }
-    return lhs;
+    return Unit{};
 }
 
-}  // namespace expr_detail
+Check expr(ParseStream& input) {
+    return prec(input, Ctx{}, Prec::Any);
+}
+
+Check expr_no_struct(ParseStream& input) {
+    return prec(input, Ctx{false}, Prec::Any);
+}
+
+bool peek_lit(const ParseStream& input) {
+    return input.peek_lit() || input.peek_keyword("true") || input.peek_keyword("false");
+}
+
+bool peek_const_argument(const ParseStream& input) {
+    return input.peek_lit() || input.peek_keyword("true") || input.peek_keyword("false") ||
+           (input.peek_punct("-") && input.peek_lit(1)) || input.peek_group(Delimiter::Brace);
+}
+
+Check const_argument(ParseStream& input) {
+    TreeMark m = input.mark();
+    if (input.peek_group(Delimiter::Brace)) {
+        TARVO_TRY_UNIT(block(input));
+        input.finish(NodeKind::ExprBlock, m);
+        return Unit{};
+    }
+    if (peek_const_argument(input)) return pattern_bound(input);
+    TARVO_TRY_UNIT(qpath(input, PathStyle::Expr));
+    input.finish(NodeKind::ExprPath, m);
+    return Unit{};
+}
+
+Check pattern_bound(ParseStream& input) {
+    TreeMark m = input.mark();
+    if (input.peek_punct("-")) {
+        (void)input.parse_punct("-");
+        if (!input.peek_lit()) return err(input.error("expected literal"));
+        TreeMark lit = input.mark();
+        skip_lit(input);
+        input.finish(NodeKind::ExprLit, lit);
+        input.finish(NodeKind::ExprUnary, m);
+        return Unit{};
+    }
+    if (peek_lit(input)) {
+        skip_lit(input);
+        input.finish(NodeKind::ExprLit, m);
+        return Unit{};
+    }
+    if (!input.peek_punct("<") && !peek_path(input)) return err(input.error("expected pattern"));
+    TARVO_TRY_UNIT(qpath(input, PathStyle::Expr));
+    input.finish(NodeKind::ExprPath, m);
+    return Unit{};
+}
+
+}  // namespace tarvo::syntax::grammar
+
+namespace tarvo::syntax {
+
+Result<Expr, Error> Expr::parse(ParseStream& input) {
+    Cursor begin = input.cursor();
+    TARVO_TRY_UNIT(grammar::expr(input));
+    return Expr{input.tokens_since(begin)};
+}
 
 }  // namespace tarvo::syntax

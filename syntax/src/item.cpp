@@ -2,6 +2,7 @@
 // exact delimiting of the items kept as tokens.
 #include "tarvo/syntax/item.hpp"
 
+#include "grammar_internal.hpp"
 #include "item_parse.hpp"
 #include "opaque.hpp"
 
@@ -77,7 +78,7 @@ Classified classify(const ParseStream& in) {
     return {};
 }
 
-void take_tree(ParseStream& in, TokenStream& out) {
+void item_take_tree(ParseStream& in, TokenStream& out) {
     auto t = in.cursor().token_tree();
     out.push(*t.value);
     in.set_cursor(t.rest);
@@ -87,7 +88,7 @@ void take_tree(ParseStream& in, TokenStream& out) {
 Result<TokenStream, Error> take_to_semi(ParseStream& in) {
     TokenStream out;
     while (!in.is_empty() && !in.peek_punct(";"))
-        take_tree(in, out);
+        item_take_tree(in, out);
     TARVO_TRY(PunctSeq semi, in.parse_punct(";"));
     semi.to_tokens(out);
     return out;
@@ -101,7 +102,7 @@ Result<TokenStream, Error> take_to_body(ParseStream& in) {
         return s.peek_group(Delimiter::Brace) || s.peek_punct(";");
     });
     if (in.is_empty()) return err(in.error("expected `{` or `;`"));
-    take_tree(in, out);
+    item_take_tree(in, out);
     return out;
 }
 
@@ -120,7 +121,7 @@ Result<TokenStream, Error> take_macro(ParseStream& in, bool rules) {
     if (!brace && !in.peek_group(Delimiter::Parenthesis) && !in.peek_group(Delimiter::Bracket))
         return err(in.error("expected `(`, `[` or `{`"));
     TokenStream out = in.tokens_since(start.cursor());
-    take_tree(in, out);
+    item_take_tree(in, out);
     if (brace) {
         if (auto semi = in.eat_punct(";")) semi->to_tokens(out);
         return out;
@@ -307,3 +308,12 @@ void ItemImpl::to_tokens(TokenStream& out) const {
 }
 
 }  // namespace tarvo::syntax
+
+namespace tarvo::syntax::grammar {
+
+Check block_item(ParseStream& input) {
+    TARVO_TRY_UNIT(Item::parse(input));
+    return Unit{};
+}
+
+}  // namespace tarvo::syntax::grammar

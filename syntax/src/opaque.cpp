@@ -12,8 +12,7 @@ void take_tree(ParseStream& input, TokenStream& out) {
 
 }  // namespace
 
-TokenStream take_until(ParseStream& input, Angles angles,
-                       const std::function<bool(const ParseStream&)>& stop) {
+TokenStream take_until(ParseStream& input, Angles angles, bool (*stop)(const ParseStream&)) {
     TokenStream out;
     std::size_t depth = 0;
     bool after_path_sep = false;
@@ -50,4 +49,3 @@ TokenStream take_list_element(ParseStream& input) {
 }
 
 }  // namespace tarvo::syntax::opaque
-

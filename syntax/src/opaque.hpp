@@ -4,8 +4,6 @@
 // single trees, so only angle brackets need counting.
 #pragma once
 
-#include <functional>
-
 #include "tarvo/syntax/parse.hpp"
 
 namespace tarvo::syntax::opaque {
@@ -19,12 +17,10 @@ enum class Angles {
 };
 
 // Takes trees until `stop(input)` holds at angle depth 0, or the end.
-TokenStream take_until(ParseStream& input, Angles angles,
-                       const std::function<bool(const ParseStream&)>& stop);
+TokenStream take_until(ParseStream& input, Angles angles, bool (*stop)(const ParseStream&));
 
 // A type (or pattern, or bound list) in a comma-separated list: up to a `,`
 // or `>` outside angle brackets, or the end.
 TokenStream take_list_element(ParseStream& input);
 
 }  // namespace tarvo::syntax::opaque
-

@@ -23,7 +23,7 @@ bool match_punct(Cursor c, std::string_view marks, PunctSeq* out, Cursor* rest) 
     return true;
 }
 
-std::string quoted(std::string_view text) {
+std::string parse_quoted(std::string_view text) {
     std::string s = "`";
     s += text;
     s += '`';
@@ -93,7 +93,7 @@ Result<Ident, Error> ParseStream::parse_ident() {
     auto i = cursor_.ident();
     if (!i) return err(error("expected identifier"));
     if (!i.value->raw && is_keyword(i.value->text)) {
-        std::string what = i.value->text == "_" ? "`_`" : "keyword " + quoted(i.value->text);
+        std::string what = i.value->text == "_" ? "`_`" : "keyword " + parse_quoted(i.value->text);
         return err(error("expected identifier, found " + what));
     }
     cursor_ = i.rest;
@@ -110,7 +110,7 @@ Result<Ident, Error> ParseStream::parse_ident_any() {
 Result<Ident, Error> ParseStream::parse_keyword(std::string_view keyword) {
     auto i = cursor_.ident();
     if (!i || i.value->raw || i.value->text != keyword)
-        return err(error("expected " + quoted(keyword)));
+        return err(error("expected " + parse_quoted(keyword)));
     cursor_ = i.rest;
     return *i.value;
 }
@@ -118,7 +118,7 @@ Result<Ident, Error> ParseStream::parse_keyword(std::string_view keyword) {
 Result<PunctSeq, Error> ParseStream::parse_punct(std::string_view marks) {
     PunctSeq seq;
     Cursor rest;
-    if (!match_punct(cursor_, marks, &seq, &rest)) return err(error("expected " + quoted(marks)));
+    if (!match_punct(cursor_, marks, &seq, &rest)) return err(error("expected " + parse_quoted(marks)));
     cursor_ = rest;
     return seq;
 }
@@ -142,7 +142,7 @@ Result<GroupContent, Error> ParseStream::parse_group(Delimiter delimiter) {
     if (!g) return err(error("expected " + std::string(delimiter_name(delimiter))));
     if (depth_ + 1 > kMaxDepth) return err(Error::at(g.group->span, std::string(kDepthMessage)));
     cursor_ = g.rest;
-    return GroupContent{Delim::of(*g.group), ParseStream(g.inside, call_site_, depth_ + 1)};
+    return GroupContent{Delim::of(*g.group), ParseStream(g.inside, call_site_, depth_ + 1, tree_)};
 }
 
 std::optional<Ident> ParseStream::eat_keyword(std::string_view keyword) {
@@ -175,6 +175,8 @@ TokenStream ParseStream::tokens_since(Cursor begin) const {
 }
 
 Result<DepthGuard, Error> ParseStream::enter() {
+    Cursor next = cursor_.ignore_none();
+    if (!next.eof() && next.tree()->group()) return DepthGuard(nullptr);
     if (depth_ + 1 > kMaxDepth) return err(Error::at(span(), std::string(kDepthMessage)));
     return DepthGuard(&depth_);
 }

@@ -1,15 +1,12 @@
-// Expressions: precedence and associativity (read from the structure
-// printer), round trips of every construct, the struct-literal rule in
+// Expressions: precedence and associativity (read from the recorded tree),
+// every construct accepted, the struct-literal rule in
 // conditions, tuple-index splitting, error places and the depth limit.
-#include "tarvo/syntax/expr.hpp"
-
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "parse_support.hpp"
 #include "tarvo/syntax/build.hpp"
-#include "tarvo/syntax/stmt.hpp"
 
 namespace tarvo::syntax {
 namespace {
@@ -17,10 +14,16 @@ namespace {
 using Src = testing::Source;
 
 std::string structure(const std::string& text) {
+    return Src(text).structure(grammar::expr);
+}
+
+// The structure of the first node of `kind` and its subtree.
+std::string structure_of(const std::string& text, NodeKind kind) {
     Src src(text);
-    auto e = src.parse<Expr>();
-    if (!e) return "error: " + src.describe(e.error());
-    return debug_structure(e.value());
+    auto t = src.tree(grammar::expr);
+    if (!t) return "error: " + src.describe(t.error());
+    long i = t->find(kind);
+    return i < 0 ? "none" : t->debug_structure(static_cast<std::uint32_t>(i));
 }
 
 struct PrecCase {
@@ -64,9 +67,9 @@ TEST(ExprPrecedence, GroupsAsTheLanguageDoes) {
         {"x = ..b", "(x = (..b))"},
         {"f(a)(b)", "((f(a))(b))"},
         {"a.b.c", "((a.b).c)"},
-        {"a.0.1", "((a.0).1)"},
+        {"a.0.1", "((a.0.1))"},  // one literal, two fields over it
         {"a.0 .1", "((a.0).1)"},
-        {"x.f::<u8>(1, 2)", "(x.f(1, 2))"},
+        {"x.f::<u8>(1, 2)", "(x.f::< u8 > (1, 2))"},
         {"a.await?", "((a.await)?)"},
         {"|x| x + 1", "(| x | (x + 1))"},
         {"return a + b", "(return (a + b))"},
@@ -82,15 +85,11 @@ TEST(ExprPrecedence, GroupsAsTheLanguageDoes) {
 }
 
 TEST(ExprPrecedence, LetChainsBindLooserThanTheirScrutinees) {
-    Src src("if let Some(x) = a && b || c && let D = e {}");
-    auto e = src.parse<Expr>();
-    ASSERT_TRUE(e) << src.describe(e.error());
-    const ExprIf* i = e->as<ExprIf>();
-    ASSERT_TRUE(i);
-    EXPECT_EQ(debug_structure(*i->cond), "(((let Some(x) = a) && b) || (c && (let D = e)))");
+    EXPECT_EQ(structure("if let Some(x) = a && b || c && let D = e {}"),
+              "if (((let Some(x) = a) && b) || (c && (let D = e))) {}");
 }
 
-TEST(ExprRoundTrip, EveryConstructPrintsItsOwnTokens) {
+TEST(ExprGrammar, AcceptsEveryConstruct) {
     const char* cases[] = {
         "1",
         "-1",
@@ -191,20 +190,25 @@ TEST(ExprRoundTrip, EveryConstructPrintsItsOwnTokens) {
         auto e = src.parse<Expr>();
         ASSERT_TRUE(e) << text << ": " << src.describe(e.error());
         EXPECT_EQ(tokens_of(e.value()), src.tokens) << text;
+        EXPECT_EQ(src.check(grammar::expr), "ok") << text;
     }
 }
 
 TEST(ExprFields, FloatLiteralSplitsIntoTwoIndices) {
     Src src("x.0.1");
-    auto e = src.parse<Expr>();
-    ASSERT_TRUE(e);
-    const ExprField* outer = e->as<ExprField>();
-    ASSERT_TRUE(outer);
-    EXPECT_EQ(std::get<Member::Index>(outer->member.v).value, 1u);
-    const ExprField* inner = outer->base->as<ExprField>();
-    ASSERT_TRUE(inner);
-    EXPECT_EQ(std::get<Member::Index>(inner->member.v).value, 0u);
-    EXPECT_TRUE(inner->base->as<ExprPath>());
+    auto t = src.tree(grammar::expr);
+    ASSERT_TRUE(t);
+    auto roots = t->roots();
+    ASSERT_EQ(roots.size(), 1u);
+    EXPECT_EQ(t->kind(roots[0]), NodeKind::ExprField);
+    auto inner = t->children(roots[0]);
+    ASSERT_EQ(inner.size(), 1u);
+    EXPECT_EQ(t->kind(inner[0]), NodeKind::ExprField);
+    auto base = t->children(inner[0]);
+    ASSERT_EQ(base.size(), 1u);
+    EXPECT_EQ(t->kind(base[0]), NodeKind::ExprPath);
+    EXPECT_EQ(Src("x.0.1e1").check(grammar::expr),
+              "unexpected token, expected field name or tuple index @ 1:3-1:8");
 }
 
 // In a condition the brace after a path opens the block; inside any group
@@ -215,29 +219,19 @@ TEST(ExprConditions, StructLiteralsAreNotAllowedBeforeTheBlock) {
         const char* cond;
     };
     const Case cases[] = {
-        {"if x == S {}", "(x == S)"},
-        {"if x == (S {}) {}", "(x == (S {}))"},
-        {"while x {}", "x"},
-        {"if f(S { a }) {}", "(f(S { a }))"},
-        {"if let S { a } = b {}", "(let S { a } = b)"},
+        {"if x == S {}", "if (x == S) {}"},
+        {"if x == (S {}) {}", "if (x == (S {})) {}"},
+        {"while x {}", "while x {}"},
+        {"if f(S { a }) {}", "if (f(S { a })) {}"},
+        {"if let S { a } = b {}", "if (let S { a } = b) {}"},
     };
     for (const auto& c : cases) {
-        Src src(c.input);
-        auto e = src.parse<Expr>();
-        ASSERT_TRUE(e) << c.input << ": " << src.describe(e.error());
-        const ExprIf* i = e->as<ExprIf>();
-        const ExprWhile* w = e->as<ExprWhile>();
-        ASSERT_TRUE(i || w) << c.input;
-        EXPECT_EQ(debug_structure(i ? *i->cond : *w->cond), c.cond) << c.input;
+        std::string cond = structure_of(c.input, NodeKind::ExprIf);
+        if (cond == "none") cond = structure_of(c.input, NodeKind::ExprWhile);
+        EXPECT_EQ(cond, c.cond) << c.input;
     }
-    Src m("match S { _ => 1 }");
-    auto e = m.parse<Expr>();
-    ASSERT_TRUE(e);
-    EXPECT_EQ(debug_structure(*e->as<ExprMatch>()->expr), "S");
-    Src f("for x in 0.. {}");
-    auto loop = f.parse<Expr>();
-    ASSERT_TRUE(loop) << f.describe(loop.error());
-    EXPECT_EQ(debug_structure(*loop->as<ExprForLoop>()->expr), "(0..)");
+    EXPECT_EQ(structure("match S { _ => 1 }"), "match S { _ => 1 }");
+    EXPECT_EQ(structure("for x in 0.. {}"), "for x in (0..) {}");
 }
 
 TEST(ExprErrors, PointAtTheOffendingToken) {
@@ -259,12 +253,8 @@ TEST(ExprErrors, PointAtTheOffendingToken) {
         {"|x| -> u8 x", "expected `{` @ 1:11-1:12"},
         {"*const", "expected an expression @ 1:2-1:7"},
     };
-    for (const auto& c : cases) {
-        Src src(c.input);
-        auto e = src.parse<Expr>();
-        ASSERT_FALSE(e) << c.input;
-        EXPECT_EQ(src.describe(e.error()), c.error) << c.input;
-    }
+    for (const auto& c : cases)
+        EXPECT_EQ(Src(c.input).check(grammar::expr), c.error) << c.input;
 }
 
 TEST(ExprDepth, DeepNestingFailsWithTheLimitMessage) {
@@ -284,6 +274,18 @@ TEST(ExprDepth, DeepNestingFailsWithTheLimitMessage) {
     for (int i = 0; i < 100000; ++i)
         closures += "|x|";
     fails_with(closures + "x", kDepthMessage);
+    std::string returns;
+    for (int i = 0; i < 100000; ++i)
+        returns += "return ";
+    fails_with(returns + "x", kDepthMessage);
+    std::string chain = "if a {}";
+    for (int i = 0; i < 100000; ++i)
+        chain += " else if a {}";
+    fails_with(chain, kDepthMessage);
+    std::string lets = "if ";
+    for (int i = 0; i < 100000; ++i)
+        lets += "let a = ";
+    fails_with(lets + "b {}", kDepthMessage);
     std::string ladder = "a";
     for (int i = 0; i < 30000; ++i)
         ladder += "||a&&a";
@@ -292,8 +294,8 @@ TEST(ExprDepth, DeepNestingFailsWithTheLimitMessage) {
     EXPECT_TRUE(e) << src.describe(e.error());
 }
 
-// Chains are built, printed, copied and destroyed in loops: only their
-// length is limited.
+// Chains are read in loops and recorded in post-order: only their length is
+// limited.
 TEST(ExprDepth, LongChainsCostNoStack) {
     std::string sum = "a";
     for (int i = 0; i < 60000; ++i)
@@ -308,10 +310,10 @@ TEST(ExprDepth, LongChainsCostNoStack) {
         Src src(text);
         auto e = src.parse<Expr>();
         ASSERT_TRUE(e) << src.describe(e.error());
-        Expr copy = e.value();
-        EXPECT_EQ(tokens_of(copy), src.tokens);
-        copy = e.value();
-        e.value() = std::move(copy);
+        EXPECT_EQ(tokens_of(e.value()), src.tokens);
+        auto t = src.tree(grammar::expr);
+        ASSERT_TRUE(t);
+        EXPECT_EQ(t->roots().size(), 1u);
     }
     std::string too_long = "a";
     for (int i = 0; i < 1000000; ++i)
@@ -319,14 +321,14 @@ TEST(ExprDepth, LongChainsCostNoStack) {
     Src src(too_long);
     auto e = src.parse<Expr>();
     ASSERT_FALSE(e);
-    EXPECT_EQ(e.error().messages().front().text, kChainMessage);
+    EXPECT_EQ(e.error().messages().front().text, grammar::kChainMessage);
     std::string too_many_calls = "x";
     for (int i = 0; i < 70000; ++i)
         too_many_calls += ".f()";
     Src src2(too_many_calls);
     auto e2 = src2.parse<Expr>();
     ASSERT_FALSE(e2);
-    EXPECT_EQ(e2.error().messages().front().text, kChainMessage);
+    EXPECT_EQ(e2.error().messages().front().text, grammar::kChainMessage);
 }
 
 // Groups nested deeper than the lexer allows, built by hand.
@@ -347,32 +349,27 @@ TEST(ExprDepth, DeepGroupsFailWithTheLimitMessage) {
         TokenStream s = nested(d, 1000);
         auto e = parse_all<Expr>(s, Span{2});
         ASSERT_FALSE(e);
+        EXPECT_TRUE(parse_all<Expr>(nested(d, 300), Span{2}));
         EXPECT_EQ(e.error().messages().front().text, std::string(kDepthMessage));
     }
 }
 
-// The deepest tree the limit lets through: every level a group whose first
-// operand is the next level, followed by as long a chain as fits. Printing,
-// copying and destroying it must not exhaust the stack.
-TEST(ExprDepth, DeepestAcceptedTreesCopyPrintAndDestroy) {
+// Depth counts what the user nested: one level per group, so that every
+// nesting the lexer allows (256 groups) parses, with long chains inside.
+TEST(ExprDepth, EveryNestingTheLexerAllowsParses) {
     std::string text = "x";
-    int levels = 0;
-    for (int i = 1;; ++i) {
-        std::string next = "(" + text;
-        for (int k = 0; k < 3 * i; ++k)
+    for (int i = 1; i < 256; ++i) {
+        std::string next = i % 2 ? "(" + text : "{" + text;
+        for (int k = 0; k < 20; ++k)
             next += "+a";
-        next += ")";
-        Src src(next);
-        if (!src.parse<Expr>()) break;
+        next += i % 2 ? ")" : "}";
         text = std::move(next);
-        levels = i;
     }
-    EXPECT_GT(levels, 30);
     Src src(text);
     auto e = src.parse<Expr>();
-    ASSERT_TRUE(e);
-    Expr copy = e.value();
-    EXPECT_EQ(tokens_of(copy), src.tokens);
+    ASSERT_TRUE(e) << src.describe(e.error());
+    EXPECT_EQ(tokens_of(e.value()), src.tokens);
+    EXPECT_EQ(src.check(grammar::expr), "ok");
 }
 
 TEST(ExprDepth, ModerateNestingParsesAndPrints) {
@@ -384,8 +381,7 @@ TEST(ExprDepth, ModerateNestingParsesAndPrints) {
         Src src(t);
         auto e = src.parse<Expr>();
         ASSERT_TRUE(e) << src.describe(e.error());
-        Expr copy = e.value();
-        EXPECT_EQ(tokens_of(copy), src.tokens);
+        EXPECT_EQ(tokens_of(e.value()), src.tokens);
     }
 }
 

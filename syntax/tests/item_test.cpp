@@ -18,35 +18,49 @@ struct FnCase {
     const char* source;
     const char* name;
     bool returns;
-    std::size_t inputs;
-    bool receiver;
+    std::size_t typed;  // parameters `pattern: Type`
 };
+
+grammar::Check fn_item(ParseStream& in) {
+    TARVO_TRY(ItemFn f, ItemFn::parse(in));
+    (void)f;
+    return Unit{};
+}
+
+// The typed parameters of the function, as the tree records them.
+std::size_t typed_params(const Source& src) {
+    auto t = src.tree(fn_item);
+    if (!t) return 999;
+    std::size_t n = 0;
+    for (std::uint32_t r : t->roots())
+        n += t->kind(r) == NodeKind::PatTyped;
+    return n;
+}
 
 TEST(ItemFn, SignaturesRoundTrip) {
     const FnCase cases[] = {
-        {"fn f() {}", "f", false, 0, false},
-        {"pub async fn index() -> HttpResponse { HttpResponse::Ok().finish() }", "index", true, 0,
-         false},
+        {"fn f() {}", "f", false, 0},
+        {"pub async fn index() -> HttpResponse { HttpResponse::Ok().finish() }", "index", true, 0},
         {"pub(crate) const unsafe extern \"C\" fn f<T: Fn() -> u8, const N: usize>(x: T, ...) -> "
          "Vec<[u8; N]> where T: Copy + 'static { 0 }",
-         "f", true, 1, false},
-        {"extern fn f(args: ...) {}", "f", false, 0, false},
-        {"fn f(self) {}", "f", false, 1, true},
-        {"fn f(mut self) {}", "f", false, 1, true},
-        {"fn f(&self, x: u8,) {}", "f", false, 2, true},
-        {"fn f(&mut self) {}", "f", false, 1, true},
-        {"fn f(&'a mut self) -> &'a u8 {}", "f", true, 1, true},
-        {"fn f(self: Box<Self>) {}", "f", false, 1, true},
-        {"fn f(mut self: Pin<&mut Self>) {}", "f", false, 1, true},
-        {"fn f(self::X: u8) {}", "f", false, 1, false},
+         "f", true, 1},
+        {"extern fn f(args: ...) {}", "f", false, 0},
+        {"fn f(self) {}", "f", false, 0},
+        {"fn f(mut self) {}", "f", false, 0},
+        {"fn f(&self, x: u8,) {}", "f", false, 1},
+        {"fn f(&mut self) {}", "f", false, 0},
+        {"fn f(&'a mut self) -> &'a u8 {}", "f", true, 0},
+        {"fn f(self: Box<Self>) {}", "f", false, 0},
+        {"fn f(mut self: Pin<&mut Self>) {}", "f", false, 0},
+        {"fn f(self::X: u8) {}", "f", false, 1},
         {"fn f((a, b): (u8, u8), Foo { x, .. }: Foo, _: HashMap<K, V>, mut v: Vec<u8>, &x: &u8) {}",
-         "f", false, 5, false},
-        {"fn f(#[attr] x: u8, #[cfg(x)] &self) {}", "f", false, 2, false},
-        {"fn r#match() -> impl Fn(u8) -> u8 + Send { |x| x }", "match", true, 0, false},
+         "f", false, 5},
+        {"fn f(#[attr] x: u8, #[cfg(x)] &self) {}", "f", false, 1},
+        {"fn r#match() -> impl Fn(u8) -> u8 + Send { |x| x }", "match", true, 0},
         {"async unsafe fn f<'a, T>(x: &'a T) -> Result<(), Box<dyn Error>> where for<'b> T: X<'b> "
          "{}",
-         "f", true, 1, false},
-        {"safe fn f() {}", "f", false, 0, false},
+         "f", true, 1},
+        {"safe fn f() {}", "f", false, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.source);
@@ -55,39 +69,26 @@ TEST(ItemFn, SignaturesRoundTrip) {
         ASSERT_TRUE(f) << src.describe(f.error());
         EXPECT_EQ(f->sig.ident.text, c.name);
         EXPECT_EQ(f->sig.has_return_type(), c.returns);
-        EXPECT_EQ(f->sig.inputs.size(), c.inputs);
-        EXPECT_EQ(f->sig.receiver() != nullptr, c.receiver);
         EXPECT_EQ(tokens_of(*f), src.tokens);
+        EXPECT_EQ(typed_params(src), c.typed);
     }
-}
-
-TEST(ItemFn, ReceiverParts) {
-    Source src("fn f(&'a mut self) {}");
-    auto f = src.parse<ItemFn>();
-    ASSERT_TRUE(f);
-    const Receiver* r = f->sig.receiver();
-    ASSERT_NE(r, nullptr);
-    EXPECT_TRUE(r->and_token);
-    ASSERT_TRUE(r->lifetime);
-    EXPECT_EQ(r->lifetime->name.text, "a");
-    EXPECT_TRUE(r->mut_token);
-    EXPECT_FALSE(r->colon);
 }
 
 TEST(ItemFn, ParametersAreTypedPatterns) {
     Source src("fn f<T: Copy>(&self, (a, b): (u8, T), v: Vec<u8>) -> Option<T> where T: Eq { a }");
     auto f = src.parse<ItemFn>();
     ASSERT_TRUE(f) << src.describe(f.error());
-    EXPECT_EQ(f->sig.generics.params.size(), 1u);
-    EXPECT_TRUE(f->sig.generics.where_clause);
-    ASSERT_EQ(f->sig.inputs.size(), 3u);
-    const PatType* pair = std::get_if<PatType>(&f->sig.inputs[1].v);
-    ASSERT_NE(pair, nullptr);
-    EXPECT_EQ(to_compact_source(tokens_of(pair->pat)), "(a, b)");
-    EXPECT_EQ(to_compact_source(tokens_of(pair->ty)), "(u8, T)");
-    ASSERT_TRUE(f->sig.output.ty);
-    EXPECT_EQ(to_compact_source(tokens_of(*f->sig.output.ty)), "Option < T >");
-    EXPECT_EQ(f->stmts.size(), 1u);
+    EXPECT_TRUE(f->sig.has_return_type());
+    auto text = [](const char* source) { return to_compact_source(Source(source).tokens); };
+    EXPECT_EQ(to_compact_source(f->sig.tokens),
+              text("fn f<T: Copy>(&self, (a, b): (u8, T), v: Vec<u8>) -> Option<T> where T: Eq"));
+    EXPECT_EQ(to_compact_source(f->stmts), "a");
+    auto t = src.tree(fn_item);
+    ASSERT_TRUE(t);
+    std::vector<std::string> params;
+    for (std::uint32_t r : t->roots())
+        if (t->kind(r) == NodeKind::PatTyped) params.push_back(to_compact_source(t->tokens(r)));
+    EXPECT_EQ(params, (std::vector<std::string>{text("(a, b): (u8, T)"), text("v: Vec<u8>")}));
 }
 
 constexpr const char* kAttributed =
@@ -328,15 +329,26 @@ TEST(Item, Errors) {
     }
 }
 
+// Depth counts delimiters: every nesting the lexer allows parses; a deeper
+// stream that a host built fails with the limit's message.
 TEST(Item, DeepNestingFailsCleanly) {
     std::string text;
-    // Deeper than the parser's limit, within the lexer's.
-    for (int i = 0; i < 200; ++i)
+    for (int i = 0; i < 255; ++i)
         text += "mod m { ";
-    for (int i = 0; i < 200; ++i)
+    for (int i = 0; i < 255; ++i)
         text += "} ";
     Source src(text);
-    auto items = src.parse_with(parse_items);
+    EXPECT_TRUE(src.parse_with(parse_items));
+    TokenStream deep;
+    for (std::uint32_t i = 0; i <= kMaxDepth; ++i) {
+        TokenStream outer;
+        TokenBuilder(outer, Span{1})
+            .ident("mod")
+            .ident("m")
+            .group(Delimiter::Brace, std::move(deep));
+        deep = std::move(outer);
+    }
+    auto items = parse_all_with(deep, Span{1}, parse_items);
     ASSERT_FALSE(items);
     EXPECT_EQ(items.error().messages()[0].text, kDepthMessage);
 }

@@ -7,9 +7,11 @@
 #include <string>
 
 #include "tarvo/syntax/error.hpp"
+#include "tarvo/syntax/grammar.hpp"
 #include "tarvo/syntax/lexer.hpp"
 #include "tarvo/syntax/parse.hpp"
 #include "tarvo/syntax/source_map.hpp"
+#include "tarvo/syntax/tree.hpp"
 
 namespace tarvo::syntax::testing {
 
@@ -55,6 +57,28 @@ struct Source {
     Result<T, Error> parse() const {
         return parse_all<T>(tokens, call_site);
     }
+    // "ok" when `recognize` accepts the whole source, else describe() of
+    // its error.
+    std::string check(Recognizer recognize) const {
+        auto r = parse_all_with(tokens, call_site, recognize);
+        return r ? "ok" : describe(r.error());
+    }
+    Result<SyntaxTree, Error> tree(Recognizer recognize) const {
+        return SyntaxTree::parse(tokens, call_site, recognize);
+    }
+    // The recorded tree's debug_structure, or "error: " and the error.
+    std::string structure(Recognizer recognize) const {
+        auto t = tree(recognize);
+        return t ? t->debug_structure() : "error: " + describe(t.error());
+    }
+    // The kind of the tree's last root ("none" without nodes, or the error).
+    std::string root_kind(Recognizer recognize) const {
+        auto t = tree(recognize);
+        if (!t) return "error: " + describe(t.error());
+        auto roots = t->roots();
+        return roots.empty() ? "none" : node_kind_name(t->kind(roots.back()));
+    }
+
     template <typename F>
     auto parse_with(F&& parser) const {
         return parse_all_with(tokens, call_site, std::forward<F>(parser));

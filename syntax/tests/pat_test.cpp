@@ -1,18 +1,15 @@
-// Patterns: round trips of the pattern grammar, the shapes that matter to
+// Patterns: what the pattern grammar accepts, the shapes that matter to
 // callers (identifiers, ranges, or-patterns) and errors.
-#include "tarvo/syntax/pat.hpp"
-
 #include <gtest/gtest.h>
 
 #include "parse_support.hpp"
-#include "tarvo/syntax/expr.hpp"
 
 namespace tarvo::syntax {
 namespace {
 
 using Src = testing::Source;
 
-TEST(PatRoundTrip, EveryConstructPrintsItsOwnTokens) {
+TEST(PatGrammar, AcceptsEveryConstruct) {
     const char* cases[] = {
         "x",
         "mut x",
@@ -67,44 +64,41 @@ TEST(PatRoundTrip, EveryConstructPrintsItsOwnTokens) {
         "Some(ref x)",
         "Ok(mut v) | Err(mut v)",
     };
-    for (const char* text : cases) {
-        Src src(text);
-        auto p = src.parse<Pat>();
-        ASSERT_TRUE(p) << text << ": " << src.describe(p.error());
-        EXPECT_EQ(tokens_of(p.value()), src.tokens) << text;
-    }
+    for (const char* text : cases)
+        EXPECT_EQ(Src(text).check(grammar::pat), "ok") << text;
 }
 
-TEST(PatShapes, ParsesToTheRightNodes) {
-    Src id("ref mut x @ Some(_)");
-    auto ip = id.parse<Pat>();
-    const PatIdent* i = ip->as<PatIdent>();
-    ASSERT_TRUE(i);
-    EXPECT_TRUE(i->ref_token && i->mut_token && i->subpat);
-    Src path("None");
-    EXPECT_TRUE(path.parse<Pat>()->as<PatIdent>());  // a lone identifier binds
-    Src qualified("E::None");
-    EXPECT_TRUE(qualified.parse<Pat>()->as<PatPath>());
-    Src range("-1..=5");
-    auto rp = range.parse<Pat>();
-    const PatRange* r = rp->as<PatRange>();
-    ASSERT_TRUE(r && r->start && r->end);
-    EXPECT_EQ(debug_structure(**r->start), "(-1)");
-    Src open("3..");
-    auto op = open.parse<Pat>();
-    const PatRange* o = op->as<PatRange>();
-    ASSERT_TRUE(o);
-    EXPECT_FALSE(o->end);
-    Src alt("| A | B");
-    auto ap = alt.parse<Pat>();
-    const PatOr* a = ap->as<PatOr>();
-    ASSERT_TRUE(a);
-    EXPECT_TRUE(a->leading_vert);
-    EXPECT_EQ(a->cases.size(), 2u);
-    Src paren("(x)");
-    EXPECT_TRUE(paren.parse<Pat>()->as<PatParen>());
-    Src tuple("(..)");
-    EXPECT_TRUE(tuple.parse<Pat>()->as<PatTuple>());
+TEST(PatShapes, RecordsTheRightNodes) {
+    struct Case {
+        const char* input;
+        const char* structure;  // of the tree
+        const char* kind;       // of its root
+    };
+    const Case cases[] = {
+        {"ref mut x @ Some(_)", "ref mut x @ Some(_)", "PatIdent"},
+        {"None", "None", "PatIdent"},  // a lone identifier binds
+        {"E::None", "E::None", "PatPath"},
+        {"-1..=5", "((-1)..=5)", "PatRange"},
+        {"3..", "(3..)", "PatRange"},
+        {"| A | B", "(| A | B)", "PatOr"},
+        {"A | B", "(A | B)", "PatOr"},
+        {"(x)", "(x)", "PatParen"},
+        {"(..)", "(..)", "PatTuple"},
+        {"(.., x)", "(.., x)", "PatTuple"},
+        {"(x,)", "(x,)", "PatTuple"},
+        {"&&x", "(&(&x))", "PatReference"},
+        {"S { a, .. }", "S { a,.. }", "PatStruct"},
+        {"[a, ..]", "[a, ..]", "PatSlice"},
+        {"E::V(a)", "E::V(a)", "PatTupleStruct"},
+        {"m!(x)", "m !(x)", "PatMacro"},
+        {"_", "_", "PatWild"},
+        {"1", "1", "PatLit"},
+    };
+    for (const auto& c : cases) {
+        Src src(c.input);
+        EXPECT_EQ(src.structure(grammar::pat), c.structure) << c.input;
+        EXPECT_EQ(src.root_kind(grammar::pat), c.kind) << c.input;
+    }
 }
 
 TEST(PatErrors, PointAtTheOffendingToken) {
@@ -121,16 +115,13 @@ TEST(PatErrors, PointAtTheOffendingToken) {
         {"ref 1", "expected identifier @ 1:5-1:6"},
     };
     for (const auto& c : cases) {
-        Src src(c.input);
-        auto p = src.parse<Pat>();
-        ASSERT_FALSE(p) << c.input;
-        EXPECT_EQ(src.describe(p.error()), c.error) << c.input;
+        EXPECT_EQ(Src(c.input).check(grammar::pat), c.error) << c.input;
     }
 }
 
 TEST(PatDepth, DeepPatternsFailWithTheLimitMessage) {
     Src src(std::string(100000, '&') + "x");
-    auto p = src.parse<Pat>();
+    auto p = src.parse_with(grammar::pat);
     ASSERT_FALSE(p);
     EXPECT_EQ(p.error().messages().front().text, std::string(kDepthMessage));
 }

@@ -1,36 +1,46 @@
 // Statements and blocks: let with type, initialiser and else; items inside
 // blocks; the block-like rule; macro statements; empty statements.
-#include "tarvo/syntax/stmt.hpp"
-
 #include <gtest/gtest.h>
 
 #include "parse_support.hpp"
-#include "tarvo/syntax/item.hpp"
 
 namespace tarvo::syntax {
 namespace {
 
 using Src = testing::Source;
 
-Result<std::vector<Stmt>, Error> parse_body(const Src& src) {
-    return src.parse_with([](ParseStream& in) { return parse_stmts(in); });
-}
-
 // The kind of each statement: L(et), I(tem), E(xpression) with `;`,
 // B(lock-like or tail expression without `;`), M(acro), ;(empty).
-std::string kinds(const std::vector<Stmt>& stmts) {
+std::string kinds(const SyntaxTree& tree) {
     std::string s;
-    for (const Stmt& st : stmts) {
-        if (std::holds_alternative<Local>(st.v)) s += 'L';
-        if (std::holds_alternative<StmtItem>(st.v)) s += 'I';
-        if (auto* e = std::get_if<StmtExpr>(&st.v)) s += e->semi ? 'E' : 'B';
-        if (std::holds_alternative<StmtMacro>(st.v)) s += 'M';
-        if (std::holds_alternative<StmtEmpty>(st.v)) s += ';';
+    for (std::uint32_t i : tree.roots()) {
+        switch (tree.kind(i)) {
+            case NodeKind::StmtLocal:
+                s += 'L';
+                break;
+            case NodeKind::StmtItem:
+                s += 'I';
+                break;
+            case NodeKind::StmtExpr: {
+                TokenStream t = tree.tokens(i);
+                const Punct* last = t.is_empty() ? nullptr : t.trees().back().punct();
+                s += last && last->ch == ';' ? 'E' : 'B';
+                break;
+            }
+            case NodeKind::StmtMacro:
+                s += 'M';
+                break;
+            case NodeKind::StmtEmpty:
+                s += ';';
+                break;
+            default:
+                s += '?';
+        }
     }
     return s;
 }
 
-TEST(Stmt, KindsAndRoundTrips) {
+TEST(Stmt, Kinds) {
     struct Case {
         const char* input;
         const char* kinds;
@@ -61,22 +71,23 @@ TEST(Stmt, KindsAndRoundTrips) {
     };
     for (const auto& c : cases) {
         Src src(c.input);
-        auto stmts = parse_body(src);
-        ASSERT_TRUE(stmts) << c.input << ": " << src.describe(stmts.error());
-        EXPECT_EQ(kinds(stmts.value()), c.kinds) << c.input;
-        TokenStream printed;
-        syntax::to_tokens(stmts.value(), printed);
-        EXPECT_EQ(printed, src.tokens) << c.input;
+        auto tree = src.tree(grammar::stmts);
+        ASSERT_TRUE(tree) << c.input << ": " << src.describe(tree.error());
+        EXPECT_EQ(kinds(tree.value()), c.kinds) << c.input;
     }
 }
 
-TEST(Stmt, BlockRoundTripWithInnerAttributes) {
+TEST(Stmt, BlockWithInnerAttributes) {
     Src src("{ #![allow(unused)] let x = 1; { x } }");
-    auto b = src.parse<Block>();
+    auto b = src.tree(grammar::block);
     ASSERT_TRUE(b) << src.describe(b.error());
-    EXPECT_EQ(b->inner_attrs.size(), 1u);
-    EXPECT_EQ(b->stmts.size(), 2u);
-    EXPECT_EQ(tokens_of(b.value()), src.tokens);
+    auto roots = b->roots();
+    ASSERT_EQ(roots.size(), 1u);
+    EXPECT_EQ(b->kind(roots[0]), NodeKind::Block);
+    EXPECT_EQ(b->children(roots[0]).size(), 2u);
+    EXPECT_EQ(b->tokens(roots[0]), src.tokens);
+    EXPECT_EQ(Src("{ #![a] #![b(c)] }").check(grammar::block), "ok");
+    EXPECT_EQ(Src("{ x #![a] }").check(grammar::block), "expected `;` @ 1:5-1:6");
 }
 
 TEST(Stmt, ErrorsPointAtTheOffendingToken) {
@@ -92,10 +103,7 @@ TEST(Stmt, ErrorsPointAtTheOffendingToken) {
         {"f() g()", "expected `;` @ 1:5-1:6"},
     };
     for (const auto& c : cases) {
-        Src src(c.input);
-        auto stmts = parse_body(src);
-        ASSERT_FALSE(stmts) << c.input;
-        EXPECT_EQ(src.describe(stmts.error()), c.error) << c.input;
+        EXPECT_EQ(Src(c.input).check(grammar::stmts), c.error) << c.input;
     }
 }
 

@@ -1,20 +1,16 @@
-// Types and generics: round trips of the type grammar, `>>` and `>=`
+// Types and generics: what the type grammar accepts, `>>` and `>=`
 // splitting at the close of generic lists, bound and where-clause shapes,
 // and errors at the offending token.
-#include "tarvo/syntax/ty.hpp"
-
 #include <gtest/gtest.h>
 
 #include "parse_support.hpp"
-#include "tarvo/syntax/build.hpp"
-#include "tarvo/syntax/generics.hpp"
 
 namespace tarvo::syntax {
 namespace {
 
 using Src = testing::Source;
 
-TEST(TypeRoundTrip, EveryConstructPrintsItsOwnTokens) {
+TEST(TypeGrammar, AcceptsEveryConstruct) {
     const char* cases[] = {
         "u8",
         "::std::vec::Vec<u8>",
@@ -70,26 +66,36 @@ TEST(TypeRoundTrip, EveryConstructPrintsItsOwnTokens) {
     };
     for (const char* text : cases) {
         Src src(text);
-        auto t = src.parse<Type>();
-        ASSERT_TRUE(t) << text << ": " << src.describe(t.error());
-        EXPECT_EQ(tokens_of(t.value()), src.tokens) << text;
+        EXPECT_EQ(src.check(grammar::type), "ok") << text;
     }
 }
 
-TEST(TypeShapes, ParsesToTheRightNodes) {
-    Src a("[u8; 4]");
-    EXPECT_TRUE(a.parse<Type>()->as<TypeArray>());
-    Src b("dyn A + B");
-    EXPECT_EQ(b.parse<Type>()->as<TypeTraitObject>()->bounds.size(), 2u);
-    Src c("&dyn A");
-    EXPECT_TRUE(c.parse<Type>()->as<TypeReference>());
-    Src d("<T as Tr>::X");
-    auto dt = d.parse<Type>();
-    const TypePath* p = dt->as<TypePath>();
-    ASSERT_TRUE(p && p->qself);
-    EXPECT_TRUE(p->qself->trait_path);
-    Src e("(A,)");
-    EXPECT_EQ(e.parse<Type>()->as<TypeTuple>()->elems.size(), 1u);
+TEST(TypeShapes, RecordsTheRightNodes) {
+    struct Case {
+        const char* input;
+        const char* kind;
+    };
+    const Case cases[] = {
+        {"[u8; 4]", "TypeArray"},
+        {"[u8]", "TypeSlice"},
+        {"dyn A + B", "TypeTraitObject"},
+        {"A + B", "TypeTraitObject"},
+        {"(A) + B", "TypeTraitObject"},
+        {"(A)", "TypeParen"},
+        {"&dyn A", "TypeReference"},
+        {"<T as Tr>::X", "TypePath"},
+        {"(A,)", "TypeTuple"},
+        {"()", "TypeTuple"},
+        {"impl A", "TypeImplTrait"},
+        {"fn(u8)", "TypeBareFn"},
+        {"m!(u8)", "TypeMacro"},
+        {"!", "TypeNever"},
+        {"_", "TypeInfer"},
+        {"*const T", "TypePtr"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(Src(c.input).root_kind(grammar::type), c.kind) << c.input;
+    EXPECT_EQ(Src("&(dyn A + Send)").structure(grammar::type), "(&((dyn A + Send)))");
 }
 
 // A generic list closes at one `>`; the rest of `>>`, `>=` or `>>=` stays.
@@ -107,7 +113,7 @@ TEST(TypeAngles, CloseAtTheFirstMarkOfJointPunctuation) {
     for (const auto& c : cases) {
         Src src(c.input);
         auto r = src.parse_with([](ParseStream& in) -> Result<std::string, Error> {
-            TARVO_TRY(Type t, Type::parse(in));
+            TARVO_TRY(Unit t, grammar::type(in));
             (void)t;
             std::string rest(1, in.cursor().punct().value->ch);
             in.take_rest();
@@ -134,10 +140,7 @@ TEST(TypeErrors, PointAtTheOffendingToken) {
         {"<T as>::X", "expected identifier @ 1:6-1:7"},
     };
     for (const auto& c : cases) {
-        Src src(c.input);
-        auto t = src.parse<Type>();
-        ASSERT_FALSE(t) << c.input;
-        EXPECT_EQ(src.describe(t.error()), c.error) << c.input;
+        EXPECT_EQ(Src(c.input).check(grammar::type), c.error) << c.input;
     }
 }
 
@@ -156,7 +159,7 @@ TEST(TypeDepth, DeepTypesFailWithTheLimitMessage) {
             Src src(text);
             tokens = src.tokens;
         }
-        auto t = parse_all<Type>(tokens, Span{1});
+        auto t = parse_all_with(tokens, Span{1}, grammar::type);
         ASSERT_FALSE(t);
         EXPECT_EQ(t.error().messages().front().text, std::string(kDepthMessage));
     }
@@ -165,12 +168,12 @@ TEST(TypeDepth, DeepTypesFailWithTheLimitMessage) {
         generic += "Vec<";
     generic += "u8" + std::string(10000, '>');
     Src src(generic);
-    auto t = src.parse<Type>();
+    auto t = src.parse_with(grammar::type);
     ASSERT_FALSE(t);
     EXPECT_EQ(t.error().messages().front().text, std::string(kDepthMessage));
 }
 
-TEST(Generics, ParameterListsRoundTrip) {
+TEST(Generics, AcceptsParameterLists) {
     const char* cases[] = {
         "<>",
         "<T>",
@@ -184,19 +187,8 @@ TEST(Generics, ParameterListsRoundTrip) {
         "<const N: i32 = -1>",
         "<T = Vec<u8>>",
     };
-    for (const char* text : cases) {
-        Src src(text);
-        auto g = src.parse<Generics>();
-        ASSERT_TRUE(g) << text << ": " << src.describe(g.error());
-        EXPECT_EQ(tokens_of(g.value()), src.tokens) << text;
-    }
-    Src src("<'a, T: X, const N: usize>");
-    auto g = src.parse<Generics>();
-    ASSERT_TRUE(g);
-    ASSERT_EQ(g->params.size(), 3u);
-    EXPECT_TRUE(std::holds_alternative<LifetimeParam>(g->params[0].v));
-    EXPECT_TRUE(std::holds_alternative<TypeParam>(g->params[1].v));
-    EXPECT_TRUE(std::holds_alternative<ConstParam>(g->params[2].v));
+    for (const char* text : cases)
+        EXPECT_EQ(Src(text).check(grammar::generics), "ok") << text;
 }
 
 TEST(Generics, WhereClausesEndBeforeTheBody) {
@@ -208,28 +200,19 @@ TEST(Generics, WhereClausesEndBeforeTheBody) {
     };
     for (const char* text : cases) {
         Src src(std::string(text) + " {}");
-        auto r = src.parse_with([](ParseStream& in) -> Result<WhereClause, Error> {
-            TARVO_TRY(WhereClause w, WhereClause::parse(in));
+        auto r = src.parse_with([](ParseStream& in) -> Result<Unit, Error> {
+            TARVO_TRY(Unit w, grammar::where_clause(in));
             if (!in.peek_group(Delimiter::Brace)) return err(in.error("expected the body"));
             in.take_rest();
             return w;
         });
-        ASSERT_TRUE(r) << text << ": " << src.describe(r.error());
-        TokenStream expected = src.tokens;
-        expected.trees().pop_back();
-        EXPECT_EQ(tokens_of(r.value()), expected) << text;
+        EXPECT_TRUE(r) << text << ": " << src.describe(r.error());
     }
 }
 
 TEST(Generics, BoundErrors) {
-    Src src("<T: 3>");
-    auto g = src.parse<Generics>();
-    ASSERT_FALSE(g);
-    EXPECT_EQ(src.describe(g.error()), "expected `,` @ 1:5-1:6");
-    Src src2("<T U>");
-    auto g2 = src2.parse<Generics>();
-    ASSERT_FALSE(g2);
-    EXPECT_EQ(src2.describe(g2.error()), "expected `,` @ 1:4-1:5");
+    EXPECT_EQ(Src("<T: 3>").check(grammar::generics), "expected `,` @ 1:5-1:6");
+    EXPECT_EQ(Src("<T U>").check(grammar::generics), "expected `,` @ 1:4-1:5");
 }
 
 }  // namespace

@@ -32,6 +32,14 @@ class TokenBuffer {
     Cursor begin() const;
     Span end_span() const { return end_span_; }
 
+    // Entries by index (Cursor::index), for syntax trees over the buffer:
+    // the tree of a token or the start of a group, null at the end of a
+    // group; and for a group start, the index of its end.
+    const TokenTree* tree_at(std::uint32_t index) const {
+        return entries_[index].kind == Kind::End ? nullptr : entries_[index].tree;
+    }
+    std::uint32_t group_end(std::uint32_t index) const { return entries_[index].jump; }
+
   private:
     friend class Cursor;
     enum class Kind : std::uint8_t { Token, Group, End };

@@ -10,10 +10,10 @@
 // first inside the braces. The list may be replaced; the printout follows
 // the new list.
 //
-// Function signatures and bodies are parsed down to their types, patterns,
-// generics and statements (ty.hpp, pat.hpp, generics.hpp, stmt.hpp). The
-// items kept as tokens and impl headers are delimited by the rules of the
-// grammar around them and print back unchanged.
+// Function signatures and bodies are checked by the whole grammar down to
+// their types, patterns, generics and statements (grammar.hpp) and kept as
+// their tokens. The items kept as tokens and impl headers are delimited by
+// the rules of the grammar around them and print back unchanged.
 #pragma once
 
 #include <optional>
@@ -21,79 +21,23 @@
 #include <vector>
 
 #include "tarvo/syntax/attr.hpp"
-#include "tarvo/syntax/box.hpp"
-#include "tarvo/syntax/generics.hpp"
-#include "tarvo/syntax/lifetime.hpp"
 #include "tarvo/syntax/parse.hpp"
-#include "tarvo/syntax/pat.hpp"
-#include "tarvo/syntax/punctuated.hpp"
-#include "tarvo/syntax/stmt.hpp"
-#include "tarvo/syntax/ty.hpp"
 #include "tarvo/syntax/vis.hpp"
 
 namespace tarvo::syntax {
 
-// `self`, `mut self`, `&self`, `&'a mut self`, `self: Box<Self>`.
-struct Receiver {
-    std::vector<Attribute> attrs;
-    std::optional<Punct> and_token;
-    std::optional<Lifetime> lifetime;
-    std::optional<Ident> mut_token;
-    Ident self_token;
-    std::optional<Punct> colon;
-    std::optional<Box<Type>> ty;  // after the colon
-
-    void to_tokens(TokenStream& out) const;
-};
-
-// `pattern: Type`.
-struct PatType {
-    std::vector<Attribute> attrs;
-    Box<Pat> pat;
-    Punct colon;
-    Box<Type> ty;
-
-    void to_tokens(TokenStream& out) const;
-};
-
-struct FnArg {
-    std::variant<Receiver, PatType> v;
-
-    const Receiver* receiver() const { return std::get_if<Receiver>(&v); }
-    void to_tokens(TokenStream& out) const;
-};
-
-// `...` or `args: ...`, last among the parameters of a foreign function.
-struct FnVariadic {
-    std::vector<Attribute> attrs;
-    std::optional<Box<Pat>> pat;
-    std::optional<Punct> colon;
-    PunctSeq dots;
-    std::optional<Punct> comma;
-
-    void to_tokens(TokenStream& out) const;
-};
-
+// A function's signature, from its qualifiers through its where clause,
+// checked by the grammar (grammar.hpp) and kept as its tokens.
 struct Signature {
-    std::optional<Ident> constness;
-    std::optional<Ident> asyncness;
-    std::optional<Ident> unsafety;  // `unsafe`, or `safe` in an extern block
-    std::optional<Abi> abi;         // `extern`, `extern "C"`
-    Ident fn_token;
+    TokenStream tokens;
     Ident ident;
-    Generics generics;  // the parameter list here, the where clause after the output
-    Delim paren;
-    Punctuated<FnArg> inputs;
-    std::optional<FnVariadic> variadic;
-    ReturnType output;
+    bool output = false;  // `-> Type` written
 
-    // From the qualifiers through the where clause.
     static Result<Signature, Error> parse(ParseStream& input);
     static bool peek(const ParseStream& input);
-    bool has_return_type() const { return output.arrow.has_value(); }
-    const Receiver* receiver() const;
+    bool has_return_type() const { return output; }
 
-    void to_tokens(TokenStream& out) const;
+    void to_tokens(TokenStream& out) const { out.append(tokens); }
 };
 
 // A function with a body.
@@ -103,7 +47,7 @@ struct ItemFn {
     std::optional<Ident> defaultness;  // `default fn` in an impl
     Signature sig;
     Delim brace;
-    std::vector<Stmt> stmts;  // the body after its inner attributes
+    TokenStream stmts;  // the body after its inner attributes, checked statements
 
     // "expected `fn`" where something else stands.
     static Result<ItemFn, Error> parse(ParseStream& input);

@@ -12,7 +12,9 @@
 // punctuation as `PunctSeq` (one to three marks with their spacing and
 // spans), literals as `Literal`, groups as a `Delim` (the delimiter and its
 // three spans) next to the nodes parsed from the inside, and runs of tokens
-// that nobody looks into as a `TokenStream`. Recursive fields are `Box<T>`.
+// that nobody looks into as a `TokenStream`. Below the item level the
+// grammar recognizes without nodes (grammar.hpp); a node keeps the token run
+// of such a part.
 // to_tokens prints the fields in source order (to_tokens.hpp), so printing
 // an unchanged node gives exactly its input tokens, spans and spacing
 // included; a field that the code replaces prints its new tokens and every
@@ -34,8 +36,16 @@
 // ParseStream over its inside; parse the inside from that stream and call
 // inside.expect_end() when nothing may follow ("unexpected token"). A group
 // stream is one level deeper than its parent; ParseStream::enter() counts a
-// level of recursion that does not go through a group (a unary operator, a
-// reference type). Past kMaxDepth levels parsing fails instead of recursing.
+// level of recursion that does not go through a group (a prefix operator,
+// `return return x`, a reference type, `<` of generic arguments), and only
+// when what follows is not a group, which counts itself: depth is what the
+// user nested, one level per delimiter or per undelimited construct. Past
+// kMaxDepth levels parsing fails instead of recursing.
+//
+// Trees: with a SyntaxNodes attached (syntax_node.hpp, tree.hpp), the grammar records one
+// node per construct: `auto m = input.mark();` before it, then
+// `input.finish(NodeKind::X, m)` after it; a failed speculation undoes what
+// it recorded with `input.rewind(m)`. Without one these cost a null test.
 //
 // Speculation: `auto ahead = input.fork();` gives an independent copy;
 // parse on the copy, and on success `input.advance_to(ahead)`. Forks are
@@ -85,16 +95,23 @@
 #include "tarvo/syntax/cursor.hpp"
 #include "tarvo/syntax/error.hpp"
 #include "tarvo/syntax/literal.hpp"
+#include "tarvo/syntax/syntax_node.hpp"
 #include "tarvo/syntax/to_tokens.hpp"
 #include "tarvo/syntax/token.hpp"
 
 namespace tarvo::syntax {
 
-// Nesting levels (groups parsed into, plus ParseStream::enter() levels)
-// beyond which parsing fails with kDepthMessage instead of recursing further.
-inline constexpr std::uint32_t kMaxDepth = 128;
+// Nesting levels (delimited groups parsed into, plus ParseStream::enter()
+// levels of undelimited constructs) beyond which parsing fails with
+// kDepthMessage instead of recursing further. Half as much again as the
+// lexer's limit on nested groups (256), so that any group nesting the lexer
+// accepts leaves room for undelimited constructs between the groups. The
+// deepest path costs about 1.5 KB of stack per level optimized and 12 KB in
+// an unoptimized sanitizer build, so this depth stays far below an ordinary
+// 8 MB thread stack.
+inline constexpr std::uint32_t kMaxDepth = 384;
 inline constexpr std::string_view kDepthMessage =
-    "nesting limit reached: more than 128 nested groups or expressions";
+    "nesting limit reached: more than 384 nested delimiters or expressions";
 
 // Strict and reserved keywords of the 2021 edition: no identifier may be one
 // unless written raw. `_` is not an identifier either.
@@ -106,7 +123,9 @@ struct GroupContent;
 // Counts one level of recursion while alive (ParseStream::enter()).
 class DepthGuard {
   public:
-    explicit DepthGuard(std::uint32_t* depth) : depth_(depth) { ++*depth_; }
+    explicit DepthGuard(std::uint32_t* depth) : depth_(depth) {
+        if (depth_) ++*depth_;
+    }
     DepthGuard(DepthGuard&& other) noexcept : depth_(std::exchange(other.depth_, nullptr)) {}
     DepthGuard(const DepthGuard&) = delete;
     DepthGuard& operator=(const DepthGuard&) = delete;
@@ -122,8 +141,8 @@ class DepthGuard {
 class ParseStream {
   public:
     ParseStream() = default;
-    ParseStream(Cursor cursor, Span call_site, std::uint32_t depth = 0)
-        : cursor_(cursor), call_site_(call_site), depth_(depth) {}
+    ParseStream(Cursor cursor, Span call_site, std::uint32_t depth = 0, SyntaxNodes* tree = nullptr)
+        : cursor_(cursor), call_site_(call_site), depth_(depth), tree_(tree) {}
 
     Cursor cursor() const { return cursor_; }
     void set_cursor(Cursor c) { cursor_ = c; }
@@ -183,8 +202,20 @@ class ParseStream {
     // The trees from `begin` (an earlier cursor of this walk) to here.
     TokenStream tokens_since(Cursor begin) const;
 
-    // Counts a level of recursion, or fails with kDepthMessage.
+    // Counts a level of recursion, or fails with kDepthMessage; counts
+    // nothing when a group follows (the group is the level).
     Result<DepthGuard, Error> enter();
+
+    // Tree recording (see above); forks and group streams share the tree.
+    void attach(SyntaxNodes* tree) { tree_ = tree; }
+    bool recording() const { return tree_ != nullptr; }
+    TreeMark mark() const { return {tree_ ? tree_->size() : 0u, cursor_.index()}; }
+    void finish(NodeKind kind, TreeMark m) {
+        if (tree_) tree_->push({kind, m.token, cursor_.index(), m.nodes});
+    }
+    void rewind(TreeMark m) {
+        if (tree_) tree_->truncate(m.nodes);
+    }
 
   private:
     Cursor nth(std::size_t n) const;
@@ -192,6 +223,7 @@ class ParseStream {
     Cursor cursor_;
     Span call_site_;
     std::uint32_t depth_ = 0;
+    SyntaxNodes* tree_ = nullptr;
 };
 
 // The inside of a group: its delimiters and a stream over its trees.

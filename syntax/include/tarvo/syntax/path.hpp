@@ -12,6 +12,7 @@
 #include <variant>
 #include <vector>
 
+#include "tarvo/syntax/grammar.hpp"
 #include "tarvo/syntax/parse.hpp"
 #include "tarvo/syntax/punctuated.hpp"
 
@@ -56,12 +57,6 @@ struct PathSegment {
     bool has_arguments() const { return arguments.index() != 0; }
     void to_tokens(TokenStream& out) const;
     friend bool operator==(const PathSegment&, const PathSegment&) = default;
-};
-
-enum class PathStyle {
-    Mod,   // no generic arguments: `a::b` (visibilities, `use`, macro names)
-    Expr,  // generic arguments only after `::`: `Vec::<u8>::new`
-    Type,  // `Vec<u8>`, `Vec::<u8>`, `Fn(A) -> B`
 };
 
 struct Path {

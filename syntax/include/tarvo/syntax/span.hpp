@@ -4,7 +4,9 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
+// The declaration of std::hash, without all of <functional>: every header
+// that declares a hash specialization makes the template available.
+#include <string_view>
 
 namespace tarvo::syntax {
 

@@ -2,7 +2,7 @@
 //     void to_tokens(TokenStream& out) const;
 // that appends exactly the tokens it was parsed from, with their spans (or,
 // for a part that the code replaced, the new tokens). The free to_tokens()
-// overloads below print tokens, optional parts, lists and boxes the same way,
+// overloads below print tokens, optional parts and lists the same way,
 // so a node's to_tokens is a plain sequence of to_tokens(field, out) calls.
 #pragma once
 
@@ -12,7 +12,6 @@
 #include <string>
 #include <vector>
 
-#include "tarvo/syntax/box.hpp"
 #include "tarvo/syntax/token.hpp"
 
 namespace tarvo::syntax {
@@ -82,11 +81,6 @@ template <typename T>
 void to_tokens(const std::vector<T>& nodes, TokenStream& out) {
     for (const auto& n : nodes)
         to_tokens(n, out);
-}
-
-template <typename T>
-void to_tokens(const Box<T>& node, TokenStream& out) {
-    to_tokens(*node, out);
 }
 
 // The tokens of one node as a new stream.

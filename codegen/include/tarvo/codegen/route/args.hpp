@@ -9,7 +9,7 @@
 
 #include "tarvo/codegen/route/method.hpp"
 #include "tarvo/syntax/attr.hpp"
-#include "tarvo/syntax/expr.hpp"
+#include "tarvo/syntax/grammar.hpp"
 #include "tarvo/syntax/lit.hpp"
 #include "tarvo/syntax/parse.hpp"
 #include "tarvo/syntax/path.hpp"
