@@ -86,6 +86,8 @@ if [ -z "$prefix" ]; then
   prefix=$out/prefix
 fi
 
+# Cargo reads the configuration above from the working directory up.
+cd "$out"
 # Every build starts from an empty target directory and sees no installed core
 # other than the one it is meant to use.
 unset TARVO_CODEGEN_CORE_DIR TARVO_CODEGEN_PREFIX

@@ -442,17 +442,19 @@ fn build_bundled() {
     let flags = cxx_flags();
     probe(&cxx, &flags, &out);
     let mut args: Vec<OsString> = cxx.1.clone();
-    for a in [
+    // Optimised in every profile: the core runs while the user's crate
+    // compiles. CXXFLAGS come last, so that they can override these.
+    for flag in [
         "-std=c++20",
         "-O2",
         "-fPIC",
+        "-ffunction-sections",
+        "-fdata-sections",
         "-DNDEBUG",
         "-DTARVO_HAVE_ROUTER=1",
     ] {
-        args.push(a.into());
+        args.push(flag.into());
     }
-    args.push("-ffunction-sections".into());
-    args.push("-fdata-sections".into());
     for layer in &layers {
         let mut include = OsString::from("-I");
         include.push(&layer.include);
@@ -814,8 +816,8 @@ fn compile(program: &OsString, args: &[OsString], unit: &Unit) -> Result<(), Str
     let mut private = OsString::from("-I");
     private.push(&unit.private);
     let output = Command::new(program)
-        .arg(private)
         .args(args)
+        .arg(private)
         .arg("-c")
         .arg(&unit.source)
         .arg("-o")
