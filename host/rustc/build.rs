@@ -14,7 +14,7 @@
 //! An installed core of another release is refused: the crate and the core
 //! speak one release's interface.
 
-use std::collections::{HashMap, VecDeque};
+use std::collections::{HashMap, HashSet, VecDeque};
 use std::env;
 use std::ffi::OsString;
 use std::fs::{self, File};
@@ -22,7 +22,7 @@ use std::io::{Read, Write};
 use std::mem::ManuallyDrop;
 use std::path::{Path, PathBuf};
 use std::process::{self, Command, Stdio};
-use std::sync::{mpsc, Arc, Mutex};
+use std::sync::{mpsc, Arc, Condvar, Mutex};
 use std::thread;
 
 const CORE_DIR_VAR: &str = "TARVO_CODEGEN_CORE_DIR";
@@ -383,7 +383,8 @@ struct Unit {
     object: PathBuf,
     /// The private include folder of the unit's layer.
     private: PathBuf,
-    /// Bytes of source: the order of the compiles, largest first.
+    /// Bytes that the compiler reads: the unit's files and every project
+    /// header they include. The compiles run largest first.
     cost: u64,
 }
 
@@ -400,6 +401,7 @@ fn build_bundled() {
     let root = [manifest.join(VENDORED), manifest.join("..").join("..")]
         .into_iter()
         .find(|r| r.join("support").join("sources.txt").is_file())
+        .map(|r| fs::canonicalize(&r).unwrap_or(r))
         .unwrap_or_else(|| {
             fail(&format!(
                 "the C++ core's sources are neither in {} (a packaged crate) nor in the \
@@ -466,6 +468,10 @@ fn build_bundled() {
     fs::create_dir_all(&objects_dir)
         .unwrap_or_else(|e| fail(&format!("cannot create {}: {}", objects_dir.display(), e)));
     let units = plan_units(&layers, &objects_dir);
+    // The plan, for whoever reads the build script's output file.
+    for unit in &units {
+        println!("unit {} {}", unit.cost, unit.source.display());
+    }
     let objects: Vec<PathBuf> = units.iter().map(|u| u.object.clone()).collect();
     compile_all(&cxx.0, Arc::new(args), units);
 
@@ -495,6 +501,8 @@ fn build_bundled() {
 
 /// The sources that each layer's sources.txt names, grouped into units.
 fn plan_units(layers: &[Layer], objects_dir: &Path) -> Vec<Unit> {
+    let include_dirs: Vec<PathBuf> = layers.iter().map(|l| l.include.clone()).collect();
+    let mut headers = Headers::default();
     let mut units = Vec::new();
     for layer in layers {
         let list = layer.dir.join("sources.txt");
@@ -536,7 +544,12 @@ fn plan_units(layers: &[Layer], objects_dir: &Path) -> Vec<Unit> {
                 None => chunks.push((vec![path], size)),
             }
         }
-        for (n, (paths, cost)) in chunks.into_iter().enumerate() {
+        for (n, (paths, bytes)) in chunks.into_iter().enumerate() {
+            let mut seen = HashSet::new();
+            for path in &paths {
+                headers.reach(path, &layer.private, &include_dirs, &mut seen);
+            }
+            let cost = bytes + seen.iter().map(|h| headers.size(h)).sum::<u64>();
             let source = if paths.len() == 1 {
                 paths[0].clone()
             } else {
@@ -566,6 +579,59 @@ fn plan_units(layers: &[Layer], objects_dir: &Path) -> Vec<Unit> {
     }
     units.sort_by(|a, b| b.cost.cmp(&a.cost));
     units
+}
+
+/// The project headers that sources include, found the way the compiler
+/// finds `#include "..."`: beside the including file, then on the include
+/// path. Only an estimate of a unit's cost; what it misses costs nothing.
+#[derive(Default)]
+struct Headers {
+    includes: HashMap<PathBuf, Vec<PathBuf>>,
+    sizes: HashMap<PathBuf, u64>,
+}
+
+impl Headers {
+    fn reach(
+        &mut self,
+        file: &Path,
+        private: &Path,
+        dirs: &[PathBuf],
+        seen: &mut HashSet<PathBuf>,
+    ) {
+        let included = match self.includes.get(file) {
+            Some(found) => found.clone(),
+            None => {
+                let text = fs::read_to_string(file).unwrap_or_default();
+                let here = file.parent().unwrap_or_else(|| Path::new("."));
+                let found: Vec<PathBuf> = text
+                    .lines()
+                    .filter_map(|l| l.trim_start().strip_prefix("#include \""))
+                    .filter_map(|l| l.split('"').next())
+                    .filter_map(|name| {
+                        std::iter::once(here)
+                            .chain(std::iter::once(private))
+                            .chain(dirs.iter().map(PathBuf::as_path))
+                            .map(|d| d.join(name))
+                            .find(|p| p.is_file())
+                    })
+                    .collect();
+                self.includes.insert(file.to_path_buf(), found.clone());
+                found
+            }
+        };
+        for header in included {
+            if seen.insert(header.clone()) {
+                self.reach(&header, private, dirs, seen);
+            }
+        }
+    }
+
+    fn size(&mut self, header: &Path) -> u64 {
+        *self
+            .sizes
+            .entry(header.to_path_buf())
+            .or_insert_with(|| fs::metadata(header).map(|m| m.len()).unwrap_or(0))
+    }
 }
 
 fn write_if_changed(path: &Path, text: &str) {
@@ -677,9 +743,14 @@ fn probe(cxx: &(OsString, Vec<OsString>), flags: &[String], out: &Path) {
                 .unwrap_or("")
                 .trim()
                 .to_string();
+            let with_flags = if flags.is_empty() {
+                String::new()
+            } else {
+                format!(" with CXXFLAGS `{}`", flags.join(" "))
+            };
             fail(&format!(
-                "the C++ compiler `{}` ({}) cannot build the core ({}); {}",
-                shown, version, reason, COMPILER_HINT
+                "the C++ compiler `{}` ({}){} cannot compile a C++20 test program ({}); {}",
+                shown, version, with_flags, reason, COMPILER_HINT
             ))
         }
         Err(e) => fail(&format!(
@@ -697,12 +768,16 @@ struct Queue {
     /// Units taken by a compiler so far.
     started: usize,
     failed: bool,
+    /// Jobserver tokens that threads of this script hold.
+    tokens: usize,
 }
 
 /// What a compiler thread needs; cloned for every thread.
 #[derive(Clone)]
 struct Workers {
     queue: Arc<Mutex<Queue>>,
+    /// Signalled when a token goes back.
+    returned: Arc<Condvar>,
     program: Arc<OsString>,
     args: Arc<Vec<OsString>>,
     done: mpsc::Sender<Result<(), String>>,
@@ -718,9 +793,28 @@ impl Workers {
                 let _ = me.done.send(compile(&me.program, &me.args, &unit));
             }
             if let Some((jobserver, byte)) = token {
-                jobserver.release(byte);
+                me.give_back(&jobserver, byte);
             }
         });
+    }
+
+    fn take_token(&self) {
+        self.queue.lock().unwrap().tokens += 1;
+    }
+
+    fn give_back(&self, jobserver: &Jobserver, byte: u8) {
+        jobserver.release(byte);
+        self.queue.lock().unwrap().tokens -= 1;
+        self.returned.notify_all();
+    }
+
+    /// Waits until every token is back: one that the script still held at
+    /// its exit would be lost to the rest of Cargo's build.
+    fn wait_for_tokens(&self) {
+        let mut q = self.queue.lock().unwrap();
+        while q.tokens > 0 {
+            q = self.returned.wait(q).unwrap();
+        }
     }
 
     fn next(&self) -> Option<Unit> {
@@ -751,10 +845,12 @@ fn compile_all(program: &OsString, args: Arc<Vec<OsString>>, units: Vec<Unit>) {
         units: units.into(),
         started: 0,
         failed: false,
+        tokens: 0,
     }));
     let (done, results) = mpsc::channel();
     let workers = Workers {
         queue: Arc::clone(&queue),
+        returned: Arc::new(Condvar::new()),
         program: Arc::new(program.clone()),
         args,
         done,
@@ -773,8 +869,9 @@ fn compile_all(program: &OsString, args: Arc<Vec<OsString>>, units: Vec<Unit>) {
                         Some(byte) => byte,
                         None => break,
                     };
+                    workers.take_token();
                     if !workers.waiting() {
-                        jobserver.release(byte);
+                        workers.give_back(&jobserver, byte);
                         break;
                     }
                     workers.spawn(Some((Arc::clone(&jobserver), byte)));
@@ -791,7 +888,6 @@ fn compile_all(program: &OsString, args: Arc<Vec<OsString>>, units: Vec<Unit>) {
             }
         }
     }
-    drop(workers);
     let mut finished = 0;
     let mut first_error = None;
     for result in results.iter() {
@@ -807,6 +903,7 @@ fn compile_all(program: &OsString, args: Arc<Vec<OsString>>, units: Vec<Unit>) {
             break;
         }
     }
+    workers.wait_for_tokens();
     if let Some(e) = first_error {
         fail(&e);
     }
