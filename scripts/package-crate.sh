@@ -13,7 +13,7 @@ stage=$(mktemp -d)
 trap 'rm -rf "$stage"' EXIT
 crate=$stage/tarvo-web-codegen
 mkdir -p "$crate/core-src"
-(cd "$root/host/rustc" && cp -r Cargo.toml Cargo.lock build.rs sources.txt README.md src include core \
+(cd "$root/host/rustc" && cp -r Cargo.toml Cargo.lock build.rs build sources.txt README.md src include core \
   "$crate/")
 for layer in support syntax regex router codegen; do
   mkdir -p "$crate/core-src/$layer"
