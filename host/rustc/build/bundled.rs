@@ -1,10 +1,12 @@
 //! The bundled sources: each layer's sources.txt, compiled in units by the
 //! C++ compiler and archived into one static library in OUT_DIR.
 
+use std::collections::hash_map::DefaultHasher;
 use std::collections::{HashMap, HashSet};
 use std::env;
 use std::ffi::OsString;
 use std::fs;
+use std::hash::{Hash, Hasher};
 use std::path::{Path, PathBuf};
 use std::process::Command;
 use std::sync::Arc;
@@ -113,13 +115,22 @@ pub(crate) fn build_bundled() {
     let objects_dir = out.join("core");
     fs::create_dir_all(&objects_dir)
         .unwrap_or_else(|e| fail(&format!("cannot create {}: {}", objects_dir.display(), e)));
-    let units = plan_units(&layers, &objects_dir);
+    // Objects are named by a hash of everything that goes into them, so a
+    // rerun of this script (a changed file or variable) compiles only the
+    // units that changed.
+    let mut salt = DefaultHasher::new();
+    compiler_version(&cxx).hash(&mut salt);
+    cxx.0.hash(&mut salt);
+    args.hash(&mut salt);
+    let units = plan_units(&layers, &objects_dir, salt);
     // The plan, for whoever reads the build script's output file.
     for unit in &units {
         println!("unit {} {}", unit.cost, unit.source.display());
     }
     let objects: Vec<PathBuf> = units.iter().map(|u| u.object.clone()).collect();
-    compile_all(&cxx.0, Arc::new(args), units);
+    remove_stale_objects(&objects_dir, &objects);
+    let to_compile: Vec<Unit> = units.into_iter().filter(|u| !u.object.is_file()).collect();
+    compile_all(&cxx.0, Arc::new(args), to_compile);
 
     let archive = out.join("libtarvo_codegen_core.a");
     let _ = fs::remove_file(&archive);
@@ -146,7 +157,7 @@ pub(crate) fn build_bundled() {
 }
 
 /// The sources that each layer's sources.txt names, grouped into units.
-fn plan_units(layers: &[Layer], objects_dir: &Path) -> Vec<Unit> {
+fn plan_units(layers: &[Layer], objects_dir: &Path, salt: DefaultHasher) -> Vec<Unit> {
     let include_dirs: Vec<PathBuf> = layers.iter().map(|l| l.include.clone()).collect();
     let mut headers = Headers::default();
     let mut units = Vec::new();
@@ -196,6 +207,13 @@ fn plan_units(layers: &[Layer], objects_dir: &Path) -> Vec<Unit> {
                 headers.reach(path, &layer.private, &include_dirs, &mut seen);
             }
             let cost = bytes + seen.iter().map(|h| headers.size(h)).sum::<u64>();
+            let mut key = salt.clone();
+            let mut inputs: Vec<&PathBuf> = paths.iter().chain(seen.iter()).collect();
+            inputs[paths.len()..].sort();
+            for input in inputs {
+                input.hash(&mut key);
+                fs::read(input).unwrap_or_default().hash(&mut key);
+            }
             let source = if paths.len() == 1 {
                 paths[0].clone()
             } else {
@@ -216,7 +234,13 @@ fn plan_units(layers: &[Layer], objects_dir: &Path) -> Vec<Unit> {
                 .unwrap_or("unit")
                 .to_string();
             units.push(Unit {
-                object: objects_dir.join(format!("{}_{}_{}.o", layer.name, n, stem)),
+                object: objects_dir.join(format!(
+                    "{}_{}_{}-{:016x}.o",
+                    layer.name,
+                    n,
+                    stem,
+                    key.finish()
+                )),
                 source,
                 private: layer.private.clone(),
                 cost,
@@ -280,6 +304,33 @@ impl Headers {
     }
 }
 
+/// Objects of earlier runs that this run does not link.
+fn remove_stale_objects(dir: &Path, keep: &[PathBuf]) {
+    for entry in fs::read_dir(dir).into_iter().flatten().flatten() {
+        let path = entry.path();
+        let object = path.extension().map_or(false, |e| e == "o" || e == "tmp");
+        if object && !keep.contains(&path) {
+            let _ = fs::remove_file(path);
+        }
+    }
+}
+
+/// The first line of `CXX --version`: a compiler upgrade recompiles all.
+fn compiler_version(cxx: &(OsString, Vec<OsString>)) -> String {
+    Command::new(&cxx.0)
+        .args(&cxx.1)
+        .arg("--version")
+        .output()
+        .map(|v| {
+            String::from_utf8_lossy(&v.stdout)
+                .lines()
+                .next()
+                .unwrap_or("")
+                .to_string()
+        })
+        .unwrap_or_default()
+}
+
 fn write_if_changed(path: &Path, text: &str) {
     if fs::read_to_string(path).ok().as_deref() == Some(text) {
         return;
@@ -323,18 +374,7 @@ fn probe(cxx: &(OsString, Vec<OsString>), flags: &[String], out: &Path) {
     match result {
         Ok(o) if o.status.success() => {}
         Ok(o) => {
-            let version = Command::new(&cxx.0)
-                .args(&cxx.1)
-                .arg("--version")
-                .output()
-                .map(|v| {
-                    String::from_utf8_lossy(&v.stdout)
-                        .lines()
-                        .next()
-                        .unwrap_or("")
-                        .to_string()
-                })
-                .unwrap_or_default();
+            let version = compiler_version(cxx);
             let reason = String::from_utf8_lossy(&o.stderr)
                 .lines()
                 .find(|l| l.contains("error"))

@@ -162,17 +162,20 @@ pub(crate) fn compile_all(program: &OsString, args: Arc<Vec<OsString>>, units: V
 fn compile(program: &OsString, args: &[OsString], unit: &Unit) -> Result<(), String> {
     let mut private = OsString::from("-I");
     private.push(&unit.private);
+    // Written under another name first: an object that exists is complete.
+    let partial = unit.object.with_extension("tmp");
     let output = Command::new(program)
         .args(args)
         .arg(private)
         .arg("-c")
         .arg(&unit.source)
         .arg("-o")
-        .arg(&unit.object)
+        .arg(&partial)
         .stdin(Stdio::null())
         .output();
     match output {
-        Ok(o) if o.status.success() => Ok(()),
+        Ok(o) if o.status.success() => fs::rename(&partial, &unit.object)
+            .map_err(|e| format!("cannot move {} into place: {}", partial.display(), e)),
         Ok(o) => Err(format!(
             "compiling {} failed:\n{}{}",
             unit.source.display(),
