@@ -1,3 +1,5 @@
+include(GNUInstallDirs)
+
 # Shared settings for the project's own targets.
 
 if(TARVO_SANITIZE)
@@ -5,10 +7,10 @@ if(TARVO_SANITIZE)
   add_link_options(-fsanitize=address,undefined)
 endif()
 
-# Warnings are errors for the project's own code, not for third-party headers.
-# Builds on machines the project does not control (the Rust crate's build
-# script) turn that off, so a newer compiler's new warning cannot stop them.
-option(TARVO_WERROR "Treat warnings in the project's own code as errors" ON)
+# Warnings are errors in the project's own builds (scripts/test.sh and CI turn
+# this on), not in a user's: a newer compiler's new warning must not stop a
+# build on a machine the project does not control.
+option(TARVO_WERROR "Treat warnings in the project's own code as errors" OFF)
 function(tarvo_strict target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wshadow -Wconversion
     -Wno-sign-conversion)
@@ -22,11 +24,43 @@ function(tarvo_strict target)
   endif()
 endfunction()
 
+# tarvo_sources(VAR DIR): the library sources that the folder's sources.txt
+# names (one path a line, relative to the folder; blank lines and # comments
+# skipped), as absolute paths. The Rust crate's build script compiles the same
+# list, so configuring fails when the list names a missing file or misses a
+# .cpp under DIR: the two builds cannot drift apart.
+function(tarvo_sources var dir)
+  set(list_file ${CMAKE_CURRENT_SOURCE_DIR}/sources.txt)
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${list_file})
+  file(STRINGS ${list_file} lines)
+  set(sources "")
+  foreach(line IN LISTS lines)
+    string(STRIP "${line}" line)
+    if(line STREQUAL "" OR line MATCHES "^#")
+      continue()
+    endif()
+    if(NOT EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${line})
+      message(FATAL_ERROR "${list_file} names ${line}, which does not exist")
+    endif()
+    list(APPEND sources ${CMAKE_CURRENT_SOURCE_DIR}/${line})
+  endforeach()
+  file(GLOB_RECURSE found CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/*.cpp)
+  foreach(file IN LISTS found)
+    if(NOT file IN_LIST sources)
+      file(RELATIVE_PATH rel ${CMAKE_CURRENT_SOURCE_DIR} ${file})
+      message(FATAL_ERROR "${rel} is missing from ${list_file}; add it there (both CMake "
+                          "and the Rust crate's build script build what that list names)")
+    endif()
+  endforeach()
+  set(${var} ${sources} PARENT_SCOPE)
+endfunction()
+
 # tarvo_layer(NAME SOURCES... DEPS ...): one library per layer, headers under include/.
 function(tarvo_layer name)
   cmake_parse_arguments(L "" "" "SOURCES;DEPS" ${ARGN})
   add_library(${name} STATIC ${L_SOURCES})
-  target_include_directories(${name} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR}/include
+  target_include_directories(${name} PUBLIC $<BUILD_INTERFACE:${CMAKE_CURRENT_SOURCE_DIR}/include>
+                                            $<INSTALL_INTERFACE:${CMAKE_INSTALL_INCLUDEDIR}>
                                      PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/src)
   target_link_libraries(${name} PUBLIC ${L_DEPS})
   tarvo_strict(${name})

@@ -1,40 +1,83 @@
-//! Builds the C++ code-generation core with CMake and links it statically, or
-//! links a core that was built beforehand when TARVO_CODEGEN_CORE_DIR names
-//! its CMake build directory.
+//! Puts the C++ code-generation core into this crate: an installed core of
+//! this crate's release when one is named or found, otherwise the bundled
+//! sources, compiled here with the C++ compiler (no CMake, no crates).
+//!
+//! Where the core comes from, in this order:
+//! - `TARVO_CODEGEN_CORE_DIR`: a CMake build directory of the repository in
+//!   which the target `tarvo_bridge` has been built;
+//! - `TARVO_CODEGEN_PREFIX`: an install prefix (`cmake --install`);
+//! - `pkg-config tarvo-codegen` (`PKG_CONFIG_PATH` honoured), unless
+//!   `TARVO_CODEGEN_NO_PKG_CONFIG` is set;
+//! - the sources: `core-src/` beside this file in a packaged crate, the
+//!   repository around it otherwise.
+//!
+//! An installed core of another release is refused: the crate and the core
+//! speak one release's interface.
+
+#[path = "build/bundled.rs"]
+mod bundled;
+#[path = "build/installed.rs"]
+mod installed;
+#[path = "build/parallel.rs"]
+mod parallel;
 
 use std::env;
 use std::ffi::OsString;
-use std::fs;
-use std::path::{Path, PathBuf};
-use std::process::{self, Command};
+use std::path::Path;
+use std::process;
+
+use bundled::build_bundled;
+use installed::{find_pc_file, link_build_tree, link_installed, pkg_config_core, read_pc};
 
 const CORE_DIR_VAR: &str = "TARVO_CODEGEN_CORE_DIR";
-/// Written by host/rustc/CMakeLists.txt: what to link, in order.
-const LIBS_FILE: &str = "tarvo_bridge_libs.txt";
-/// The core's source folders, relative to the repository root.
-const CORE_SOURCES: &[&str] = &[
-    "support",
-    "syntax",
-    "regex",
-    "router",
-    "codegen",
-    "host/rustc/core",
-    "host/rustc/include",
-    "host/rustc/CMakeLists.txt",
-    "CMakeLists.txt",
-    "cmake",
-];
-const INSTALL_HINT: &str = "install them (on Debian or Ubuntu: apt-get install cmake g++), \
-                            or set TARVO_CODEGEN_CORE_DIR to the CMake build directory of a \
-                            core built beforehand";
+const PREFIX_VAR: &str = "TARVO_CODEGEN_PREFIX";
+const NO_PKG_CONFIG_VAR: &str = "TARVO_CODEGEN_NO_PKG_CONFIG";
+const COMPILER_HINT: &str = "a C++20 compiler is needed: g++ 12 or clang++ 14 or newer (on Debian \
+                             or Ubuntu: apt-get install g++); name another one with CXX";
 
 fn main() {
-    println!("cargo:rerun-if-env-changed={}", CORE_DIR_VAR);
-    let libs_file = match env::var_os(CORE_DIR_VAR).filter(|v| !v.is_empty()) {
-        Some(dir) => prebuilt_core(Path::new(&dir)),
-        None => build_core(),
-    };
-    link(&libs_file);
+    for var in [
+        CORE_DIR_VAR,
+        PREFIX_VAR,
+        NO_PKG_CONFIG_VAR,
+        "PKG_CONFIG_PATH",
+        "PKG_CONFIG",
+    ] {
+        println!("cargo:rerun-if-env-changed={}", var);
+    }
+    let version = env::var("CARGO_PKG_VERSION").unwrap_or_default();
+    if let Some(dir) = var_os(CORE_DIR_VAR) {
+        link_build_tree(Path::new(&dir), &version);
+    } else if let Some(prefix) = var_os(PREFIX_VAR) {
+        let pc = find_pc_file(Path::new(&prefix)).unwrap_or_else(|| {
+            fail(&format!(
+                "{}={} holds no installed core (no lib*/pkgconfig/tarvo-codegen.pc); install \
+                 one with `cmake --install <build dir> --prefix {}`",
+                PREFIX_VAR,
+                Path::new(&prefix).display(),
+                Path::new(&prefix).display()
+            ))
+        });
+        println!("cargo:rerun-if-changed={}", pc.display());
+        let core = read_pc(&pc).unwrap_or_else(|e| fail(&e));
+        link_installed(&core, &version, &format!("the core at {}", pc.display())).unwrap_or_else(
+            |e| {
+                fail(&format!(
+                    "{}; install the core of release {} there, or unset {} to build the \
+                     bundled core",
+                    e, version, PREFIX_VAR
+                ))
+            },
+        );
+    } else if let Some(core) = pkg_config_core() {
+        let what = "the core that pkg-config found (tarvo-codegen)";
+        if let Err(e) = link_installed(&core, &version, what) {
+            println!("cargo:warning={}; building the bundled core instead", e);
+            build_bundled();
+        }
+    } else {
+        build_bundled();
+    }
 }
 
 fn fail(message: &str) -> ! {
@@ -42,193 +85,54 @@ fn fail(message: &str) -> ! {
     process::exit(1);
 }
 
-/// The link list of a core built beforehand; the build is rerun when the
-/// core's libraries change.
-fn prebuilt_core(dir: &Path) -> PathBuf {
-    let candidates = [
-        dir.join(LIBS_FILE),
-        dir.join("host").join("rustc").join(LIBS_FILE),
+fn var_os(name: &str) -> Option<OsString> {
+    env::var_os(name).filter(|v| !v.is_empty())
+}
+
+/// A tool named by the environment the way C and C++ build scripts look it
+/// up: `NAME_<target>`, `NAME_<target with underscores>`, `TARGET_NAME`,
+/// `HOST_NAME`, `NAME`. A procedural macro runs on the host, so target and
+/// host are the same machine.
+fn tool_var(name: &str) -> Option<String> {
+    let target = env::var("TARGET").unwrap_or_default();
+    let names = [
+        format!("{}_{}", name, target),
+        format!("{}_{}", name, target.replace('-', "_")),
+        format!("TARGET_{}", name),
+        format!("HOST_{}", name),
+        name.to_string(),
     ];
-    let found = candidates.iter().find(|p| p.is_file()).cloned();
-    let libs_file = found.unwrap_or_else(|| {
-        fail(&format!(
-            "{}={} holds no configured core (no {}); configure and build it with \
-             `cmake -S <repository> -B {} && cmake --build {} --target tarvo_bridge`",
-            CORE_DIR_VAR,
-            dir.display(),
-            LIBS_FILE,
-            dir.display(),
-            dir.display()
-        ))
-    });
-    println!("cargo:rerun-if-changed={}", libs_file.display());
-    for lib in read_libs(&libs_file) {
-        if let Lib::Static(path) = lib {
-            if !path.is_file() {
-                fail(&format!(
-                    "the core in {} is configured but not built ({} is missing); run \
-                     `cmake --build {} --target tarvo_bridge`",
-                    dir.display(),
-                    path.display(),
-                    dir.display()
-                ));
-            }
-            println!("cargo:rerun-if-changed={}", path.display());
-        }
+    for var in &names {
+        println!("cargo:rerun-if-env-changed={}", var);
     }
-    libs_file
+    names
+        .iter()
+        .find_map(|v| env::var(v).ok().filter(|v| !v.trim().is_empty()))
 }
 
-/// Configures and builds the core in OUT_DIR: Release, the bridge library and
-/// what it needs, nothing else.
-fn build_core() -> PathBuf {
-    let manifest = PathBuf::from(env::var_os("CARGO_MANIFEST_DIR").unwrap_or_default());
-    let root = manifest.join("..").join("..");
-    if !root.join("CMakeLists.txt").is_file() || !root.join("codegen").is_dir() {
-        fail(&format!(
-            "the C++ core's sources are not at {}: this crate builds from its place in the \
-             repository (use a path or git dependency), or set {} to a core built beforehand",
-            root.display(),
-            CORE_DIR_VAR
-        ));
-    }
-    for source in CORE_SOURCES {
-        let path = root.join(source);
-        if path.exists() {
-            println!("cargo:rerun-if-changed={}", path.display());
-        }
-    }
-    check_tools();
-
-    let out = PathBuf::from(env::var_os("OUT_DIR").unwrap_or_default()).join("core");
-    let mut configure = Command::new(cmake());
-    configure.arg("-S").arg(&root).arg("-B").arg(&out);
-    if find_program("ninja").is_some() && !out.join("Makefile").is_file() {
-        configure.args(["-G", "Ninja"]);
-    }
-    configure.args([
-        "-DCMAKE_BUILD_TYPE=Release",
-        "-DTARVO_BUILD_TESTS=OFF",
-        "-DTARVO_BUILD_CLI=OFF",
-        "-DTARVO_BUILD_BENCH=OFF",
-        "-DTARVO_SANITIZE=OFF",
-        "-DTARVO_E2E=OFF",
-        // The project's own builds treat warnings as errors; a user's
-        // compiler may warn about things the project's compilers do not.
-        "-DTARVO_WERROR=OFF",
-    ]);
-    run(&mut configure, "configuring the C++ core with CMake");
-
-    let jobs = env::var("NUM_JOBS").unwrap_or_else(|_| "1".to_string());
-    let mut build = Command::new(cmake());
-    build
-        .arg("--build")
-        .arg(&out)
-        .args(["--target", "tarvo_bridge", "--parallel", &jobs]);
-    run(&mut build, "building the C++ core");
-    out.join("host").join("rustc").join(LIBS_FILE)
+/// The compiler program and the words that CXX gives after it ("ccache g++").
+fn compiler() -> (OsString, Vec<OsString>) {
+    let cxx = tool_var("CXX").unwrap_or_else(|| "c++".to_string());
+    let mut words = cxx.split_whitespace().map(OsString::from);
+    let program = words.next().unwrap_or_else(|| OsString::from("c++"));
+    (program, words.collect())
 }
 
-fn cmake() -> OsString {
-    env::var_os("CMAKE").unwrap_or_else(|| OsString::from("cmake"))
+fn cxx_flags() -> Vec<String> {
+    tool_var("CXXFLAGS")
+        .map(|f| f.split_whitespace().map(str::to_string).collect())
+        .unwrap_or_default()
 }
 
-/// One error that names everything missing, before CMake says it its own way.
-fn check_tools() {
-    let mut missing = Vec::new();
-    let cmake_runs = Command::new(cmake())
-        .arg("--version")
-        .output()
-        .map(|o| o.status.success());
-    if !matches!(cmake_runs, Ok(true)) {
-        missing.push("CMake (3.25 or newer)");
+/// libc++ where the flags ask for it or the platform's compiler uses it,
+/// libstdc++ otherwise.
+fn cxx_runtime(flags: &[String]) -> &'static str {
+    let os = env::var("CARGO_CFG_TARGET_OS").unwrap_or_default();
+    if flags.iter().any(|f| f == "-stdlib=libc++")
+        || matches!(os.as_str(), "macos" | "ios" | "freebsd" | "openbsd")
+    {
+        "c++"
+    } else {
+        "stdc++"
     }
-    let compiler = match env::var_os("CXX").filter(|v| !v.is_empty()) {
-        Some(cxx) => Command::new(cxx).arg("--version").output().is_ok(),
-        None => ["c++", "g++", "clang++"]
-            .iter()
-            .any(|c| find_program(c).is_some()),
-    };
-    if !compiler {
-        missing.push("a C++20 compiler (g++ 12 or clang++ 14 or newer)");
-    }
-    if !missing.is_empty() {
-        fail(&format!(
-            "building the C++ core needs {}, which this machine lacks; {}",
-            missing.join(" and "),
-            INSTALL_HINT
-        ));
-    }
-}
-
-fn find_program(name: &str) -> Option<PathBuf> {
-    let path = env::var_os("PATH")?;
-    env::split_paths(&path)
-        .map(|dir| dir.join(name))
-        .find(|p| p.is_file())
-}
-
-/// Runs a step quietly; on failure shows its output and stops the build.
-fn run(command: &mut Command, what: &str) {
-    match command.output() {
-        Ok(output) if output.status.success() => {}
-        Ok(output) => {
-            eprintln!("{}", String::from_utf8_lossy(&output.stdout));
-            eprintln!("{}", String::from_utf8_lossy(&output.stderr));
-            fail(&format!(
-                "{} failed (its output is above); CMake and a C++20 compiler are \
-                           needed: {}",
-                what, INSTALL_HINT
-            ));
-        }
-        Err(e) => fail(&format!(
-            "{} failed to start ({}); {}",
-            what, e, INSTALL_HINT
-        )),
-    }
-}
-
-enum Lib {
-    Static(PathBuf),
-    System(String),
-}
-
-fn read_libs(file: &Path) -> Vec<Lib> {
-    let text = fs::read_to_string(file)
-        .unwrap_or_else(|e| fail(&format!("cannot read {}: {}", file.display(), e)));
-    let mut libs = Vec::new();
-    for line in text.lines().map(str::trim).filter(|l| !l.is_empty()) {
-        match line.split_once(' ') {
-            Some(("static", path)) => libs.push(Lib::Static(PathBuf::from(path))),
-            Some(("system", name)) => libs.push(Lib::System(name.to_string())),
-            _ => fail(&format!(
-                "{}: cannot read the line `{}`",
-                file.display(),
-                line
-            )),
-        }
-    }
-    libs
-}
-
-/// The static libraries in their order, then the system libraries and the
-/// C++ runtime that they need.
-fn link(libs_file: &Path) {
-    for lib in read_libs(libs_file) {
-        match lib {
-            Lib::Static(path) => {
-                let dir = path.parent().unwrap_or_else(|| Path::new("."));
-                let file = path
-                    .file_name()
-                    .and_then(|f| f.to_str())
-                    .unwrap_or_default();
-                let name = file.strip_prefix("lib").unwrap_or(file);
-                let name = name.strip_suffix(".a").unwrap_or(name);
-                println!("cargo:rustc-link-search=native={}", dir.display());
-                println!("cargo:rustc-link-lib=static={}", name);
-            }
-            Lib::System(name) => println!("cargo:rustc-link-lib={}", name),
-        }
-    }
-    println!("cargo:rustc-link-lib=stdc++");
 }

@@ -2,6 +2,8 @@
 // behind the core's panic boundary and answers with bytes. Every failure,
 // down to an allocation that fails, becomes a panic result: nothing may
 // unwind into the Rust caller.
+#include <cstddef>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -16,9 +18,15 @@ namespace tarvo::bridge {
 namespace {
 
 // A C buffer for the caller, allocated with malloc so that the free function
-// needs nothing but the pointer.
+// needs nothing but the pointer. No object is larger than PTRDIFF_MAX bytes, so
+// a longer length is a computation gone wrong: it is answered like a failed
+// allocation instead of being handed to malloc and memcpy.
 tarvo_bridge_result make_result(std::uint32_t status, const void* data, std::size_t len) {
     tarvo_bridge_result r{status, nullptr, 0};
+    if (len > static_cast<std::size_t>(PTRDIFF_MAX)) {
+        r.status = TARVO_BRIDGE_PANIC;
+        return r;
+    }
     if (auto* buffer = static_cast<std::uint8_t*>(std::malloc(len > 0 ? len : 1))) {
         if (len > 0) std::memcpy(buffer, data, len);
         r.data = buffer;
@@ -77,6 +85,13 @@ extern "C" {
 
 uint32_t tarvo_bridge_version(void) {
     return TARVO_BRIDGE_VERSION;
+}
+
+const char* tarvo_bridge_core_version(void) {
+    // One literal, so the marker that the build script searches the library
+    // for stays in the object file, followed by the version itself.
+    static constexpr char mark[] = "tarvo-codegen core version " TARVO_CODEGEN_VERSION;
+    return mark + (sizeof mark - sizeof TARVO_CODEGEN_VERSION);
 }
 
 size_t tarvo_bridge_entry_count(void) {

@@ -40,6 +40,10 @@ extern "C" {
 /* Bumped whenever the wire format or a signature below changes. */
 #define TARVO_BRIDGE_VERSION 1u
 
+/* The release of the core, equal to the Rust crate's version: a crate links
+ * only the core of its own release. */
+#define TARVO_CODEGEN_VERSION "0.1.0"
+
 /* tarvo_bridge_result.status */
 #define TARVO_BRIDGE_TOKENS 0u /* data holds the output stream */
 #define TARVO_BRIDGE_PANIC 1u  /* data holds the panic message; no tokens */
@@ -55,6 +59,11 @@ typedef struct tarvo_bridge_result {
 
 /* TARVO_BRIDGE_VERSION of the core that was linked. */
 uint32_t tarvo_bridge_version(void);
+
+/* TARVO_CODEGEN_VERSION of the core that was linked. The library also holds
+ * the text "tarvo-codegen core version " TARVO_CODEGEN_VERSION, which the
+ * crate's build script looks for in an installed core before linking it. */
+const char* tarvo_bridge_core_version(void);
 
 /* The macro table: its length, and the name of entry `index` (0-based
  * table position). Returns 0 and leaves the outputs alone when the index is

@@ -44,6 +44,12 @@ TokenStream main_fn() {
 
 TEST(Bridge, TableIsTheCoresInOrder) {
     EXPECT_EQ(tarvo_bridge_version(), TARVO_BRIDGE_VERSION);
+    // The release, and right before it the mark that the crate's build
+    // script looks for in an installed library.
+    const std::string_view release = tarvo_bridge_core_version();
+    EXPECT_EQ(release, TARVO_CODEGEN_VERSION);
+    const std::string_view mark = "tarvo-codegen core version ";
+    EXPECT_EQ(std::string_view(tarvo_bridge_core_version() - mark.size(), mark.size()), mark);
     const std::vector<std::string_view> names = {"route",  "routes", "get",     "post",    "put",
                                                  "delete", "head",   "connect", "options", "trace",
                                                  "patch",  "scope",  "main",    "test"};
