@@ -15,22 +15,22 @@ using route::MethodType;
 // `get` ... `patch`: a route with the macro's own method.
 template <MethodType::Value M>
 TokenStream method_route(const CallContext& cx, TokenStream args, TokenStream item) {
-    return route::with_method(MethodType(M), std::move(args), std::move(item), cx.call_site);
+    return route::with_method(cx, MethodType(M), std::move(args), std::move(item));
 }
 
 // `route`: the methods come from its `method` options.
 TokenStream any_route(const CallContext& cx, TokenStream args, TokenStream item) {
-    return route::with_method(std::nullopt, std::move(args), std::move(item), cx.call_site);
+    return route::with_method(cx, std::nullopt, std::move(args), std::move(item));
 }
 
 // `routes`: its own arguments are never looked at.
 TokenStream stacked_routes(const CallContext& cx, TokenStream /*args*/, TokenStream item) {
-    return route::with_methods(std::move(item), cx.call_site);
+    return route::with_methods(cx, std::move(item));
 }
 
 // `scope`: the module with its routing attributes rewritten.
 TokenStream scoped_module(const CallContext& cx, TokenStream args, TokenStream item) {
-    return scope::with_scope(std::move(args), std::move(item), cx.call_site);
+    return scope::with_scope(cx, std::move(args), std::move(item));
 }
 
 constexpr std::array<MacroEntry, 14> kTable = {{
@@ -61,17 +61,30 @@ const MacroEntry* find_entry(std::string_view name) {
 }
 
 Expansion expand(std::string_view entry, TokenStream args, TokenStream item, Span call_site) {
+    Expansion out;
     const MacroEntry* e = find_entry(entry);
-    if (!e) return Expansion{std::nullopt, "unknown attribute `" + std::string(entry) + "`"};
-    try {
-        return Expansion{e->run(CallContext{call_site}, std::move(args), std::move(item)), {}};
-    } catch (const Panic& p) {
-        return Expansion{std::nullopt, p.message()};
-    } catch (const std::exception& ex) {
-        return Expansion{std::nullopt, std::string("internal error: ") + ex.what()};
-    } catch (...) {
-        return Expansion{std::nullopt, "internal error"};
+    if (!e) {
+        out.panic_message = "unknown attribute `" + std::string(entry) + "`";
+        return out;
     }
+    try {
+        TokenStream tokens = e->run(CallContext{call_site, out.answer}, std::move(args), std::move(item));
+        for (const auto& m : out.answer.errors)
+            tokens.append(syntax::Error::between(m.start, m.end, m.text).to_compile_error());
+        out.tokens = std::move(tokens);
+    } catch (const Panic& p) {
+        out.panic_message = p.message();
+    } catch (const std::exception& ex) {
+        out.panic_message = std::string("internal error: ") + ex.what();
+    } catch (...) {
+        out.panic_message = "internal error";
+    }
+    return out;
+}
+
+void fail(const CallContext& cx, const syntax::Error& error) {
+    cx.answer.errors.insert(cx.answer.errors.end(), error.messages().begin(),
+                            error.messages().end());
 }
 
 TokenStream input_and_compile_error(TokenStream item, const syntax::Error& error) {

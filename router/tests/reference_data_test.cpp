@@ -81,7 +81,10 @@ void check_file(const std::string& name, bool is_prefix) {
     for (const auto& line : lines) {
         ASSERT_EQ(line["prefix"].boolean(), is_prefix);
         const std::string& pattern = line["pattern"].str();
-        const std::string diff = compare(line, testing::build(pattern, is_prefix));
+        // construct must log and panic exactly what the Result form reports.
+        const auto logged = testing::build_logged(pattern, is_prefix);
+        std::string diff = compare(line, testing::build(pattern, is_prefix));
+        diff += compare(line, logged);
         if (diff.empty()) continue;
         if (++failures <= 20) ADD_FAILURE() << "pattern \"" << pattern << "\": " << diff;
     }

@@ -21,12 +21,6 @@ void method_call(TokenStream& out, std::string_view name, TokenStream inner, Spa
         .group(Delimiter::Parenthesis, std::move(inner));
 }
 
-// The resource is named after the handler unless a `name` option says
-// otherwise; either way the literal is a new one built from the value.
-std::string resource_name(const Args& args, const syntax::Ident& handler) {
-    return args.resource_name ? args.resource_name->value() : handler.text;
-}
-
 // #[allow(non_camel_case_types, missing_docs)]
 void allow_attribute(TokenStream& out, Span call_site) {
     TokenStream lints;
@@ -51,6 +45,12 @@ TokenStream register_params(Span call_site) {
 }
 
 }  // namespace
+
+// The resource is named after the handler unless a `name` option says
+// otherwise; either way the literal is a new one built from the value.
+std::string resource_name(const Args& args, const syntax::Ident& handler) {
+    return args.resource_name ? args.resource_name->value() : handler.text;
+}
 
 TokenStream method_guard_tokens(const MethodSet& methods, Span call_site) {
     if (methods.empty()) panic("Args::methods should not be empty");
