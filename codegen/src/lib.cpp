@@ -3,8 +3,8 @@
 #include <array>
 #include <exception>
 
-#include "tarvo/codegen/route/drivers.hpp"
-#include "tarvo/codegen/scope.hpp"
+#include "route/drivers.hpp"
+#include "scope/scope.hpp"
 #include "tarvo/support/panic.hpp"
 
 namespace tarvo::codegen {

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "route_harness.hpp"
-#include "tarvo/codegen/route/route.hpp"
+#include "route/route.hpp"
 #include "tarvo/support/log.hpp"
 #include "tarvo/support/panic.hpp"
 #include "tarvo/syntax/parse.hpp"

@@ -2,7 +2,7 @@
 // map the way a compiler host would see it: the leading attribute is the
 // `scope` invocation (its span is the call site, its parenthesised tokens
 // the arguments) and everything after it is the item.
-#include "tarvo/codegen/scope.hpp"
+#include "scope/scope.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // The route argument grammar and the validation of its options.
-#include "tarvo/codegen/route/args.hpp"
+#include "route/args.hpp"
 
 #include "tarvo/router/resource.hpp"
 #include "tarvo/support/log.hpp"

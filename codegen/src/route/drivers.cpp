@@ -1,10 +1,10 @@
 // with_method and with_methods. The item stream is kept untouched for the
 // error output; parsing works on it without changing it.
-#include "tarvo/codegen/route/drivers.hpp"
+#include "route/drivers.hpp"
 
 #include "call.hpp"
 #include "tarvo/codegen/lib.hpp"
-#include "tarvo/codegen/route/route.hpp"
+#include "route/route.hpp"
 #include "tarvo/syntax/parse.hpp"
 
 namespace tarvo::codegen::route {

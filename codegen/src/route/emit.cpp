@@ -2,7 +2,7 @@
 // handler's name keeps the span of the function's name, and everything
 // copied from the input (doc attributes, the function, the path literal,
 // guard paths and wrappers) keeps its own spans.
-#include "tarvo/codegen/route/route.hpp"
+#include "route/route.hpp"
 #include "tarvo/support/panic.hpp"
 #include "tarvo/syntax/build.hpp"
 #include "tarvo/syntax/to_tokens.hpp"

@@ -1,6 +1,6 @@
 // The method model: the three written forms of each standard method, and the
 // conversion of a `method = "..."` literal into a standard or custom method.
-#include "tarvo/codegen/route/method.hpp"
+#include "route/method.hpp"
 
 #include <functional>
 

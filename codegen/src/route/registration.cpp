@@ -1,6 +1,6 @@
 // What a route tells its host about each resource it registers: the values
 // that the generated registration is made of, as text.
-#include "tarvo/codegen/route/route.hpp"
+#include "route/route.hpp"
 #include "tarvo/syntax/print.hpp"
 #include "tarvo/syntax/to_tokens.hpp"
 

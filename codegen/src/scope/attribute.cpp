@@ -2,9 +2,9 @@
 #include <string>
 #include <variant>
 
-#include "tarvo/codegen/route/args.hpp"
-#include "tarvo/codegen/route/method.hpp"
-#include "tarvo/codegen/scope.hpp"
+#include "route/args.hpp"
+#include "route/method.hpp"
+#include "scope/scope.hpp"
 #include "tarvo/syntax/lit.hpp"
 
 namespace tarvo::codegen::scope {

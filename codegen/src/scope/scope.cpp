@@ -1,6 +1,6 @@
 // with_scope and with_scope_inner: the prefix argument, the module, and the
 // walk over the functions directly inside it.
-#include "tarvo/codegen/scope.hpp"
+#include "scope/scope.hpp"
 
 #include <string>
 #include <vector>

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "tarvo/codegen/lib.hpp"
-#include "tarvo/codegen/route/args.hpp"
+#include "route/args.hpp"
 #include "tarvo/syntax/attr.hpp"
 #include "tarvo/syntax/item.hpp"
 

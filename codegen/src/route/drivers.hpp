@@ -6,7 +6,7 @@
 #include <optional>
 
 #include "tarvo/codegen/lib.hpp"
-#include "tarvo/codegen/route/method.hpp"
+#include "route/method.hpp"
 
 namespace tarvo::codegen::route {
 

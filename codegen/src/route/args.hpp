@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "tarvo/codegen/lib.hpp"
-#include "tarvo/codegen/route/method.hpp"
+#include "route/method.hpp"
 #include "tarvo/syntax/attr.hpp"
 #include "tarvo/syntax/grammar.hpp"
 #include "tarvo/syntax/lit.hpp"
