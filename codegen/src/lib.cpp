@@ -33,18 +33,24 @@ TokenStream scoped_module(const CallContext& cx, TokenStream args, TokenStream i
     return scope::with_scope(cx, std::move(args), std::move(item));
 }
 
+// A method attribute's entry, under the method's own name.
+template <MethodType::Value M>
+constexpr MacroEntry method_entry() {
+    return {kMethodAttributeNames[M], method_route<M>};
+}
+
 constexpr std::array<MacroEntry, 14> kTable = {{
     {"route", any_route},
     {"routes", stacked_routes},
-    {"get", method_route<MethodType::Get>},
-    {"post", method_route<MethodType::Post>},
-    {"put", method_route<MethodType::Put>},
-    {"delete", method_route<MethodType::Delete>},
-    {"head", method_route<MethodType::Head>},
-    {"connect", method_route<MethodType::Connect>},
-    {"options", method_route<MethodType::Options>},
-    {"trace", method_route<MethodType::Trace>},
-    {"patch", method_route<MethodType::Patch>},
+    method_entry<MethodType::Get>(),
+    method_entry<MethodType::Post>(),
+    method_entry<MethodType::Put>(),
+    method_entry<MethodType::Delete>(),
+    method_entry<MethodType::Head>(),
+    method_entry<MethodType::Connect>(),
+    method_entry<MethodType::Options>(),
+    method_entry<MethodType::Trace>(),
+    method_entry<MethodType::Patch>(),
     {"scope", scoped_module},
     {"main", runtime_main},
     {"test", runtime_test},
