@@ -1,6 +1,8 @@
 // What the entries record in the answer of their call.
 #pragma once
 
+#include <vector>
+
 #include "tarvo/codegen/lib.hpp"
 
 namespace tarvo::codegen {
@@ -9,9 +11,8 @@ namespace tarvo::codegen {
 // the item exactly as received.
 void fail(const CallContext& cx, const syntax::Error& error);
 
-// Records the routing package's warnings for the path literal at `span`.
-template <typename Warnings>
-void record_warnings(const CallContext& cx, const Warnings& warnings) {
+// Records what the routing package warned about a route path.
+inline void record_warnings(const CallContext& cx, const std::vector<Warning>& warnings) {
     cx.answer.warnings.insert(cx.answer.warnings.end(), warnings.begin(), warnings.end());
 }
 

@@ -58,7 +58,9 @@ constexpr std::array<MacroEntry, 14> kTable = {{
 
 }  // namespace
 
-std::span<const MacroEntry> macro_table() { return kTable; }
+std::span<const MacroEntry> macro_table() {
+    return kTable;
+}
 
 const MacroEntry* find_entry(std::string_view name) {
     for (const auto& e : kTable)
@@ -74,7 +76,8 @@ Expansion expand(std::string_view entry, TokenStream args, TokenStream item, Spa
         return out;
     }
     try {
-        TokenStream tokens = e->run(CallContext{call_site, out.answer}, std::move(args), std::move(item));
+        TokenStream tokens =
+            e->run(CallContext{call_site, out.answer}, std::move(args), std::move(item));
         for (const auto& m : out.answer.errors)
             tokens.append(syntax::Error::between(m.start, m.end, m.text).to_compile_error());
         out.tokens = std::move(tokens);

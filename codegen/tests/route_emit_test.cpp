@@ -2,8 +2,8 @@
 // nine method entries, printing the arguments back, and the internal checks.
 #include <gtest/gtest.h>
 
-#include "route_harness.hpp"
 #include "route/route.hpp"
+#include "route_harness.hpp"
 #include "tarvo/support/log.hpp"
 #include "tarvo/support/panic.hpp"
 #include "tarvo/syntax/parse.hpp"
@@ -45,8 +45,9 @@ TEST(RouteEntries, RouteAndMethodMacroGiveTheSameTokens) {
 // each argument set, and the routing package's warnings, which also still
 // reach the logging facade.
 TEST(RouteAnswer, HoldsRegistrationsAndWarnings) {
-    Call call = lexed("#[route(\"/files/*\", method = \"PUT\", method = \"COPY\", guard = \"g::h\")]\n"
-                      "async fn h() -> R { R }\n");
+    Call call = lexed(
+        "#[route(\"/files/*\", method = \"PUT\", method = \"COPY\", guard = \"g::h\")]\n"
+        "async fn h() -> R { R }\n");
     std::vector<std::string> logged;
     Expansion out;
     {
@@ -75,8 +76,9 @@ TEST(RouteAnswer, HoldsRegistrationsAndWarnings) {
 TEST(RouteAnswer, ErrorsAndPanics) {
     Call bad = lexed("#[get(\"/a\", method = \"GET\")]\nasync fn h() -> R { R }\n");
     Expansion failed = expand(bad.entry, bad.args, bad.item, bad.call_site);
-    EXPECT_EQ(describe_errors(bad, failed),
-              "HTTP method forbidden here; to handle multiple methods, use `route` instead @ 1:13-1:27");
+    EXPECT_EQ(
+        describe_errors(bad, failed),
+        "HTTP method forbidden here; to handle multiple methods, use `route` instead @ 1:13-1:27");
     EXPECT_TRUE(failed.answer.registrations.empty());
 
     Call refused = lexed("#[routes]\n#[get(\"/x*\")]\n#[get(\"/{\")]\nasync fn h() -> R { R }\n");

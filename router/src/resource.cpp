@@ -37,14 +37,16 @@ using ParsedPattern = std::pair<PatternType, std::vector<PatternSegment>>;
 Result<PatternType::Dynamic, std::string> compile(std::string_view pattern,
                                                   const std::string& expression) {
     auto compiled = regex::Regex::compile(expression);
-    if (!compiled) return err("Wrong path pattern: \"" + std::string(pattern) + "\" " + compiled.error());
+    if (!compiled)
+        return err("Wrong path pattern: \"" + std::string(pattern) + "\" " + compiled.error());
     auto names = compiled->capture_names();
     return PatternType::Dynamic{std::move(compiled).value(), std::move(names)};
 }
 
 Result<ParsedParam, std::string> read_param(std::string_view text) {
     const auto length = segment_length(text);
-    if (!length) return err("pattern \"" + std::string(text) + "\" contains malformed dynamic segment");
+    if (!length)
+        return err("pattern \"" + std::string(text) + "\" contains malformed dynamic segment");
     const std::string_view param = text.substr(1, *length - 2);
     const std::string_view after = text.substr(*length);
     const bool tail = after == "*";

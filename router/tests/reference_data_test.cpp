@@ -25,8 +25,9 @@ std::vector<PatternSegment> expected_segments(const Json& line) {
     std::vector<PatternSegment> segments;
     for (const auto& s : line["segments"].items) {
         const auto& pair = s.items;
-        segments.push_back(pair.at(0).string == "literal" ? PatternSegment::literal(pair.at(1).string)
-                                                         : PatternSegment::param(pair.at(1).string));
+        segments.push_back(pair.at(0).string == "literal"
+                               ? PatternSegment::literal(pair.at(1).string)
+                               : PatternSegment::param(pair.at(1).string));
     }
     return segments;
 }

@@ -3,8 +3,8 @@
 #include "route/drivers.hpp"
 
 #include "call.hpp"
-#include "tarvo/codegen/lib.hpp"
 #include "route/route.hpp"
+#include "tarvo/codegen/lib.hpp"
 #include "tarvo/syntax/parse.hpp"
 
 namespace tarvo::codegen::route {

@@ -11,8 +11,8 @@
 #include "json_text.hpp"
 #include "operands.hpp"
 #include "output.hpp"
-#include "terminal_text.hpp"
 #include "tarvo/router/resource.hpp"
+#include "terminal_text.hpp"
 
 namespace tarvo::cli {
 namespace {
@@ -63,7 +63,9 @@ Built build(const std::string& pattern, bool prefix) {
 }
 
 // The warning's number in both outputs.
-int number_of(router::ResourceWarning warning) { return static_cast<int>(warning); }
+int number_of(router::ResourceWarning warning) {
+    return static_cast<int>(warning);
+}
 
 const router::PatternType::Dynamic* dynamic_of(const router::ResourceDef& def) {
     return std::get_if<router::PatternType::Dynamic>(&def.pattern_type.value);
@@ -103,7 +105,8 @@ std::string readable(const std::string& pattern, bool prefix, const Built& built
         out += (literal ? " literal " : " param ") + json_string(segment.text);
     }
     out += built.def->segments.empty() ? " (none)\n" : "\n";
-    out += "  regex     " + (dynamic ? terminal_safe(dynamic->regex.as_str()) : "(none, static text)") + "\n";
+    out += "  regex     " +
+           (dynamic ? terminal_safe(dynamic->regex.as_str()) : "(none, static text)") + "\n";
     out += "  names    ";
     if (!dynamic || dynamic->names.empty()) out += " (none)";
     if (dynamic) {

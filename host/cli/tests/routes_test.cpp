@@ -28,9 +28,11 @@ async fn r#type() -> HttpResponse { todo!() }
 codegen::Expansion expand_at(const syntax::TokenStream& file, std::size_t pound, std::size_t end) {
     const std::string entry = file[pound + 1].group()->stream[0].ident()->text;
     syntax::TokenStream args;
-    if (file[pound + 1].group()->stream.size() > 1) args = file[pound + 1].group()->stream[1].group()->stream;
+    if (file[pound + 1].group()->stream.size() > 1)
+        args = file[pound + 1].group()->stream[1].group()->stream;
     syntax::TokenStream item;
-    for (std::size_t i = pound + 2; i < end; ++i) item.push(file[i]);
+    for (std::size_t i = pound + 2; i < end; ++i)
+        item.push(file[i]);
     return codegen::expand(entry, args, item, file[pound].span());
 }
 
@@ -80,17 +82,20 @@ TEST(RouteTable, PatternShape) {
         {"/static", "/static"},
         {"/{unclosed", "/{"},
     };
-    for (const auto& [in, out] : cases) EXPECT_EQ(pattern_shape(in), out) << in;
+    for (const auto& [in, out] : cases)
+        EXPECT_EQ(pattern_shape(in), out) << in;
 }
 
 class Table : public ::testing::Test {
-protected:
+  protected:
     Route route(std::vector<std::string> methods, std::string path, std::string handler,
                 const std::string& at, std::vector<std::string> guards = {}) {
-        Registration r{std::move(methods), std::move(path), handler, handler, std::move(guards), {}};
+        Registration r{
+            std::move(methods), std::move(path), handler, handler, std::move(guards), {}};
         return Route{std::move(r), "", src.place_of(at)};
     }
-    TestSource src{"#[get(\"/a\")]\n#[route(\"/a\")]\n#[post(\"/b\")]\n#[get(\"/{x}\")]\n#[head(\"/b\")]\n"};
+    TestSource src{
+        "#[get(\"/a\")]\n#[route(\"/a\")]\n#[post(\"/b\")]\n#[get(\"/{x}\")]\n#[head(\"/b\")]\n"};
 };
 
 TEST_F(Table, AlignedColumns) {
@@ -98,12 +103,14 @@ TEST_F(Table, AlignedColumns) {
                               route({"GET", "HEAD"}, "/longer/path", "b", "#[route", {"is_json"})};
     routes[1].module = "api";
     routes[1].registration.wrappers = {"Logger::default()"};
-    EXPECT_EQ(format_route_table(src.map, routes),
-              "METHOD    PATH          NAME  HANDLER  GUARDS   WRAPPERS           SOURCE\n"
-              "GET       /a            a     a        -        -                  src/main.rs:1:1\n"
-              "GET,HEAD  /longer/path  b     api::b   is_json  Logger::default()  src/main.rs:2:1\n");
+    EXPECT_EQ(
+        format_route_table(src.map, routes),
+        "METHOD    PATH          NAME  HANDLER  GUARDS   WRAPPERS           SOURCE\n"
+        "GET       /a            a     a        -        -                  src/main.rs:1:1\n"
+        "GET,HEAD  /longer/path  b     api::b   is_json  Logger::default()  src/main.rs:2:1\n");
     EXPECT_EQ(route_json(src.map, routes[1]),
-              "{\"methods\":[\"GET\",\"HEAD\"],\"path\":\"/longer/path\",\"name\":\"b\",\"handler\":\"b\","
+              "{\"methods\":[\"GET\",\"HEAD\"],\"path\":\"/longer/"
+              "path\",\"name\":\"b\",\"handler\":\"b\","
               "\"module\":\"api\",\"guards\":[\"is_json\"],\"wrappers\":[\"Logger::default()\"],"
               "\"file\":\"src/main.rs\",\"line\":2,\"column\":1}");
 }
@@ -111,11 +118,11 @@ TEST_F(Table, AlignedColumns) {
 TEST_F(Table, ConflictsNameBothPositions) {
     std::vector<Route> routes{
         route({"GET"}, "/a", "a", "#[get(\"/a\")]"),
-        route({"GET", "POST"}, "/a", "b", "#[route"),          // GET twice
+        route({"GET", "POST"}, "/a", "b", "#[route"),  // GET twice
         route({"POST"}, "/b", "c", "#[post"),
-        route({"GET"}, "/{x}", "d", "#[get(\"/{x}\")]"),       // another shape
-        route({"HEAD"}, "/b", "e", "#[head", {"g"}),           // another method
-        route({"POST"}, "/b", "f", "#[post", {"g"}),           // same method, other guards
+        route({"GET"}, "/{x}", "d", "#[get(\"/{x}\")]"),  // another shape
+        route({"HEAD"}, "/b", "e", "#[head", {"g"}),      // another method
+        route({"POST"}, "/b", "f", "#[post", {"g"}),      // same method, other guards
     };
     const auto warnings = route_conflicts(routes);
     ASSERT_EQ(warnings.size(), 1u);

@@ -43,8 +43,8 @@ bool is_library_crate(std::string_view name);
 struct Registration {
     // "GET" ... "PATCH" and custom methods as written, in the guard's order.
     std::vector<std::string> methods;
-    std::string path;           // the path literal's value
-    std::string resource_name;  // the `name` option, or the handler's name
+    std::string path;                   // the path literal's value
+    std::string resource_name;          // the `name` option, or the handler's name
     std::vector<std::string> guards;    // the `guard` paths, compact source, in order
     std::vector<std::string> wrappers;  // the `wrap` expressions, compact source, in order
     std::string handler;                // the handler's name as written (`r#` kept)

@@ -6,7 +6,8 @@ std::vector<Diagnostic> compile_errors(const syntax::SourceMap& map, const codeg
                                        syntax::Span call_site) {
     std::vector<Diagnostic> out;
     for (const auto& m : answer.errors)
-        out.push_back(Diagnostic{Level::Error, m.text, place_of(map, m.start, m.end, call_site), {}});
+        out.push_back(
+            Diagnostic{Level::Error, m.text, place_of(map, m.start, m.end, call_site), {}});
     return out;
 }
 

@@ -17,10 +17,11 @@ void sort_methods(std::vector<std::string>& methods) {
         auto it = std::find(standard.begin(), standard.end(), m);
         return static_cast<std::size_t>(it - standard.begin());
     };
-    std::stable_sort(methods.begin(), methods.end(), [&](const std::string& a, const std::string& b) {
-        const auto ra = rank(a), rb = rank(b);
-        return ra != rb ? ra < rb : (ra == standard.size() && a < b);
-    });
+    std::stable_sort(methods.begin(), methods.end(),
+                     [&](const std::string& a, const std::string& b) {
+                         const auto ra = rank(a), rb = rank(b);
+                         return ra != rb ? ra < rb : (ra == standard.size() && a < b);
+                     });
 }
 
 }  // namespace tarvo::cli

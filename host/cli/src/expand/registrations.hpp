@@ -14,8 +14,8 @@ struct Registration {
     std::string path;                  // the full path, after any scope
     std::string name;                  // the resource name
     std::string handler;
-    std::vector<std::string> guards;   // the paths given to fn_guard, in order
-    std::vector<std::string> wrappers; // the middleware expressions, in order
+    std::vector<std::string> guards;    // the paths given to fn_guard, in order
+    std::vector<std::string> wrappers;  // the middleware expressions, in order
 };
 
 // The record of one registration of an answer, its methods sorted.

@@ -19,9 +19,9 @@
 #include <vector>
 
 #include "tarvo/regex/regex.hpp"
-#include "tarvo/support/result.hpp"
 #include "tarvo/router/pattern.hpp"
 #include "tarvo/router/regex_set.hpp"
+#include "tarvo/support/result.hpp"
 
 namespace tarvo::router {
 
