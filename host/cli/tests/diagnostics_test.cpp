@@ -1,7 +1,7 @@
 // Diagnostics as the compiler prints them, in text and JSON, at exact places.
 #include <gtest/gtest.h>
 
-#include "expand/compile_errors.hpp"
+#include "expand/error_diagnostics.hpp"
 #include "expand/render.hpp"
 #include "test_source.hpp"
 
@@ -232,7 +232,7 @@ TEST(CompileErrors, TakenFromTheAnswer) {
     error.combine(syntax::Error::at(syntax::Span{}, "made by the library"));
     codegen::Answer answer;
     answer.errors = error.messages();
-    const auto found = compile_errors(src.map, answer, call_site);
+    const auto found = error_diagnostics(src.map, answer, call_site);
     ASSERT_EQ(found.size(), 2u);
     EXPECT_EQ(found[0].message, "over the item");
     EXPECT_EQ(found[0].place->begin, 3u);

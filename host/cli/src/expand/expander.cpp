@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "expand/compile_errors.hpp"
+#include "expand/error_diagnostics.hpp"
 #include "expand/module_tree.hpp"
 #include "expand/outline.hpp"
 #include "tarvo/codegen/lib.hpp"
@@ -129,7 +129,7 @@ private:
             return {};
         }
         TokenStream& produced = *result.tokens;
-        for (auto& d : compile_errors(map_, result.answer, call_site)) out_.diagnostics.push_back(std::move(d));
+        for (auto& d : error_diagnostics(map_, result.answer, call_site)) out_.diagnostics.push_back(std::move(d));
         for (const auto& r : result.answer.registrations)
             out_.routes.push_back(Route{registration_record(r), modules_.path(module),
                                         place_of(map_, r.start, r.end, call_site)});

@@ -1,9 +1,9 @@
-#include "expand/compile_errors.hpp"
+#include "expand/error_diagnostics.hpp"
 
 namespace tarvo::cli {
 
-std::vector<Diagnostic> compile_errors(const syntax::SourceMap& map, const codegen::Answer& answer,
-                                       syntax::Span call_site) {
+std::vector<Diagnostic> error_diagnostics(const syntax::SourceMap& map,
+                                          const codegen::Answer& answer, syntax::Span call_site) {
     std::vector<Diagnostic> out;
     for (const auto& m : answer.errors)
         out.push_back(

@@ -11,7 +11,7 @@
 
 namespace tarvo::cli {
 
-std::vector<Diagnostic> compile_errors(const syntax::SourceMap& map, const codegen::Answer& answer,
-                                       syntax::Span call_site);
+std::vector<Diagnostic> error_diagnostics(const syntax::SourceMap& map,
+                                          const codegen::Answer& answer, syntax::Span call_site);
 
 }  // namespace tarvo::cli
