@@ -64,9 +64,6 @@ foreach(lib IN LISTS _tarvo_installed)
   string(APPEND TARVO_PC_LIBS " -l${lib}")
 endforeach()
 set(TARVO_PC_CFLAGS "")
-if(TARGET tarvo_router)
-  set(TARVO_PC_CFLAGS " -DTARVO_HAVE_ROUTER=1")
-endif()
 # The C++ runtime that the static libraries need; a C or Rust program that
 # links them asks for it with --static.
 if(CMAKE_CXX_FLAGS MATCHES "-stdlib=libc\\+\\+" OR APPLE)

@@ -66,7 +66,12 @@ function(tarvo_layer name)
   tarvo_strict(${name})
 endfunction()
 
-set(_tarvo_test_support ${CMAKE_CURRENT_LIST_DIR}/../tests/support)
+# What every test binary may use beside GoogleTest: readable parameter
+# names, the JSON-lines reader of the recorded data.
+if(NOT TARGET tarvo_test_support)
+  add_library(tarvo_test_support INTERFACE)
+  target_include_directories(tarvo_test_support INTERFACE ${CMAKE_CURRENT_LIST_DIR}/../tests/support)
+endif()
 
 # tarvo_tests(NAME SOURCES... DEPS ...): one GoogleTest binary, registered with CTest.
 function(tarvo_tests name)
@@ -75,9 +80,8 @@ function(tarvo_tests name)
   endif()
   cmake_parse_arguments(T "" "" "SOURCES;DEPS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
-  target_link_libraries(${name} PRIVATE ${T_DEPS} GTest::gtest GTest::gtest_main)
+  target_link_libraries(${name} PRIVATE ${T_DEPS} tarvo_test_support GTest::gtest GTest::gtest_main)
   target_compile_definitions(${name} PRIVATE TARVO_TEST_DATA="${CMAKE_CURRENT_SOURCE_DIR}/data")
-  target_include_directories(${name} PRIVATE ${_tarvo_test_support})
   tarvo_strict(${name})
   # GoogleTest's assertion macros are if-else statements: `if (x) EXPECT_EQ(...)` is idiomatic.
   if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")

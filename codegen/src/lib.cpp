@@ -3,8 +3,8 @@
 #include <array>
 #include <exception>
 
-#include "tarvo/codegen/route/drivers.hpp"
-#include "tarvo/codegen/scope.hpp"
+#include "route/drivers.hpp"
+#include "scope/scope.hpp"
 #include "tarvo/support/panic.hpp"
 
 namespace tarvo::codegen {
@@ -15,36 +15,42 @@ using route::MethodType;
 // `get` ... `patch`: a route with the macro's own method.
 template <MethodType::Value M>
 TokenStream method_route(const CallContext& cx, TokenStream args, TokenStream item) {
-    return route::with_method(MethodType(M), std::move(args), std::move(item), cx.call_site);
+    return route::with_method(cx, MethodType(M), std::move(args), std::move(item));
 }
 
 // `route`: the methods come from its `method` options.
 TokenStream any_route(const CallContext& cx, TokenStream args, TokenStream item) {
-    return route::with_method(std::nullopt, std::move(args), std::move(item), cx.call_site);
+    return route::with_method(cx, std::nullopt, std::move(args), std::move(item));
 }
 
 // `routes`: its own arguments are never looked at.
 TokenStream stacked_routes(const CallContext& cx, TokenStream /*args*/, TokenStream item) {
-    return route::with_methods(std::move(item), cx.call_site);
+    return route::with_methods(cx, std::move(item));
 }
 
 // `scope`: the module with its routing attributes rewritten.
 TokenStream scoped_module(const CallContext& cx, TokenStream args, TokenStream item) {
-    return scope::with_scope(std::move(args), std::move(item), cx.call_site);
+    return scope::with_scope(cx, std::move(args), std::move(item));
+}
+
+// A method attribute's entry, under the method's own name.
+template <MethodType::Value M>
+constexpr MacroEntry method_entry() {
+    return {kMethodAttributeNames[M], method_route<M>};
 }
 
 constexpr std::array<MacroEntry, 14> kTable = {{
     {"route", any_route},
     {"routes", stacked_routes},
-    {"get", method_route<MethodType::Get>},
-    {"post", method_route<MethodType::Post>},
-    {"put", method_route<MethodType::Put>},
-    {"delete", method_route<MethodType::Delete>},
-    {"head", method_route<MethodType::Head>},
-    {"connect", method_route<MethodType::Connect>},
-    {"options", method_route<MethodType::Options>},
-    {"trace", method_route<MethodType::Trace>},
-    {"patch", method_route<MethodType::Patch>},
+    method_entry<MethodType::Get>(),
+    method_entry<MethodType::Post>(),
+    method_entry<MethodType::Put>(),
+    method_entry<MethodType::Delete>(),
+    method_entry<MethodType::Head>(),
+    method_entry<MethodType::Connect>(),
+    method_entry<MethodType::Options>(),
+    method_entry<MethodType::Trace>(),
+    method_entry<MethodType::Patch>(),
     {"scope", scoped_module},
     {"main", runtime_main},
     {"test", runtime_test},
@@ -52,7 +58,9 @@ constexpr std::array<MacroEntry, 14> kTable = {{
 
 }  // namespace
 
-std::span<const MacroEntry> macro_table() { return kTable; }
+std::span<const MacroEntry> macro_table() {
+    return kTable;
+}
 
 const MacroEntry* find_entry(std::string_view name) {
     for (const auto& e : kTable)
@@ -61,17 +69,31 @@ const MacroEntry* find_entry(std::string_view name) {
 }
 
 Expansion expand(std::string_view entry, TokenStream args, TokenStream item, Span call_site) {
+    Expansion out;
     const MacroEntry* e = find_entry(entry);
-    if (!e) return Expansion{std::nullopt, "unknown attribute `" + std::string(entry) + "`"};
-    try {
-        return Expansion{e->run(CallContext{call_site}, std::move(args), std::move(item)), {}};
-    } catch (const Panic& p) {
-        return Expansion{std::nullopt, p.message()};
-    } catch (const std::exception& ex) {
-        return Expansion{std::nullopt, std::string("internal error: ") + ex.what()};
-    } catch (...) {
-        return Expansion{std::nullopt, "internal error"};
+    if (!e) {
+        out.panic_message = "unknown attribute `" + std::string(entry) + "`";
+        return out;
     }
+    try {
+        TokenStream tokens =
+            e->run(CallContext{call_site, out.answer}, std::move(args), std::move(item));
+        for (const auto& m : out.answer.errors)
+            tokens.append(syntax::Error::between(m.start, m.end, m.text).to_compile_error());
+        out.tokens = std::move(tokens);
+    } catch (const Panic& p) {
+        out.panic_message = p.message();
+    } catch (const std::exception& ex) {
+        out.panic_message = std::string("internal error: ") + ex.what();
+    } catch (...) {
+        out.panic_message = "internal error";
+    }
+    return out;
+}
+
+void fail(const CallContext& cx, const syntax::Error& error) {
+    cx.answer.errors.insert(cx.answer.errors.end(), error.messages().begin(),
+                            error.messages().end());
 }
 
 TokenStream input_and_compile_error(TokenStream item, const syntax::Error& error) {

@@ -25,11 +25,15 @@ std::string times(const std::string& s, std::size_t n) {
     return out;
 }
 
-// Expands `#[get("/x")]` on the item; the output text, or the panic.
-std::string expand_get(const TokenStream& item) {
+// Expands `#[get("/x")]` on the item.
+Expansion expand_get(const TokenStream& item) {
     TokenStream args;
     syntax::TokenBuilder(args, Span{1}).literal("\"/x\"");
-    Expansion out = expand("get", args, item, Span{1});
+    return expand("get", args, item, Span{1});
+}
+
+// The output text, or the panic.
+std::string text_of(const Expansion& out) {
     return out.ok() ? syntax::to_compact_source(*out.tokens) : "panic: " + out.panic_message;
 }
 
@@ -66,8 +70,9 @@ TEST(RouteDepth, HandlersAsDeepAsTheLexerAllowsExpand) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.construct);
-        std::string out = expand_get(lexed("async fn h() -> String { " + c.body + " }"));
-        EXPECT_EQ(out.find("compile_error"), std::string::npos) << out.substr(0, 300);
+        const Expansion expanded = expand_get(lexed("async fn h() -> String { " + c.body + " }"));
+        const std::string out = text_of(expanded);
+        EXPECT_TRUE(expanded.answer.errors.empty()) << out.substr(0, 300);
         EXPECT_NE(out.find("struct h"), std::string::npos) << out.substr(0, 300);
     }
 }
@@ -86,9 +91,10 @@ TEST(RouteDepth, DeeperThanTheLimitIsRefusedWithItsMessage) {
         .ident("h")
         .group(syntax::Delimiter::Parenthesis, {})
         .group(syntax::Delimiter::Brace, std::move(body));
-    std::string out = expand_get(item);
-    EXPECT_NE(out.find("compile_error"), std::string::npos) << out.substr(0, 200);
-    EXPECT_NE(out.find(std::string(syntax::kDepthMessage)), std::string::npos);
+    const Expansion expanded = expand_get(item);
+    ASSERT_TRUE(expanded.ok()) << expanded.panic_message;
+    ASSERT_FALSE(expanded.answer.errors.empty()) << text_of(expanded).substr(0, 200);
+    EXPECT_EQ(expanded.answer.errors[0].text, syntax::kDepthMessage);
 }
 
 }  // namespace

@@ -2,8 +2,9 @@
 // nine method entries, printing the arguments back, and the internal checks.
 #include <gtest/gtest.h>
 
+#include "route/route.hpp"
 #include "route_harness.hpp"
-#include "tarvo/codegen/route/route.hpp"
+#include "tarvo/support/log.hpp"
 #include "tarvo/support/panic.hpp"
 #include "tarvo/syntax/parse.hpp"
 
@@ -38,6 +39,54 @@ TEST(RouteEntries, RouteAndMethodMacroGiveTheSameTokens) {
     auto b = expand(route.entry, route.args, route.item, route.call_site);
     ASSERT_TRUE(a.ok() && b.ok());
     EXPECT_EQ(syntax::to_compact_source(*a.tokens), syntax::to_compact_source(*b.tokens));
+}
+
+// The answer carries what the tokens were built from: the registration of
+// each argument set, and the routing package's warnings, which also still
+// reach the logging facade.
+TEST(RouteAnswer, HoldsRegistrationsAndWarnings) {
+    Call call = lexed(
+        "#[route(\"/files/*\", method = \"PUT\", method = \"COPY\", guard = \"g::h\")]\n"
+        "async fn h() -> R { R }\n");
+    std::vector<std::string> logged;
+    Expansion out;
+    {
+        log::ScopedSink sink([&](const log::Record& r) { logged.emplace_back(r.message); });
+        out = expand(call.entry, call.args, call.item, call.call_site);
+    }
+    ASSERT_TRUE(out.ok()) << out.panic_message;
+    EXPECT_TRUE(out.answer.errors.empty());
+    ASSERT_EQ(out.answer.registrations.size(), 1u);
+    const Registration& r = out.answer.registrations[0];
+    EXPECT_EQ(r.methods, (std::vector<std::string>{"PUT", "COPY"}));
+    EXPECT_EQ(r.path, "/files/*");
+    EXPECT_EQ(r.resource_name, "h");
+    EXPECT_EQ(r.guards, std::vector<std::string>{"g::h"});
+    EXPECT_EQ(r.handler, "h");
+    EXPECT_EQ(r.start, call.call_site);
+    ASSERT_EQ(out.answer.warnings.size(), 1u);
+    EXPECT_EQ(out.answer.warnings[0].target, "tarvo_router::resource");
+    EXPECT_EQ(std::vector<std::string>{std::string(out.answer.warnings[0].message)}, logged);
+    EXPECT_EQ(place(call.map, out.answer.warnings[0].span, out.answer.warnings[0].span),
+              "1:9-1:19");
+}
+
+// A failing call answers with its errors and no registration; a panic
+// keeps what was recorded before it.
+TEST(RouteAnswer, ErrorsAndPanics) {
+    Call bad = lexed("#[get(\"/a\", method = \"GET\")]\nasync fn h() -> R { R }\n");
+    Expansion failed = expand(bad.entry, bad.args, bad.item, bad.call_site);
+    EXPECT_EQ(
+        describe_errors(bad, failed),
+        "HTTP method forbidden here; to handle multiple methods, use `route` instead @ 1:13-1:27");
+    EXPECT_TRUE(failed.answer.registrations.empty());
+
+    Call refused = lexed("#[routes]\n#[get(\"/x*\")]\n#[get(\"/{\")]\nasync fn h() -> R { R }\n");
+    Expansion panicked = expand(refused.entry, refused.args, refused.item, refused.call_site);
+    EXPECT_FALSE(panicked.ok());
+    EXPECT_EQ(panicked.panic_message, "pattern \"{\" contains malformed dynamic segment");
+    EXPECT_EQ(panicked.answer.warnings.size(), 1u);
+    EXPECT_TRUE(panicked.answer.registrations.empty());
 }
 
 // The scope rewriting parses route arguments and prints them back.

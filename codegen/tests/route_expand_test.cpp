@@ -23,9 +23,10 @@ void run_case(const Case& c) {
     ASSERT_TRUE(out.ok()) << out.panic_message;
     const TokenStream& tokens = *out.tokens;
     if (const auto* expected = c.section("errors")) {
-        EXPECT_EQ(describe_errors(call, tokens), *expected);
+        EXPECT_EQ(describe_errors(call, out), *expected);
         return;
     }
+    EXPECT_TRUE(out.answer.errors.empty());
     if (const auto* expected = c.section("output")) {
         EXPECT_EQ(syntax::to_compact_source(tokens), normalized(*expected))
             << "printed:\n"

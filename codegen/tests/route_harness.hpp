@@ -130,24 +130,19 @@ inline std::string place(const SourceMap& map, Span start, Span end) {
            std::to_string(e->line) + ":" + std::to_string(e->column);
 }
 
-// The compile-error invocations after the item, one "message @ l:c-l:c" line
-// each; a failure when the output does not start with the item unchanged or
-// holds anything else.
-inline std::string describe_errors(const Call& call, const TokenStream& out) {
-    if (out.size() < call.item.size()) return "<output shorter than the item>";
-    for (std::size_t i = 0; i < call.item.size(); ++i)
-        if (!(out[i] == call.item[i])) return "<item not returned unchanged>";
+// The errors of the answer, one "message @ l:c-l:c" line each; a failure
+// when the output is not the item unchanged followed by one compile-error
+// invocation per error.
+inline std::string describe_errors(const Call& call, const Expansion& out) {
+    if (!out.ok()) return "<panic: " + out.panic_message + ">";
+    TokenStream expected = call.item;
+    for (const auto& m : out.answer.errors)
+        expected.append(syntax::Error::between(m.start, m.end, m.text).to_compile_error());
+    if (!(*out.tokens == expected)) return "<output is not the item and the answer's errors>";
     std::string text;
-    for (std::size_t i = call.item.size(); i < out.size(); i += 8) {
-        if (i + 8 > out.size() || !out[i + 2].is_ident("core") ||
-            !out[i + 5].is_ident("compile_error") || !out[i + 7].is_group(syntax::Delimiter::Brace))
-            return text + "<not a compile-error invocation>";
-        const auto& body = out[i + 7].group()->stream;
-        if (body.size() != 1 || !body[0].literal()) return text + "<no message literal>";
-        auto message = syntax::string_value(body[0].literal()->text);
+    for (const auto& m : out.answer.errors) {
         if (!text.empty()) text += '\n';
-        text += message.value_or("<bad literal>") + " @ " +
-                place(call.map, out[i].span(), out[i + 7].span());
+        text += m.text + " @ " + place(call.map, m.start, m.end);
     }
     return text;
 }

@@ -3,7 +3,7 @@
 
 #include <functional>
 
-#include "tarvo/codegen/route/method.hpp"
+#include "route/method.hpp"
 #include "tarvo/support/panic.hpp"
 #include "tarvo/syntax/lexer.hpp"
 #include "tarvo/syntax/path.hpp"

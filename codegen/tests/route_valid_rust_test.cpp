@@ -7,7 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "route_harness.hpp"
-#include "tarvo/codegen/route/method.hpp"
+#include "route/method.hpp"
 #include "tarvo/syntax/file.hpp"
 #include "tarvo/syntax/grammar.hpp"
 #include "tarvo/syntax/parse.hpp"

@@ -2,7 +2,7 @@
 // map the way a compiler host would see it: the leading attribute is the
 // `scope` invocation (its span is the call site, its parenthesised tokens
 // the arguments) and everything after it is the item.
-#include "tarvo/codegen/scope.hpp"
+#include "scope/scope.hpp"
 
 #include <gtest/gtest.h>
 
@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "route_harness.hpp"
 #include "tarvo/codegen/lib.hpp"
 #include "tarvo/syntax/attr.hpp"
 #include "tarvo/syntax/item.hpp"
@@ -27,34 +28,17 @@ using syntax::Delimiter;
 using syntax::SourceMap;
 using syntax::TokenTree;
 
-struct Call {
-    SourceMap map;
-    TokenStream args;
-    TokenStream item;
-    Span call_site;
+using test::leaf_text;
+using test::normalized;
+
+// A case that starts with its #[scope(...)] attribute, cut into a call.
+struct Call : test::Call {
     bool ok = false;
 };
 
-// Lexes `source` and cuts the leading attribute off as the macro call.
 Call make_call(std::string_view source) {
     Call call;
-    auto file = call.map.add_file("case.rs", std::string(source));
-    auto lexed = syntax::lex_file(call.map, file);
-    if (!lexed) {
-        ADD_FAILURE() << "lex error: " << lexed.error().message;
-        return call;
-    }
-    const TokenStream& t = lexed.value();
-    if (t.size() < 2 || !t[0].is_punct('#') || !t[1].is_group(Delimiter::Bracket)) {
-        ADD_FAILURE() << "a case starts with its #[scope(...)] attribute";
-        return call;
-    }
-    const TokenStream& attr = t[1].group()->stream;
-    if (attr.size() > 1) call.args = attr[1].group()->stream;
-    for (std::size_t i = 2; i < t.size(); ++i)
-        call.item.push(t[i]);
-    call.call_site = call.map.join(t[0].span(), t[1].span());
-    call.ok = true;
+    call.ok = test::prepare(call, "case.rs", std::string(source));
     return call;
 }
 
@@ -62,49 +46,8 @@ Expansion expand_scope(const Call& call) {
     return expand("scope", call.args, call.item, call.call_site);
 }
 
-// Token texts and delimiters only, on one line: what two streams must agree
-// on to be the same program.
-std::string normalized(std::string_view source) {
-    auto tokens = syntax::lex_at(source, Span{});
-    if (!tokens) return "<lex error: " + tokens.error().message + ">";
-    return syntax::to_compact_source(tokens.value());
-}
-
-// "message @ l:c-l:c" per compile-error invocation after the item, which
-// must come back exactly as received.
-std::string errors_after_item(const Call& call, const TokenStream& out) {
-    if (out.size() < call.item.size()) return "<output shorter than the item>";
-    for (std::size_t i = 0; i < call.item.size(); ++i)
-        if (!(out[i] == call.item[i])) return "<item not returned as received>";
-    std::string text;
-    for (std::size_t i = call.item.size(); i < out.size(); i += 8) {
-        if (i + 8 > out.size() || !out[i + 5].is_ident("compile_error") ||
-            !out[i + 7].is_group(Delimiter::Brace))
-            return text + "<not a compile-error invocation>";
-        const auto& body = out[i + 7].group()->stream;
-        auto message = syntax::string_value(body[0].literal()->text);
-        if (!text.empty()) text += '\n';
-        auto start = call.map.start(out[i].span());
-        auto end = call.map.end(out[i + 7].span());
-        text += message.value_or("<bad literal>") + " @ ";
-        text += start && end
-                    ? std::to_string(start->line) + ":" + std::to_string(start->column) + "-" +
-                          std::to_string(end->line) + ":" + std::to_string(end->column)
-                    : "?";
-    }
-    return text;
-}
-
-std::string leaf_text(const TokenTree& t) {
-    if (const auto* id = t.ident()) return (id->raw ? "r#" : "") + id->text;
-    if (const auto* p = t.punct()) return std::string(1, p->ch);
-    return t.literal()->text;
-}
-
 std::string_view source_text(const SourceMap& map, Span span) {
-    auto r = map.range(span);
-    if (!r) return "<no place>";
-    return std::string_view(map.text(r->file)).substr(r->begin, r->end - r->begin);
+    return test::span_text(map, span).value_or("<no place>");
 }
 
 // The texts of the tokens made at the call site, in order, and a failure for
@@ -183,7 +126,7 @@ TEST(Scope, ReportsEachErrorAtItsPlace) {
         ASSERT_TRUE(call.ok);
         Expansion out = expand_scope(call);
         ASSERT_TRUE(out.ok()) << out.panic_message;
-        EXPECT_EQ(errors_after_item(call, *out.tokens), c.expected);
+        EXPECT_EQ(test::describe_errors(call, out), c.expected);
     }
 }
 
@@ -629,19 +572,6 @@ bool is_route_entry(const syntax::Attribute& attr) {
     return id->text == "routes" || scope::has_allowed_methods_in_scope(attr);
 }
 
-// The paths of every `::tarvo_web::Resource::new("...")` in the stream.
-void registered_paths(const TokenStream& s, std::vector<std::string>& out) {
-    for (std::size_t i = 0; i < s.size(); ++i) {
-        if (const auto* g = s[i].group()) registered_paths(g->stream, out);
-        if (i + 4 < s.size() && s[i].is_ident("Resource") && s[i + 3].is_ident("new") &&
-            s[i + 4].is_group(Delimiter::Parenthesis)) {
-            const auto& arg = s[i + 4].group()->stream;
-            if (arg.size() == 1 && arg[0].literal())
-                out.push_back(syntax::string_value(arg[0].literal()->text).value_or("<bad>"));
-        }
-    }
-}
-
 struct Expanded {
     std::vector<std::string> paths;
     std::vector<std::string> panics;
@@ -670,9 +600,9 @@ Expanded expand_routes_of(const TokenStream& module_tokens, Span call_site) {
             result.panics.push_back(out.panic_message);
             continue;
         }
-        registered_paths(*out.tokens, result.paths);
-        EXPECT_EQ(syntax::to_compact_source(*out.tokens).find("compile_error"), std::string::npos)
-            << syntax::to_compact_source(*out.tokens);
+        for (const auto& registration : out.answer.registrations)
+            result.paths.push_back(registration.path);
+        EXPECT_TRUE(out.answer.errors.empty()) << out.answer.errors.front().text;
     }
     return result;
 }

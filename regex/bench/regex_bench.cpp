@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "../tests/jsonl.hpp"
+#include "jsonl.hpp"
 #include "tarvo/regex/regex.hpp"
 
 namespace {

@@ -32,22 +32,21 @@ std::optional<std::size_t> segment_length(std::string_view text) {
     return std::nullopt;
 }
 
-PatternType::Dynamic compile(std::string_view pattern, const std::string& expression) {
+using ParsedPattern = std::pair<PatternType, std::vector<PatternSegment>>;
+
+Result<PatternType::Dynamic, std::string> compile(std::string_view pattern,
+                                                  const std::string& expression) {
     auto compiled = regex::Regex::compile(expression);
-    if (!compiled) {
-        panic("Wrong path pattern: \"" + std::string(pattern) + "\" " + compiled.error());
-    }
+    if (!compiled)
+        return err("Wrong path pattern: \"" + std::string(pattern) + "\" " + compiled.error());
     auto names = compiled->capture_names();
-    return {std::move(compiled).value(), std::move(names)};
+    return PatternType::Dynamic{std::move(compiled).value(), std::move(names)};
 }
 
-}  // namespace
-
-ParsedParam ResourceDef::parse_param(std::string_view text) {
+Result<ParsedParam, std::string> read_param(std::string_view text) {
     const auto length = segment_length(text);
-    if (!length) {
-        panic("pattern \"" + std::string(text) + "\" contains malformed dynamic segment");
-    }
+    if (!length)
+        return err("pattern \"" + std::string(text) + "\" contains malformed dynamic segment");
     const std::string_view param = text.substr(1, *length - 2);
     const std::string_view after = text.substr(*length);
     const bool tail = after == "*";
@@ -56,7 +55,7 @@ ParsedParam ResourceDef::parse_param(std::string_view text) {
     std::string_view custom;
     std::string_view rest = after;
     if (const auto colon = param.find(':'); colon != std::string_view::npos) {
-        if (tail) panic("custom regex is not supported for tail match");
+        if (tail) return err(std::string("custom regex is not supported for tail match"));
         name = param.substr(0, colon);
         custom = param.substr(colon + 1);
     } else if (tail) {
@@ -68,16 +67,16 @@ ParsedParam ResourceDef::parse_param(std::string_view text) {
 
     std::string expression = "(?P<";
     expression.append(name).append(">").append(custom).append(")");
-    return {PatternSegment::param(std::string(name)), std::move(expression), rest, tail};
+    return ParsedParam{PatternSegment::param(std::string(name)), std::move(expression), rest, tail};
 }
 
-std::pair<PatternType, std::vector<PatternSegment>> ResourceDef::parse(std::string_view pattern,
-                                                                       bool is_prefix,
-                                                                       bool force_dynamic) {
+Result<ParsedPattern, std::string> read_pattern(std::string_view pattern, bool is_prefix,
+                                                bool force_dynamic,
+                                                std::vector<ResourceWarning>& warnings) {
     // Plain text is taken as it is: nothing in it can be malformed.
     if (!force_dynamic && pattern.find('{') == std::string_view::npos && !pattern.ends_with('*')) {
-        return {PatternType{PatternType::Static{std::string(pattern)}},
-                {PatternSegment::literal(std::string(pattern))}};
+        return ParsedPattern{PatternType{PatternType::Static{std::string(pattern)}},
+                             {PatternSegment::literal(std::string(pattern))}};
     }
 
     std::string_view rest = pattern;
@@ -97,7 +96,7 @@ std::pair<PatternType, std::vector<PatternSegment>> ResourceDef::parse(std::stri
         segments.push_back(PatternSegment::literal(std::string(before)));
         regex::escape(before, expression);
 
-        auto param = parse_param(rest.substr(brace));
+        TARVO_TRY(auto param, read_param(rest.substr(brace)));
         tail_seen = tail_seen || param.tail;
         segments.push_back(std::move(param.segment));
         expression += param.expression;
@@ -105,64 +104,108 @@ std::pair<PatternType, std::vector<PatternSegment>> ResourceDef::parse(std::stri
         ++dynamic_segments;
     }
 
-    if (is_prefix && tail_seen) log::warn(kLogTarget, kPrefixTailWarning);
+    if (is_prefix && tail_seen) warnings.push_back(ResourceWarning::PrefixTail);
 
     // A trailing "*" that is not a named tail segment is dropped, text and all.
     if (rest.ends_with('*')) {
-        log::warn(kLogTarget, kUnnamedTailWarning);
+        warnings.push_back(ResourceWarning::UnnamedTail);
     } else if (!tail_seen && !rest.empty()) {
         segments.push_back(PatternSegment::literal(std::string(rest)));
         regex::escape(rest, expression);
     }
 
     if (dynamic_segments > kMaxDynamicSegments) {
-        panic("Only " + std::to_string(kMaxDynamicSegments) +
-              " dynamic segments are allowed, provided: " + std::to_string(dynamic_segments));
+        return err("Only " + std::to_string(kMaxDynamicSegments) +
+                   " dynamic segments are allowed, provided: " + std::to_string(dynamic_segments));
     }
 
     expression += ")";
     // A tail already takes the rest of the path, so it needs no end.
     if (!tail_seen) expression += is_prefix ? kPrefixEnd : kWholePathEnd;
 
-    return {PatternType{compile(pattern, expression)}, std::move(segments)};
+    TARVO_TRY(auto dynamic, compile(pattern, expression));
+    return ParsedPattern{PatternType{std::move(dynamic)}, std::move(segments)};
 }
 
-// construct(path, false), with the owned path moved into the definition.
-ResourceDef ResourceDef::make(std::string path) {
-    return from_patterns(Patterns{Patterns::Single{std::move(path)}}, false);
+void log_warnings(const std::vector<ResourceWarning>& warnings) {
+    for (const auto warning : warnings)
+        log::warn(kLogTarget, warning_message(warning));
 }
 
-ResourceDef ResourceDef::from_patterns(Patterns patterns, bool is_prefix) {
-    ResourceDef def;
-    def.is_prefix = is_prefix;
-
-    if (const auto* single = std::get_if<Patterns::Single>(&patterns.value)) {
-        std::tie(def.pattern_type, def.segments) = parse(single->pattern, is_prefix, false);
-        def.patterns = std::move(patterns);
-        return def;
-    }
-
+Result<ResourceDef, std::string> list_definition(Patterns patterns, bool is_prefix,
+                                                 std::vector<ResourceWarning>& warnings) {
     const auto& list = std::get<Patterns::List>(patterns.value).patterns;
     std::vector<std::string> texts;
     texts.reserve(list.size());
     std::vector<PatternType::Dynamic> entries;
     std::optional<std::vector<PatternSegment>> first_segments;
     for (const auto& pattern : list) {
-        auto [type, segments] = parse(pattern, is_prefix, true);
-        auto& dynamic = std::get<PatternType::Dynamic>(type.value);
+        TARVO_TRY(auto parsed, read_pattern(pattern, is_prefix, true, warnings));
+        auto& dynamic = std::get<PatternType::Dynamic>(parsed.first.value);
         texts.push_back(dynamic.regex.as_str());
         entries.push_back(std::move(dynamic));
-        if (!first_segments) first_segments = std::move(segments);
+        if (!first_segments) first_segments = std::move(parsed.second);
     }
 
     // Every text compiled once already, so the set cannot refuse one.
     auto set = RegexSet::make(std::move(texts));
-    if (!set) panic("RegexSet of compiled expressions failed: " + set.error());
+    if (!set) return err("RegexSet of compiled expressions failed: " + set.error());
+    ResourceDef def;
+    def.is_prefix = is_prefix;
     def.pattern_type =
         PatternType{PatternType::DynamicSet{std::move(set).value(), std::move(entries)}};
     def.segments = std::move(first_segments).value_or(std::vector<PatternSegment>{});
     def.patterns = std::move(patterns);
     return def;
+}
+
+}  // namespace
+
+std::string_view warning_message(ResourceWarning warning) {
+    return warning == ResourceWarning::PrefixTail ? kPrefixTailWarning : kUnnamedTailWarning;
+}
+
+ParsedParam ResourceDef::parse_param(std::string_view text) {
+    auto param = read_param(text);
+    if (!param) panic(std::move(param).error());
+    return std::move(param).value();
+}
+
+std::pair<PatternType, std::vector<PatternSegment>> ResourceDef::parse(std::string_view pattern,
+                                                                       bool is_prefix,
+                                                                       bool force_dynamic) {
+    std::vector<ResourceWarning> warnings;
+    auto parsed = read_pattern(pattern, is_prefix, force_dynamic, warnings);
+    log_warnings(warnings);
+    if (!parsed) panic(std::move(parsed).error());
+    return std::move(parsed).value();
+}
+
+// construct(path, false), with the owned path moved into the definition.
+ResourceDef ResourceDef::make(std::string path) {
+    std::vector<ResourceWarning> warnings;
+    auto def = from_patterns(Patterns{Patterns::Single{std::move(path)}}, false, warnings);
+    return reported(std::move(def), warnings);
+}
+
+Result<ResourceDef, std::string> ResourceDef::from_patterns(
+    Patterns patterns, bool is_prefix, std::vector<ResourceWarning>& warnings) {
+    if (!std::holds_alternative<Patterns::Single>(patterns.value))
+        return list_definition(std::move(patterns), is_prefix, warnings);
+    TARVO_TRY(auto parsed, read_pattern(std::get<Patterns::Single>(patterns.value).pattern,
+                                        is_prefix, false, warnings));
+    ResourceDef def;
+    def.is_prefix = is_prefix;
+    std::tie(def.pattern_type, def.segments) = std::move(parsed);
+    def.patterns = std::move(patterns);
+    return def;
+}
+
+ResourceDef ResourceDef::reported(Result<ResourceDef, std::string> def,
+                                  const std::vector<ResourceWarning>& warnings) {
+    log_warnings(warnings);
+    if (!def) panic(std::move(def).error());
+    return std::move(def).value();
 }
 
 }  // namespace tarvo::router

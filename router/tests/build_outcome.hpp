@@ -35,8 +35,24 @@ inline int warning_number(const log::Record& record) {
     return 0;
 }
 
+// Through the form that reports instead of logging and panicking.
 template <typename P>
 Outcome build(const P& paths, bool is_prefix) {
+    Outcome outcome;
+    std::vector<ResourceWarning> warnings;
+    auto def = ResourceDef::try_construct(paths, is_prefix, warnings);
+    if (def)
+        outcome.def = std::move(def).value();
+    else
+        outcome.panic = std::move(def).error();
+    for (const auto warning : warnings)
+        outcome.warnings.push_back(static_cast<int>(warning));
+    return outcome;
+}
+
+// Through construct itself: the warnings as logged, the panic as caught.
+template <typename P>
+Outcome build_logged(const P& paths, bool is_prefix) {
     Outcome outcome;
     log::ScopedSink sink(
         [&](const log::Record& record) { outcome.warnings.push_back(warning_number(record)); });

@@ -5,12 +5,12 @@
 #include <sstream>
 
 #include "build_outcome.hpp"
-#include "json_line.hpp"
+#include "jsonl.hpp"
 
 namespace tarvo::router {
 namespace {
 
-using testing::Json;
+using Json = tarvo::testing::jsonl::Value;
 
 std::string describe(const std::vector<PatternSegment>& segments) {
     std::string out;
@@ -23,24 +23,25 @@ std::string describe(const std::vector<PatternSegment>& segments) {
 
 std::vector<PatternSegment> expected_segments(const Json& line) {
     std::vector<PatternSegment> segments;
-    for (const auto& s : line["segments"].array()) {
-        const auto& pair = s.array();
-        segments.push_back(pair.at(0).str() == "literal" ? PatternSegment::literal(pair.at(1).str())
-                                                         : PatternSegment::param(pair.at(1).str()));
+    for (const auto& s : line["segments"].items) {
+        const auto& pair = s.items;
+        segments.push_back(pair.at(0).string == "literal"
+                               ? PatternSegment::literal(pair.at(1).string)
+                               : PatternSegment::param(pair.at(1).string));
     }
     return segments;
 }
 
 std::vector<std::string> strings(const Json& array) {
     std::vector<std::string> out;
-    for (const auto& item : array.array())
-        out.push_back(item.str());
+    for (const auto& item : array.items)
+        out.push_back(item.string);
     return out;
 }
 
 std::vector<int> numbers(const Json& array) {
     std::vector<int> out;
-    for (const auto& item : array.array())
+    for (const auto& item : array.items)
         out.push_back(static_cast<int>(item.integer()));
     return out;
 }
@@ -49,8 +50,8 @@ std::vector<int> numbers(const Json& array) {
 std::string compare(const Json& line, const testing::Outcome& got) {
     std::ostringstream diff;
     if (line.has("panic")) {
-        if (got.panic != line["panic"].str()) {
-            diff << "panic: want \"" << line["panic"].str() << "\", got "
+        if (got.panic != line["panic"].string) {
+            diff << "panic: want \"" << line["panic"].string << "\", got "
                  << (got.panic ? "\"" + *got.panic + "\"" : "a definition");
         }
         return diff.str();
@@ -58,30 +59,34 @@ std::string compare(const Json& line, const testing::Outcome& got) {
     if (got.panic) return "unexpected panic \"" + *got.panic + "\"";
     const ResourceDef& def = *got.def;
     const bool is_static = std::holds_alternative<PatternType::Static>(def.pattern_type.value);
-    if (is_static != (line["type"].str() == "static")) diff << "type differs; ";
+    if (is_static != (line["type"].string == "static")) diff << "type differs; ";
     if (def.segments != expected_segments(line)) {
         diff << "segments: want " << describe(expected_segments(line)) << " got "
              << describe(def.segments) << "; ";
     }
     const auto regex = testing::regex_text(def);
     const auto want_regex =
-        line["regex"].is_null() ? std::nullopt : std::optional<std::string>(line["regex"].str());
+        line["regex"].is_null() ? std::nullopt : std::optional<std::string>(line["regex"].string);
     if (regex != want_regex) diff << "regex: got " << regex.value_or("null") << "; ";
     if (testing::names(def) != strings(line["names"])) diff << "names differ; ";
     if (got.warnings != numbers(line["warnings"])) diff << "warnings differ; ";
-    if (def.patterns != Patterns{Patterns::Single{line["pattern"].str()}}) diff << "patterns; ";
-    if (def.is_prefix != line["prefix"].boolean() || def.id != 0 || def.name) diff << "fields; ";
+    if (def.patterns != Patterns{Patterns::Single{line["pattern"].string}}) diff << "patterns; ";
+    if (def.is_prefix != line["prefix"].boolean || def.id != 0 || def.name) diff << "fields; ";
     return diff.str();
 }
 
 void check_file(const std::string& name, bool is_prefix) {
-    const auto lines = testing::read_json_lines(std::string(TARVO_TEST_DATA) + "/" + name);
+    const auto lines = tarvo::testing::jsonl::read_file(std::string(TARVO_TEST_DATA) + "/" + name);
     ASSERT_GT(lines.size(), 1000u);
     std::size_t failures = 0;
-    for (const auto& line : lines) {
-        ASSERT_EQ(line["prefix"].boolean(), is_prefix);
-        const std::string& pattern = line["pattern"].str();
-        const std::string diff = compare(line, testing::build(pattern, is_prefix));
+    for (const auto& entry : lines) {
+        const Json& line = entry.value;
+        ASSERT_EQ(line["prefix"].boolean, is_prefix);
+        const std::string& pattern = line["pattern"].string;
+        // construct must log and panic exactly what the Result form reports.
+        const auto logged = testing::build_logged(pattern, is_prefix);
+        std::string diff = compare(line, testing::build(pattern, is_prefix));
+        diff += compare(line, logged);
         if (diff.empty()) continue;
         if (++failures <= 20) ADD_FAILURE() << "pattern \"" << pattern << "\": " << diff;
     }

@@ -1,10 +1,10 @@
 // The route argument grammar and the validation of its options.
-#include "tarvo/codegen/route/args.hpp"
+#include "route/args.hpp"
 
-#include "tarvo/syntax/to_tokens.hpp"
-#ifdef TARVO_HAVE_ROUTER
 #include "tarvo/router/resource.hpp"
-#endif
+#include "tarvo/support/log.hpp"
+#include "tarvo/support/panic.hpp"
+#include "tarvo/syntax/to_tokens.hpp"
 
 namespace tarvo::codegen::route {
 namespace {
@@ -13,14 +13,20 @@ using syntax::Error;
 using syntax::LitStr;
 using syntax::MetaNameValue;
 
-// A pattern that the routing package refuses panics inside its
-// constructor, which ends the macro call at the path that caused it.
-void validate_pattern(const std::string& pattern) {
-#ifdef TARVO_HAVE_ROUTER
-    (void)router::ResourceDef::make(pattern);
-#else
-    (void)pattern;
-#endif
+// The path as the routing package's constructor takes it: its warnings go
+// to the logging facade, and a refused pattern panics, which ends the macro
+// call at the path that caused it. The warnings are also kept as values.
+std::vector<Warning> validate_pattern(const LitStr& path) {
+    std::vector<router::ResourceWarning> found;
+    auto def = router::ResourceDef::try_construct(path.value(), false, found);
+    std::vector<Warning> warnings;
+    for (const auto warning : found) {
+        const std::string_view message = router::warning_message(warning);
+        log::warn(router::kLogTarget, message);
+        warnings.push_back(Warning{router::kLogTarget, message, path.span()});
+    }
+    if (!def) panic(std::move(def).error());
+    return warnings;
 }
 
 Error value_error(const MetaNameValue& option, Span call_site, std::string message) {
@@ -86,9 +92,9 @@ Result<RouteArgs, Error> RouteArgs::parse(syntax::ParseStream& input) {
         error.combine(Error::at(error.span(), std::string(kInvalidDefinition)));
         return err(std::move(error));
     }
-    validate_pattern(path->value());
+    auto warnings = validate_pattern(path.value());
 
-    RouteArgs args{std::move(path).value(), std::nullopt, {}};
+    RouteArgs args{std::move(path).value(), std::nullopt, {}, std::move(warnings)};
     if (!input.peek_punct(",")) return args;
     TARVO_TRY(auto comma, input.parse_punct(","));
     args.comma = comma.marks[0];

@@ -1,9 +1,10 @@
 // with_method and with_methods. The item stream is kept untouched for the
 // error output; parsing works on it without changing it.
-#include "tarvo/codegen/route/drivers.hpp"
+#include "route/drivers.hpp"
 
+#include "call.hpp"
+#include "route/route.hpp"
 #include "tarvo/codegen/lib.hpp"
-#include "tarvo/codegen/route/route.hpp"
 #include "tarvo/syntax/parse.hpp"
 
 namespace tarvo::codegen::route {
@@ -41,46 +42,75 @@ std::vector<MethodAttribute> take_method_attributes(syntax::ItemFn& ast) {
     return methods;
 }
 
-Result<std::vector<Args>, Error> build_argument_sets(const std::vector<MethodAttribute>& methods,
-                                                     Span call_site) {
+Result<std::vector<Args>, Error> build_argument_sets(const CallContext& cx,
+                                                     const std::vector<MethodAttribute>& methods) {
+    const Span call_site = cx.call_site;
     std::vector<Args> sets;
     for (const auto& m : methods) {
         TARVO_TRY(auto route_args, m.attr.parse_args_with(call_site, [](syntax::ParseStream& in) {
             return RouteArgs::parse(in);
         }));
+        record_warnings(cx, route_args.path_warnings);
         TARVO_TRY(auto args, Args::make(std::move(route_args), m.method, call_site));
         sets.push_back(std::move(args));
     }
     return sets;
 }
 
-Result<Route, Error> single_route(std::optional<MethodType> method, const TokenStream& args,
-                                  const TokenStream& item, Span call_site) {
+Result<Route, Error> single_route(const CallContext& cx, std::optional<MethodType> method,
+                                  const TokenStream& args, const TokenStream& item) {
+    const Span call_site = cx.call_site;
     TARVO_TRY(auto route_args, syntax::parse_all<RouteArgs>(args, call_site));
+    record_warnings(cx, route_args.path_warnings);
     TARVO_TRY(auto ast, syntax::parse_all<syntax::ItemFn>(item, call_site));
     return Route::make(std::move(route_args), std::move(ast), method, call_site);
 }
 
-Result<Route, Error> stacked_routes(const TokenStream& item, Span call_site) {
+Result<Route, Error> stacked_routes(const CallContext& cx, const TokenStream& item,
+                                    std::vector<MethodAttribute>& methods) {
+    const Span call_site = cx.call_site;
     TARVO_TRY(auto ast, syntax::parse_all<syntax::ItemFn>(item, call_site));
-    auto methods = take_method_attributes(ast);
-    TARVO_TRY(auto sets, build_argument_sets(methods, call_site));
+    methods = take_method_attributes(ast);
+    TARVO_TRY(auto sets, build_argument_sets(cx, methods));
     if (sets.empty()) return err(Error::at(call_site, missing_method_attribute()));
     return Route::multiple(std::move(sets), std::move(ast), call_site);
 }
 
+// One registration per argument set; `sources` are the attributes of the
+// sets in order (none for a single route attribute: the call site).
+void record_registrations(const CallContext& cx, const Route& route,
+                          const std::vector<MethodAttribute>& sources) {
+    for (std::size_t i = 0; i < route.args.size(); ++i) {
+        Span start = cx.call_site, end = cx.call_site;
+        if (i < sources.size()) {
+            start = sources[i].attr.pound.span;
+            end = sources[i].attr.bracket.span_close;
+        }
+        cx.answer.registrations.push_back(registration_of(route.args[i], route.name, start, end));
+    }
+}
+
 }  // namespace
 
-TokenStream with_method(std::optional<MethodType> method, TokenStream args, TokenStream item,
-                        Span call_site) {
-    auto route = single_route(method, args, item, call_site);
-    if (!route) return input_and_compile_error(std::move(item), route.error());
+TokenStream with_method(const CallContext& cx, std::optional<MethodType> method, TokenStream args,
+                        TokenStream item) {
+    auto route = single_route(cx, method, args, item);
+    if (!route) {
+        fail(cx, route.error());
+        return item;
+    }
+    record_registrations(cx, route.value(), {});
     return emit(route.value());
 }
 
-TokenStream with_methods(TokenStream item, Span call_site) {
-    auto route = stacked_routes(item, call_site);
-    if (!route) return input_and_compile_error(std::move(item), route.error());
+TokenStream with_methods(const CallContext& cx, TokenStream item) {
+    std::vector<MethodAttribute> methods;
+    auto route = stacked_routes(cx, item, methods);
+    if (!route) {
+        fail(cx, route.error());
+        return item;
+    }
+    record_registrations(cx, route.value(), methods);
     return emit(route.value());
 }
 

@@ -2,7 +2,7 @@
 // handler's name keeps the span of the function's name, and everything
 // copied from the input (doc attributes, the function, the path literal,
 // guard paths and wrappers) keeps its own spans.
-#include "tarvo/codegen/route/route.hpp"
+#include "route/route.hpp"
 #include "tarvo/support/panic.hpp"
 #include "tarvo/syntax/build.hpp"
 #include "tarvo/syntax/to_tokens.hpp"
@@ -19,12 +19,6 @@ void method_call(TokenStream& out, std::string_view name, TokenStream inner, Spa
         .punct('.')
         .ident(name)
         .group(Delimiter::Parenthesis, std::move(inner));
-}
-
-// The resource is named after the handler unless a `name` option says
-// otherwise; either way the literal is a new one built from the value.
-std::string resource_name(const Args& args, const syntax::Ident& handler) {
-    return args.resource_name ? args.resource_name->value() : handler.text;
 }
 
 // #[allow(non_camel_case_types, missing_docs)]
@@ -51,6 +45,12 @@ TokenStream register_params(Span call_site) {
 }
 
 }  // namespace
+
+// The resource is named after the handler unless a `name` option says
+// otherwise; either way the literal is a new one built from the value.
+std::string resource_name(const Args& args, const syntax::Ident& handler) {
+    return args.resource_name ? args.resource_name->value() : handler.text;
+}
 
 TokenStream method_guard_tokens(const MethodSet& methods, Span call_site) {
     if (methods.empty()) panic("Args::methods should not be empty");

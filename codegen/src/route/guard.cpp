@@ -2,7 +2,7 @@
 // answer only to its route's methods. Every token is made at the call site
 // except a custom method's literal, which is the user's own token, so that a
 // compiler error about it points at the `method` option.
-#include "tarvo/codegen/route/method.hpp"
+#include "route/method.hpp"
 #include "tarvo/support/panic.hpp"
 #include "tarvo/syntax/build.hpp"
 

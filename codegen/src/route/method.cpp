@@ -1,9 +1,10 @@
 // The method model: the three written forms of each standard method, and the
 // conversion of a `method = "..."` literal into a standard or custom method.
-#include "tarvo/codegen/route/method.hpp"
+#include "route/method.hpp"
 
 #include <functional>
 
+#include "tarvo/codegen/lib.hpp"
 #include "tarvo/syntax/build.hpp"
 #include "tarvo/syntax/literal.hpp"
 #include "tarvo/syntax/path.hpp"
@@ -11,28 +12,9 @@
 namespace tarvo::codegen::route {
 namespace {
 
-struct Names {
-    std::string_view attribute;
-    std::string_view http;
-    std::string_view guard;
-};
-
-// Indexed by MethodType::Value.
-constexpr std::array<Names, 9> kNames = {{
-    {"get", "GET", "Get"},
-    {"post", "POST", "Post"},
-    {"put", "PUT", "Put"},
-    {"delete", "DELETE", "Delete"},
-    {"head", "HEAD", "Head"},
-    {"connect", "CONNECT", "Connect"},
-    {"options", "OPTIONS", "Options"},
-    {"trace", "TRACE", "Trace"},
-    {"patch", "PATCH", "Patch"},
-}};
-
-const Names& names_of(MethodType m) {
-    return kNames[m.value];
-}
+// Indexed by MethodType::Value, as the library's name lists are.
+constexpr std::array<std::string_view, 9> kGuardNames = {
+    "Get", "Post", "Put", "Delete", "Head", "Connect", "Options", "Trace", "Patch"};
 
 // A custom method name: one or more ASCII capital letters. The empty name is
 // refused although no character fails the test: it can never match a
@@ -59,13 +41,13 @@ std::optional<MethodType> MethodType::from_path(const syntax::Path& path) {
 
 std::optional<MethodType> MethodType::from_attribute_name(std::string_view name) {
     for (Value v : kAll)
-        if (names_of(v).attribute == name) return MethodType(v);
+        if (kMethodAttributeNames[v] == name) return MethodType(v);
     return std::nullopt;
 }
 
 Result<MethodType, std::string> MethodType::parse(std::string_view text) {
     for (Value v : kAll)
-        if (names_of(v).http == text) return MethodType(v);
+        if (kHttpMethodNames[v] == text) return MethodType(v);
     return err(uppercase_message(text));
 }
 
@@ -76,13 +58,13 @@ Result<MethodType, syntax::Error> MethodType::from_literal(const syntax::LitStr&
 }
 
 std::string_view MethodType::as_str() const {
-    return names_of(*this).guard;
+    return kGuardNames[value];
 }
 std::string_view MethodType::attribute_name() const {
-    return names_of(*this).attribute;
+    return kMethodAttributeNames[value];
 }
 std::string_view MethodType::http_name() const {
-    return names_of(*this).http;
+    return kHttpMethodNames[value];
 }
 
 void MethodType::to_tokens(TokenStream& out, Span call_site) const {

@@ -1,6 +1,6 @@
 // The Route constructors: they validate the argument sets and the one thing
 // that matters about the handler, that it declares a return type.
-#include "tarvo/codegen/route/route.hpp"
+#include "route/route.hpp"
 
 #include "tarvo/syntax/to_tokens.hpp"
 

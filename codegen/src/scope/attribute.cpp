@@ -2,9 +2,9 @@
 #include <string>
 #include <variant>
 
-#include "tarvo/codegen/route/args.hpp"
-#include "tarvo/codegen/route/method.hpp"
-#include "tarvo/codegen/scope.hpp"
+#include "route/args.hpp"
+#include "route/method.hpp"
+#include "scope/scope.hpp"
 #include "tarvo/syntax/lit.hpp"
 
 namespace tarvo::codegen::scope {
@@ -29,18 +29,20 @@ TokenStream scoped_arguments(const route::RouteArgs& args, std::string_view pref
 }  // namespace
 
 bool has_allowed_methods_in_scope(const syntax::Attribute& attr) {
-    const syntax::Path& path = attr.path();
-    return route::MethodType::from_path(path).has_value() || path.is_ident("route") ||
-           path.is_ident("ROUTE");
+    const syntax::Ident* ident = attr.path().get_ident();
+    return ident && !ident->raw && is_scoped_route_name(ident->text);
 }
 
 syntax::Attribute modify_attribute_with_scope(const syntax::Attribute& attr,
-                                              std::string_view scope_prefix, Span call_site) {
+                                              std::string_view scope_prefix, Span call_site,
+                                              std::vector<Warning>* warnings) {
     // Parsed before the name is looked at, so the grammar's pattern check
     // stops the expansion on a malformed path in any list that starts with
     // a string literal, whether or not the attribute is a routing one.
     auto args = attr.parse_args_with(
         call_site, [](syntax::ParseStream& in) { return route::RouteArgs::parse(in); });
+    if (args && warnings)
+        warnings->insert(warnings->end(), args->path_warnings.begin(), args->path_warnings.end());
     syntax::Attribute out = attr;
     auto* list = std::get_if<syntax::MetaList>(&out.meta.value);
     // Arguments that the grammar refuses are left for the route macro to report.

@@ -1,10 +1,11 @@
 // with_scope and with_scope_inner: the prefix argument, the module, and the
 // walk over the functions directly inside it.
-#include "tarvo/codegen/scope.hpp"
+#include "scope/scope.hpp"
 
 #include <string>
 #include <vector>
 
+#include "call.hpp"
 #include "tarvo/codegen/lib.hpp"
 #include "tarvo/syntax/item.hpp"
 #include "tarvo/syntax/lit.hpp"
@@ -42,14 +43,15 @@ Result<std::string, Error> parse_prefix(const TokenStream& args, Span call_site)
 
 // Only functions directly in the module; nested modules and impl blocks
 // are not searched.
-void rewrite_functions(syntax::ItemMod& module, std::string_view prefix, Span call_site) {
+void rewrite_functions(syntax::ItemMod& module, std::string_view prefix, Span call_site,
+                       std::vector<Warning>* warnings) {
     for (auto& item : module.items) {
         syntax::ItemFn* fn = item.fn();
         if (!fn) continue;
         std::vector<syntax::Attribute> attrs;
         attrs.reserve(fn->attrs.size());
         for (const auto& attr : fn->attrs)
-            attrs.push_back(modify_attribute_with_scope(attr, prefix, call_site));
+            attrs.push_back(modify_attribute_with_scope(attr, prefix, call_site, warnings));
         fn->attrs = std::move(attrs);
     }
 }
@@ -57,17 +59,20 @@ void rewrite_functions(syntax::ItemMod& module, std::string_view prefix, Span ca
 }  // namespace
 
 Result<TokenStream, Error> with_scope_inner(const TokenStream& args, const TokenStream& item,
-                                            Span call_site) {
+                                            Span call_site, std::vector<Warning>* warnings) {
     TARVO_TRY(std::string prefix, parse_prefix(args, call_site));
     auto module = syntax::parse_all<syntax::ItemMod>(item, call_site);
     if (!module) return err(module.error().reported_as(std::string(kNotAModule)));
-    rewrite_functions(module.value(), prefix, call_site);
+    rewrite_functions(module.value(), prefix, call_site, warnings);
     return syntax::tokens_of(module.value());
 }
 
-TokenStream with_scope(TokenStream args, TokenStream item, Span call_site) {
-    auto out = with_scope_inner(args, item, call_site);
-    if (!out) return input_and_compile_error(std::move(item), out.error());
+TokenStream with_scope(const CallContext& cx, TokenStream args, TokenStream item) {
+    auto out = with_scope_inner(args, item, cx.call_site, &cx.answer.warnings);
+    if (!out) {
+        fail(cx, out.error());
+        return item;
+    }
     return std::move(out).value();
 }
 

@@ -11,10 +11,8 @@
 #include "json_text.hpp"
 #include "operands.hpp"
 #include "output.hpp"
-#include "terminal_text.hpp"
 #include "tarvo/router/resource.hpp"
-#include "tarvo/support/log.hpp"
-#include "tarvo/support/panic.hpp"
+#include "terminal_text.hpp"
 
 namespace tarvo::cli {
 namespace {
@@ -51,22 +49,22 @@ constexpr const char* kUsage =
 struct Built {
     std::optional<router::ResourceDef> def;
     std::string panic;
-    std::vector<int> warnings;  // 1 and 2 for the two known warnings
+    std::vector<router::ResourceWarning> warnings;
 };
 
 Built build(const std::string& pattern, bool prefix) {
     Built built;
-    log::ScopedSink sink([&](const log::Record& record) {
-        if (record.target != router::kLogTarget) return;
-        if (record.message == router::kPrefixTailWarning) built.warnings.push_back(1);
-        if (record.message == router::kUnnamedTailWarning) built.warnings.push_back(2);
-    });
-    try {
-        built.def = router::ResourceDef::construct(pattern, prefix);
-    } catch (const Panic& p) {
-        built.panic = p.message();
-    }
+    auto def = router::ResourceDef::try_construct(pattern, prefix, built.warnings);
+    if (def)
+        built.def = std::move(def).value();
+    else
+        built.panic = std::move(def).error();
     return built;
+}
+
+// The warning's number in both outputs.
+int number_of(router::ResourceWarning warning) {
+    return static_cast<int>(warning);
 }
 
 const router::PatternType::Dynamic* dynamic_of(const router::ResourceDef& def) {
@@ -91,7 +89,7 @@ std::string json_line(const std::string& pattern, bool prefix, const Built& buil
     out += ",\"names\":" + json_string_array(dynamic ? dynamic->names : std::vector<std::string>{});
     out += ",\"warnings\":[";
     for (std::size_t i = 0; i < built.warnings.size(); ++i) {
-        out += (i > 0 ? "," : "") + std::to_string(built.warnings[i]);
+        out += (i > 0 ? "," : "") + std::to_string(number_of(built.warnings[i]));
     }
     return out + "]}";
 }
@@ -107,7 +105,8 @@ std::string readable(const std::string& pattern, bool prefix, const Built& built
         out += (literal ? " literal " : " param ") + json_string(segment.text);
     }
     out += built.def->segments.empty() ? " (none)\n" : "\n";
-    out += "  regex     " + (dynamic ? terminal_safe(dynamic->regex.as_str()) : "(none, static text)") + "\n";
+    out += "  regex     " +
+           (dynamic ? terminal_safe(dynamic->regex.as_str()) : "(none, static text)") + "\n";
     out += "  names    ";
     if (!dynamic || dynamic->names.empty()) out += " (none)";
     if (dynamic) {
@@ -115,9 +114,9 @@ std::string readable(const std::string& pattern, bool prefix, const Built& built
             out += " " + terminal_safe(name);
     }
     out += "\n";
-    for (const int warning : built.warnings) {
-        const auto text = warning == 1 ? router::kPrefixTailWarning : router::kUnnamedTailWarning;
-        out += "  warning " + std::to_string(warning) + " " + std::string(text) + "\n";
+    for (const auto warning : built.warnings) {
+        out += "  warning " + std::to_string(number_of(warning)) + " " +
+               std::string(router::warning_message(warning)) + "\n";
     }
     return out;
 }

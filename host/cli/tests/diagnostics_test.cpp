@@ -1,7 +1,7 @@
 // Diagnostics as the compiler prints them, in text and JSON, at exact places.
 #include <gtest/gtest.h>
 
-#include "expand/compile_errors.hpp"
+#include "expand/error_diagnostics.hpp"
 #include "expand/render.hpp"
 #include "test_source.hpp"
 
@@ -220,9 +220,9 @@ TEST(RenderJson, MultiLineSpanCountsCharacters) {
               std::string::npos);
 }
 
-// Only the invocations that an expansion appended after the item are the
-// library's; one written by the user inside the item is the compiler's business.
-TEST(CompileErrors, FoundAtTheTopLevelOfTheOutput) {
+// The errors of an answer, each at its own place; a span without a place
+// is the call site.
+TEST(CompileErrors, TakenFromTheAnswer) {
     TestSource src("fn f() { compile_error!(\"user\"); ::core::compile_error! { \"inner\" } }\n");
     auto item = syntax::lex_file(src.map, src.file).value();
     const syntax::Span call_site = src.map.make_span(src.file, 0, 2);
@@ -230,7 +230,9 @@ TEST(CompileErrors, FoundAtTheTopLevelOfTheOutput) {
     const syntax::Span body = item[3].span();
     syntax::Error error = syntax::Error::between(name, body, "over the item");
     error.combine(syntax::Error::at(syntax::Span{}, "made by the library"));
-    const auto found = compile_errors(src.map, codegen::input_and_compile_error(item, error), call_site);
+    codegen::Answer answer;
+    answer.errors = error.messages();
+    const auto found = error_diagnostics(src.map, answer, call_site);
     ASSERT_EQ(found.size(), 2u);
     EXPECT_EQ(found[0].message, "over the item");
     EXPECT_EQ(found[0].place->begin, 3u);

@@ -1,4 +1,4 @@
-// The route table: registrations read back from expansion output, the
+// The route table: registrations taken from the expansion's answer, the
 // table and JSON forms, and the warning about routes registered twice.
 #include <gtest/gtest.h>
 
@@ -12,44 +12,60 @@ namespace {
 
 using testing::TestSource;
 
-// The shape that a route expansion emits, with a handler that itself holds a
-// `let __resource` that must not be read as a registration.
-const char* const kEmitted = R"(
-#[allow(non_camel_case_types, missing_docs)]
-pub struct index;
-impl ::tarvo_web::dev::HttpServiceFactory for index {
-    fn register(self, __config: &mut tarvo_web::dev::AppService) {
-        async fn index() -> HttpResponse { let __resource = 1; }
-        let __resource = ::tarvo_web::Resource::new("/a/{id}")
-            .name("idx")
-            .guard(::tarvo_web::guard::Any(::tarvo_web::guard::Post())
-                .or(::tarvo_web::guard::Method(::tarvo_web::http::Method::from_bytes("PURGE".as_bytes()).unwrap()))
-                .or(::tarvo_web::guard::Get()))
-            .guard(::tarvo_web::guard::fn_guard(guards::is_json))
-            .guard(::tarvo_web::guard::fn_guard(other))
-            .wrap(Logger::default())
-            .to(index);
-        ::tarvo_web::dev::HttpServiceFactory::register(__resource, __config);
-        let __resource = ::tarvo_web::Resource::new(r"/b").name("index")
-            .guard(::tarvo_web::guard::Delete()).to(index);
-        ::tarvo_web::dev::HttpServiceFactory::register(__resource, __config);
-    }
-}
-)";
+// A route attribute with every option, and stacked method attributes.
+const char* const kHandlers = R"rs(
+#[route("/a/{id}", method = "POST", method = "PURGE", method = "GET", name = "idx",
+        guard = "guards::is_json", guard = "other", wrap = "Logger::default()")]
+async fn index() -> HttpResponse { let __resource = 1; }
+#[routes]
+#[get(r"/b")]
+#[delete("/c", name = "c")]
+async fn r#type() -> HttpResponse { todo!() }
+)rs";
 
-TEST(Registrations, ReadFromTheEmittedChains) {
-    TestSource src(kEmitted);
-    const auto regs = find_registrations(syntax::lex_file(src.map, src.file).value());
-    ASSERT_EQ(regs.size(), 2u);
-    EXPECT_EQ(regs[0].path, "/a/{id}");
-    EXPECT_EQ(regs[0].name, "idx");
-    EXPECT_EQ(regs[0].methods, (std::vector<std::string>{"GET", "POST", "PURGE"}));
-    EXPECT_EQ(regs[0].guards, (std::vector<std::string>{"guards::is_json", "other"}));
-    EXPECT_EQ(regs[0].wrappers, std::vector<std::string>{"Logger::default()"});
-    EXPECT_EQ(regs[0].handler, "index");
-    EXPECT_EQ(regs[1].path, "/b");
-    EXPECT_EQ(regs[1].methods, std::vector<std::string>{"DELETE"});
-    EXPECT_TRUE(regs[1].guards.empty());
+// The expansion of the attribute at `pound` on the item that follows it up
+// to `end`.
+codegen::Expansion expand_at(const syntax::TokenStream& file, std::size_t pound, std::size_t end) {
+    const std::string entry = file[pound + 1].group()->stream[0].ident()->text;
+    syntax::TokenStream args;
+    if (file[pound + 1].group()->stream.size() > 1)
+        args = file[pound + 1].group()->stream[1].group()->stream;
+    syntax::TokenStream item;
+    for (std::size_t i = pound + 2; i < end; ++i)
+        item.push(file[i]);
+    return codegen::expand(entry, args, item, file[pound].span());
+}
+
+TEST(Registrations, ComeFromTheAnswer) {
+    TestSource src(kHandlers);
+    const auto file = syntax::lex_file(src.map, src.file).value();
+    // #[route(..)] async fn index ( ) - > HttpResponse { .. }: tokens 0 to 9.
+    const auto single = expand_at(file, 0, 10);
+    ASSERT_TRUE(single.ok()) << single.panic_message;
+    ASSERT_EQ(single.answer.registrations.size(), 1u);
+    const auto idx = registration_record(single.answer.registrations[0]);
+    EXPECT_EQ(idx.path, "/a/{id}");
+    EXPECT_EQ(idx.name, "idx");
+    EXPECT_EQ(idx.methods, (std::vector<std::string>{"GET", "POST", "PURGE"}));
+    EXPECT_EQ(idx.guards, (std::vector<std::string>{"guards::is_json", "other"}));
+    EXPECT_EQ(idx.wrappers, std::vector<std::string>{"Logger::default()"});
+    EXPECT_EQ(idx.handler, "index");
+
+    const auto stacked = expand_at(file, 10, file.size());
+    ASSERT_TRUE(stacked.ok()) << stacked.panic_message;
+    ASSERT_EQ(stacked.answer.registrations.size(), 2u);
+    const auto b = registration_record(stacked.answer.registrations[0]);
+    EXPECT_EQ(b.path, "/b");
+    EXPECT_EQ(b.name, "type");
+    EXPECT_EQ(b.handler, "r#type");
+    EXPECT_EQ(b.methods, std::vector<std::string>{"GET"});
+    EXPECT_TRUE(b.guards.empty());
+    const auto c = registration_record(stacked.answer.registrations[1]);
+    EXPECT_EQ(c.name, "c");
+    EXPECT_EQ(c.methods, std::vector<std::string>{"DELETE"});
+    // Each stacked registration spans its own method attribute.
+    EXPECT_EQ(src.map.describe(stacked.answer.registrations[1].start), "7:1-7:2");
+    EXPECT_EQ(src.map.describe(stacked.answer.registrations[1].end), "7:27-7:28");
 }
 
 TEST(Registrations, MethodOrder) {
@@ -66,17 +82,20 @@ TEST(RouteTable, PatternShape) {
         {"/static", "/static"},
         {"/{unclosed", "/{"},
     };
-    for (const auto& [in, out] : cases) EXPECT_EQ(pattern_shape(in), out) << in;
+    for (const auto& [in, out] : cases)
+        EXPECT_EQ(pattern_shape(in), out) << in;
 }
 
 class Table : public ::testing::Test {
-protected:
+  protected:
     Route route(std::vector<std::string> methods, std::string path, std::string handler,
                 const std::string& at, std::vector<std::string> guards = {}) {
-        Registration r{std::move(methods), std::move(path), handler, handler, std::move(guards), {}};
+        Registration r{
+            std::move(methods), std::move(path), handler, handler, std::move(guards), {}};
         return Route{std::move(r), "", src.place_of(at)};
     }
-    TestSource src{"#[get(\"/a\")]\n#[route(\"/a\")]\n#[post(\"/b\")]\n#[get(\"/{x}\")]\n#[head(\"/b\")]\n"};
+    TestSource src{
+        "#[get(\"/a\")]\n#[route(\"/a\")]\n#[post(\"/b\")]\n#[get(\"/{x}\")]\n#[head(\"/b\")]\n"};
 };
 
 TEST_F(Table, AlignedColumns) {
@@ -84,12 +103,14 @@ TEST_F(Table, AlignedColumns) {
                               route({"GET", "HEAD"}, "/longer/path", "b", "#[route", {"is_json"})};
     routes[1].module = "api";
     routes[1].registration.wrappers = {"Logger::default()"};
-    EXPECT_EQ(format_route_table(src.map, routes),
-              "METHOD    PATH          NAME  HANDLER  GUARDS   WRAPPERS           SOURCE\n"
-              "GET       /a            a     a        -        -                  src/main.rs:1:1\n"
-              "GET,HEAD  /longer/path  b     api::b   is_json  Logger::default()  src/main.rs:2:1\n");
+    EXPECT_EQ(
+        format_route_table(src.map, routes),
+        "METHOD    PATH          NAME  HANDLER  GUARDS   WRAPPERS           SOURCE\n"
+        "GET       /a            a     a        -        -                  src/main.rs:1:1\n"
+        "GET,HEAD  /longer/path  b     api::b   is_json  Logger::default()  src/main.rs:2:1\n");
     EXPECT_EQ(route_json(src.map, routes[1]),
-              "{\"methods\":[\"GET\",\"HEAD\"],\"path\":\"/longer/path\",\"name\":\"b\",\"handler\":\"b\","
+              "{\"methods\":[\"GET\",\"HEAD\"],\"path\":\"/longer/"
+              "path\",\"name\":\"b\",\"handler\":\"b\","
               "\"module\":\"api\",\"guards\":[\"is_json\"],\"wrappers\":[\"Logger::default()\"],"
               "\"file\":\"src/main.rs\",\"line\":2,\"column\":1}");
 }
@@ -97,11 +118,11 @@ TEST_F(Table, AlignedColumns) {
 TEST_F(Table, ConflictsNameBothPositions) {
     std::vector<Route> routes{
         route({"GET"}, "/a", "a", "#[get(\"/a\")]"),
-        route({"GET", "POST"}, "/a", "b", "#[route"),          // GET twice
+        route({"GET", "POST"}, "/a", "b", "#[route"),  // GET twice
         route({"POST"}, "/b", "c", "#[post"),
-        route({"GET"}, "/{x}", "d", "#[get(\"/{x}\")]"),       // another shape
-        route({"HEAD"}, "/b", "e", "#[head", {"g"}),           // another method
-        route({"POST"}, "/b", "f", "#[post", {"g"}),           // same method, other guards
+        route({"GET"}, "/{x}", "d", "#[get(\"/{x}\")]"),  // another shape
+        route({"HEAD"}, "/b", "e", "#[head", {"g"}),      // another method
+        route({"POST"}, "/b", "f", "#[post", {"g"}),      // same method, other guards
     };
     const auto warnings = route_conflicts(routes);
     ASSERT_EQ(warnings.size(), 1u);

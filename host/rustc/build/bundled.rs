@@ -101,7 +101,6 @@ pub(crate) fn build_bundled() {
         "-ffunction-sections",
         "-fdata-sections",
         "-DNDEBUG",
-        "-DTARVO_HAVE_ROUTER=1",
     ] {
         args.push(flag.into());
     }

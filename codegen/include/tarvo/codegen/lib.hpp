@@ -1,11 +1,15 @@
 // The face of the code-generation library towards a compiler host: the macro
-// table, the host-independent entry point and error recovery.
+// table, the host-independent entry point, its answer and error recovery,
+// and the library's vocabulary. Every type here is a plain struct, and the
+// header stays light: every user's clean build compiles its includers.
 #pragma once
 
+#include <array>
 #include <optional>
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "tarvo/syntax/error.hpp"
 #include "tarvo/syntax/token.hpp"
@@ -15,9 +19,64 @@ namespace tarvo::codegen {
 using syntax::Span;
 using syntax::TokenStream;
 
-// What one macro call hands the library besides its two streams.
+// The library's names as users write them.
+// The nine method attributes, in lookup order; the HTTP method strings at
+// the same positions.
+inline constexpr std::array<std::string_view, 9> kMethodAttributeNames = {
+    "get", "post", "put", "delete", "head", "connect", "options", "trace", "patch"};
+inline constexpr std::array<std::string_view, 9> kHttpMethodNames = {
+    "GET", "POST", "PUT", "DELETE", "HEAD", "CONNECT", "OPTIONS", "TRACE", "PATCH"};
+// The crates that export the attributes.
+inline constexpr std::array<std::string_view, 2> kLibraryCrates = {"tarvo_web",
+                                                                   "tarvo_web_codegen"};
+
+// Whether `name` is one of the nine method attributes ("get" ... "patch").
+bool is_method_attribute_name(std::string_view name);
+// Whether `scope` rewrites an attribute of this lone name: a method
+// attribute, `route` or `ROUTE`.
+bool is_scoped_route_name(std::string_view name);
+// Whether `name` is one of kLibraryCrates.
+bool is_library_crate(std::string_view name);
+
+// What one call built its tokens from, for hosts that report more than the
+// compiler does. The bridge reads none of it.
+struct Registration {
+    // "GET" ... "PATCH" and custom methods as written, in the guard's order.
+    std::vector<std::string> methods;
+    std::string path;                   // the path literal's value
+    std::string resource_name;          // the `name` option, or the handler's name
+    std::vector<std::string> guards;    // the `guard` paths, compact source, in order
+    std::vector<std::string> wrappers;  // the `wrap` expressions, compact source, in order
+    std::string handler;                // the handler's name as written (`r#` kept)
+    // The attribute the registration comes from: a stacked method attribute
+    // from its "#" to its "]", otherwise the call site at both ends.
+    Span start;
+    Span end;
+};
+
+// A warning that the routing package logged while the call validated a
+// route path; the record went to the logging facade as well.
+struct Warning {
+    std::string_view target;
+    std::string_view message;
+    Span span;  // the path literal
+};
+
+struct Answer {
+    // The messages of the error that the call answers with; each becomes one
+    // compile-error invocation after the item.
+    std::vector<syntax::ErrorMessage> errors;
+    // One per registered resource, in the order of the generated code.
+    std::vector<Registration> registrations;
+    std::vector<Warning> warnings;
+};
+
+// What one macro call hands the library besides its two streams. An entry
+// that fails records its error in `answer` and returns the item exactly as
+// received; the boundary appends the compile-error invocations.
 struct CallContext {
     Span call_site;  // the span of the attribute invocation being expanded
+    Answer& answer;
 };
 
 // Every entry is an attribute macro: (argument tokens, item tokens) -> tokens.
@@ -35,10 +94,12 @@ std::span<const MacroEntry> macro_table();
 const MacroEntry* find_entry(std::string_view name);
 
 // The outcome of one call through the panic boundary: the output stream, or
-// the message of the panic that ended the call (and no tokens).
+// the message of the panic that ended the call (and no tokens), with what
+// the call built either from (after a panic, what it had built so far).
 struct Expansion {
     std::optional<TokenStream> tokens;
     std::string panic_message;
+    Answer answer;
     bool ok() const { return tokens.has_value(); }
 };
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "expand/compile_errors.hpp"
+#include "expand/error_diagnostics.hpp"
 #include "expand/module_tree.hpp"
 #include "expand/outline.hpp"
 #include "tarvo/codegen/lib.hpp"
@@ -17,13 +17,12 @@ using syntax::Span;
 // The compiler's default recursion limit for macro expansion.
 constexpr unsigned kRecursionLimit = 128;
 
-bool is_method_attribute(const Attribute& a) {
-    static constexpr std::string_view kMethods[] = {"get",     "post",    "put",
-                                                    "delete",  "head",    "connect",
-                                                    "options", "trace",   "patch"};
+// A route attribute that `scope` rewrites and the library expands: one
+// lone name.
+bool is_scoped_route_attribute(const Attribute& a) {
     if (a.path.leading_colon || a.path.segments.size() != 1) return false;
-    return std::find(std::begin(kMethods), std::end(kMethods), a.path.segments[0]) !=
-           std::end(kMethods);
+    const std::string& name = a.path.segments[0];
+    return codegen::is_scoped_route_name(name) && codegen::find_entry(name);
 }
 
 class Expander {
@@ -118,11 +117,6 @@ private:
             return items(take_item_without(stream, item, attr), module, depth);
         }
         ++out_.expansions;
-        std::vector<std::optional<Place>> method_places;
-        if (name == "routes")
-            for (const auto& a : item.attrs)
-                if (&a != &attr && is_method_attribute(a))
-                    method_places.push_back(place(call_site_of(stream, a)));
         TokenStream args = attribute_args(stream, attr);
         TokenStream input = take_item_without(stream, item, attr);
 
@@ -135,12 +129,10 @@ private:
             return {};
         }
         TokenStream& produced = *result.tokens;
-        for (auto& d : compile_errors(map_, produced, call_site)) out_.diagnostics.push_back(std::move(d));
-        auto regs = find_registrations(produced);
-        for (std::size_t i = 0; i < regs.size(); ++i) {
-            auto where = i < method_places.size() ? method_places[i] : place(call_site);
-            out_.routes.push_back(Route{std::move(regs[i]), modules_.path(module), where});
-        }
+        for (auto& d : error_diagnostics(map_, result.answer, call_site)) out_.diagnostics.push_back(std::move(d));
+        for (const auto& r : result.answer.registrations)
+            out_.routes.push_back(Route{registration_record(r), modules_.path(module),
+                                        place_of(map_, r.start, r.end, call_site)});
         // The module that `scope` returns holds rewritten route attributes,
         // which the module itself must import to have them expanded.
         scope_output_ = name == "scope";
@@ -163,9 +155,7 @@ private:
     // import is not the library's: the compiler will not find it.
     void check_scoped_routes(const TokenStream& stream, const Item& item, ModuleId module) {
         for (const auto& attr : item.attrs) {
-            if (!is_method_attribute(attr) && !(attr.path.segments.size() == 1 && !attr.path.leading_colon &&
-                                                attr.path.segments[0] == "route"))
-                continue;
+            if (!is_scoped_route_attribute(attr)) continue;
             const std::string& name = attr.path.segments[0];
             if (modules_.may_import(module, name)) continue;
             Diagnostic d{Level::Warning,

@@ -8,9 +8,7 @@ namespace tarvo::cli {
 
 bool is_library_macro(std::string_view name) { return codegen::find_entry(name) != nullptr; }
 
-bool is_library_crate(std::string_view name) {
-    return name == "tarvo_web" || name == "tarvo_web_codegen";
-}
+bool is_library_crate(std::string_view name) { return codegen::is_library_crate(name); }
 
 ModuleTree::ModuleTree() { modules_.emplace_back(); }
 

@@ -5,6 +5,9 @@
 // Construction never returns an error: a pattern that cannot be a route
 // panics (tarvo::Panic) with a message that says why, because the macro that
 // validates a route path has no better way to stop the build at that path.
+// try_construct is the same construction with the refusal as a value and the
+// warnings handed back instead of logged, for callers that report both
+// themselves.
 #pragma once
 
 #include <cstdint>
@@ -18,6 +21,7 @@
 #include "tarvo/regex/regex.hpp"
 #include "tarvo/router/pattern.hpp"
 #include "tarvo/router/regex_set.hpp"
+#include "tarvo/support/result.hpp"
 
 namespace tarvo::router {
 
@@ -33,6 +37,11 @@ inline constexpr std::string_view kPrefixTailWarning =
 inline constexpr std::string_view kUnnamedTailWarning =
     "Tail segments must have names. Consider `.../{tail}*`. This may become a panic in the "
     "future.";
+
+enum class ResourceWarning : std::uint8_t { PrefixTail = 1, UnnamedTail = 2 };
+
+// The text construction logs for the warning.
+std::string_view warning_message(ResourceWarning warning);
 
 // One piece of a pattern. Both kinds hold one text: a literal keeps the
 // static text exactly as written (not escaped, possibly empty), a param keeps
@@ -94,7 +103,18 @@ struct ResourceDef {
 
     template <IntoPatternsType P>
     static ResourceDef construct(const P& paths, bool is_prefix) {
-        return from_patterns(IntoPatterns<P>::patterns(paths), is_prefix);
+        std::vector<ResourceWarning> warnings;
+        auto def = from_patterns(IntoPatterns<P>::patterns(paths), is_prefix, warnings);
+        return reported(std::move(def), warnings);
+    }
+
+    // What construct would build, or the message it would panic with. The
+    // warnings it would log are appended to `warnings` instead, in the same
+    // order, also those met before a refusal.
+    template <IntoPatternsType P>
+    static Result<ResourceDef, std::string> try_construct(const P& paths, bool is_prefix,
+                                                          std::vector<ResourceWarning>& warnings) {
+        return from_patterns(IntoPatterns<P>::patterns(paths), is_prefix, warnings);
     }
 
     // Parses one pattern. The type is Static or Dynamic, and Dynamic whenever
@@ -114,7 +134,11 @@ struct ResourceDef {
     std::optional<PathParams> match_path(std::string_view path) const;
 
   private:
-    static ResourceDef from_patterns(Patterns patterns, bool is_prefix);
+    static Result<ResourceDef, std::string> from_patterns(Patterns patterns, bool is_prefix,
+                                                          std::vector<ResourceWarning>& warnings);
+    // Logs the warnings, then panics on a refusal.
+    static ResourceDef reported(Result<ResourceDef, std::string> def,
+                                const std::vector<ResourceWarning>& warnings);
 };
 
 }  // namespace tarvo::router

@@ -7,7 +7,8 @@
 #include <optional>
 #include <vector>
 
-#include "tarvo/codegen/route/args.hpp"
+#include "tarvo/codegen/lib.hpp"
+#include "route/args.hpp"
 #include "tarvo/syntax/attr.hpp"
 #include "tarvo/syntax/item.hpp"
 
@@ -34,6 +35,14 @@ struct Route {
 // The registration of one argument set inside `register`, from
 // "let __resource = ..." to the call of `register` on it.
 TokenStream registration_tokens(const Args& args, const syntax::Ident& handler, Span call_site);
+
+// The name the resource is registered under: the `name` option's value, or
+// the handler's name.
+std::string resource_name(const Args& args, const syntax::Ident& handler);
+
+// What the registration of one argument set tells the host, with the
+// attribute it came from between `start` and `end`.
+Registration registration_of(const Args& args, const syntax::Ident& handler, Span start, Span end);
 
 // The ".guard(...)" call for the methods of one argument set; panics on an
 // empty set.

@@ -7,7 +7,8 @@
 #include <string_view>
 #include <vector>
 
-#include "tarvo/codegen/route/method.hpp"
+#include "tarvo/codegen/lib.hpp"
+#include "route/method.hpp"
 #include "tarvo/syntax/attr.hpp"
 #include "tarvo/syntax/grammar.hpp"
 #include "tarvo/syntax/lit.hpp"
@@ -25,6 +26,8 @@ struct RouteArgs {
     // prints back as written.
     std::optional<syntax::Punct> comma;
     syntax::NameValueList options;
+    // What the routing package warned about the path.
+    std::vector<Warning> path_warnings;
 
     // The path literal, validated as a route pattern as soon as it is read
     // (a refused pattern panics with the pattern parser's message), then the

@@ -1,0 +1,19 @@
+// What the entries record in the answer of their call.
+#pragma once
+
+#include <vector>
+
+#include "tarvo/codegen/lib.hpp"
+
+namespace tarvo::codegen {
+
+// Records the error's messages as the call's answer; the entry then returns
+// the item exactly as received.
+void fail(const CallContext& cx, const syntax::Error& error);
+
+// Records what the routing package warned about a route path.
+inline void record_warnings(const CallContext& cx, const std::vector<Warning>& warnings) {
+    cx.answer.warnings.insert(cx.answer.warnings.end(), warnings.begin(), warnings.end());
+}
+
+}  // namespace tarvo::codegen

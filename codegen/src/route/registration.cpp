@@ -1,0 +1,35 @@
+// What a route tells its host about each resource it registers: the values
+// that the generated registration is made of, as text.
+#include "route/route.hpp"
+#include "tarvo/syntax/print.hpp"
+#include "tarvo/syntax/to_tokens.hpp"
+
+namespace tarvo::codegen::route {
+namespace {
+
+std::string method_text(const MethodTypeExt& method) {
+    if (const auto* standard = method.as_standard()) return std::string(standard->http_name());
+    return method.as_custom()->value();
+}
+
+}  // namespace
+
+Registration registration_of(const Args& args, const syntax::Ident& handler, Span start, Span end) {
+    Registration out;
+    for (const auto& method : args.methods)
+        out.methods.push_back(method_text(method));
+    out.path = args.path.value();
+    out.resource_name = resource_name(args, handler);
+    for (const auto& guard : args.guards)
+        out.guards.push_back(syntax::to_compact_source(syntax::tokens_of(guard)));
+    for (const auto& wrapper : args.wrappers)
+        out.wrappers.push_back(syntax::to_compact_source(syntax::tokens_of(wrapper)));
+    TokenStream name;
+    name.push(handler);
+    out.handler = syntax::to_compact_source(name);
+    out.start = start;
+    out.end = end;
+    return out;
+}
+
+}  // namespace tarvo::codegen::route
