@@ -30,18 +30,27 @@ impl SpanTable {
         }
     }
 
-    fn add(&mut self, span: Span, tree: Option<&TokenTree>) -> u32 {
+    /// A new span index; the tree that owns it is filed under it later, by
+    /// `keep`, so that it is moved into the table rather than cloned (a clone
+    /// of a group is a call into the compiler).
+    fn add(&mut self, span: Span) -> u32 {
         let index = self.spans.len() as u32;
         self.spans.push(span);
-        self.trees.push(tree.cloned());
+        self.trees.push(None);
         index
     }
 
+    fn keep(&mut self, index: u32, tree: TokenTree) {
+        self.trees[index as usize] = Some(tree);
+    }
+
     fn span(&self, index: u32) -> Result<Span, String> {
-        self.spans
-            .get(index as usize)
-            .copied()
-            .ok_or_else(|| format!("span index {} out of range", index))
+        let i = index as usize;
+        if i < self.spans.len() {
+            Ok(self.spans[i])
+        } else {
+            Err(format!("span index {} out of range", index))
+        }
     }
 
     /// The input's own `$crate` identifier at this span index.
@@ -63,41 +72,52 @@ impl SpanTable {
 
     /// The byte form of a stream received from the compiler. Every tree gets
     /// span indices of its own.
+    ///
+    /// The macros run unoptimised in a debug build of the user's program, so
+    /// this does the least per token: one pass, no adaptors, and the text of
+    /// identifiers and literals formatted into one reused buffer.
     pub fn encode(&mut self, stream: TokenStream) -> Vec<u8> {
-        let mut out = Vec::new();
-        self.write_stream(stream, &mut out);
+        let mut out = Vec::with_capacity(256);
+        let mut text = String::new();
+        self.write_stream(stream, &mut out, &mut text);
         out
     }
 
-    fn write_stream(&mut self, stream: TokenStream, out: &mut Vec<u8>) {
+    fn write_stream(&mut self, stream: TokenStream, out: &mut Vec<u8>, text: &mut String) {
         let trees: Vec<TokenTree> = stream.into_iter().collect();
         write_varint(trees.len() as u32, out);
         for tree in trees {
-            self.write_tree(tree, out);
+            self.write_tree(tree, out, text);
         }
     }
 
-    fn write_tree(&mut self, tree: TokenTree, out: &mut Vec<u8>) {
-        match &tree {
+    fn write_tree(&mut self, tree: TokenTree, out: &mut Vec<u8>, text: &mut String) {
+        let index = match &tree {
             TokenTree::Group(group) => {
                 out.push(delimiter_tag(group.delimiter()));
-                let whole = self.add(group.span(), Some(&tree));
-                let open = self.add(group.span_open(), None);
-                let close = self.add(group.span_close(), None);
+                let whole = self.add(group.span());
+                let open = self.add(group.span_open());
+                let close = self.add(group.span_close());
                 write_varint(whole, out);
                 write_varint(open, out);
                 write_varint(close, out);
-                self.write_stream(group.stream(), out);
+                self.write_stream(group.stream(), out, text);
+                whole
             }
             TokenTree::Ident(ident) => {
-                let text = ident.to_string();
-                let (tag, bare) = match text.strip_prefix("r#") {
-                    Some(bare) => (TAG_RAW_IDENT, bare),
-                    None => (TAG_IDENT, text.as_str()),
-                };
-                out.push(tag);
-                write_varint(self.add(ident.span(), Some(&tree)), out);
-                write_text(bare, out);
+                let index = self.add(ident.span());
+                format_into(ident, text);
+                let bytes = text.as_bytes();
+                if bytes.len() > 2 && bytes[0] == b'r' && bytes[1] == b'#' {
+                    out.push(TAG_RAW_IDENT);
+                    write_varint(index, out);
+                    write_bytes(&bytes[2..], out);
+                } else {
+                    out.push(TAG_IDENT);
+                    write_varint(index, out);
+                    write_bytes(bytes, out);
+                }
+                index
             }
             TokenTree::Punct(punct) => {
                 out.push(match punct.spacing() {
@@ -106,14 +126,20 @@ impl SpanTable {
                 });
                 // Punctuation characters are all ASCII.
                 out.push(punct.as_char() as u8);
-                write_varint(self.add(punct.span(), Some(&tree)), out);
+                let index = self.add(punct.span());
+                write_varint(index, out);
+                index
             }
             TokenTree::Literal(literal) => {
                 out.push(TAG_LITERAL);
-                write_varint(self.add(literal.span(), Some(&tree)), out);
-                write_text(&literal.to_string(), out);
+                let index = self.add(literal.span());
+                write_varint(index, out);
+                format_into(literal, text);
+                write_bytes(text.as_bytes(), out);
+                index
             }
-        }
+        };
+        self.keep(index, tree);
     }
 
     /// The compiler's stream for the core's answer; an error describes what
@@ -145,9 +171,22 @@ fn write_varint(mut value: u32, out: &mut Vec<u8>) {
     out.push(value as u8);
 }
 
-fn write_text(text: &str, out: &mut Vec<u8>) {
-    write_varint(text.len() as u32, out);
-    out.extend_from_slice(text.as_bytes());
+fn write_bytes(bytes: &[u8], out: &mut Vec<u8>) {
+    write_varint(bytes.len() as u32, out);
+    out.extend_from_slice(bytes);
+}
+
+/// The printed form of a token into `text`, which keeps its storage from one
+/// token to the next.
+fn format_into(token: &dyn std::fmt::Display, text: &mut String) {
+    use std::fmt::Write;
+    text.clear();
+    // Writing into a String cannot fail.
+    let _ = write!(text, "{}", token);
+}
+
+fn end_of_data() -> String {
+    "unexpected end of data".to_string()
 }
 
 struct Reader<'a> {
@@ -212,7 +251,7 @@ impl<'a> Reader<'a> {
             TAG_PUNCT_ALONE | TAG_PUNCT_JOINT => {
                 let ch = self.byte()? as char;
                 let span = table.span(self.varint()?)?;
-                if !"=<>!~+-*/%^&|@.,;:#$?'".contains(ch) {
+                if !is_punct_char(ch) {
                     return Err(format!(
                         "`{}` is not a punctuation character",
                         ch.escape_default()
@@ -238,16 +277,25 @@ impl<'a> Reader<'a> {
         Ok(())
     }
 
+    // The reads below are written out by hand, without adaptors: they run
+    // for every byte, unoptimised in a user's debug build.
     fn byte(&mut self) -> Result<u8, String> {
-        let b = *self
-            .bytes
-            .get(self.pos)
-            .ok_or_else(|| "unexpected end of data".to_string())?;
-        self.pos += 1;
-        Ok(b)
+        let pos = self.pos;
+        if pos < self.bytes.len() {
+            self.pos = pos + 1;
+            Ok(self.bytes[pos])
+        } else {
+            Err(end_of_data())
+        }
     }
 
     fn varint(&mut self) -> Result<u32, String> {
+        // Most integers are span indices below 128 or short lengths.
+        let pos = self.pos;
+        if pos < self.bytes.len() && self.bytes[pos] < 0x80 {
+            self.pos = pos + 1;
+            return Ok(u32::from(self.bytes[pos]));
+        }
         let mut value = 0u32;
         let mut shift = 0;
         loop {
@@ -272,6 +320,33 @@ impl<'a> Reader<'a> {
         self.pos += len;
         std::str::from_utf8(bytes).map_err(|_| "text is not UTF-8".to_string())
     }
+}
+
+fn is_punct_char(ch: char) -> bool {
+    matches!(
+        ch,
+        '=' | '<'
+            | '>'
+            | '!'
+            | '~'
+            | '+'
+            | '-'
+            | '*'
+            | '/'
+            | '%'
+            | '^'
+            | '&'
+            | '|'
+            | '@'
+            | '.'
+            | ','
+            | ';'
+            | ':'
+            | '#'
+            | '$'
+            | '?'
+            | '\''
+    )
 }
 
 /// A literal from its source text. The compiler's literal parser takes every
