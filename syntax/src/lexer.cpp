@@ -58,7 +58,7 @@ struct SpanSource {
 struct OpenGroup {
     Delimiter delimiter = Delimiter::None;
     std::uint32_t open_at = 0;
-    std::size_t counter = 0;
+    std::uint32_t counter = 0;
 };
 
 // A checked token that becomes trees: what the second pass needs of it.
@@ -113,7 +113,7 @@ class TreeBuilder {
     // The first pass, for one raw token: its faults, and the trees it adds
     // to the open group.
     std::optional<LexError> check(const RawToken& t) {
-        std::size_t trees = 1;
+        std::uint32_t trees = 1;
         switch (t.kind) {
             case RawKind::Whitespace:
                 return std::nullopt;
@@ -146,7 +146,8 @@ class TreeBuilder {
                                         std::to_string(kMaxGroupDepth) + " levels",
                                     t.begin};
                 counts_[current_counter()] += 1;
-                open_.push_back(OpenGroup{delimiter_of(text_[t.begin]), t.begin, counts_.size()});
+                open_.push_back(OpenGroup{delimiter_of(text_[t.begin]), t.begin,
+                                          static_cast<std::uint32_t>(counts_.size())});
                 counts_.push_back(0);
                 tokens_.push_back(KeptToken{t.kind, t.doc, t.begin, t.end});
                 return std::nullopt;
@@ -171,7 +172,7 @@ class TreeBuilder {
         return std::nullopt;
     }
 
-    std::size_t current_counter() const { return open_.empty() ? 0 : open_.back().counter; }
+    std::uint32_t current_counter() const { return open_.empty() ? 0 : open_.back().counter; }
 
     std::optional<LexError> check_lifetime(const RawToken& t) const {
         if (t.starts_with_number) return LexError{"lifetimes cannot start with a number", t.begin};
@@ -271,8 +272,8 @@ class TreeBuilder {
     std::uint32_t start_;
     Scanner scanner_;
     SpanSource spans_;
-    std::vector<KeptToken> tokens_;    // the tokens that become trees, in order
-    std::vector<std::size_t> counts_;  // trees per group, in opening order; [0] the whole text
+    std::vector<KeptToken> tokens_;      // the tokens that become trees, in order
+    std::vector<std::uint32_t> counts_;  // trees per group, in opening order; [0] the whole text
     std::vector<OpenGroup> open_;
     std::vector<std::string> docs_;  // the literals of the doc comments, in order
 };
