@@ -15,7 +15,10 @@
 #      emits the same tokens (scripts/bench/anchors/macros), and the floor is
 #      an attribute that hands its item back untouched. Debug profile, as in
 #      users' debug builds; the expansions of bridge and anchor are checked
-#      to be the same code first.
+#      to be the same code first. Type checking makes
+#      most of a `cargo check` and most of its noise, so the same difference
+#      is also taken over expansion alone (the compiler printing the
+#      expanded crate).
 #   3. `tarvo-codegen expand FILE` ÷ `tarvo-codegen tokens FILE`, whole
 #      processes, over the 195 largest corpus files and over the largest.
 #
@@ -25,7 +28,8 @@
 #
 #   scripts/bench-speed.sh [BUILD_DIR]      (default build/bench)
 #   env: ROUNDS (default 5), HANDLERS (default 10000), JOBS (default 6),
-#        CORPUS (default /usr/share/cargo/registry)
+#        CORPUS (default /usr/share/cargo/registry),
+#        ONLY (some of "lexer compiler expand engine"; default all)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
@@ -92,7 +96,10 @@ peak() {
 median() { sort -g "$work/times.$1" | awk '{a[NR]=$1} END {print (NR % 2) ? a[(NR+1)/2] : (a[NR/2]+a[NR/2+1])/2}'; }
 calc() { awk "BEGIN {printf \"$1\", $2}"; }
 
+want() { [ -z "${ONLY:-}" ] || [[ " $ONLY " == *" $1 "* ]]; }
+
 # --- 1. lexer ---------------------------------------------------------------
+if want lexer; then
 find "$corpus" -name '*.rs' -type f | sort >"$work/corpus.list"
 "$lexer" "$work/corpus.list" --refused >"$work/refused.ours"
 "$anchor_lex" "$work/corpus.list" --refused >"$work/refused.anchor"
@@ -122,7 +129,10 @@ printf '   tarvo lexer            %7.3f s  %6.1f MB/s  peak %6s MB\n' "$t_ours" 
 printf '   proc-macro2 (fallback) %7.3f s  %6.1f MB/s  peak %6s MB\n' "$t_anchor" "$(calc %.3f "$bytes / 1e6 / $t_anchor")" "$m_anchor"
 echo "   RATIO lexer: $(calc %.2f "$t_anchor / $t_ours")x faster than proc-macro2 (goal >= 3)"
 
+fi
+
 # --- 2. one expansion inside the compiler -------------------------------------
+if want compiler; then
 echo
 echo "== one expansion inside the compiler: $handlers handlers, cargo check, debug profile"
 ws=$work/compiler
@@ -191,11 +201,13 @@ for c in bridge anchor; do
   expand_only $c 2>"$ws/expand.log" | grep -v '^use \|^extern crate\|^#\[macro_use\]\|^#\[prelude_import\]' >"$ws/$c.expanded" ||
     { tail -20 "$ws/expand.log" >&2; exit 2; }
 done
-if ! cmp -s "$ws/bridge.expanded" "$ws/anchor.expanded"; then
-  echo "bench-speed: the anchor's expansion differs from the bridge's:" >&2
-  diff "$ws/bridge.expanded" "$ws/anchor.expanded" | head -20 >&2
-  exit 2
-fi
+for c in anchor; do
+  if ! cmp -s "$ws/bridge.expanded" "$ws/$c.expanded"; then
+    echo "bench-speed: the $c macro's expansion differs from the bridge's:" >&2
+    diff "$ws/bridge.expanded" "$ws/$c.expanded" | head -20 >&2
+    exit 2
+  fi
+done
 echo "   bridge and anchor expand to the same code ($(wc -l <"$ws/bridge.expanded") lines)"
 rm -f "$work"/times.*
 for _ in $(seq "$rounds"); do
@@ -223,8 +235,8 @@ echo "   per expansion, expansion only: bridge $(per "${x[bridge]}" "${x[bridge_
 ratio() { calc %.2f "($1 - $2) / ($3 - $2)"; }
 echo "   RATIO in-compiler expansion (cargo check): $(ratio "${t[bridge]}" "${t[bridge_pre]}" "${t[anchor]}")x the syn+quote anchor (goal <= 0.3)"
 echo "   RATIO in-compiler expansion (expansion only): $(ratio "${x[bridge]}" "${x[bridge_pre]}" "${x[anchor]}")x the syn+quote anchor (goal <= 0.3)"
-echo "   floor (expansion only): an identity attribute costs" \
-  "$(calc %.2f "(${x[identity]} - ${x[plain]}) / (${x[anchor]} - ${x[bridge_pre]})")x the anchor"
+echo "   floor: an identity attribute costs $(calc %.2f "(${t[identity]} - ${t[plain]}) / (${t[anchor]} - ${t[bridge_pre]})")x the anchor" \
+  "(cargo check), $(calc %.2f "(${x[identity]} - ${x[plain]}) / (${x[anchor]} - ${x[bridge_pre]})")x (expansion only)"
 rm -f "$work"/times.*
 for _ in $(seq "$rounds"); do
   measure cli_expand - "$codegen" expand "$ws/bridge/src/lib.rs"
@@ -232,9 +244,13 @@ done
 printf '   tarvo-codegen expand of the %d-handler file: %.3f s, peak %s MB\n' "$handlers" \
   "$(median cli_expand)" "$(peak cli_expand - "$codegen" expand "$ws/bridge/src/lib.rs")"
 
+fi
+
 # --- 3. expand ÷ tokens -----------------------------------------------------
+if want expand; then
 echo
-find "$corpus" -name '*.rs' -type f -printf '%s %p\n' | sort -k1,1nr -k2 | head -195 | cut -d' ' -f2- >"$work/largest.list"
+find "$corpus" -name '*.rs' -type f -printf '%s %p\n' | sort -k1,1nr -k2 >"$work/by-size.list"
+head -195 "$work/by-size.list" | cut -d' ' -f2- >"$work/largest.list"
 largest=$(head -1 "$work/largest.list")
 echo "== expand / tokens, whole processes: the 195 largest corpus files, and $(basename "$largest") ($(calc %.0f "$(stat -c %s "$largest") / 1024") KB)"
 loop() { # COMMAND: a script that runs it on every file of the list
@@ -259,7 +275,9 @@ printf '   largest:   expand %.3f s (peak %s MB), tokens %.3f s (peak %s MB)\n' 
 echo "   RATIO expand/tokens: $(calc %.2f "$(median e195) / $(median t195)")x on 195 files," \
   "$(calc %.2f "$(median e1) / $(median t1)")x on the largest (goal <= 1.5)"
 
-if [ -x scripts/bench-engine.sh ]; then
+fi
+
+if want engine && [ -x scripts/bench-engine.sh ]; then
   echo
   scripts/bench-engine.sh
 fi
