@@ -13,9 +13,11 @@
 #      same file expanded beforehand (by `tarvo-codegen expand`), per handler;
 #      the anchor is the same handlers through a syn+quote attribute that
 #      emits the same tokens (scripts/bench/anchors/macros), and the floor is
-#      an attribute that hands its item back untouched. Debug profile, as in
-#      users' debug builds; the expansions of bridge and anchor are checked
-#      to be the same code first. Type checking makes
+#      an attribute that hands its item back untouched; a second floor emits
+#      the same code with no parsing at all, each token made directly (what
+#      the compiler spends on the output's tokens). Debug profile, as in
+#      users' debug builds; the expansions of bridge, anchor and emit-only
+#      are checked to be the same code first. Type checking makes
 #      most of a `cargo check` and most of its noise, so the same difference
 #      is also taken over expansion alone (the compiler printing the
 #      expanded crate).
@@ -94,6 +96,13 @@ peak() {
   awk '{printf "%.1f", $1 / 1024}' "$work/rss.$name"
 }
 median() { sort -g "$work/times.$1" | awk '{a[NR]=$1} END {print (NR % 2) ? a[(NR+1)/2] : (a[NR/2]+a[NR/2+1])/2}'; }
+# median_diff A B: the median over the rounds of A's time minus B's in the
+# same round, so that the machine's load, which drifts from round to round,
+# cancels out of a small difference between two long commands.
+median_diff() {
+  paste "$work/times.$1" "$work/times.$2" | awk '{print $1 - $2}' | sort -g |
+    awk '{a[NR]=$1} END {print (NR % 2) ? a[(NR+1)/2] : (a[NR/2]+a[NR/2+1])/2}'
+}
 calc() { awk "BEGIN {printf \"$1\", $2}"; }
 
 want() { [ -z "${ONLY:-}" ] || [[ " $ONLY " == *" $1 "* ]]; }
@@ -137,10 +146,10 @@ echo
 echo "== one expansion inside the compiler: $handlers handlers, cargo check, debug profile"
 ws=$work/compiler
 mkdir -p "$ws"
-crates=(bridge bridge_pre anchor identity plain)
+crates=(bridge bridge_pre anchor emit identity plain)
 {
   echo '[workspace]'
-  echo 'members = ["bridge", "bridge_pre", "anchor", "identity", "plain"]'
+  echo 'members = ["bridge", "bridge_pre", "anchor", "emit", "identity", "plain"]'
   echo 'resolver = "2"'
 } >"$ws/Cargo.toml"
 handler_fn() { printf 'pub async fn h%d() -> HttpResponse {\n    HttpResponse::Ok().finish()\n}\n' "$1"; }
@@ -165,6 +174,7 @@ gen() { # ATTRIBUTE_PREFIX: the handlers with that attribute ("" for none)
     case $1 in
       "") ;;
       identity) echo '#[anchor_macros::identity]' ;;
+      emit) echo "#[anchor_macros::emit_only(\"/h$i\")]" ;;
       *) echo "#[$1::get(\"/h$i\")]" ;;
     esac
     handler_fn "$i"
@@ -172,6 +182,7 @@ gen() { # ATTRIBUTE_PREFIX: the handlers with that attribute ("" for none)
 }
 gen tarvo_web >"$ws/bridge/src/lib.rs.new"
 gen anchor_macros >"$ws/anchor/src/lib.rs.new"
+gen emit >"$ws/emit/src/lib.rs.new"
 gen identity >"$ws/identity/src/lib.rs.new"
 gen "" >"$ws/plain/src/lib.rs.new"
 # The expansion of the bridge's file, by the core itself.
@@ -197,18 +208,18 @@ expand_only() { # CRATE [OUTPUT]
   env RUSTC_BOOTSTRAP=1 CARGO_TARGET_DIR="$ws/target-expanded" cargo rustc --quiet --offline \
     --manifest-path "$ws/Cargo.toml" -p "bench-$1" --profile=check -- -Zunpretty=expanded
 }
-for c in bridge anchor; do
+for c in bridge anchor emit; do
   expand_only $c 2>"$ws/expand.log" | grep -v '^use \|^extern crate\|^#\[macro_use\]\|^#\[prelude_import\]' >"$ws/$c.expanded" ||
     { tail -20 "$ws/expand.log" >&2; exit 2; }
 done
-for c in anchor; do
+for c in anchor emit; do
   if ! cmp -s "$ws/bridge.expanded" "$ws/$c.expanded"; then
     echo "bench-speed: the $c macro's expansion differs from the bridge's:" >&2
     diff "$ws/bridge.expanded" "$ws/$c.expanded" | head -20 >&2
     exit 2
   fi
 done
-echo "   bridge and anchor expand to the same code ($(wc -l <"$ws/bridge.expanded") lines)"
+echo "   bridge, anchor and emit-only expand to the same code ($(wc -l <"$ws/bridge.expanded") lines)"
 rm -f "$work"/times.*
 for _ in $(seq "$rounds"); do
   for c in "${crates[@]}"; do
@@ -227,16 +238,17 @@ for c in "${crates[@]}"; do
     --manifest-path "$ws/Cargo.toml" -p "bench-$c")
   printf '   %-10s  cargo check %7.3f s (peak %6s MB)   expansion only %7.3f s\n' "$c" "${t[$c]}" "${m[$c]}" "${x[$c]}"
 done
-per() { calc %.1f "($1 - $2) / $handlers * 1e6"; }
-echo "   per expansion, cargo check:    bridge $(per "${t[bridge]}" "${t[bridge_pre]}") us," \
-  "syn+quote $(per "${t[anchor]}" "${t[bridge_pre]}") us, identity attribute (floor) $(per "${t[identity]}" "${t[plain]}") us"
-echo "   per expansion, expansion only: bridge $(per "${x[bridge]}" "${x[bridge_pre]}") us," \
-  "syn+quote $(per "${x[anchor]}" "${x[bridge_pre]}") us, identity attribute (floor) $(per "${x[identity]}" "${x[plain]}") us"
-ratio() { calc %.2f "($1 - $2) / ($3 - $2)"; }
-echo "   RATIO in-compiler expansion (cargo check): $(ratio "${t[bridge]}" "${t[bridge_pre]}" "${t[anchor]}")x the syn+quote anchor (goal <= 0.3)"
-echo "   RATIO in-compiler expansion (expansion only): $(ratio "${x[bridge]}" "${x[bridge_pre]}" "${x[anchor]}")x the syn+quote anchor (goal <= 0.3)"
-echo "   floor: an identity attribute costs $(calc %.2f "(${t[identity]} - ${t[plain]}) / (${t[anchor]} - ${t[bridge_pre]})")x the anchor" \
-  "(cargo check), $(calc %.2f "(${x[identity]} - ${x[plain]}) / (${x[anchor]} - ${x[bridge_pre]})")x (expansion only)"
+mkdir -p "$work/raw" && cp "$work"/times.* "$work/raw/"
+# Per expansion: the median over the rounds of each round's difference.
+per() { calc %.1f "$(median_diff "$1" "$2") / $handlers * 1e6"; }
+cb=$(per bridge bridge_pre) ca=$(per anchor bridge_pre) ce=$(per emit bridge_pre) ci=$(per identity plain)
+xb=$(per x_bridge x_bridge_pre) xa=$(per x_anchor x_bridge_pre) xe=$(per x_emit x_bridge_pre) xi=$(per x_identity x_plain)
+echo "   per expansion, cargo check:    bridge $cb us, syn+quote $ca us; floors: emit-only $ce us, identity $ci us"
+echo "   per expansion, expansion only: bridge $xb us, syn+quote $xa us; floors: emit-only $xe us, identity $xi us"
+echo "   RATIO in-compiler expansion (cargo check): $(calc %.2f "$cb / $ca")x the syn+quote anchor (goal <= 0.3)"
+echo "   RATIO in-compiler expansion (expansion only): $(calc %.2f "$xb / $xa")x the syn+quote anchor (goal <= 0.3)"
+echo "   floors, expansion only: emit-only $(calc %.2f "$xe / $xa")x, identity $(calc %.2f "$xi / $xa")x the anchor" \
+  "(cargo check: $(calc %.2f "$ce / $ca")x, $(calc %.2f "$ci / $ca")x)"
 rm -f "$work"/times.*
 for _ in $(seq "$rounds"); do
   measure cli_expand - "$codegen" expand "$ws/bridge/src/lib.rs"
