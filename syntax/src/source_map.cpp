@@ -1,6 +1,7 @@
 #include "tarvo/syntax/source_map.hpp"
 
 #include <algorithm>
+#include <cstring>
 
 namespace tarvo::syntax {
 
@@ -8,13 +9,27 @@ SourceMap::SourceMap() { spans_.push_back(SpanRange{}); }
 
 FileId SourceMap::add_file(std::string name, std::string text) {
     File f{std::move(name), std::move(text), {0}, {}};
+    const char* begin = f.text.data();
+    const char* end = begin + f.text.size();
+    for (const char* p = begin; p < end;) {
+        const auto* nl = static_cast<const char*>(std::memchr(p, '\n', end - p));
+        if (!nl) break;
+        f.line_starts.push_back(static_cast<std::uint32_t>(nl - begin + 1));
+        p = nl + 1;
+    }
+    // Characters before each block of kBlockBytes bytes, so that a column is
+    // counted from the nearest block rather than from the line's start.
     f.chars_before_block.reserve(f.text.size() / kBlockBytes + 1);
     std::uint32_t chars = 0;
     for (std::uint32_t i = 0; i < f.text.size(); ++i) {
         if (i % kBlockBytes == 0) f.chars_before_block.push_back(chars);
-        if (f.text[i] == '\n') f.line_starts.push_back(i + 1);
-        if ((static_cast<unsigned char>(f.text[i]) & 0xC0) != 0x80) ++chars;
+        chars += (static_cast<unsigned char>(f.text[i]) & 0xC0) != 0x80;
     }
+    // The file is usually lexed next, with a span per token: Rust text runs
+    // at about one token per five bytes. Storage that goes unused is never
+    // touched, so it costs address space, not memory.
+    const std::size_t want = spans_.size() + f.text.size() / 4;
+    if (spans_.capacity() < want) spans_.reserve(std::max(want, 2 * spans_.capacity()));
     files_.push_back(std::move(f));
     return FileId{static_cast<std::uint32_t>(files_.size() - 1)};
 }

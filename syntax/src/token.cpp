@@ -23,6 +23,15 @@ char close_char(Delimiter d) {
 }
 
 TokenStream::~TokenStream() {
+    // Most streams hold no group with trees of its own (every group's own
+    // stream ends here too): those go without the worklist.
+    bool nested = false;
+    for (const auto& t : trees_)
+        if (const Group* g = t.group(); g && !g->stream.trees_.empty()) {
+            nested = true;
+            break;
+        }
+    if (!nested) return;
     std::vector<std::vector<TokenTree>> pending;
     auto take_groups = [&pending](std::vector<TokenTree>& trees) {
         for (auto& t : trees)

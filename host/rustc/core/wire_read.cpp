@@ -30,6 +30,7 @@ class Reader {
         const std::uint32_t count = varint();
         // Every tree takes at least two bytes; a larger count cannot be real.
         if (count > (bytes_.size() - pos_) / 2 + 1) fail("tree count beyond the end of the data");
+        if (!failed()) out.trees().reserve(count);
         for (std::uint32_t i = 0; i < count && !failed(); ++i)
             tree(depth, out);
         return out;
