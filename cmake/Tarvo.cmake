@@ -73,7 +73,9 @@ if(NOT TARGET tarvo_test_support)
   target_include_directories(tarvo_test_support INTERFACE ${CMAKE_CURRENT_LIST_DIR}/../tests/support)
 endif()
 
-# tarvo_tests(NAME SOURCES... DEPS ...): one GoogleTest binary, registered with CTest.
+# tarvo_tests(NAME SOURCES... DEPS ...): one GoogleTest binary, registered with
+# CTest, called inline from the layer's CMakeLists.txt; TARVO_TEST_DATA is the
+# layer's tests/data.
 function(tarvo_tests name)
   if(NOT TARVO_BUILD_TESTS)
     return()
@@ -81,7 +83,7 @@ function(tarvo_tests name)
   cmake_parse_arguments(T "" "" "SOURCES;DEPS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE ${T_DEPS} tarvo_test_support GTest::gtest GTest::gtest_main)
-  target_compile_definitions(${name} PRIVATE TARVO_TEST_DATA="${CMAKE_CURRENT_SOURCE_DIR}/data")
+  target_compile_definitions(${name} PRIVATE TARVO_TEST_DATA="${CMAKE_CURRENT_SOURCE_DIR}/tests/data")
   tarvo_strict(${name})
   # GoogleTest's assertion macros are if-else statements: `if (x) EXPECT_EQ(...)` is idiomatic.
   if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")

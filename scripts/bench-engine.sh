@@ -26,7 +26,7 @@ command -v hyperfine >/dev/null || { echo "bench-engine: needs hyperfine" >&2; e
 cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Release -DTARVO_BUILD_BENCH=ON \
   -DTARVO_BUILD_TESTS=OFF -DTARVO_E2E=OFF >/dev/null
 cmake --build "$dir" --target tarvo_engine_driver -j "${JOBS:-6}" >/dev/null
-drv=$dir/router/bench/tarvo_engine_driver
+drv=$dir/router/tarvo_engine_driver
 
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT

@@ -16,8 +16,7 @@ namespace {
 std::vector<std::filesystem::path> sample_files() {
     std::vector<std::filesystem::path> files;
     // The layer's test data lives beside the tests, in tests/data.
-    std::filesystem::path data =
-        std::filesystem::path(TARVO_TEST_DATA).parent_path() / "tests" / "data";
+    std::filesystem::path data = TARVO_TEST_DATA;
     for (const char* dir : {"parse", "corpus"}) {
         std::filesystem::path root = data / dir;
         if (!std::filesystem::exists(root)) continue;
@@ -68,8 +67,7 @@ bool remove_nth(TokenStream& s, std::size_t index, std::size_t& seen) {
 // Every stream that lacks one token of the sample parses or fails with an
 // error, and whatever parses prints back as it came in.
 TEST(RoundTrip, SampleWithAnyOneTokenRemoved) {
-    std::filesystem::path path = std::filesystem::path(TARVO_TEST_DATA).parent_path() / "tests" /
-                                 "data" / "parse" / "items.rs";
+    std::filesystem::path path = std::filesystem::path(TARVO_TEST_DATA) / "parse" / "items.rs";
     std::ifstream in(path, std::ios::binary);
     std::stringstream text;
     text << in.rdbuf();
