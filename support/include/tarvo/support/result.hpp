@@ -4,8 +4,8 @@
 
 #include <cassert>
 #include <type_traits>
+#include <new>
 #include <utility>
-#include <variant>
 
 namespace tarvo {
 
@@ -24,31 +24,83 @@ Err<std::decay_t<E>> err(E&& e) {
     return Err<std::decay_t<E>>{std::forward<E>(e)};
 }
 
+// A hand-written tagged union rather than std::variant<T, E>: every
+// fallible function has its own Result type, and a variant costs each of
+// them its visitation machinery and a bad_variant_access path in every
+// translation unit that uses it; two alternatives need neither.
 template <typename T, typename E>
 class [[nodiscard]] Result {
 public:
     using value_type = T;
     using error_type = E;
 
-    Result(T value) : v_(std::in_place_index<0>, std::move(value)) {}
+    Result(T value) : ok_(true) { ::new (static_cast<void*>(&value_)) T(std::move(value)); }
     template <typename U>
         requires std::is_constructible_v<E, U&&>
-    Result(Err<U> e) : v_(std::in_place_index<1>, std::move(e.error)) {}
+    Result(Err<U> e) : ok_(false) {
+        ::new (static_cast<void*>(&error_)) E(std::move(e.error));
+    }
 
-    bool ok() const { return v_.index() == 0; }
+    Result(const Result& o)
+        requires(std::is_copy_constructible_v<T> && std::is_copy_constructible_v<E>)
+        : ok_(o.ok_) {
+        if (ok_)
+            ::new (static_cast<void*>(&value_)) T(o.value_);
+        else
+            ::new (static_cast<void*>(&error_)) E(o.error_);
+    }
+    Result(Result&& o) noexcept(std::is_nothrow_move_constructible_v<T> &&
+                                std::is_nothrow_move_constructible_v<E>)
+        : ok_(o.ok_) {
+        if (ok_)
+            ::new (static_cast<void*>(&value_)) T(std::move(o.value_));
+        else
+            ::new (static_cast<void*>(&error_)) E(std::move(o.error_));
+    }
+    Result& operator=(const Result& o)
+        requires(std::is_copy_constructible_v<T> && std::is_copy_constructible_v<E>)
+    {
+        if (this != &o) {
+            Result copy(o);
+            *this = std::move(copy);
+        }
+        return *this;
+    }
+    Result& operator=(Result&& o) noexcept(std::is_nothrow_move_constructible_v<T> &&
+                                           std::is_nothrow_move_constructible_v<E>) {
+        if (this == &o) return *this;
+        if (ok_ && o.ok_) {
+            value_ = std::move(o.value_);
+        } else if (!ok_ && !o.ok_) {
+            error_ = std::move(o.error_);
+        } else {
+            destroy();
+            // A throwing move leaves an error-free empty state behind in a
+            // variant; here the moves of the project's types do not throw.
+            ok_ = o.ok_;
+            if (ok_)
+                ::new (static_cast<void*>(&value_)) T(std::move(o.value_));
+            else
+                ::new (static_cast<void*>(&error_)) E(std::move(o.error_));
+        }
+        return *this;
+    }
+    ~Result() { destroy(); }
+
+    bool ok() const { return ok_; }
     explicit operator bool() const { return ok(); }
 
     T& value() & {
         assert(ok());
-        return std::get<0>(v_);
+        return value_;
     }
     const T& value() const& {
         assert(ok());
-        return std::get<0>(v_);
+        return value_;
     }
     T&& value() && {
         assert(ok());
-        return std::get<0>(std::move(v_));
+        return std::move(value_);
     }
     T* operator->() { return &value(); }
     const T* operator->() const { return &value(); }
@@ -57,22 +109,36 @@ public:
 
     E& error() & {
         assert(!ok());
-        return std::get<1>(v_);
+        return error_;
     }
     const E& error() const& {
         assert(!ok());
-        return std::get<1>(v_);
+        return error_;
     }
     E&& error() && {
         assert(!ok());
-        return std::get<1>(std::move(v_));
+        return std::move(error_);
     }
 
     // The error alone, re-wrapped for a caller whose value type differs.
-    Err<E> take_err() && { return Err<E>{std::get<1>(std::move(v_))}; }
+    Err<E> take_err() && {
+        assert(!ok());
+        return Err<E>{std::move(error_)};
+    }
 
 private:
-    std::variant<T, E> v_;
+    void destroy() {
+        if (ok_)
+            value_.~T();
+        else
+            error_.~E();
+    }
+
+    union {
+        T value_;
+        E error_;
+    };
+    bool ok_;
 };
 
 // A Result that carries no value on success.
