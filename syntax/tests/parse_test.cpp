@@ -224,6 +224,10 @@ TEST(Cursor, InvisibleGroupsAreTransparentToTokenAccessors) {
     EXPECT_TRUE(in.is_empty());
 }
 
+// A buffer points into its stream; a temporary stream would dangle.
+static_assert(!std::is_constructible_v<TokenBuffer, TokenStream&&, Span>);
+static_assert(std::is_constructible_v<TokenBuffer, const TokenStream&, Span>);
+
 TEST(Cursor, LifetimeCountsAsOneTokenForPeeks) {
     Tokens t;
     t.punct('\'', Spacing::Joint).ident("a").punct(':');

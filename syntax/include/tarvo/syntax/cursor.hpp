@@ -26,6 +26,9 @@ class TokenBuffer {
   public:
     // `end_span` is where an error at the end of the whole stream is placed.
     TokenBuffer(const TokenStream& stream, Span end_span);
+    // The buffer points into the stream: a temporary would be gone before
+    // the first cursor is used.
+    TokenBuffer(TokenStream&&, Span) = delete;
     TokenBuffer(const TokenBuffer&) = delete;
     TokenBuffer& operator=(const TokenBuffer&) = delete;
 
