@@ -37,6 +37,15 @@ TokenBuffer::TokenBuffer(const TokenStream& stream, Span end_span) : end_span_(e
     }
 }
 
+std::uint32_t Cursor::trees_before() const {
+    const auto& end = buffer_->entries_[scope_];
+    Cursor c(buffer_, end.tree ? end.jump + 1 : 0, scope_);
+    std::uint32_t n = 0;
+    for (; !c.eof() && c.index_ < index_; c = c.skip())
+        ++n;
+    return n;
+}
+
 Cursor TokenBuffer::begin() const {
     return Cursor(this, 0, static_cast<std::uint32_t>(entries_.size() - 1));
 }

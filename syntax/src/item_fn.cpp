@@ -116,6 +116,10 @@ Result<ItemFn, Error> detail::parse_fn_body(ParseStream& in, std::vector<Attribu
     TARVO_TRY(std::vector<Attribute> inner, Attribute::parse_inner(body.content));
     for (auto& a : inner)
         f.attrs.push_back(std::move(a));
+    if (body.content.skips_bodies()) {
+        f.stmts = body.content.take_rest();
+        return f;
+    }
     Cursor begin = body.content.cursor();
     TARVO_TRY_UNIT(grammar::stmts(body.content));
     f.stmts = body.content.tokens_since(begin);

@@ -1,6 +1,6 @@
 #include "expand/print_items.hpp"
 
-#include "expand/outline.hpp"
+#include "expand/items.hpp"
 #include "tarvo/syntax/print.hpp"
 
 namespace tarvo::cli {
@@ -29,11 +29,20 @@ std::string trimmed(std::string text) {
 }  // namespace
 
 std::string print_items(const syntax::TokenStream& items, unsigned indent) {
-    auto outlined = outline(items);
-    if (!outlined) return indented(trimmed(syntax::to_source(items)), indent);
+    auto parsed = read_items(items);
+    if (!parsed) return indented(trimmed(syntax::to_source(items)), indent);
     std::string out;
-    for (const auto& item : outlined.value())
-        out += indented(trimmed(syntax::to_source(item_tokens(items, item))), indent);
+    const auto print = [&](std::size_t begin, std::size_t end) {
+        out += indented(trimmed(syntax::to_source(copy_trees(items, begin, end))), indent);
+    };
+    std::size_t at = 0;
+    for (const auto& item : *parsed) {
+        // Inner attributes, one at a time: `#`, `!` and the brackets.
+        for (; at + 3 <= item.range.begin; at += 3) print(at, at + 3);
+        print(item.range.begin, item.range.end);
+        at = item.range.end;
+    }
+    for (; at + 3 <= items.size(); at += 3) print(at, at + 3);
     return out;
 }
 

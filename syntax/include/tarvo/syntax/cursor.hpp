@@ -97,6 +97,10 @@ class Cursor {
     // Steps into None groups until the tree here is something else.
     Cursor ignore_none() const;
 
+    // How many trees of the group (or stream) being walked start before
+    // this cursor: its index among them when it is at a tree of its own.
+    std::uint32_t trees_before() const;
+
     // Position in the buffer: later cursors of one walk have larger indices.
     std::uint32_t index() const { return index_; }
     friend bool operator==(const Cursor& a, const Cursor& b) {

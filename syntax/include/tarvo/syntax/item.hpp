@@ -16,6 +16,7 @@
 // the rules of the grammar around them and print back unchanged.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <variant>
 #include <vector>
@@ -109,8 +110,16 @@ struct ItemOther {
     void to_tokens(TokenStream& out) const;
 };
 
+// Where an item was read from: the trees [begin, end) of the stream or
+// group whose items it is one of, its outer attributes included.
+struct TokenRange {
+    std::uint32_t begin = 0;
+    std::uint32_t end = 0;
+};
+
 struct Item {
     std::variant<ItemFn, ItemMod, ItemImpl, ItemOther> v;
+    TokenRange range;  // set where items are read as a list (parse_items)
 
     // "expected item" when no item starts here.
     static Result<Item, Error> parse(ParseStream& input);
@@ -126,7 +135,7 @@ struct Item {
     void to_tokens(TokenStream& out) const;
 };
 
-// Items up to the end of the stream.
+// Items up to the end of the stream, each with its range.
 Result<std::vector<Item>, Error> parse_items(ParseStream& input);
 
 // Prints `attrs` of the given style, in list order.
