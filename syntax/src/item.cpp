@@ -212,6 +212,7 @@ Result<ItemImpl, Error> parse_impl_rest(ParseStream& in, std::vector<Attribute> 
     });
     TARVO_TRY(GroupContent body, in.parse_group(Delimiter::Brace));
     impl.brace = body.delim;
+    if (in.skips_bodies()) return impl;
     TARVO_TRY(std::vector<Item> items, parse_body(body.content, impl.attrs));
     impl.items = std::move(items);
     return impl;

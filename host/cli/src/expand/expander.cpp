@@ -36,6 +36,45 @@ std::size_t attribute_tree(const syntax::Item& item, std::size_t outer_index) {
     return item.range.begin + 2 * outer_index;
 }
 
+// Tokens with the places where each of their items ends.
+struct Expanded {
+    TokenStream tokens;
+    std::vector<std::size_t> ends;  // none: the tokens are no items
+
+    void append(Expanded&& other) {
+        const std::size_t base = tokens.size();
+        for (auto e : other.ends) ends.push_back(base + e);
+        tokens.append(std::move(other.tokens));
+    }
+};
+
+// Where the items of tokens that the expander did not read end.
+std::vector<std::size_t> item_ends(const TokenStream& tokens) {
+    std::vector<std::size_t> ends;
+    if (auto items = read_items(tokens)) {
+        std::size_t at = 0;
+        for (const auto& item : *items) {
+            for (; at + 3 <= item.range.begin; at += 3) ends.push_back(at + 3);
+            ends.push_back(at = item.range.end);
+        }
+        for (; at + 3 <= tokens.size(); at += 3) ends.push_back(at + 3);
+    }
+    return ends;
+}
+
+// One piece of the layout for each item of expanded tokens.
+void push_pieces(std::vector<OutputPiece>& layout, const Expanded& e, unsigned indent) {
+    if (e.ends.empty()) {
+        layout.push_back(OutputPiece{std::nullopt, e.tokens, indent, false});
+        return;
+    }
+    std::size_t at = 0;
+    for (const std::size_t end : e.ends) {
+        layout.push_back(OutputPiece{std::nullopt, copy_trees(e.tokens, at, end), indent, at != 0});
+        at = end;
+    }
+}
+
 class Expander {
 public:
     Expander(syntax::SourceMap& map, FileExpansion& out) : map_(map), out_(out) {}
@@ -46,11 +85,11 @@ public:
     // text of the file as written, and every item also leaves a piece there:
     // its source range when expansion left it alone, its printed tokens
     // otherwise. Trees between the items (inner attributes) stay as they are.
-    TokenStream items(TokenStream stream, std::vector<syntax::Item> parsed, ModuleId module,
-                      unsigned depth, std::vector<OutputPiece>* layout = nullptr,
-                      unsigned indent = 0) {
-        if (!ranges_fit(parsed, stream.size())) return stream;
-        TokenStream out;
+    Expanded items(TokenStream stream, std::vector<syntax::Item> parsed, ModuleId module,
+                   unsigned depth, std::vector<OutputPiece>* layout = nullptr,
+                   unsigned indent = 0) {
+        if (!ranges_fit(parsed, stream.size())) return {std::move(stream), {}};
+        Expanded out;
         std::size_t at = 0;
         for (auto& slot : parsed) {
             // Taken out of the list, so that its copies of the tokens go as
@@ -66,22 +105,22 @@ public:
 
     // Expands what an attribute produced: output that is no items is left
     // for the compiler.
-    TokenStream produced(TokenStream stream, ModuleId module, unsigned depth) {
+    Expanded produced(TokenStream stream, ModuleId module, unsigned depth) {
         auto parsed = read_items(stream);
-        if (!parsed) return stream;
+        if (!parsed) return {std::move(stream), {}};
         return items(std::move(stream), std::move(*parsed), module, depth);
     }
 
 private:
-    TokenStream item(TokenStream& stream, syntax::Item item, ModuleId module, unsigned depth,
-                     std::vector<OutputPiece>* layout, unsigned indent) {
+    Expanded item(TokenStream& stream, syntax::Item item, ModuleId module, unsigned depth,
+                  std::vector<OutputPiece>* layout, unsigned indent) {
         const auto& attrs = item.attrs();
         // The outer attributes come first in the list, the inner ones of a
         // body after them.
         for (std::size_t k = 0; k < attrs.size() && attrs[k].style() == syntax::AttrStyle::Outer; ++k) {
             if (auto name = modules_.resolve_attribute(module, use_path(attrs[k].path()))) {
-                TokenStream produced = invoke(stream, item, k, *name, module, depth);
-                if (layout) layout->push_back(OutputPiece{std::nullopt, produced, indent});
+                Expanded produced = invoke(stream, item, k, *name, module, depth);
+                if (layout) push_pieces(*layout, produced, indent);
                 return produced;
             }
         }
@@ -91,19 +130,25 @@ private:
         return same(stream, item.range.begin, item.range.end, layout, indent);
     }
 
-    // Trees that expansion leaves alone.
-    TokenStream same(TokenStream& stream, std::size_t begin, std::size_t end,
-                     std::vector<OutputPiece>* layout, unsigned indent) {
+    // Trees that expansion leaves alone: an item, or inner attributes
+    // (`#`, `!` and the brackets), each an item of the printout.
+    Expanded same(TokenStream& stream, std::size_t begin, std::size_t end,
+                  std::vector<OutputPiece>* layout, unsigned indent) {
         std::optional<Place> where;
         if (layout) where = source_range(stream[begin].span(), stream[end - 1].span());
-        TokenStream same = take_trees(stream, begin, end);
-        if (layout) layout->push_back(OutputPiece{where, where ? TokenStream{} : same, indent});
+        Expanded same{take_trees(stream, begin, end), {}};
+        if ((end - begin) % 3 == 0 && same.tokens[0].is_punct('#') && same.tokens[1].is_punct('!'))
+            for (std::size_t e = 3; e <= same.tokens.size(); e += 3) same.ends.push_back(e);
+        else
+            same.ends.push_back(same.tokens.size());
+        if (layout && where) layout->push_back(OutputPiece{where, {}, indent, false});
+        else if (layout) push_pieces(*layout, same, indent);
         return same;
     }
 
-    TokenStream inline_module(TokenStream& stream, syntax::TokenRange range, syntax::ItemMod& mod,
-                              ModuleId module, unsigned depth, std::vector<OutputPiece>* layout,
-                              unsigned indent) {
+    Expanded inline_module(TokenStream& stream, syntax::TokenRange range, syntax::ItemMod& mod,
+                           ModuleId module, unsigned depth, std::vector<OutputPiece>* layout,
+                           unsigned indent) {
         ModuleId child;
         if (auto known = modules_.find_child(module, mod.ident.text)) {
             child = *known;
@@ -124,14 +169,16 @@ private:
             close = source_range(group.span_close, group.span_close);
         }
         if (layout && head && close) {
-            layout->push_back(OutputPiece{head, {}, indent});
-            group.stream = items(std::move(group.stream), std::move(mod.items), child, depth, layout, indent + 1);
-            layout->push_back(OutputPiece{close, {}, indent});
+            layout->push_back(OutputPiece{head, {}, indent, false});
+            group.stream =
+                items(std::move(group.stream), std::move(mod.items), child, depth, layout, indent + 1).tokens;
+            layout->push_back(OutputPiece{close, {}, indent, false});
         } else {
-            group.stream = items(std::move(group.stream), std::move(mod.items), child, depth);
-            if (layout) layout->push_back(OutputPiece{std::nullopt, out, indent});
+            group.stream = items(std::move(group.stream), std::move(mod.items), child, depth).tokens;
+            if (layout) layout->push_back(OutputPiece{std::nullopt, out, indent, false});
         }
-        return out;
+        const std::size_t size = out.size();
+        return {std::move(out), {size}};
     }
 
     std::optional<Place> source_range(Span first, Span last) const {
@@ -145,8 +192,8 @@ private:
         return map_.join(attr.pound.span, attr.bracket.span_close);
     }
 
-    TokenStream invoke(TokenStream& stream, const syntax::Item& item, std::size_t attr_index,
-                       const std::string& name, ModuleId module, unsigned depth) {
+    Expanded invoke(TokenStream& stream, const syntax::Item& item, std::size_t attr_index,
+                    const std::string& name, ModuleId module, unsigned depth) {
         const syntax::Attribute& attr = item.attrs()[attr_index];
         const Span call_site = call_site_of(attr);
         const std::size_t attr_tree = attribute_tree(item, attr_index);
@@ -187,7 +234,8 @@ private:
         } reset{scope_output_};
         if (depth + 1 >= kRecursionLimit) {
             error_at(call_site, "recursion limit reached while expanding `#[" + use_path(attr.path()).text() + "]`");
-            return produced;
+            std::vector<std::size_t> ends = item_ends(produced);
+            return {std::move(produced), std::move(ends)};
         }
         return this->produced(std::move(produced), module, depth + 1);
     }
@@ -274,7 +322,8 @@ FileExpansion expand_file(syntax::SourceMap& map, syntax::FileId file, Edition e
     Expander expander(map, out);
     expander.learn(items);
     out.read = true;
-    out.tokens = expander.items(std::move(lexed).value(), std::move(items), ModuleTree::kRoot, 0, &out.layout);
+    out.tokens =
+        expander.items(std::move(lexed).value(), std::move(items), ModuleTree::kRoot, 0, &out.layout).tokens;
     return out;
 }
 

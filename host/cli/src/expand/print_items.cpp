@@ -1,6 +1,5 @@
 #include "expand/print_items.hpp"
 
-#include "expand/items.hpp"
 #include "tarvo/syntax/print.hpp"
 
 namespace tarvo::cli {
@@ -29,21 +28,7 @@ std::string trimmed(std::string text) {
 }  // namespace
 
 std::string print_items(const syntax::TokenStream& items, unsigned indent) {
-    auto parsed = read_items(items);
-    if (!parsed) return indented(trimmed(syntax::to_source(items)), indent);
-    std::string out;
-    const auto print = [&](std::size_t begin, std::size_t end) {
-        out += indented(trimmed(syntax::to_source(copy_trees(items, begin, end))), indent);
-    };
-    std::size_t at = 0;
-    for (const auto& item : *parsed) {
-        // Inner attributes, one at a time: `#`, `!` and the brackets.
-        for (; at + 3 <= item.range.begin; at += 3) print(at, at + 3);
-        print(item.range.begin, item.range.end);
-        at = item.range.end;
-    }
-    for (; at + 3 <= items.size(); at += 3) print(at, at + 3);
-    return out;
+    return indented(trimmed(syntax::to_source(items)), indent);
 }
 
 std::string print_file(const syntax::SourceMap& map, const std::vector<OutputPiece>& layout) {
@@ -51,7 +36,7 @@ std::string print_file(const syntax::SourceMap& map, const std::vector<OutputPie
     for (std::size_t i = 0; i < layout.size();) {
         const OutputPiece& piece = layout[i];
         // Top-level pieces apart by an empty line, as items usually are.
-        if (!out.empty() && piece.indent == 0 && !out.ends_with("\n\n")) out += '\n';
+        if (!out.empty() && piece.indent == 0 && !piece.follows && !out.ends_with("\n\n")) out += '\n';
         if (!piece.source) {
             out += print_items(piece.tokens, piece.indent);
             ++i;

@@ -48,7 +48,9 @@ struct ItemFn {
     std::optional<Ident> defaultness;  // `default fn` in an impl
     Signature sig;
     Delim brace;
-    TokenStream stmts;  // the body after its inner attributes, checked statements
+    // The body after its inner attributes, checked statements (empty when
+    // read with ParseStream::skip_bodies).
+    TokenStream stmts;
 
     // "expected `fn`" where something else stands.
     static Result<ItemFn, Error> parse(ParseStream& input);
@@ -78,7 +80,7 @@ struct ItemImpl {
     // and the where clause, as written.
     TokenStream header;
     Delim brace;
-    std::vector<Item> items;
+    std::vector<Item> items;  // none when read with ParseStream::skip_bodies
 
     static Result<ItemImpl, Error> parse(ParseStream& input);
     void to_tokens(TokenStream& out) const;

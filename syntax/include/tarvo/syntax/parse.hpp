@@ -151,10 +151,12 @@ class ParseStream {
     Span call_site() const { return call_site_; }
     std::uint32_t depth() const { return depth_; }
 
-    // Function bodies taken as their tokens, their statements not checked:
-    // for a reader that wants only the items of tokens that were checked
-    // before or that the compiler checks after it (a macro's output). Group
-    // streams parsed from this one inherit it.
+    // Items delimited, not checked: a function's signature is read only
+    // for its name, an attribute's `= value` is taken as its tokens, and
+    // the bodies of functions and impl blocks are skipped (ItemFn::stmts and
+    // ItemImpl::items stay empty; the item's range covers them). For a reader that wants the items of tokens, and their
+    // attributes, that the compiler checks after it (a macro's output).
+    // Group streams parsed from this one inherit it.
     void skip_bodies() { skip_bodies_ = true; }
     bool skips_bodies() const { return skip_bodies_; }
 
