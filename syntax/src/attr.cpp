@@ -1,6 +1,7 @@
 #include "tarvo/syntax/attr.hpp"
 
 #include "grammar_internal.hpp"
+#include "opaque.hpp"
 
 namespace tarvo::syntax {
 
@@ -19,6 +20,12 @@ Result<GroupContent, Error> parse_any_group(ParseStream& input) {
 
 // The value is delimited by the expression grammar and kept as its tokens.
 Result<MetaValue, Error> parse_value(ParseStream& input) {
+    if (input.skips_bodies()) {
+        TokenStream value = opaque::take_until(input, opaque::Angles::Turbofish,
+                                               [](const ParseStream& s) { return s.peek_punct(","); });
+        if (value.is_empty()) return err(input.error("expected an expression"));
+        return MetaValue{std::move(value)};
+    }
     Cursor start = input.cursor();
     TARVO_TRY(Unit value, grammar::expr(input));
     (void)value;

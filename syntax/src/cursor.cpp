@@ -3,11 +3,33 @@
 namespace tarvo::syntax {
 
 namespace {
+
 constexpr std::uint32_t kNoGroup = UINT32_MAX;
+
+// The number of entries of a stream: one per tree, one more per group and
+// per stream for its end. Counted first, so that the entries are allocated
+// once.
+std::size_t count_entries(const TokenStream& stream) {
+    std::size_t n = 1;
+    std::vector<const TokenStream*> pending{&stream};
+    while (!pending.empty()) {
+        const TokenStream* s = pending.back();
+        pending.pop_back();
+        n += s->size();
+        for (const auto& t : *s)
+            if (const Group* g = t.group()) {
+                ++n;
+                pending.push_back(&g->stream);
+            }
+    }
+    return n;
 }
+
+}  // namespace
 
 // Flattens iteratively: a deeply nested stream must not exhaust the stack.
 TokenBuffer::TokenBuffer(const TokenStream& stream, Span end_span) : end_span_(end_span) {
+    entries_.reserve(count_entries(stream));
     struct Frame {
         const TokenStream* stream;
         std::size_t pos;
@@ -35,6 +57,15 @@ TokenBuffer::TokenBuffer(const TokenStream& stream, Span end_span) : end_span_(e
             entries_.push_back({Kind::Token, 0, &t});
         }
     }
+}
+
+std::uint32_t Cursor::trees_before() const {
+    const auto& end = buffer_->entries_[scope_];
+    Cursor c(buffer_, end.tree ? end.jump + 1 : 0, scope_);
+    std::uint32_t n = 0;
+    for (; !c.eof() && c.index_ < index_; c = c.skip())
+        ++n;
+    return n;
 }
 
 Cursor TokenBuffer::begin() const {

@@ -165,11 +165,11 @@ Result<Item, Error> parse_fn_item(ParseStream& in, std::vector<Attribute> attrs,
         TokenStream tokens = in.tokens_since(start.cursor());
         in.parse_punct(";").value().to_tokens(tokens);
         return Item{
-            ItemOther{ItemKind::FnDecl, std::move(attrs), std::move(vis), std::move(tokens)}};
+            ItemOther{ItemKind::FnDecl, std::move(attrs), std::move(vis), std::move(tokens)}, {}};
     }
     TARVO_TRY(ItemFn f, detail::parse_fn_body(in, std::move(attrs), std::move(vis),
                                               std::move(defaultness), std::move(sig)));
-    return Item{std::move(f)};
+    return Item{std::move(f), {}};
 }
 
 // The inner attributes and items of a brace body, appended to `attrs`.
@@ -212,6 +212,7 @@ Result<ItemImpl, Error> parse_impl_rest(ParseStream& in, std::vector<Attribute> 
     });
     TARVO_TRY(GroupContent body, in.parse_group(Delimiter::Brace));
     impl.brace = body.delim;
+    if (in.skips_bodies()) return impl;
     TARVO_TRY(std::vector<Item> items, parse_body(body.content, impl.attrs));
     impl.items = std::move(items);
     return impl;
@@ -237,15 +238,15 @@ Result<Item, Error> Item::parse(ParseStream& in) {
             return parse_fn_item(in, std::move(attrs), std::move(vis));
         case Start::Mod: {
             TARVO_TRY(ItemMod m, parse_mod_rest(in, std::move(attrs), std::move(vis)));
-            return Item{std::move(m)};
+            return Item{std::move(m), {}};
         }
         case Start::Impl: {
             TARVO_TRY(ItemImpl i, parse_impl_rest(in, std::move(attrs), std::move(vis)));
-            return Item{std::move(i)};
+            return Item{std::move(i), {}};
         }
         case Start::Other: {
             TARVO_TRY(TokenStream tokens, take_other(in, c.kind));
-            return Item{ItemOther{c.kind, std::move(attrs), std::move(vis), std::move(tokens)}};
+            return Item{ItemOther{c.kind, std::move(attrs), std::move(vis), std::move(tokens)}, {}};
         }
         case Start::None:
             break;
@@ -255,8 +256,14 @@ Result<Item, Error> Item::parse(ParseStream& in) {
 
 Result<std::vector<Item>, Error> parse_items(ParseStream& in) {
     std::vector<Item> items;
+    std::uint32_t at = in.is_empty() ? 0 : in.cursor().trees_before();
     while (!in.is_empty()) {
+        Cursor begin = in.cursor();
         TARVO_TRY(Item item, Item::parse(in));
+        item.range.begin = at;
+        for (Cursor c = begin; !c.eof() && c.index() < in.cursor().index(); c = c.skip())
+            ++at;
+        item.range.end = at;
         items.push_back(std::move(item));
     }
     return items;

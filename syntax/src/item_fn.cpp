@@ -2,6 +2,7 @@
 // attributes join the function's attribute list.
 #include "grammar_internal.hpp"
 #include "item_parse.hpp"
+#include "opaque.hpp"
 #include "tarvo/syntax/item.hpp"
 
 namespace tarvo::syntax {
@@ -98,6 +99,19 @@ Result<Signature, Error> Signature::parse(ParseStream& in) {
     }
     TARVO_TRY_UNIT(in.parse_keyword("fn"));
     TARVO_TRY(sig.ident, in.parse_ident());
+    if (in.skips_bodies()) {
+        // Delimited only: up to the parameters, then up to the body or `;`.
+        (void)opaque::take_until(in, opaque::Angles::Track, [](const ParseStream& s) {
+            return s.peek_group(Delimiter::Parenthesis);
+        });
+        TARVO_TRY_UNIT(in.parse_group(Delimiter::Parenthesis));
+        sig.output = in.peek_punct("->");
+        (void)opaque::take_until(in, opaque::Angles::Track, [](const ParseStream& s) {
+            return s.peek_group(Delimiter::Brace) || s.peek_punct(";");
+        });
+        sig.tokens = in.tokens_since(begin);
+        return sig;
+    }
     TARVO_TRY_UNIT(grammar::generics(in));
     TARVO_TRY(GroupContent args, in.parse_group(Delimiter::Parenthesis));
     TARVO_TRY_UNIT(fn_params(args.content));
@@ -116,6 +130,7 @@ Result<ItemFn, Error> detail::parse_fn_body(ParseStream& in, std::vector<Attribu
     TARVO_TRY(std::vector<Attribute> inner, Attribute::parse_inner(body.content));
     for (auto& a : inner)
         f.attrs.push_back(std::move(a));
+    if (body.content.skips_bodies()) return f;
     Cursor begin = body.content.cursor();
     TARVO_TRY_UNIT(grammar::stmts(body.content));
     f.stmts = body.content.tokens_since(begin);

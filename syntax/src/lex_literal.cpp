@@ -7,7 +7,7 @@ namespace tarvo::syntax {
 namespace {
 
 std::optional<LexError> check_number(std::string_view text, const RawToken& t) {
-    if (t.lit == LitShape::Int) {
+    if (t.lit == LiteralKind::Integer) {
         if (t.empty_int) return LexError{"no valid digits found for number", t.begin};
         if (t.base == NumBase::Binary || t.base == NumBase::Octal) {
             char top = t.base == NumBase::Binary ? '1' : '7';
@@ -36,35 +36,24 @@ std::optional<QuotedBody> quoted_body(std::string_view text, const RawToken& t) 
     std::uint32_t prefix = 0;
     EscapeMode mode;
     switch (t.lit) {
-        case LitShape::Str:
-            mode = EscapeMode::Str;
+        case LiteralKind::Str:
+            mode = t.raw ? EscapeMode::RawStr : EscapeMode::Str;
+            prefix = t.raw ? 1 : 0;
             break;
-        case LitShape::Char:
+        case LiteralKind::Char:
             mode = EscapeMode::Char;
             break;
-        case LitShape::ByteStr:
-            mode = EscapeMode::ByteStr;
-            prefix = 1;
+        case LiteralKind::ByteStr:
+            mode = t.raw ? EscapeMode::RawByteStr : EscapeMode::ByteStr;
+            prefix = t.raw ? 2 : 1;
             break;
-        case LitShape::CStr:
-            mode = EscapeMode::CStr;
-            prefix = 1;
+        case LiteralKind::CStr:
+            mode = t.raw ? EscapeMode::RawCStr : EscapeMode::CStr;
+            prefix = t.raw ? 2 : 1;
             break;
-        case LitShape::Byte:
+        case LiteralKind::Byte:
             mode = EscapeMode::Byte;
             prefix = 1;
-            break;
-        case LitShape::RawStr:
-            mode = EscapeMode::RawStr;
-            prefix = 1;
-            break;
-        case LitShape::RawByteStr:
-            mode = EscapeMode::RawByteStr;
-            prefix = 2;
-            break;
-        case LitShape::RawCStr:
-            mode = EscapeMode::RawCStr;
-            prefix = 2;
             break;
         default:
             return std::nullopt;

@@ -151,7 +151,7 @@ void Scanner::scan(char32_t c, RawToken& t) {
     }
     if (c == 'r') {
         if (first() == '#' && is_id_start(second())) return raw_ident(t);
-        if (first() == '#' || first() == '"') return raw_string(LitShape::RawStr, t);
+        if (first() == '#' || first() == '"') return raw_string(LiteralKind::Str, t);
         return ident_or_unknown_prefix(t);
     }
     if (c == 'b') return c_or_byte_string(true, t);
@@ -195,7 +195,7 @@ void Scanner::scan(char32_t c, RawToken& t) {
         case '\'':
             return lifetime_or_char(t);
         case '"':
-            return quoted(LitShape::Str, false, t);
+            return quoted(LiteralKind::Str, false, t);
         default:
             if (c >= 0x80 && is_emoji(c)) return invalid_ident(t);
             return fail(t, t.begin, "unknown start of token: " + describe_char(c));
@@ -273,7 +273,7 @@ void Scanner::raw_ident(RawToken& t) {
 void Scanner::lifetime_or_char(RawToken& t) {
     // A quote followed by one character and a quote is surely a character.
     bool can_be_lifetime = second() != '\'' && (is_id_start(first()) || is_ascii_digit(first()));
-    if (!can_be_lifetime) return quoted(LitShape::Char, true, t);
+    if (!can_be_lifetime) return quoted(LiteralKind::Char, true, t);
 
     if (first() == 'r' && second() == '#' && is_id_start(third())) {
         bump();
@@ -290,7 +290,7 @@ void Scanner::lifetime_or_char(RawToken& t) {
         // 'abc': a character literal with too much in it, refused later.
         bump();
         t.kind = RawKind::Literal;
-        t.lit = LitShape::Char;
+        t.lit = LiteralKind::Char;
         t.suffix_begin = pos_;
         return;
     }
@@ -304,7 +304,7 @@ void Scanner::lifetime_or_char(RawToken& t) {
 
 void Scanner::number(char32_t first_digit, RawToken& t) {
     t.kind = RawKind::Literal;
-    t.lit = LitShape::Int;
+    t.lit = LiteralKind::Integer;
     auto finish = [&]() { eat_literal_suffix(t); };
     if (first_digit == '0') {
         char32_t c = first();
@@ -328,7 +328,7 @@ void Scanner::number(char32_t first_digit, RawToken& t) {
     // `1..2` and `1.foo()` are no floats: the dot belongs to what follows.
     if (c == '.' && second() != '.' && !is_id_start(second())) {
         bump();
-        t.lit = LitShape::Float;
+        t.lit = LiteralKind::Float;
         if (is_ascii_digit(first())) {
             eat_decimal_digits();
             if (first() == 'e' || first() == 'E') {
@@ -338,7 +338,7 @@ void Scanner::number(char32_t first_digit, RawToken& t) {
         }
     } else if (c == 'e' || c == 'E') {
         bump();
-        t.lit = LitShape::Float;
+        t.lit = LiteralKind::Float;
         t.empty_exponent = !eat_float_exponent();
     }
     return finish();
@@ -373,21 +373,21 @@ bool Scanner::double_quoted_string() {
     return false;
 }
 
-void Scanner::quoted(LitShape shape, bool single, RawToken& t) {
+void Scanner::quoted(LiteralKind kind, bool single, RawToken& t) {
     bool terminated = single ? single_quoted_string() : double_quoted_string();
     if (!terminated) {
         const char* what = "unterminated double quote string";
-        switch (shape) {
-            case LitShape::ByteStr:
+        switch (kind) {
+            case LiteralKind::ByteStr:
                 what = "unterminated double quote byte string";
                 break;
-            case LitShape::CStr:
+            case LiteralKind::CStr:
                 what = "unterminated C string";
                 break;
-            case LitShape::Char:
+            case LiteralKind::Char:
                 what = "unterminated character literal";
                 break;
-            case LitShape::Byte:
+            case LiteralKind::Byte:
                 what = "unterminated byte constant";
                 break;
             default:
@@ -395,16 +395,16 @@ void Scanner::quoted(LitShape shape, bool single, RawToken& t) {
         }
         // A prefixed literal is reported at its quote.
         bool prefixed =
-            shape == LitShape::ByteStr || shape == LitShape::CStr || shape == LitShape::Byte;
+            kind == LiteralKind::ByteStr || kind == LiteralKind::CStr || kind == LiteralKind::Byte;
         return fail(t, prefixed ? t.begin + 1 : t.begin, what);
     }
     t.kind = RawKind::Literal;
-    t.lit = shape;
+    t.lit = kind;
     eat_literal_suffix(t);
     return;
 }
 
-void Scanner::raw_string(LitShape shape, RawToken& t) {
+void Scanner::raw_string(LiteralKind kind, RawToken& t) {
     std::uint32_t hashes = 0;
     while (first() == '#') {
         ++hashes;
@@ -435,7 +435,8 @@ void Scanner::raw_string(LitShape shape, RawToken& t) {
                         std::to_string(hashes));
     }
     t.kind = RawKind::Literal;
-    t.lit = shape;
+    t.lit = kind;
+    t.raw = true;
     eat_literal_suffix(t);
     return;
 }
@@ -446,15 +447,15 @@ void Scanner::c_or_byte_string(bool is_byte, RawToken& t) {
     char32_t c = first();
     if (c == '\'' && is_byte) {
         bump();
-        return quoted(LitShape::Byte, true, t);
+        return quoted(LiteralKind::Byte, true, t);
     }
     if (c == '"') {
         bump();
-        return quoted(is_byte ? LitShape::ByteStr : LitShape::CStr, false, t);
+        return quoted(is_byte ? LiteralKind::ByteStr : LiteralKind::CStr, false, t);
     }
     if (c == 'r' && (second() == '"' || second() == '#')) {
         bump();
-        return raw_string(is_byte ? LitShape::RawByteStr : LitShape::RawCStr, t);
+        return raw_string(is_byte ? LiteralKind::ByteStr : LiteralKind::CStr, t);
     }
     return ident_or_unknown_prefix(t);
 }

@@ -10,6 +10,7 @@
 
 #include "lex_utf8.hpp"
 #include "tarvo/syntax/lexer.hpp"
+#include "tarvo/syntax/literal.hpp"
 
 namespace tarvo::syntax {
 
@@ -31,18 +32,6 @@ enum class RawKind : std::uint8_t {
 
 enum class DocStyle : std::uint8_t { None, Outer, Inner };
 
-enum class LitShape : std::uint8_t {
-    Str,
-    ByteStr,
-    CStr,
-    RawStr,
-    RawByteStr,
-    RawCStr,
-    Char,
-    Byte,
-    Int,
-    Float
-};
 
 enum class NumBase : std::uint8_t { Binary = 2, Octal = 8, Decimal = 10, Hexadecimal = 16 };
 
@@ -51,7 +40,8 @@ struct RawToken {
     std::uint32_t begin = 0;  // byte offsets into the scanned text
     std::uint32_t end = 0;
     DocStyle doc = DocStyle::None;   // comments
-    LitShape lit = LitShape::Str;    // literals
+    LiteralKind lit = LiteralKind::Str;  // literals: Integer for `1f32` too, as written
+    bool raw = false;                    // literals: r"..", br"..", cr".."
     std::uint32_t suffix_begin = 0;  // literals: where the suffix starts (== end: none)
     NumBase base = NumBase::Decimal;
     bool empty_int = false;           // `0x` with no digit
@@ -97,8 +87,8 @@ class Scanner {
     void invalid_ident(RawToken& t);
     void lifetime_or_char(RawToken& t);
     void number(char32_t first_digit, RawToken& t);
-    void quoted(LitShape shape, bool single, RawToken& t);
-    void raw_string(LitShape shape, RawToken& t);
+    void quoted(LiteralKind kind, bool single, RawToken& t);
+    void raw_string(LiteralKind kind, RawToken& t);
     void c_or_byte_string(bool is_byte, RawToken& t);
     bool single_quoted_string();
     bool double_quoted_string();

@@ -30,28 +30,9 @@ Result<Lit, Error> Lit::parse(ParseStream& input) {
     return Lit{std::move(token)};
 }
 
-LitKind Lit::kind() const {
+LiteralKind Lit::kind() const {
     const Literal* l = literal();
-    if (!l) return LitKind::Bool;
-    switch (classify_literal(l->text).kind) {
-        case LiteralKind::Str:
-            return LitKind::Str;
-        case LiteralKind::ByteStr:
-            return LitKind::ByteStr;
-        case LiteralKind::CStr:
-            return LitKind::CStr;
-        case LiteralKind::Byte:
-            return LitKind::Byte;
-        case LiteralKind::Char:
-            return LitKind::Char;
-        case LiteralKind::Integer:
-            return LitKind::Int;
-        case LiteralKind::Float:
-            return LitKind::Float;
-        case LiteralKind::Invalid:
-            return LitKind::Verbatim;
-    }
-    return LitKind::Verbatim;
+    return l ? classify_literal(l->text).kind : LiteralKind::Bool;
 }
 
 Span Lit::span() const {
@@ -59,7 +40,7 @@ Span Lit::span() const {
 }
 
 std::optional<LitStr> Lit::str() const {
-    if (kind() != LitKind::Str) return std::nullopt;
+    if (kind() != LiteralKind::Str) return std::nullopt;
     return LitStr{*literal()};
 }
 

@@ -24,36 +24,18 @@ std::optional<Scanned> scan_literal(std::string_view text) {
     Scanner scanner(text, offset);
     RawToken t = scanner.next();
     if (t.kind != RawKind::Literal || t.end != text.size()) return std::nullopt;
-    bool number = t.lit == LitShape::Int || t.lit == LitShape::Float;
+    bool number = t.lit == LiteralKind::Integer || t.lit == LiteralKind::Float;
     if (offset == 1 && !number) return std::nullopt;
     if (check_literal(text, t)) return std::nullopt;
     return Scanned{t, offset};
 }
 
 LiteralKind kind_of(const RawToken& t, std::string_view suffix) {
-    switch (t.lit) {
-        case LitShape::Str:
-        case LitShape::RawStr:
-            return LiteralKind::Str;
-        case LitShape::ByteStr:
-        case LitShape::RawByteStr:
-            return LiteralKind::ByteStr;
-        case LitShape::CStr:
-        case LitShape::RawCStr:
-            return LiteralKind::CStr;
-        case LitShape::Byte:
-            return LiteralKind::Byte;
-        case LitShape::Char:
-            return LiteralKind::Char;
-        case LitShape::Float:
-            return LiteralKind::Float;
-        case LitShape::Int:
-            // `1f32` is written like an integer but is a float.
-            if (t.base == NumBase::Decimal && (suffix == "f32" || suffix == "f64"))
-                return LiteralKind::Float;
-            return LiteralKind::Integer;
-    }
-    return LiteralKind::Invalid;
+    // `1f32` is written like an integer but is a float.
+    if (t.lit == LiteralKind::Integer && t.base == NumBase::Decimal &&
+        (suffix == "f32" || suffix == "f64"))
+        return LiteralKind::Float;
+    return t.lit;
 }
 
 }  // namespace
@@ -65,8 +47,7 @@ LiteralInfo classify_literal(std::string_view text) {
     LiteralInfo info;
     info.suffix = text.substr(t.suffix_begin);
     info.kind = kind_of(t, info.suffix);
-    info.raw =
-        t.lit == LitShape::RawStr || t.lit == LitShape::RawByteStr || t.lit == LitShape::RawCStr;
+    info.raw = t.raw;
     return info;
 }
 
@@ -76,8 +57,7 @@ bool is_string_literal(std::string_view text) {
 
 std::optional<std::string> string_value(std::string_view text) {
     auto s = scan_literal(text);
-    if (!s || (s->token.lit != LitShape::Str && s->token.lit != LitShape::RawStr))
-        return std::nullopt;
+    if (!s || s->token.lit != LiteralKind::Str) return std::nullopt;
     auto body = quoted_body(text, s->token);
     std::string value;
     if (unescape(text.substr(body->begin, body->end - body->begin), body->mode, &value))

@@ -140,9 +140,11 @@ Result<TokenTree, Error> ParseStream::parse_token_tree() {
 Result<GroupContent, Error> ParseStream::parse_group(Delimiter delimiter) {
     auto g = cursor_.group(delimiter);
     if (!g) return err(error("expected " + std::string(delimiter_name(delimiter))));
-    if (depth_ + 1 > kMaxDepth) return err(Error::at(g.group->span, std::string(kDepthMessage)));
+    if (depth_ + 1u > kMaxDepth) return err(Error::at(g.group->span, std::string(kDepthMessage)));
     cursor_ = g.rest;
-    return GroupContent{Delim::of(*g.group), ParseStream(g.inside, call_site_, depth_ + 1, tree_)};
+    GroupContent inside{Delim::of(*g.group), ParseStream(g.inside, call_site_, depth_ + 1u, tree_)};
+    inside.content.skip_bodies_ = skip_bodies_;
+    return inside;
 }
 
 std::optional<Ident> ParseStream::eat_keyword(std::string_view keyword) {
@@ -177,7 +179,7 @@ TokenStream ParseStream::tokens_since(Cursor begin) const {
 Result<DepthGuard, Error> ParseStream::enter() {
     Cursor next = cursor_.ignore_none();
     if (!next.eof() && next.tree()->group()) return DepthGuard(nullptr);
-    if (depth_ + 1 > kMaxDepth) return err(Error::at(span(), std::string(kDepthMessage)));
+    if (depth_ + 1u > kMaxDepth) return err(Error::at(span(), std::string(kDepthMessage)));
     return DepthGuard(&depth_);
 }
 

@@ -224,10 +224,11 @@ TEST(Lit, Kinds) {
     Source src("\"s\" b\"b\" c\"c\" b'x' 'c' 1u8 1.5 true false r\"raw\"");
     TokenBuffer buf(src.tokens, src.call_site);
     ParseStream in(buf.begin(), src.call_site);
-    const LitKind kinds[] = {LitKind::Str,  LitKind::ByteStr, LitKind::CStr,  LitKind::Byte,
-                             LitKind::Char, LitKind::Int,     LitKind::Float, LitKind::Bool,
-                             LitKind::Bool, LitKind::Str};
-    for (LitKind k : kinds) {
+    const LiteralKind kinds[] = {LiteralKind::Str,     LiteralKind::ByteStr, LiteralKind::CStr,
+                                 LiteralKind::Byte,    LiteralKind::Char,    LiteralKind::Integer,
+                                 LiteralKind::Float,   LiteralKind::Bool,    LiteralKind::Bool,
+                                 LiteralKind::Str};
+    for (LiteralKind k : kinds) {
         auto lit = Lit::parse(in);
         ASSERT_TRUE(lit);
         EXPECT_EQ(lit->kind(), k);

@@ -224,6 +224,24 @@ TEST(Cursor, InvisibleGroupsAreTransparentToTokenAccessors) {
     EXPECT_TRUE(in.is_empty());
 }
 
+// A buffer points into its stream; a temporary stream would dangle.
+static_assert(!std::is_constructible_v<TokenBuffer, TokenStream&&, Span>);
+static_assert(std::is_constructible_v<TokenBuffer, const TokenStream&, Span>);
+
+TEST(Cursor, TreesBeforeCountsTreesOfItsOwnLevel) {
+    Tokens t;
+    t.ident("a").group(Delimiter::Brace, t.child().ident("b").ident("c").ident("d")).ident("e");
+    TokenBuffer buf(t.stream(), kCallSite);
+    Cursor c = buf.begin();
+    EXPECT_EQ(c.trees_before(), 0u);
+    auto g = c.skip().group(Delimiter::Brace);
+    ASSERT_TRUE(g);
+    EXPECT_EQ(g.inside.trees_before(), 0u);
+    EXPECT_EQ(g.inside.skip().skip().trees_before(), 2u);
+    EXPECT_EQ(g.rest.trees_before(), 2u);
+    EXPECT_EQ(g.rest.skip().trees_before(), 3u);  // at the end
+}
+
 TEST(Cursor, LifetimeCountsAsOneTokenForPeeks) {
     Tokens t;
     t.punct('\'', Spacing::Joint).ident("a").punct(':');

@@ -2,6 +2,7 @@
 // the standard library's `test` left alone.
 #include <gtest/gtest.h>
 
+#include "expand/items.hpp"
 #include "expand/module_tree.hpp"
 #include "test_source.hpp"
 
@@ -19,21 +20,25 @@ public:
     std::vector<std::string> run() {
         auto tokens = syntax::lex_file(src_.map, src_.file);
         EXPECT_TRUE(tokens.ok());
-        EXPECT_TRUE(learn_modules(tree_, tokens.value()).ok());
-        walk(tokens.value(), ModuleTree::kRoot);
+        auto items = read_items(tokens.value());
+        EXPECT_TRUE(items.has_value());
+        if (!items) return out_;
+        learn_modules(tree_, *items);
+        walk(*items, ModuleTree::kRoot);
         return out_;
     }
 
 private:
-    void walk(const TokenStream& s, ModuleId m) {
-        const auto items = outline(s).value();
+    void walk(const std::vector<syntax::Item>& items, ModuleId m) {
         for (const auto& item : items) {
-            for (const auto& a : item.attrs) {
-                if (a.path.segments == std::vector<std::string>{"doc"}) continue;
-                out_.push_back(a.path.text() + "=>" + tree_.resolve_attribute(m, a.path).value_or("-"));
+            for (const auto& a : item.attrs()) {
+                const UsePath path = use_path(a.path());
+                if (a.style() != syntax::AttrStyle::Outer || path.segments == std::vector<std::string>{"doc"})
+                    continue;
+                out_.push_back(path.text() + "=>" + tree_.resolve_attribute(m, path).value_or("-"));
             }
-            if (item.kind == ItemKind::Mod && item.body)
-                walk(s[*item.body].group()->stream, *tree_.find_child(m, item.name));
+            if (const auto* mod = as_module(item); mod && mod->brace)
+                walk(mod->items, *tree_.find_child(m, mod->ident.text));
         }
     }
 

@@ -4,7 +4,7 @@
 
 #include "expand/error_diagnostics.hpp"
 #include "expand/module_tree.hpp"
-#include "expand/outline.hpp"
+#include "expand/items.hpp"
 #include "tarvo/codegen/lib.hpp"
 #include "tarvo/syntax/file.hpp"
 #include "tarvo/syntax/lexer.hpp"
@@ -19,83 +19,165 @@ constexpr unsigned kRecursionLimit = 128;
 
 // A route attribute that `scope` rewrites and the library expands: one
 // lone name.
-bool is_scoped_route_attribute(const Attribute& a) {
-    if (a.path.leading_colon || a.path.segments.size() != 1) return false;
-    const std::string& name = a.path.segments[0];
+bool is_scoped_route_attribute(const UsePath& path) {
+    if (path.leading_colon || path.segments.size() != 1) return false;
+    const std::string& name = path.segments[0];
     return codegen::is_scoped_route_name(name) && codegen::find_entry(name);
+}
+
+bool is_function(const syntax::Item& item) {
+    return item.fn() || (item.other() && item.other()->kind == syntax::ItemKind::FnDecl);
+}
+
+// An outer attribute is the first pair of trees of its item after those
+// before it: `#` and the bracket group.
+std::size_t attribute_tree(const syntax::Item& item, std::size_t outer_index) {
+    return item.range.begin + 2 * outer_index;
+}
+
+// Tokens with the places where each of their items ends.
+struct Expanded {
+    TokenStream tokens;
+    std::vector<std::size_t> ends;  // none: the tokens are no items
+
+    void append(Expanded&& other) {
+        const std::size_t base = tokens.size();
+        for (auto e : other.ends) ends.push_back(base + e);
+        tokens.append(std::move(other.tokens));
+    }
+};
+
+// Where the items of tokens that the expander did not read end.
+std::vector<std::size_t> item_ends(const TokenStream& tokens) {
+    std::vector<std::size_t> ends;
+    if (auto items = read_items(tokens)) {
+        std::size_t at = 0;
+        for (const auto& item : *items) {
+            for (; at + 3 <= item.range.begin; at += 3) ends.push_back(at + 3);
+            ends.push_back(at = item.range.end);
+        }
+        for (; at + 3 <= tokens.size(); at += 3) ends.push_back(at + 3);
+    }
+    return ends;
+}
+
+// One piece of the layout for each item of expanded tokens.
+void push_pieces(std::vector<OutputPiece>& layout, const Expanded& e, unsigned indent) {
+    if (e.ends.empty()) {
+        layout.push_back(OutputPiece{std::nullopt, e.tokens, indent, false});
+        return;
+    }
+    std::size_t at = 0;
+    for (const std::size_t end : e.ends) {
+        layout.push_back(OutputPiece{std::nullopt, copy_trees(e.tokens, at, end), indent, at != 0});
+        at = end;
+    }
 }
 
 class Expander {
 public:
     Expander(syntax::SourceMap& map, FileExpansion& out) : map_(map), out_(out) {}
 
-    Result<Unit, syntax::Error> learn(const TokenStream& stream) {
-        return learn_modules(modules_, stream);
-    }
+    void learn(const std::vector<syntax::Item>& items) { learn_modules(modules_, items); }
 
-    // Expands the items of `stream`. With `layout`, the stream is text of
-    // the file as written, and every item also leaves a piece there: its
-    // source range when expansion left it alone, its printed tokens otherwise.
-    TokenStream items(TokenStream stream, ModuleId module, unsigned depth,
-                      std::vector<OutputPiece>* layout = nullptr, unsigned indent = 0) {
-        auto outlined = outline(stream);
-        if (!outlined) return stream;  // output that is no items is left for the compiler
-        TokenStream out;
-        for (const auto& item : outlined.value())
-            out.append(this->item(stream, item, module, depth, layout, indent));
+    // Expands `parsed`, the items of `stream`. With `layout`, the stream is
+    // text of the file as written, and every item also leaves a piece there:
+    // its source range when expansion left it alone, its printed tokens
+    // otherwise. Trees between the items (inner attributes) stay as they are.
+    Expanded items(TokenStream stream, std::vector<syntax::Item> parsed, ModuleId module,
+                   unsigned depth, std::vector<OutputPiece>* layout = nullptr,
+                   unsigned indent = 0) {
+        if (!ranges_fit(parsed, stream.size())) return {std::move(stream), {}};
+        Expanded out;
+        std::size_t at = 0;
+        for (auto& slot : parsed) {
+            // Taken out of the list, so that its copies of the tokens go as
+            // soon as the item is done.
+            syntax::Item item = std::move(slot);
+            if (item.range.begin > at) out.append(same(stream, at, item.range.begin, layout, indent));
+            at = item.range.end;
+            out.append(this->item(stream, std::move(item), module, depth, layout, indent));
+        }
+        if (at < stream.size()) out.append(same(stream, at, stream.size(), layout, indent));
         return out;
     }
 
+    // Expands what an attribute produced: output that is no items is left
+    // for the compiler.
+    Expanded produced(TokenStream stream, ModuleId module, unsigned depth) {
+        auto parsed = read_items(stream);
+        if (!parsed) return {std::move(stream), {}};
+        return items(std::move(stream), std::move(*parsed), module, depth);
+    }
+
 private:
-    TokenStream item(TokenStream& stream, const Item& item, ModuleId module, unsigned depth,
-                     std::vector<OutputPiece>* layout, unsigned indent) {
-        for (const auto& attr : item.attrs) {
-            if (attr.form == AttrForm::Other) continue;
-            if (auto name = modules_.resolve_attribute(module, attr.path)) {
-                TokenStream produced = invoke(stream, item, attr, *name, module, depth);
-                if (layout) layout->push_back(OutputPiece{std::nullopt, produced, indent});
+    Expanded item(TokenStream& stream, syntax::Item item, ModuleId module, unsigned depth,
+                  std::vector<OutputPiece>* layout, unsigned indent) {
+        const auto& attrs = item.attrs();
+        // The outer attributes come first in the list, the inner ones of a
+        // body after them.
+        for (std::size_t k = 0; k < attrs.size() && attrs[k].style() == syntax::AttrStyle::Outer; ++k) {
+            if (auto name = modules_.resolve_attribute(module, use_path(attrs[k].path()))) {
+                Expanded produced = invoke(stream, item, k, *name, module, depth);
+                if (layout) push_pieces(*layout, produced, indent);
                 return produced;
             }
         }
-        if (item.kind == ItemKind::Function && is_scoped(module)) check_scoped_routes(stream, item, module);
-        if (item.kind == ItemKind::Mod && item.body)
-            return inline_module(stream, item, module, depth, layout, indent);
+        if (is_function(item) && is_scoped(module)) check_scoped_routes(item, module);
+        if (auto* m = item.mod(); m && as_module(item) && m->brace)
+            return inline_module(stream, item.range, *m, module, depth, layout, indent);
+        return same(stream, item.range.begin, item.range.end, layout, indent);
+    }
+
+    // Trees that expansion leaves alone: an item, or inner attributes
+    // (`#`, `!` and the brackets), each an item of the printout.
+    Expanded same(TokenStream& stream, std::size_t begin, std::size_t end,
+                  std::vector<OutputPiece>* layout, unsigned indent) {
         std::optional<Place> where;
-        if (layout) where = source_range(stream[item.begin].span(), stream[item.end - 1].span());
-        TokenStream same = take_item(stream, item);
-        if (layout) layout->push_back(OutputPiece{where, where ? TokenStream{} : same, indent});
+        if (layout) where = source_range(stream[begin].span(), stream[end - 1].span());
+        Expanded same{take_trees(stream, begin, end), {}};
+        if ((end - begin) % 3 == 0 && same.tokens[0].is_punct('#') && same.tokens[1].is_punct('!'))
+            for (std::size_t e = 3; e <= same.tokens.size(); e += 3) same.ends.push_back(e);
+        else
+            same.ends.push_back(same.tokens.size());
+        if (layout && where) layout->push_back(OutputPiece{where, {}, indent, false});
+        else if (layout) push_pieces(*layout, same, indent);
         return same;
     }
 
-    TokenStream inline_module(TokenStream& stream, const Item& item, ModuleId module,
-                              unsigned depth, std::vector<OutputPiece>* layout, unsigned indent) {
+    Expanded inline_module(TokenStream& stream, syntax::TokenRange range, syntax::ItemMod& mod,
+                           ModuleId module, unsigned depth, std::vector<OutputPiece>* layout,
+                           unsigned indent) {
         ModuleId child;
-        if (auto known = modules_.find_child(module, item.name)) {
+        if (auto known = modules_.find_child(module, mod.ident.text)) {
             child = *known;
         } else {  // a module that an expansion made
-            child = modules_.child(module, item.name);
-            (void)learn_modules(modules_, stream[*item.body].group()->stream, child);
+            child = modules_.child(module, mod.ident.text);
+            learn_modules(modules_, mod.items, child);
         }
         if (scope_output_) {
             scoped_.push_back(child);
             scope_output_ = false;
         }
-        TokenStream out = take_item(stream, item);
-        auto& group = *out[*item.body - item.begin].group();
+        TokenStream out = take_trees(stream, range.begin, range.end);
+        // The braces are the module's last tree.
+        auto& group = *out[out.size() - 1].group();
         std::optional<Place> head, close;
         if (layout) {
             head = source_range(out[0].span(), group.span_open);
             close = source_range(group.span_close, group.span_close);
         }
         if (layout && head && close) {
-            layout->push_back(OutputPiece{head, {}, indent});
-            group.stream = items(std::move(group.stream), child, depth, layout, indent + 1);
-            layout->push_back(OutputPiece{close, {}, indent});
+            layout->push_back(OutputPiece{head, {}, indent, false});
+            group.stream =
+                items(std::move(group.stream), std::move(mod.items), child, depth, layout, indent + 1).tokens;
+            layout->push_back(OutputPiece{close, {}, indent, false});
         } else {
-            group.stream = items(std::move(group.stream), child, depth);
-            if (layout) layout->push_back(OutputPiece{std::nullopt, out, indent});
+            group.stream = items(std::move(group.stream), std::move(mod.items), child, depth).tokens;
+            if (layout) layout->push_back(OutputPiece{std::nullopt, out, indent, false});
         }
-        return out;
+        const std::size_t size = out.size();
+        return {std::move(out), {size}};
     }
 
     std::optional<Place> source_range(Span first, Span last) const {
@@ -105,20 +187,22 @@ private:
         return Place{a->file, a->begin, b->end};
     }
 
-    Span call_site_of(const TokenStream& stream, const Attribute& attr) {
-        return map_.join(stream[attr.index].span(), attribute_group(stream, attr).span_close);
+    Span call_site_of(const syntax::Attribute& attr) {
+        return map_.join(attr.pound.span, attr.bracket.span_close);
     }
 
-    TokenStream invoke(TokenStream& stream, const Item& item, const Attribute& attr,
-                       const std::string& name, ModuleId module, unsigned depth) {
-        const Span call_site = call_site_of(stream, attr);
-        if (attr.form == AttrForm::NameValue) {
+    Expanded invoke(TokenStream& stream, const syntax::Item& item, std::size_t attr_index,
+                    const std::string& name, ModuleId module, unsigned depth) {
+        const syntax::Attribute& attr = item.attrs()[attr_index];
+        const Span call_site = call_site_of(attr);
+        const std::size_t attr_tree = attribute_tree(item, attr_index);
+        if (attr.meta.name_value()) {
             error_at(call_site, "key-value macro attributes are not supported");
-            return items(take_item_without(stream, item, attr), module, depth);
+            return produced(take_trees(stream, item.range.begin, item.range.end, attr_tree), module, depth);
         }
         ++out_.expansions;
-        TokenStream args = attribute_args(stream, attr);
-        TokenStream input = take_item_without(stream, item, attr);
+        TokenStream args = attr.meta.list() ? attr.meta.list()->tokens : TokenStream{};
+        TokenStream input = take_trees(stream, item.range.begin, item.range.end, attr_tree);
 
         codegen::Expansion result = codegen::expand(name, std::move(args), std::move(input), call_site);
         if (!result.ok()) {
@@ -141,10 +225,11 @@ private:
             ~Reset() { flag = false; }
         } reset{scope_output_};
         if (depth + 1 >= kRecursionLimit) {
-            error_at(call_site, "recursion limit reached while expanding `#[" + attr.path.text() + "]`");
-            return produced;
+            error_at(call_site, "recursion limit reached while expanding `#[" + use_path(attr.path()).text() + "]`");
+            std::vector<std::size_t> ends = item_ends(produced);
+            return {std::move(produced), std::move(ends)};
         }
-        return items(std::move(produced), module, depth + 1);
+        return this->produced(std::move(produced), module, depth + 1);
     }
 
     bool is_scoped(ModuleId module) const {
@@ -153,15 +238,17 @@ private:
 
     // A route attribute that the scope rewrote but that the module does not
     // import is not the library's: the compiler will not find it.
-    void check_scoped_routes(const TokenStream& stream, const Item& item, ModuleId module) {
-        for (const auto& attr : item.attrs) {
-            if (!is_scoped_route_attribute(attr)) continue;
-            const std::string& name = attr.path.segments[0];
+    void check_scoped_routes(const syntax::Item& item, ModuleId module) {
+        for (const auto& attr : item.attrs()) {
+            if (attr.style() != syntax::AttrStyle::Outer) break;
+            const UsePath path = use_path(attr.path());
+            if (!is_scoped_route_attribute(path)) continue;
+            const std::string& name = path.segments[0];
             if (modules_.may_import(module, name)) continue;
             Diagnostic d{Level::Warning,
                          "`#[" + name + "]` is not imported in module `" + modules_.path(module) +
                              "`, so it is not expanded",
-                         place(call_site_of(stream, attr)), {}};
+                         place(call_site_of(attr)), {}};
             d.children.push_back({Level::Help,
                                   "a module does not see its parent's imports: add `use tarvo_web::" + name +
                                       ";` inside it",
@@ -214,20 +301,19 @@ FileExpansion expand_file(syntax::SourceMap& map, syntax::FileId file, Edition e
     // expanded; errors at the end of the input point just past its text.
     const auto size = static_cast<std::uint32_t>(map.text(file).size());
     const Span end_of_file = map.make_span(file, size, size);
-    if (auto parsed = syntax::parse_all<syntax::File>(lexed.value(), end_of_file); !parsed) {
+    auto parsed = syntax::parse_all<syntax::File>(lexed.value(), end_of_file);
+    if (!parsed) {
         for (const auto& m : parsed.error().messages())
             out.diagnostics.push_back(
                 Diagnostic{Level::Error, m.text, place_of(map, m.start, m.end, end_of_file), {}});
         return out;
     }
+    std::vector<syntax::Item> items = std::move(parsed.value().items);
     Expander expander(map, out);
-    if (auto learned = expander.learn(lexed.value()); !learned) {
-        for (const auto& m : learned.error().messages())
-            out.diagnostics.push_back(Diagnostic{Level::Error, m.text, place_of(map, m.start, m.end, m.start), {}});
-        return out;
-    }
+    expander.learn(items);
     out.read = true;
-    out.tokens = expander.items(std::move(lexed).value(), ModuleTree::kRoot, 0, &out.layout);
+    out.tokens =
+        expander.items(std::move(lexed).value(), std::move(items), ModuleTree::kRoot, 0, &out.layout).tokens;
     return out;
 }
 

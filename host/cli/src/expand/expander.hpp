@@ -32,8 +32,9 @@ struct Route {
 // what it produced.
 struct OutputPiece {
     std::optional<Place> source;
-    syntax::TokenStream tokens;  // when there is no source
+    syntax::TokenStream tokens;  // one item (or tokens that are no items) when there is no source
     unsigned indent = 0;         // depth of inline modules around it
+    bool follows = false;        // another item of the same output as the piece before it
 };
 
 struct FileExpansion {

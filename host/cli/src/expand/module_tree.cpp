@@ -12,9 +12,8 @@ bool is_library_crate(std::string_view name) { return codegen::is_library_crate(
 
 ModuleTree::ModuleTree() { modules_.emplace_back(); }
 
-void ModuleTree::add_imports(ModuleId module, const TokenStream& stream,
-                             const std::vector<Item>& items) {
-    for (const auto& item : items) collect_imports(stream, item, modules_[module].imports);
+void ModuleTree::add_imports(ModuleId module, const std::vector<syntax::Item>& items) {
+    for (const auto& item : items) collect_imports(item, modules_[module].imports);
 }
 
 std::optional<ModuleId> ModuleTree::find_child(ModuleId parent, std::string_view name) const {
@@ -46,7 +45,7 @@ std::string ModuleTree::path(ModuleId module) const {
 }
 
 std::optional<std::string> ModuleTree::resolve_attribute(ModuleId module,
-                                                         const AttrPath& path) const {
+                                                         const UsePath& path) const {
     Active active;
     Target t;
     if (path.segments.size() == 1 && !path.leading_colon) {
@@ -116,20 +115,21 @@ ModuleTree::Target ModuleTree::resolve_path(ModuleId module, const UsePath& path
     return cur;
 }
 
-Result<Unit, syntax::Error> learn_modules(ModuleTree& tree, const TokenStream& stream,
-                                          ModuleId module) {
-    auto items = outline(stream);
-    if (!items) return std::move(items).take_err();
-    tree.add_imports(module, stream, items.value());
-    for (const auto& item : items.value()) {
-        if (item.kind != ItemKind::Mod) continue;
+const syntax::ItemMod* as_module(const syntax::Item& item) {
+    const syntax::ItemMod* m = item.mod();
+    return m && !m->unsafety ? m : nullptr;
+}
+
+void learn_modules(ModuleTree& tree, const std::vector<syntax::Item>& items, ModuleId module) {
+    tree.add_imports(module, items);
+    for (const auto& item : items) {
+        const syntax::ItemMod* m = as_module(item);
+        if (!m) continue;
         // Two bodies of one name (cfg'd variants) share what they import. A
         // module in a file of its own is known by name, its contents not.
-        const ModuleId child = tree.child(module, item.name);
-        if (!item.body) continue;
-        if (auto r = learn_modules(tree, stream[*item.body].group()->stream, child); !r) return r;
+        const ModuleId child = tree.child(module, m->ident.text);
+        if (m->brace) learn_modules(tree, m->items, child);
     }
-    return Unit{};
 }
 
 ModuleTree::Target ModuleTree::step(const Target& from, const std::string& segment, bool last,

@@ -36,8 +36,8 @@ public:
     static constexpr ModuleId kRoot = 0;
 
     // The module's imports come from the `use` and `extern crate` items of
-    // `items` (the outline of `stream`).
-    void add_imports(ModuleId module, const TokenStream& stream, const std::vector<Item>& items);
+    // `items`.
+    void add_imports(ModuleId module, const std::vector<syntax::Item>& items);
 
     // The inline module `name` declared in `parent`, if it is known.
     std::optional<ModuleId> find_child(ModuleId parent, std::string_view name) const;
@@ -52,7 +52,7 @@ public:
     std::string path(ModuleId module) const;
 
     // The library macro that `path` names in `module`, or nothing.
-    std::optional<std::string> resolve_attribute(ModuleId module, const AttrPath& path) const;
+    std::optional<std::string> resolve_attribute(ModuleId module, const UsePath& path) const;
 
 private:
     struct Module {
@@ -85,8 +85,12 @@ private:
 
 // Learns the modules and imports of a whole file (or of a module body, for
 // `module`) before anything is expanded, so that a module's `use super::*`
-// sees names declared after it. Fails where the outline does.
-Result<Unit, syntax::Error> learn_modules(ModuleTree& tree, const TokenStream& stream,
-                                          ModuleId module = ModuleTree::kRoot);
+// sees names declared after it.
+void learn_modules(ModuleTree& tree, const std::vector<syntax::Item>& items,
+                   ModuleId module = ModuleTree::kRoot);
+
+// The inline module or module declaration that the expander treats as one:
+// `mod name { ... }` and `mod name;` (not the unstable `unsafe mod`).
+const syntax::ItemMod* as_module(const syntax::Item& item);
 
 }  // namespace tarvo::cli

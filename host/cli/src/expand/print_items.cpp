@@ -1,6 +1,5 @@
 #include "expand/print_items.hpp"
 
-#include "expand/outline.hpp"
 #include "tarvo/syntax/print.hpp"
 
 namespace tarvo::cli {
@@ -29,12 +28,7 @@ std::string trimmed(std::string text) {
 }  // namespace
 
 std::string print_items(const syntax::TokenStream& items, unsigned indent) {
-    auto outlined = outline(items);
-    if (!outlined) return indented(trimmed(syntax::to_source(items)), indent);
-    std::string out;
-    for (const auto& item : outlined.value())
-        out += indented(trimmed(syntax::to_source(item_tokens(items, item))), indent);
-    return out;
+    return indented(trimmed(syntax::to_source(items)), indent);
 }
 
 std::string print_file(const syntax::SourceMap& map, const std::vector<OutputPiece>& layout) {
@@ -42,7 +36,7 @@ std::string print_file(const syntax::SourceMap& map, const std::vector<OutputPie
     for (std::size_t i = 0; i < layout.size();) {
         const OutputPiece& piece = layout[i];
         // Top-level pieces apart by an empty line, as items usually are.
-        if (!out.empty() && piece.indent == 0 && !out.ends_with("\n\n")) out += '\n';
+        if (!out.empty() && piece.indent == 0 && !piece.follows && !out.ends_with("\n\n")) out += '\n';
         if (!piece.source) {
             out += print_items(piece.tokens, piece.indent);
             ++i;

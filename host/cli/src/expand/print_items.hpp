@@ -11,7 +11,8 @@
 
 namespace tarvo::cli {
 
-// Items on lines of their own, four spaces of indentation per `indent`.
+// One item (or a run of tokens that are no items) on lines of its own,
+// four spaces of indentation per `indent`.
 std::string print_items(const syntax::TokenStream& items, unsigned indent = 0);
 
 // The whole file from its layout. Consecutive pieces that stand next to each

@@ -65,22 +65,39 @@ void parse_tree(const TokenStream& s, UsePath prefix, Imports& out) {
 
 }  // namespace
 
+std::string UsePath::text() const {
+    std::string out = leading_colon ? "::" : "";
+    for (std::size_t i = 0; i < segments.size(); ++i) out += (i ? "::" : "") + segments[i];
+    return out;
+}
+
+UsePath use_path(const syntax::Path& path) {
+    UsePath out;
+    out.leading_colon = path.leading_colon.has_value();
+    out.segments.reserve(path.segments.size());
+    for (const auto& segment : path.segments) out.segments.push_back(segment.ident.text);
+    return out;
+}
+
 void collect_use_tree(const TokenStream& tree, Imports& out) { parse_tree(tree, UsePath{}, out); }
 
-void collect_imports(const TokenStream& stream, const Item& item, Imports& out) {
-    if (item.kind == ItemKind::ExternCrate) {
-        if (item.name.empty() || item.name == "self") return;
-        UsePath crate{true, {item.name}};
-        out.names.push_back({item.alias.empty() ? item.name : item.alias, crate});
+void collect_imports(const syntax::Item& item, Imports& out) {
+    const syntax::ItemOther* other = item.other();
+    if (!other) return;
+    // The tokens after the visibility: `extern crate name [as alias];`, `use tree;`.
+    const TokenStream& s = other->tokens;
+    if (other->kind == syntax::ItemKind::ExternCrate) {
+        const auto* name = s.size() > 2 ? s[2].ident() : nullptr;
+        if (!name || name->text == "self") return;
+        const auto* alias = s.size() > 4 && s[3].is_ident("as") ? s[4].ident() : nullptr;
+        out.names.push_back({alias ? alias->text : name->text, UsePath{true, {name->text}}});
         return;
     }
-    if (item.kind != ItemKind::Use) return;
-    // The tree runs from after `use` to before the ';'.
+    if (other->kind != syntax::ItemKind::Use) return;
+    std::size_t to = s.size();
+    if (to > 1 && s[to - 1].is_punct(';')) --to;
     TokenStream tree;
-    std::size_t from = item.head + 1;
-    std::size_t to = item.end;
-    if (to > from && stream[to - 1].is_punct(';')) --to;
-    for (std::size_t i = from; i < to; ++i) tree.push(stream[i]);
+    for (std::size_t i = 1; i < to; ++i) tree.push(s[i]);
     collect_use_tree(tree, out);
 }
 

@@ -4,12 +4,24 @@
 #include <string>
 #include <vector>
 
-#include "expand/outline.hpp"
+#include "tarvo/syntax/item.hpp"
 
 namespace tarvo::cli {
 
-// A path as written in an import: `::a::b`, `crate::a`, `super::b`, `a::b`.
-using UsePath = AttrPath;
+using syntax::TokenStream;
+
+// A path as written in an import or an attribute: `::a::b`, `crate::a`,
+// `super::b`, `a::b`; identifiers without their r#.
+struct UsePath {
+    bool leading_colon = false;
+    std::vector<std::string> segments;
+
+    bool empty() const { return segments.empty(); }
+    std::string text() const;  // "::a::b"
+};
+
+// The path of an attribute (which has no generic arguments).
+UsePath use_path(const syntax::Path& path);
 
 struct Import {
     std::string name;  // the name in the importing module (an alias if given)
@@ -26,7 +38,7 @@ struct Imports {
 // brings in what was read before the problem; the compiler reports the rest.
 void collect_use_tree(const TokenStream& tree, Imports& out);
 
-// Adds what the `use` or `extern crate` item brings in.
-void collect_imports(const TokenStream& stream, const Item& item, Imports& out);
+// Adds what the item brings in when it is a `use` or an `extern crate`.
+void collect_imports(const syntax::Item& item, Imports& out);
 
 }  // namespace tarvo::cli

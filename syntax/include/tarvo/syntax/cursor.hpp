@@ -26,6 +26,9 @@ class TokenBuffer {
   public:
     // `end_span` is where an error at the end of the whole stream is placed.
     TokenBuffer(const TokenStream& stream, Span end_span);
+    // The buffer points into the stream: a temporary would be gone before
+    // the first cursor is used.
+    TokenBuffer(TokenStream&&, Span) = delete;
     TokenBuffer(const TokenBuffer&) = delete;
     TokenBuffer& operator=(const TokenBuffer&) = delete;
 
@@ -93,6 +96,10 @@ class Cursor {
 
     // Steps into None groups until the tree here is something else.
     Cursor ignore_none() const;
+
+    // How many trees of the group (or stream) being walked start before
+    // this cursor: its index among them when it is at a tree of its own.
+    std::uint32_t trees_before() const;
 
     // Position in the buffer: later cursors of one walk have larger indices.
     std::uint32_t index() const { return index_; }

@@ -16,6 +16,7 @@
 // the rules of the grammar around them and print back unchanged.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <variant>
 #include <vector>
@@ -47,7 +48,9 @@ struct ItemFn {
     std::optional<Ident> defaultness;  // `default fn` in an impl
     Signature sig;
     Delim brace;
-    TokenStream stmts;  // the body after its inner attributes, checked statements
+    // The body after its inner attributes, checked statements (empty when
+    // read with ParseStream::skip_bodies).
+    TokenStream stmts;
 
     // "expected `fn`" where something else stands.
     static Result<ItemFn, Error> parse(ParseStream& input);
@@ -77,7 +80,7 @@ struct ItemImpl {
     // and the where clause, as written.
     TokenStream header;
     Delim brace;
-    std::vector<Item> items;
+    std::vector<Item> items;  // none when read with ParseStream::skip_bodies
 
     static Result<ItemImpl, Error> parse(ParseStream& input);
     void to_tokens(TokenStream& out) const;
@@ -109,8 +112,16 @@ struct ItemOther {
     void to_tokens(TokenStream& out) const;
 };
 
+// Where an item was read from: the trees [begin, end) of the stream or
+// group whose items it is one of, its outer attributes included.
+struct TokenRange {
+    std::uint32_t begin = 0;
+    std::uint32_t end = 0;
+};
+
 struct Item {
     std::variant<ItemFn, ItemMod, ItemImpl, ItemOther> v;
+    TokenRange range;  // set where items are read as a list (parse_items)
 
     // "expected item" when no item starts here.
     static Result<Item, Error> parse(ParseStream& input);
@@ -126,7 +137,7 @@ struct Item {
     void to_tokens(TokenStream& out) const;
 };
 
-// Items up to the end of the stream.
+// Items up to the end of the stream, each with its range.
 Result<std::vector<Item>, Error> parse_items(ParseStream& input);
 
 // Prints `attrs` of the given style, in list order.

@@ -41,8 +41,6 @@ struct LitStr {
     friend bool operator==(const LitStr&, const LitStr&) = default;
 };
 
-enum class LitKind { Str, ByteStr, CStr, Byte, Char, Int, Float, Bool, Verbatim };
-
 struct Lit {
     // The literal token, or the identifier `true` / `false`.
     std::variant<Literal, Ident> token;
@@ -51,7 +49,7 @@ struct Lit {
     static Result<Lit, Error> parse(ParseStream& input);
     static bool peek(const ParseStream& input);
 
-    LitKind kind() const;
+    LiteralKind kind() const;  // Bool for `true` and `false`
     Span span() const;
     const Literal* literal() const { return std::get_if<Literal>(&token); }
     // The string literal, when this is one.

@@ -2,6 +2,7 @@
 // read from that text when asked for.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -10,7 +11,8 @@
 
 namespace tarvo::syntax {
 
-enum class LiteralKind {
+// What a literal is, for the lexer, literal tokens and literal nodes alike.
+enum class LiteralKind : std::uint8_t {
     Str,         // "..." or r#"..."#
     ByteStr,     // b"..." or br"..."
     CStr,        // c"..." or cr"..."
@@ -18,6 +20,7 @@ enum class LiteralKind {
     Char,        // 'x'
     Integer,     // 1, 0x1f, 1u8
     Float,       // 1.0, 1e3, 1f32
+    Bool,        // `true` or `false`: a literal node (Lit), an identifier token
     Invalid,     // text that is no literal
 };
 

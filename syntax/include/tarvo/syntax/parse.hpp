@@ -123,7 +123,7 @@ struct GroupContent;
 // Counts one level of recursion while alive (ParseStream::enter()).
 class DepthGuard {
   public:
-    explicit DepthGuard(std::uint32_t* depth) : depth_(depth) {
+    explicit DepthGuard(std::uint16_t* depth) : depth_(depth) {
         if (depth_) ++*depth_;
     }
     DepthGuard(DepthGuard&& other) noexcept : depth_(std::exchange(other.depth_, nullptr)) {}
@@ -135,20 +135,30 @@ class DepthGuard {
     }
 
   private:
-    std::uint32_t* depth_;
+    std::uint16_t* depth_;
 };
 
 class ParseStream {
   public:
     ParseStream() = default;
     ParseStream(Cursor cursor, Span call_site, std::uint32_t depth = 0, SyntaxNodes* tree = nullptr)
-        : cursor_(cursor), call_site_(call_site), depth_(depth), tree_(tree) {}
+        : cursor_(cursor), call_site_(call_site), depth_(static_cast<std::uint16_t>(depth)),
+          tree_(tree) {}
 
     Cursor cursor() const { return cursor_; }
     void set_cursor(Cursor c) { cursor_ = c; }
     // The span of the macro call being expanded.
     Span call_site() const { return call_site_; }
     std::uint32_t depth() const { return depth_; }
+
+    // Items delimited, not checked: a function's signature is read only
+    // for its name, an attribute's `= value` is taken as its tokens, and
+    // the bodies of functions and impl blocks are skipped (ItemFn::stmts and
+    // ItemImpl::items stay empty; the item's range covers them). For a reader that wants the items of tokens, and their
+    // attributes, that the compiler checks after it (a macro's output).
+    // Group streams parsed from this one inherit it.
+    void skip_bodies() { skip_bodies_ = true; }
+    bool skips_bodies() const { return skip_bodies_; }
 
     bool is_empty() const { return cursor_.eof(); }
     // The span of the current token, or the end position (see Cursor::span).
@@ -222,7 +232,8 @@ class ParseStream {
 
     Cursor cursor_;
     Span call_site_;
-    std::uint32_t depth_ = 0;
+    std::uint16_t depth_ = 0;  // at most kMaxDepth
+    bool skip_bodies_ = false;
     SyntaxNodes* tree_ = nullptr;
 };
 
