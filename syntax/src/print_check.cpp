@@ -20,6 +20,26 @@ bool same_printed(const PrintedToken& want, const PrintedToken& got) {
            (want.either || want.joint == got.joint);
 }
 
+// Reading text turns CR LF into LF, so a literal that holds a CR before a
+// line break (in the whitespace after a `\` at a line's end, the only place
+// where the language lets a CR stand in a literal) cannot be written so that
+// it reads back with it: compared without such CRs.
+std::string without_cr_before_lf(const std::string& text) {
+    if (text.find('\r') == std::string::npos) return text;
+    std::string out;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\r') {
+            std::size_t j = text.find_first_not_of('\r', i);
+            if (j != std::string::npos && text[j] == '\n') {
+                i = j - 1;
+                continue;
+            }
+        }
+        out.push_back(text[i]);
+    }
+    return out;
+}
+
 void flatten_printed(const TokenStream& s, std::vector<PrintedToken>& out) {
     for (const TokenTree& t : s) {
         if (const Group* g = t.group()) {
@@ -36,7 +56,7 @@ void flatten_printed(const TokenStream& s, std::vector<PrintedToken>& out) {
             out.push_back(
                 {PrintedToken::Kind::Punct, std::string(1, p->ch), p->spacing == Spacing::Joint});
         } else {
-            out.push_back({PrintedToken::Kind::Literal, t.literal()->text});
+            out.push_back({PrintedToken::Kind::Literal, without_cr_before_lf(t.literal()->text)});
         }
     }
 }

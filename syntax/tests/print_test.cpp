@@ -58,6 +58,9 @@ TEST(Printer, KeepsApartWhatWouldLexAsOneToken) {
         EXPECT_EQ(to_compact_source(s), c.printed) << c.source;
         expect_reads_back(s, c.source);
     }
+    // CRs before the line break after a `\` at a line's end: reading the
+    // printed text drops one of them, as it drops any CR of a CR LF.
+    expect_reads_back(lex_text("\"a\\\n\r\r\nb\""), "CRs in a string continuation");
 }
 
 Punct mark(char ch, Spacing spacing = Spacing::Alone) {

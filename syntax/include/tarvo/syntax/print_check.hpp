@@ -15,7 +15,8 @@ namespace tarvo::syntax {
 // text can show it. Text cannot show a joint mark before anything but a
 // mark (or a lifetime's quote before its name), nor an alone mark before
 // `,` `;` `'` or a `#` before `!`, which the printer writes together; nor
-// keep `/` joint to a `/` or `*`, which would open a comment. Otherwise a
+// keep `/` joint to a `/` or `*`, which would open a comment; nor a CR
+// before a line break in a literal, which reading drops. Otherwise a
 // description of the first difference.
 std::optional<std::string> printed_difference(const TokenStream& original,
                                               const TokenStream& relexed);
