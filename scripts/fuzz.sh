@@ -11,6 +11,9 @@
 # of memory) is kept in build/fuzz/findings/NAME and the run fails; rerun it
 # with `build/fuzz/fuzz/tarvo_fuzz_NAME FILE`. To keep a fixed finding as a
 # regression seed, copy it into fuzz/corpus/NAME.
+#
+# FUZZ_KEEP_GOING=1 runs each harness in libFuzzer's fork mode (one worker)
+# and goes on after a finding, to find more than the first.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -38,8 +41,11 @@ run_one() {
   mkdir -p "$work" "$findings"
   local dict=()
   [ -f "fuzz/dict/$name.dict" ] && dict=(-dict="fuzz/dict/$name.dict")
+  local mode=()
+  [ "${FUZZ_KEEP_GOING:-0}" = 1 ] &&
+    mode=(-fork=1 -ignore_crashes=1 -ignore_timeouts=1 -ignore_ooms=1)
   # New inputs go to the first folder; the committed seeds are read only.
-  "$dir/fuzz/tarvo_fuzz_$name" "${dict[@]}" -max_total_time="$seconds" -timeout=25 \
+  "$dir/fuzz/tarvo_fuzz_$name" "${dict[@]}" "${mode[@]}" -max_total_time="$seconds" -timeout=25 \
     -rss_limit_mb=2560 -max_len=${FUZZ_MAX_LEN:-8192} -print_final_stats=1 \
     -artifact_prefix="$findings/" "$work" "fuzz/corpus/$name" >"$dir/logs/$name.log" 2>&1 || true
 }
@@ -55,6 +61,8 @@ status=0
 printf '\n%-8s %14s %8s  %s\n' harness executions corpus findings
 for h in "${harnesses[@]}"; do
   execs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$dir/logs/$h.log" | tail -1)
+  # Fork mode prints no final stats; its progress lines count the runs.
+  [ -z "$execs" ] && execs=$(sed -n 's/^#\([0-9]*\): cov:.*/\1/p' "$dir/logs/$h.log" | tail -1)
   units=$(find "$dir/work/$h" -type f | wc -l)
   found=$(find "$dir/findings/$h" -type f | wc -l)
   printf '%-8s %14s %8s  %s\n' "$h" "${execs:-?}" "$units" "$found"
