@@ -12,8 +12,12 @@
 namespace tarvo::fuzz {
 
 [[noreturn]] inline void fail(std::string_view property, std::string_view detail) {
-    std::fprintf(stderr, "\n*** broken: %.*s\n%.*s\n", static_cast<int>(property.size()),
-                 property.data(), static_cast<int>(detail.size()), detail.data());
+    // Written as bytes: the detail may hold a NUL from the input.
+    std::fputs("\n*** broken: ", stderr);
+    std::fwrite(property.data(), 1, property.size(), stderr);
+    std::fputc('\n', stderr);
+    std::fwrite(detail.data(), 1, detail.size(), stderr);
+    std::fputc('\n', stderr);
     std::abort();
 }
 
