@@ -3,13 +3,15 @@
 #include <array>
 #include <string_view>
 
+#include "tarvo/syntax/literal.hpp"
+
 namespace tarvo::syntax {
 namespace {
 
 bool is_keyword_before_expr(const Ident& id) {
     static constexpr std::array<std::string_view, 24> kWords = {
-        "as",   "break", "const", "continue", "dyn",    "else",  "enum",   "extern",
-        "fn",   "for",   "if",    "impl",     "in",     "let",   "loop",   "match",
+        "as",   "break", "const", "continue", "dyn",    "else",   "enum",  "extern",
+        "fn",   "for",   "if",    "impl",     "in",     "let",    "loop",  "match",
         "move", "mut",   "pub",   "return",   "static", "struct", "where", "while"};
     if (id.raw) return false;
     for (auto w : kWords)
@@ -17,12 +19,26 @@ bool is_keyword_before_expr(const Ident& id) {
     return false;
 }
 
-bool ends_in_digit(const std::string& text) {
-    return !text.empty() && text.back() >= '0' && text.back() <= '9' &&
-           text.find_first_of(".eE\"'") == std::string::npos;
+// Whether a "." written right after the literal would lex as part of it:
+// an integer without a suffix (in any base: `0x1.` is a float the compiler
+// refuses) becomes a float, and a float that ends in "." (`1.`) makes the two
+// dots a range.
+bool takes_following_dot(const std::string& text) {
+    if (text.empty() || text[0] < '0' || text[0] > '9') return false;
+    if (text.back() == '.') return true;
+    LiteralInfo info = classify_literal(text);
+    return info.kind == LiteralKind::Integer && info.suffix.empty();
 }
 
-std::string ident_text(const Ident& id) { return id.raw ? "r#" + id.text : id.text; }
+// Marks that lex differently written together even when the first is joint:
+// `//` and `/*` open comments.
+bool opens_comment(char first, char second) {
+    return first == '/' && (second == '/' || second == '*');
+}
+
+std::string ident_text(const Ident& id) {
+    return id.raw ? "r#" + id.text : id.text;
+}
 
 // Whether the previous tree ends an operand, so that a following & * - ! is binary.
 bool ends_operand(const TokenTree* prev) {
@@ -34,43 +50,58 @@ bool ends_operand(const TokenTree* prev) {
 }
 
 class Printer {
-public:
+  public:
     explicit Printer(bool layout) : layout_(layout) {}
 
+    // A group without delimiters prints as its contents, and the spacing
+    // around them is decided by the trees that end up side by side in the
+    // text: the last one before the group and the first one inside it.
     void stream(const TokenStream& s) {
-        const TokenTree* prev = nullptr;
-        const TokenTree* prev2 = nullptr;
         for (std::size_t i = 0; i < s.size(); ++i) {
             const TokenTree& t = s[i];
-            if (prev) separate(*prev, prev2, t);
+            if (t.is_group(Delimiter::None)) {
+                stream(t.group()->stream);
+                continue;
+            }
+            if (prev_) separate(*prev_, prev2_, t);
             tree(t);
             if (layout_ && ends_line(s, i)) newline();
-            prev2 = prev;
-            prev = &t;
+            prev2_ = prev_;
+            prev_ = &t;
         }
     }
 
     std::string take() { return std::move(out_); }
 
-private:
+  private:
     void tree(const TokenTree& t) {
         std::visit(
             [this](const auto& x) {
                 using T = std::decay_t<decltype(x)>;
-                if constexpr (std::is_same_v<T, Ident>) out_ += ident_text(x);
-                else if constexpr (std::is_same_v<T, Punct>) out_.push_back(x.ch);
-                else if constexpr (std::is_same_v<T, Literal>) out_ += x.text;
-                else group(x);
+                if constexpr (std::is_same_v<T, Ident>)
+                    out_ += ident_text(x);
+                else if constexpr (std::is_same_v<T, Punct>)
+                    out_.push_back(x.ch);
+                else if constexpr (std::is_same_v<T, Literal>)
+                    out_ += x.text;
+                else
+                    group(x);
             },
             t.variant());
         at_line_start_ = false;
     }
 
     void group(const Group& g) {
-        if (g.delimiter == Delimiter::None) {
-            stream(g.stream);
-            return;
-        }
+        // Inside the delimiters nothing stands before the first tree.
+        const TokenTree* outer_prev = prev_;
+        const TokenTree* outer_prev2 = prev2_;
+        prev_ = prev2_ = nullptr;
+        delimited(g);
+        prev_ = outer_prev;
+        prev2_ = outer_prev2;
+    }
+
+    void delimited(const Group& g) {
         out_.push_back(open_char(g.delimiter));
         if (g.delimiter == Delimiter::Brace && !g.stream.is_empty()) {
             if (layout_ && multiline(g.stream)) {
@@ -109,7 +140,8 @@ private:
         if (i + 1 >= s.size()) return false;
         const TokenTree& t = s[i];
         const TokenTree& next = s[i + 1];
-        if (t.is_punct(';')) return true;
+        // A joint `;` (`$(...);*` in a macro) stays against its mark.
+        if (t.is_punct(';')) return t.punct()->spacing == Spacing::Alone;
         if (is_outer_attr_end(s, i)) return true;
         if (!t.is_group(Delimiter::Brace)) return false;
         // A body followed by the next item or statement: `fn f() { x } let y`.
@@ -124,12 +156,21 @@ private:
     void separate(const TokenTree& prev, const TokenTree* prev2, const TokenTree& t) {
         if (at_line_start_) return;
         if (const Punct* p = prev.punct()) {
-            if (p->spacing == Spacing::Joint) return;
+            // A joint mark goes against the next mark (unless the two would
+            // open a comment) and a lifetime's quote against its name;
+            // before anything else jointness cannot be written.
+            if (p->spacing == Spacing::Joint) {
+                if (const Punct* q = t.punct()) {
+                    if (!opens_comment(p->ch, q->ch)) return;
+                } else if (p->ch == '\'' && t.ident()) {
+                    return;
+                }
+            }
             // Two marks written together would lex as one joint pair; keep
             // them apart unless nothing can combine them.
             if (const Punct* q = t.punct()) {
-                bool harmless = q->ch == ',' || q->ch == ';' || q->ch == '\'' ||
-                                (p->ch == '#' && q->ch == '!');
+                bool harmless =
+                    q->ch == ',' || q->ch == ';' || q->ch == '\'' || (p->ch == '#' && q->ch == '!');
                 if (!harmless) {
                     out_.push_back(' ');
                     return;
@@ -145,13 +186,12 @@ private:
             if ((p->ch == '&' || p->ch == '*' || p->ch == '-' || p->ch == '!') &&
                 !ends_operand(prev2) && !t.group())
                 return;
-            if (p->ch == '!' && ends_operand(prev2) && t.group() &&
-                !t.is_group(Delimiter::Brace))
+            if (p->ch == '!' && ends_operand(prev2) && t.group() && !t.is_group(Delimiter::Brace))
                 return;  // macro call: name!(...) or name![...]
         }
         if (const Punct* q = t.punct()) {
-            // `x.0 .1`: an integer written against a "." would lex as a float.
-            if (q->ch == '.' && prev.literal() && ends_in_digit(prev.literal()->text)) {
+            // `x.0 .1`, `1. .max()`: the "." would join the literal.
+            if (q->ch == '.' && prev.literal() && takes_following_dot(prev.literal()->text)) {
                 out_.push_back(' ');
                 return;
             }
@@ -190,10 +230,13 @@ private:
     }
 
     void trim_trailing_blank() {
-        while (!out_.empty() && out_.back() == ' ') out_.pop_back();
+        while (!out_.empty() && out_.back() == ' ')
+            out_.pop_back();
     }
 
     std::string out_;
+    const TokenTree* prev_ = nullptr;   // the last tree printed at this level
+    const TokenTree* prev2_ = nullptr;  // the one before it
     bool layout_;
     bool top_level_lines_ = true;
     bool at_line_start_ = true;
