@@ -51,7 +51,11 @@ bool ends_operand(const TokenTree* prev) {
 
 class Printer {
   public:
-    explicit Printer(bool layout) : layout_(layout) {}
+    // `indent` levels of four spaces start every line that the printer
+    // begins; a line break inside a literal is part of its value and gets none.
+    explicit Printer(bool layout, int indent = 0) : layout_(layout), base_(indent) {
+        out_.append(static_cast<std::size_t>(indent) * 4, ' ');
+    }
 
     // A group without delimiters prints as its contents, and the spacing
     // around them is decided by the trees that end up side by side in the
@@ -225,7 +229,7 @@ class Printer {
     void newline() {
         trim_trailing_blank();
         out_.push_back('\n');
-        out_.append(static_cast<std::size_t>(depth_) * 4, ' ');
+        out_.append(static_cast<std::size_t>(base_ + depth_) * 4, ' ');
         at_line_start_ = true;
     }
 
@@ -240,15 +244,18 @@ class Printer {
     bool layout_;
     bool top_level_lines_ = true;
     bool at_line_start_ = true;
-    int depth_ = 0;
+    int base_ = 0;   // levels every line starts with
+    int depth_ = 0;  // braces open in the printed text
 };
 
 }  // namespace
 
-std::string to_source(const TokenStream& stream) {
-    Printer p(true);
+std::string to_source(const TokenStream& stream, unsigned indent) {
+    Printer p(true, static_cast<int>(indent));
     p.stream(stream);
-    return p.take();
+    std::string out = p.take();
+    while (!out.empty() && out.back() == ' ') out.pop_back();
+    return out;
 }
 
 std::string to_compact_source(const TokenStream& stream) {

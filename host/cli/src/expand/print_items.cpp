@@ -5,21 +5,6 @@
 namespace tarvo::cli {
 namespace {
 
-std::string indented(const std::string& text, unsigned indent) {
-    const std::string pad(4 * indent, ' ');
-    std::string out;
-    std::size_t start = 0;
-    while (start < text.size()) {
-        std::size_t end = text.find('\n', start);
-        if (end == std::string::npos) end = text.size();
-        if (end > start) out += pad;
-        out.append(text, start, end - start);
-        out += '\n';
-        start = end + 1;
-    }
-    return out;
-}
-
 std::string trimmed(std::string text) {
     while (!text.empty() && text.back() == '\n') text.pop_back();
     return text;
@@ -27,8 +12,12 @@ std::string trimmed(std::string text) {
 
 }  // namespace
 
+// The printer indents the lines it begins itself, so that a line break
+// inside a string literal keeps the literal's value.
 std::string print_items(const syntax::TokenStream& items, unsigned indent) {
-    return indented(trimmed(syntax::to_source(items)), indent);
+    std::string text = trimmed(syntax::to_source(items, indent));
+    if (!text.empty()) text += '\n';
+    return text;
 }
 
 std::string print_file(const syntax::SourceMap& map, const std::vector<OutputPiece>& layout) {
