@@ -5,8 +5,10 @@
 #include "command_line.hpp"
 #include "commands.hpp"
 #include "output.hpp"
+#include "expand/applications.hpp"
 #include "expand/options.hpp"
 #include "expand/route_table.hpp"
+#include "expand/scope_notes.hpp"
 #include "expand/session.hpp"
 
 namespace tarvo::cli {
@@ -51,9 +53,22 @@ int run_routes(Args args) {
     if (options.common.help) return print_help(kHelp);
     Session session(options.common);
     std::vector<Route> routes;
-    session.expand_all(session.collect(options.common.paths), [&](const SourceFile&, FileExpansion& result) {
-        for (auto& r : result.routes) routes.push_back(std::move(r));
+    std::vector<std::size_t> file_of_route;
+    std::vector<std::string> paths;
+    std::vector<std::vector<std::string>> modules;
+    session.expand_all(session.collect(options.common.paths), [&](const SourceFile& file, FileExpansion& result) {
+        for (const auto& d : unprefixed_routes(session.map(), result.scopes, result.route_attributes))
+            session.report(d);
+        for (auto& r : result.routes) {
+            routes.push_back(std::move(r));
+            file_of_route.push_back(paths.size());
+        }
+        paths.push_back(file.path);
+        modules.push_back(declared_modules(result.tokens));
     });
+    const auto roots = application_roots(paths, modules);
+    std::vector<std::size_t> application;
+    for (const auto f : file_of_route) application.push_back(roots[f]);
     Output out;
     if (options.json) {
         for (const auto& r : routes) out.write(route_json(session.map(), r) + "\n");
@@ -61,7 +76,7 @@ int run_routes(Args args) {
         out.write(format_route_table(session.map(), routes));
     }
     if (const std::string reason = out.finish(); !reason.empty()) session.report_io(write_failure(reason));
-    for (const auto& d : route_conflicts(routes)) session.report(d);
+    for (const auto& d : route_conflicts(routes, application)) session.report(d);
     return session.exit_status();
 }
 

@@ -330,5 +330,31 @@ TEST(Cli, RoutesWarnAboutDuplicatesWithStatusZero) {
         << json.out;
 }
 
+// Each crate root and binary is an application of its own: the same route
+// in two binaries is no clash, the same route in a binary and a module it
+// declares is.
+TEST(Cli, RoutesDuplicatesPerApplication) {
+    if (!testing::entry_wired("get")) GTEST_SKIP() << "route entries not in this build";
+    const Outcome r = run_program("routes routes/apps");
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.out.find("routes/apps/src/bin/b.rs:3:1"), std::string::npos) << r.out;
+    std::size_t warnings = 0;
+    for (auto at = r.err.find("warning:"); at != std::string::npos; at = r.err.find("warning:", at + 1))
+        ++warnings;
+    EXPECT_EQ(warnings, 2u) << r.err;
+    EXPECT_NE(r.err.find("warning: `GET /status` is registered twice\n --> routes/apps/src/bin/c/util.rs:3:1"),
+              std::string::npos)
+        << r.err;
+    EXPECT_NE(r.err.find(" --> routes/apps/src/bin/c/main.rs:3:1"), std::string::npos) << r.err;
+    EXPECT_EQ(r.err.find("bin/a.rs"), std::string::npos) << r.err;
+    EXPECT_EQ(r.err.find("bin/b.rs"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("warning: `GET /health` is registered twice\n --> routes/apps/src/main.rs:3:1"),
+              std::string::npos)
+        << r.err;
+    // Given one by one, two binaries are still two applications.
+    const Outcome two = run_program("routes routes/apps/src/bin/a.rs routes/apps/src/bin/b.rs");
+    EXPECT_EQ(two.err, "");
+}
+
 }  // namespace
 }  // namespace tarvo::cli

@@ -58,6 +58,7 @@ private:
             }
         }
         if (item.kind == ItemKind::Function && is_scoped(module)) check_scoped_routes(stream, item, module);
+        if (item.kind == ItemKind::Other) note_impl_routes(stream, item, module);
         if (item.kind == ItemKind::Mod && item.body)
             return inline_module(stream, item, module, depth, layout, indent);
         std::optional<Place> where;
@@ -78,6 +79,7 @@ private:
         }
         if (scope_output_) {
             scoped_.push_back(child);
+            out_.scopes.push_back({modules_.path(child), place(scope_call_site_)});
             scope_output_ = false;
         }
         TokenStream out = take_item(stream, item);
@@ -129,13 +131,20 @@ private:
             return {};
         }
         TokenStream& produced = *result.tokens;
+        if (is_route_entry(name))
+            out_.route_attributes.push_back({attr.path.text(), !attr.path.leading_colon && attr.path.segments.size() == 1,
+                                             name, modules_.path(module), false, place(call_site)});
         for (auto& d : error_diagnostics(map_, result.answer, call_site)) out_.diagnostics.push_back(std::move(d));
         for (const auto& r : result.answer.registrations)
             out_.routes.push_back(Route{registration_record(r), modules_.path(module),
                                         place_of(map_, r.start, r.end, call_site)});
         // The module that `scope` returns holds rewritten route attributes,
         // which the module itself must import to have them expanded.
-        scope_output_ = name == "scope";
+        // A scope that failed returned its module untouched: its routes are
+        // not the ones meant, and the error says so.
+        const bool failed_scope = name == "scope" && !result.answer.errors.empty();
+        scope_output_ = name == "scope" && !failed_scope;
+        scope_call_site_ = call_site;
         struct Reset {
             bool& flag;
             ~Reset() { flag = false; }
@@ -144,7 +153,20 @@ private:
             error_at(call_site, "recursion limit reached while expanding `#[" + attr.path.text() + "]`");
             return produced;
         }
-        return items(std::move(produced), module, depth + 1);
+        const std::size_t listed = out_.routes.size();
+        TokenStream expanded = items(std::move(produced), module, depth + 1);
+        if (failed_scope) out_.routes.resize(listed);
+        return expanded;
+    }
+
+    void note_impl_routes(const TokenStream& stream, const Item& item, ModuleId module) {
+        for (const auto& a : impl_attributes(stream, item.head, item.end)) {
+            const AttrPath path{a.leading_colon, a.segments};
+            auto name = modules_.resolve_attribute(module, path);
+            if (!name || !is_route_entry(*name)) continue;
+            out_.route_attributes.push_back({path.text(), false, *name, modules_.path(module), true,
+                                             place(map_.join(a.first, a.last))});
+        }
     }
 
     bool is_scoped(ModuleId module) const {
@@ -181,6 +203,7 @@ private:
     ModuleTree modules_;
     std::vector<ModuleId> scoped_;  // modules that a scope expansion returned
     bool scope_output_ = false;     // expanding what `scope` returned
+    Span scope_call_site_;
 };
 
 Diagnostic lex_failure(syntax::SourceMap& map, syntax::FileId file, const syntax::LexError& e) {

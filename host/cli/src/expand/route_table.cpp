@@ -117,7 +117,9 @@ std::string pattern_shape(std::string_view p) {
     return out;
 }
 
-std::vector<Diagnostic> route_conflicts(const std::vector<Route>& routes) {
+std::vector<Diagnostic> route_conflicts(const std::vector<Route>& routes,
+                                        const std::vector<std::size_t>& application) {
+    const auto app = [&](std::size_t i) { return i < application.size() ? application[i] : 0; };
     std::vector<Diagnostic> out;
     std::vector<std::string> shapes;
     for (const auto& r : routes) shapes.push_back(pattern_shape(r.registration.path));
@@ -125,7 +127,7 @@ std::vector<Diagnostic> route_conflicts(const std::vector<Route>& routes) {
         const Registration& later = routes[i].registration;
         for (std::size_t k = 0; k < i; ++k) {
             const Registration& earlier = routes[k].registration;
-            if (shapes[k] != shapes[i] || sorted(earlier.guards) != sorted(later.guards)) continue;
+            if (app(k) != app(i) || shapes[k] != shapes[i] || sorted(earlier.guards) != sorted(later.guards)) continue;
             const auto methods = shared_methods(later, earlier);
             if (methods.empty()) continue;
             Diagnostic d{Level::Warning,

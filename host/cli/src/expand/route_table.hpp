@@ -23,7 +23,10 @@ std::string route_json(const syntax::SourceMap& map, const Route& route);
 std::string pattern_shape(std::string_view pattern);
 
 // A warning for every registration that answers a method on a path that an
-// earlier one answers with the same extra guards, with a note at the earlier.
-std::vector<Diagnostic> route_conflicts(const std::vector<Route>& routes);
+// earlier one of the same application answers with the same extra guards,
+// with a note at the earlier. `application` holds one number per route;
+// without it, all routes are one application.
+std::vector<Diagnostic> route_conflicts(const std::vector<Route>& routes,
+                                        const std::vector<std::size_t>& application = {});
 
 }  // namespace tarvo::cli
