@@ -356,5 +356,43 @@ TEST(Cli, RoutesDuplicatesPerApplication) {
     EXPECT_EQ(two.err, "");
 }
 
+// --match lists what answers a request, in source order, with the extra
+// guards that decide between them and what the path captured.
+TEST(Cli, RoutesMatchARequest) {
+    if (!testing::entry_wired("get") || !testing::entry_wired("scope"))
+        GTEST_SKIP() << "route entries not in this build";
+    struct Case {
+        const char* request;
+        const char* out;
+    };
+    const Case cases[] = {
+        {"GET /users/42",
+         "routes/match.rs:3:1  GET /users/{id}  admin  if is_admin, if is_local  id=42\n"
+         "routes/match.rs:8:1  GET /users/{id:\\d+}  show  id=42\n"},
+        {"GET /users/bob", "routes/match.rs:3:1  GET /users/{id}  admin  if is_admin, if is_local  id=bob\n"},
+        {"post /users/1", "routes/match.rs:13:1  POST /users/{id}  update  id=1\n"},
+        {"PURGE /any", "routes/match.rs:18:1  PURGE /any  any\n"},
+        {"GET /api/files/a/b", "routes/match.rs:27:5  GET /api/files/{tail}*  api::files  tail=a/b\n"},
+    };
+    for (const auto& c : cases) {
+        const Outcome r = run_program(std::string("routes --match ") + c.request + " routes/match.rs");
+        EXPECT_EQ(r.status, 0) << c.request << "\n" << r.err;
+        EXPECT_EQ(r.out, c.out) << c.request;
+    }
+    // Nothing answers: exit status 1, as grep has it, and a word why.
+    for (const char* request : {"GET /none", "GET /users", "DELETE /users/1"}) {
+        const Outcome none = run_program(std::string("routes --match ") + request + " routes/match.rs");
+        EXPECT_EQ(none.status, 1) << request;
+        EXPECT_EQ(none.out, "");
+        EXPECT_NE(none.err.find(std::string("error: no route answers `") + request + "`"), std::string::npos)
+            << none.err;
+    }
+    const Outcome json = run_program("routes --json --match GET /users/7 routes/match.rs");
+    EXPECT_TRUE(json.out.starts_with("{\"methods\":[\"GET\"],\"path\":\"/users/{id}\",\"name\":\"admin\""))
+        << json.out;
+    EXPECT_EQ(std::count(json.out.begin(), json.out.end(), '\n'), 2);
+    EXPECT_EQ(run_program("routes --match GET").status, 2);
+}
+
 }  // namespace
 }  // namespace tarvo::cli

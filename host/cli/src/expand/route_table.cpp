@@ -71,6 +71,22 @@ std::string format_route_table(const syntax::SourceMap& map, const std::vector<R
     return out;
 }
 
+std::string format_matches(const syntax::SourceMap& map, const std::vector<Route>& routes,
+                           const std::vector<RouteMatch>& matches) {
+    std::string out;
+    for (const auto& m : matches) {
+        const Route& r = routes[m.route];
+        const Registration& g = r.registration;
+        std::string line = position(map, r) + "  " + (g.methods.empty() ? "*" : join(g.methods, ",")) + " " +
+                           (g.path.empty() ? "\"\"" : g.path) + "  " + handler_path(r);
+        for (std::size_t i = 0; i < g.guards.size(); ++i) line += (i ? ", if " : "  if ") + g.guards[i];
+        for (std::size_t i = 0; i < m.params.size(); ++i)
+            line += (i ? " " : "  ") + m.params[i].first + "=" + m.params[i].second;
+        out += terminal_safe(line) + "\n";
+    }
+    return out;
+}
+
 std::string route_json(const syntax::SourceMap& map, const Route& r) {
     const Registration& g = r.registration;
     std::string out = "{\"methods\":" + json_quote_all(g.methods);

@@ -9,11 +9,17 @@
 
 #include "expand/diagnostic.hpp"
 #include "expand/expander.hpp"
+#include "expand/route_match.hpp"
 
 namespace tarvo::cli {
 
 // Header and one line per route, columns padded to their widest cell.
 std::string format_route_table(const syntax::SourceMap& map, const std::vector<Route>& routes);
+
+// One line per match: its position, methods and path, handler, extra
+// guards as "if GUARD" and the captured parameters.
+std::string format_matches(const syntax::SourceMap& map, const std::vector<Route>& routes,
+                           const std::vector<RouteMatch>& matches);
 
 // One JSON object (one line, no line break) for a route.
 std::string route_json(const syntax::SourceMap& map, const Route& route);
