@@ -129,8 +129,15 @@ Result<RoutesOptions, std::string> parse_routes_options(Arguments args) {
     add_help(app, o.common.help);
     add_common(app, o.common, text);
     app.add_flag("--json", o.json);
+    std::vector<std::string> match;
+    auto* match_option = app.add_option("--match", match)->expected(2)->allow_extra_args(false);
     if (auto p = run(app, args)) return err(std::move(*p));
     if (auto p = finish_common(o.common, text)) return err(std::move(*p));
+    if (match_option->count() > 0) {
+        unguard(match);
+        if (match.size() != 2) return err(std::string("--match needs a method and a path"));
+        o.match = RequestToMatch{match[0], match[1]};
+    }
     return o;
 }
 

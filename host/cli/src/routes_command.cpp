@@ -5,8 +5,10 @@
 #include "command_line.hpp"
 #include "commands.hpp"
 #include "output.hpp"
+#include "expand/applications.hpp"
 #include "expand/options.hpp"
 #include "expand/route_table.hpp"
+#include "expand/scope_notes.hpp"
 #include "expand/session.hpp"
 
 namespace tarvo::cli {
@@ -20,12 +22,24 @@ its methods, path, resource name, handler, extra guards, middleware and the
 position of its route attribute. A PATH that is a directory is searched
 recursively for .rs files; "-" reads standard input.
 
-Two registrations that answer the same method on the same path (with the
-same extra guards) are reported as a warning naming both positions. Errors of
-the expansion are reported as `tarvo-codegen expand` reports them.
+Two registrations of one application that answer the same method on the
+same path (with the same extra guards) are reported as a warning naming both
+positions. Each crate root or binary (src/main.rs, src/lib.rs, src/bin/*.rs,
+src/bin/*/main.rs) and each file that no other input declares with `mod` is
+an application of its own. A route attribute inside a #[scope] module that
+the scope does not prefix (a qualified path such as #[tarvo_web::get], a
+renamed import, a route in a nested module or an impl method) is listed as
+the compiler registers it, unprefixed, with a warning. Errors of the
+expansion are reported as `tarvo-codegen expand` reports them; a scope that
+fails lists none of its routes.
 
 options:
   --json                 one JSON object per route and line instead of a table
+  --match METHOD PATH    only the routes that would answer this request, in
+                         source order, one per line: position, methods and
+                         path, handler, extra guards as "if GUARD" (not
+                         evaluated) and the captured segments; exit status 1
+                         when none would
   --error-format FORMAT  human (default) or json, for diagnostics
   --color WHEN           auto (default), always or never
   --edition YEAR         2015, 2018, 2021 (default) or 2024, as for expand
@@ -40,6 +54,7 @@ unreadable file or an output that cannot be written.
 examples:
   tarvo-codegen routes src/
   tarvo-codegen routes --json src/main.rs | jq -r .path
+  tarvo-codegen routes --match GET /users/42 src/
 )";
 
 }  // namespace
@@ -51,17 +66,41 @@ int run_routes(Args args) {
     if (options.common.help) return print_help(kHelp);
     Session session(options.common);
     std::vector<Route> routes;
-    session.expand_all(session.collect(options.common.paths), [&](const SourceFile&, FileExpansion& result) {
-        for (auto& r : result.routes) routes.push_back(std::move(r));
+    std::vector<std::size_t> file_of_route;
+    std::vector<std::string> paths;
+    std::vector<std::vector<std::string>> modules;
+    session.expand_all(session.collect(options.common.paths), [&](const SourceFile& file, FileExpansion& result) {
+        for (const auto& d : unprefixed_routes(session.map(), result.scopes, result.route_attributes))
+            session.report(d);
+        for (auto& r : result.routes) {
+            routes.push_back(std::move(r));
+            file_of_route.push_back(paths.size());
+        }
+        paths.push_back(file.path);
+        modules.push_back(declared_modules(result.tokens));
     });
+    const auto roots = application_roots(paths, modules);
+    std::vector<std::size_t> application;
+    for (const auto f : file_of_route) application.push_back(roots[f]);
     Output out;
-    if (options.json) {
+    if (options.match) {
+        const auto matches = routes_answering(routes, *options.match);
+        if (options.json) {
+            for (const auto& m : matches) out.write(route_json(session.map(), routes[m.route]) + "\n");
+        } else {
+            out.write(format_matches(session.map(), routes, matches));
+        }
+        if (matches.empty())
+            session.report(Diagnostic{Level::Error,
+                                      "no route answers `" + options.match->method + " " + options.match->path + "`",
+                                      std::nullopt, {}});
+    } else if (options.json) {
         for (const auto& r : routes) out.write(route_json(session.map(), r) + "\n");
     } else {
         out.write(format_route_table(session.map(), routes));
     }
     if (const std::string reason = out.finish(); !reason.empty()) session.report_io(write_failure(reason));
-    for (const auto& d : route_conflicts(routes)) session.report(d);
+    for (const auto& d : route_conflicts(routes, application)) session.report(d);
     return session.exit_status();
 }
 

@@ -330,5 +330,69 @@ TEST(Cli, RoutesWarnAboutDuplicatesWithStatusZero) {
         << json.out;
 }
 
+// Each crate root and binary is an application of its own: the same route
+// in two binaries is no clash, the same route in a binary and a module it
+// declares is.
+TEST(Cli, RoutesDuplicatesPerApplication) {
+    if (!testing::entry_wired("get")) GTEST_SKIP() << "route entries not in this build";
+    const Outcome r = run_program("routes routes/apps");
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.out.find("routes/apps/src/bin/b.rs:3:1"), std::string::npos) << r.out;
+    std::size_t warnings = 0;
+    for (auto at = r.err.find("warning:"); at != std::string::npos; at = r.err.find("warning:", at + 1))
+        ++warnings;
+    EXPECT_EQ(warnings, 2u) << r.err;
+    EXPECT_NE(r.err.find("warning: `GET /status` is registered twice\n --> routes/apps/src/bin/c/util.rs:3:1"),
+              std::string::npos)
+        << r.err;
+    EXPECT_NE(r.err.find(" --> routes/apps/src/bin/c/main.rs:3:1"), std::string::npos) << r.err;
+    EXPECT_EQ(r.err.find("bin/a.rs"), std::string::npos) << r.err;
+    EXPECT_EQ(r.err.find("bin/b.rs"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("warning: `GET /health` is registered twice\n --> routes/apps/src/main.rs:3:1"),
+              std::string::npos)
+        << r.err;
+    // Given one by one, two binaries are still two applications.
+    const Outcome two = run_program("routes routes/apps/src/bin/a.rs routes/apps/src/bin/b.rs");
+    EXPECT_EQ(two.err, "");
+}
+
+// --match lists what answers a request, in source order, with the extra
+// guards that decide between them and what the path captured.
+TEST(Cli, RoutesMatchARequest) {
+    if (!testing::entry_wired("get") || !testing::entry_wired("scope"))
+        GTEST_SKIP() << "route entries not in this build";
+    struct Case {
+        const char* request;
+        const char* out;
+    };
+    const Case cases[] = {
+        {"GET /users/42",
+         "routes/match.rs:3:1  GET /users/{id}  admin  if is_admin, if is_local  id=42\n"
+         "routes/match.rs:8:1  GET /users/{id:\\d+}  show  id=42\n"},
+        {"GET /users/bob", "routes/match.rs:3:1  GET /users/{id}  admin  if is_admin, if is_local  id=bob\n"},
+        {"post /users/1", "routes/match.rs:13:1  POST /users/{id}  update  id=1\n"},
+        {"PURGE /any", "routes/match.rs:18:1  PURGE /any  any\n"},
+        {"GET /api/files/a/b", "routes/match.rs:27:5  GET /api/files/{tail}*  api::files  tail=a/b\n"},
+    };
+    for (const auto& c : cases) {
+        const Outcome r = run_program(std::string("routes --match ") + c.request + " routes/match.rs");
+        EXPECT_EQ(r.status, 0) << c.request << "\n" << r.err;
+        EXPECT_EQ(r.out, c.out) << c.request;
+    }
+    // Nothing answers: exit status 1, as grep has it, and a word why.
+    for (const char* request : {"GET /none", "GET /users", "DELETE /users/1"}) {
+        const Outcome none = run_program(std::string("routes --match ") + request + " routes/match.rs");
+        EXPECT_EQ(none.status, 1) << request;
+        EXPECT_EQ(none.out, "");
+        EXPECT_NE(none.err.find(std::string("error: no route answers `") + request + "`"), std::string::npos)
+            << none.err;
+    }
+    const Outcome json = run_program("routes --json --match GET /users/7 routes/match.rs");
+    EXPECT_TRUE(json.out.starts_with("{\"methods\":[\"GET\"],\"path\":\"/users/{id}\",\"name\":\"admin\""))
+        << json.out;
+    EXPECT_EQ(std::count(json.out.begin(), json.out.end(), '\n'), 2);
+    EXPECT_EQ(run_program("routes --match GET").status, 2);
+}
+
 }  // namespace
 }  // namespace tarvo::cli

@@ -124,6 +124,7 @@ private:
             }
         }
         if (is_function(item) && is_scoped(module)) check_scoped_routes(item, module);
+        if (item.impl()) note_impl_routes(stream, item, module);
         if (auto* m = item.mod(); m && as_module(item) && m->brace)
             return inline_module(stream, item.range, *m, module, depth, layout, indent);
         return same(stream, item.range.begin, item.range.end, layout, indent);
@@ -157,6 +158,7 @@ private:
         }
         if (scope_output_) {
             scoped_.push_back(child);
+            out_.scopes.push_back({modules_.path(child), place(scope_call_site_)});
             scope_output_ = false;
         }
         TokenStream out = take_trees(stream, range.begin, range.end);
@@ -213,13 +215,22 @@ private:
             return {};
         }
         TokenStream& produced = *result.tokens;
+        if (is_route_entry(name)) {
+            const UsePath path = use_path(attr.path());
+            out_.route_attributes.push_back({path.text(), !path.leading_colon && path.segments.size() == 1, name,
+                                             modules_.path(module), false, place(call_site)});
+        }
         for (auto& d : error_diagnostics(map_, result.answer, call_site)) out_.diagnostics.push_back(std::move(d));
         for (const auto& r : result.answer.registrations)
             out_.routes.push_back(Route{registration_record(r), modules_.path(module),
                                         place_of(map_, r.start, r.end, call_site)});
         // The module that `scope` returns holds rewritten route attributes,
         // which the module itself must import to have them expanded.
-        scope_output_ = name == "scope";
+        // A scope that failed returned its module untouched: its routes are
+        // not the ones meant, and the error says so.
+        const bool failed_scope = name == "scope" && !result.answer.errors.empty();
+        scope_output_ = name == "scope" && !failed_scope;
+        scope_call_site_ = call_site;
         struct Reset {
             bool& flag;
             ~Reset() { flag = false; }
@@ -229,7 +240,20 @@ private:
             std::vector<std::size_t> ends = item_ends(produced);
             return {std::move(produced), std::move(ends)};
         }
-        return this->produced(std::move(produced), module, depth + 1);
+        const std::size_t listed = out_.routes.size();
+        Expanded expanded = this->produced(std::move(produced), module, depth + 1);
+        if (failed_scope) out_.routes.resize(listed);
+        return expanded;
+    }
+
+    void note_impl_routes(const TokenStream& stream, const syntax::Item& item, ModuleId module) {
+        for (const auto& a : impl_attributes(stream, item.range.begin, item.range.end)) {
+            const UsePath path{a.leading_colon, a.segments};
+            auto name = modules_.resolve_attribute(module, path);
+            if (!name || !is_route_entry(*name)) continue;
+            out_.route_attributes.push_back({path.text(), false, *name, modules_.path(module), true,
+                                             place(map_.join(a.first, a.last))});
+        }
     }
 
     bool is_scoped(ModuleId module) const {
@@ -268,6 +292,7 @@ private:
     ModuleTree modules_;
     std::vector<ModuleId> scoped_;  // modules that a scope expansion returned
     bool scope_output_ = false;     // expanding what `scope` returned
+    Span scope_call_site_;
 };
 
 Diagnostic lex_failure(syntax::SourceMap& map, syntax::FileId file, const syntax::LexError& e) {

@@ -15,6 +15,7 @@
 #include "expand/diagnostic.hpp"
 #include "expand/edition.hpp"
 #include "expand/registrations.hpp"
+#include "expand/scope_notes.hpp"
 #include "tarvo/syntax/source_map.hpp"
 #include "tarvo/syntax/token.hpp"
 
@@ -44,6 +45,9 @@ struct FileExpansion {
     std::vector<Diagnostic> diagnostics;
     std::vector<Route> routes;
     std::size_t expansions = 0;   // attribute calls made
+    // For the warnings about routes that a scope leaves alone.
+    std::vector<ScopeSite> scopes;
+    std::vector<RouteAttribute> route_attributes;
 
     bool has_errors() const;
 };

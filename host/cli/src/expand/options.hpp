@@ -26,9 +26,16 @@ struct ExpandOptions {
     bool rustfmt = false;
 };
 
+// A request for `routes --match`.
+struct RequestToMatch {
+    std::string method;
+    std::string path;
+};
+
 struct RoutesOptions {
     CommonOptions common;
     bool json = false;
+    std::optional<RequestToMatch> match;
 };
 
 // Whether diagnostics on standard error get colours: asked for, or standard

@@ -71,6 +71,22 @@ std::string format_route_table(const syntax::SourceMap& map, const std::vector<R
     return out;
 }
 
+std::string format_matches(const syntax::SourceMap& map, const std::vector<Route>& routes,
+                           const std::vector<RouteMatch>& matches) {
+    std::string out;
+    for (const auto& m : matches) {
+        const Route& r = routes[m.route];
+        const Registration& g = r.registration;
+        std::string line = position(map, r) + "  " + (g.methods.empty() ? "*" : join(g.methods, ",")) + " " +
+                           (g.path.empty() ? "\"\"" : g.path) + "  " + handler_path(r);
+        for (std::size_t i = 0; i < g.guards.size(); ++i) line += (i ? ", if " : "  if ") + g.guards[i];
+        for (std::size_t i = 0; i < m.params.size(); ++i)
+            line += (i ? " " : "  ") + m.params[i].first + "=" + m.params[i].second;
+        out += terminal_safe(line) + "\n";
+    }
+    return out;
+}
+
 std::string route_json(const syntax::SourceMap& map, const Route& r) {
     const Registration& g = r.registration;
     std::string out = "{\"methods\":" + json_quote_all(g.methods);
@@ -117,7 +133,9 @@ std::string pattern_shape(std::string_view p) {
     return out;
 }
 
-std::vector<Diagnostic> route_conflicts(const std::vector<Route>& routes) {
+std::vector<Diagnostic> route_conflicts(const std::vector<Route>& routes,
+                                        const std::vector<std::size_t>& application) {
+    const auto app = [&](std::size_t i) { return i < application.size() ? application[i] : 0; };
     std::vector<Diagnostic> out;
     std::vector<std::string> shapes;
     for (const auto& r : routes) shapes.push_back(pattern_shape(r.registration.path));
@@ -125,7 +143,7 @@ std::vector<Diagnostic> route_conflicts(const std::vector<Route>& routes) {
         const Registration& later = routes[i].registration;
         for (std::size_t k = 0; k < i; ++k) {
             const Registration& earlier = routes[k].registration;
-            if (shapes[k] != shapes[i] || sorted(earlier.guards) != sorted(later.guards)) continue;
+            if (app(k) != app(i) || shapes[k] != shapes[i] || sorted(earlier.guards) != sorted(later.guards)) continue;
             const auto methods = shared_methods(later, earlier);
             if (methods.empty()) continue;
             Diagnostic d{Level::Warning,

@@ -1,0 +1,6 @@
+use tarvo_web::get;
+
+#[get("/health")]
+async fn health_again() -> &'static str {
+    "ok"
+}

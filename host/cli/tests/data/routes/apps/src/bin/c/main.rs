@@ -1,0 +1,6 @@
+use tarvo_web::get;
+mod util;
+#[get("/status")]
+async fn status() -> &'static str {
+    "ok"
+}
