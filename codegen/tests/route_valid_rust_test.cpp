@@ -6,8 +6,8 @@
 // registers it.
 #include <gtest/gtest.h>
 
-#include "route_harness.hpp"
 #include "route/method.hpp"
+#include "route_harness.hpp"
 #include "tarvo/syntax/file.hpp"
 #include "tarvo/syntax/grammar.hpp"
 #include "tarvo/syntax/parse.hpp"

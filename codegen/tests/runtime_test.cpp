@@ -19,8 +19,12 @@ constexpr Span kItem{42};
 TokenStream sample_item() {
     TokenStream body;
     TokenStream item;
-    TokenBuilder(item, kItem).ident("async").ident("fn").ident("main").group(
-        Delimiter::Parenthesis, {}).group(Delimiter::Brace, std::move(body));
+    TokenBuilder(item, kItem)
+        .ident("async")
+        .ident("fn")
+        .ident("main")
+        .group(Delimiter::Parenthesis, {})
+        .group(Delimiter::Brace, std::move(body));
     return item;
 }
 
@@ -50,8 +54,10 @@ TEST(Runtime, MainAndTestPutTheRuntimeAttributeBeforeTheItem) {
         attr.push(tokens[0]);
         attr.push(tokens[1]);
         collect_spans(attr, attr_spans);
-        for (Span s : attr_spans) EXPECT_EQ(s, kCallSite);
-        for (std::size_t i = 2; i < tokens.size(); ++i) EXPECT_EQ(tokens[i], sample_item()[i - 2]);
+        for (Span s : attr_spans)
+            EXPECT_EQ(s, kCallSite);
+        for (std::size_t i = 2; i < tokens.size(); ++i)
+            EXPECT_EQ(tokens[i], sample_item()[i - 2]);
     }
 }
 
@@ -68,7 +74,8 @@ TEST(Runtime, PathSeparatorsAreJointThenAlone) {
 
 TEST(Table, FourteenEntriesInOrder) {
     std::vector<std::string> names;
-    for (const auto& e : macro_table()) names.emplace_back(e.name);
+    for (const auto& e : macro_table())
+        names.emplace_back(e.name);
     EXPECT_EQ(names, (std::vector<std::string>{"route", "routes", "get", "post", "put", "delete",
                                                "head", "connect", "options", "trace", "patch",
                                                "scope", "main", "test"}));
@@ -89,7 +96,8 @@ TEST(InputAndCompileError, ItemFirstThenOneInvocationPerMessage) {
               "::core::compile_error! { \"second \\\"quoted\\\"\" }");
     // "::core::compile_error!" at the start span, the brace group and literal at the end span.
     std::size_t base = sample_item().size();
-    for (std::size_t i = 0; i < 7; ++i) EXPECT_EQ(out[base + i].span(), Span{3});
+    for (std::size_t i = 0; i < 7; ++i)
+        EXPECT_EQ(out[base + i].span(), Span{3});
     EXPECT_EQ(out[base + 7].span(), Span{4});
     EXPECT_EQ(out[base + 7].group()->stream[0].span(), Span{4});
     EXPECT_EQ(out[base + 8].span(), Span{5});

@@ -29,7 +29,8 @@ const std::vector<std::string>& engine_expressions() {
 void BM_CompileEngineExpressions(benchmark::State& state) {
     const auto& expressions = engine_expressions();
     for (auto _ : state) {
-        for (const std::string& e : expressions) benchmark::DoNotOptimize(Regex::compile(e));
+        for (const std::string& e : expressions)
+            benchmark::DoNotOptimize(Regex::compile(e));
     }
     state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(expressions.size()));
 }
@@ -41,13 +42,15 @@ constexpr const char* kRouteWithCustom =
     "((?s-m)^/api/v(?P<version>\\d+)/(?P<name>[a-zA-Z0-9_-]+)/(?P<rest>[^/]+))$";
 
 void BM_CompileRouteExpression(benchmark::State& state) {
-    for (auto _ : state) benchmark::DoNotOptimize(Regex::compile(kRouteWithCustom));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(Regex::compile(kRouteWithCustom));
 }
 BENCHMARK(BM_CompileRouteExpression);
 
 std::string long_path(std::size_t bytes) {
     std::string path = "/user/42/files/";
-    while (path.size() < bytes) path += "dir-name_01/";
+    while (path.size() < bytes)
+        path += "dir-name_01/";
     return path;
 }
 
@@ -55,7 +58,8 @@ std::string long_path(std::size_t bytes) {
 void BM_CapturesRoute(benchmark::State& state) {
     const Regex re = Regex::compile(kRoute).value();
     const std::string path = long_path(static_cast<std::size_t>(state.range(0)));
-    for (auto _ : state) benchmark::DoNotOptimize(re.captures(path));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(re.captures(path));
     state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(path.size()));
 }
 BENCHMARK(BM_CapturesRoute)->Arg(64)->Arg(4096)->Arg(65536);
@@ -64,7 +68,8 @@ BENCHMARK(BM_CapturesRoute)->Arg(64)->Arg(4096)->Arg(65536);
 void BM_CapturesRouteWithCustom(benchmark::State& state) {
     const Regex re = Regex::compile(kRouteWithCustom).value();
     const std::string path = "/api/v2/some_resource-name/item-12345";
-    for (auto _ : state) benchmark::DoNotOptimize(re.captures(path));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(re.captures(path));
     state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(path.size()));
 }
 BENCHMARK(BM_CapturesRouteWithCustom);
@@ -75,7 +80,8 @@ void BM_IsMatchUnanchored(benchmark::State& state) {
     const Regex re = Regex::compile("(?P<id>[0-9]+)/(?P<name>[a-z]+)\\.json").value();
     std::string text(static_cast<std::size_t>(state.range(0)), 'x');
     text += "/42/item.json";
-    for (auto _ : state) benchmark::DoNotOptimize(re.is_match(text));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(re.is_match(text));
     state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(text.size()));
 }
 BENCHMARK(BM_IsMatchUnanchored)->Arg(65536);

@@ -31,7 +31,9 @@ struct FlagChanges {
     std::uint8_t mentioned = 0;  // one bit per Flag
     std::uint8_t on = 0;
 
-    static std::uint8_t bit(Flag f) { return static_cast<std::uint8_t>(1u << static_cast<unsigned>(f)); }
+    static std::uint8_t bit(Flag f) {
+        return static_cast<std::uint8_t>(1u << static_cast<unsigned>(f));
+    }
     bool mentions(Flag f) const { return (mentioned & bit(f)) != 0; }
     void set(Flag f, bool value) {
         mentioned = static_cast<std::uint8_t>(mentioned | bit(f));
@@ -44,22 +46,34 @@ struct FlagChanges {
 };
 
 enum class AssertionKind : std::uint8_t {
-    StartLine,      // ^
-    EndLine,        // $
-    StartText,      // \A
-    EndText,        // \z
-    WordBoundary,   // \b
+    StartLine,        // ^
+    EndLine,          // $
+    StartText,        // \A
+    EndText,          // \z
+    WordBoundary,     // \b
     NotWordBoundary,  // \B
-    StartWord,      // \< and \b{start}
-    EndWord,        // \> and \b{end}
-    StartWordHalf,  // \b{start-half}
-    EndWordHalf,    // \b{end-half}
+    StartWord,        // \< and \b{start}
+    EndWord,          // \> and \b{end}
+    StartWordHalf,    // \b{start-half}
+    EndWordHalf,      // \b{end-half}
 };
 
 enum class PerlKind : std::uint8_t { Digit, Space, Word };
 
 enum class PosixKind : std::uint8_t {
-    Alnum, Alpha, Ascii, Blank, Cntrl, Digit, Graph, Lower, Print, Punct, Space, Upper, Word,
+    Alnum,
+    Alpha,
+    Ascii,
+    Blank,
+    Cntrl,
+    Digit,
+    Graph,
+    Lower,
+    Print,
+    Punct,
+    Space,
+    Upper,
+    Word,
     Xdigit,
 };
 

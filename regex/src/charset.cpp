@@ -10,7 +10,8 @@ constexpr char32_t kMaxScalar = 0x10FFFF;
 
 CharSet from_ranges(std::initializer_list<CharRange> ranges) {
     CharSet set;
-    for (const CharRange& r : ranges) set.add(r.lo, r.hi);
+    for (const CharRange& r : ranges)
+        set.add(r.lo, r.hi);
     return set;
 }
 
@@ -53,7 +54,8 @@ void CharSet::add(char32_t lo, char32_t hi) {
                          [](const CharRange& x, char32_t v) { return x.hi + 1 < v; }) -
         r);
     std::size_t last = first;
-    while (last < size_ && r[last].lo <= hi + 1) ++last;
+    while (last < size_ && r[last].lo <= hi + 1)
+        ++last;
     if (first == last) {
         insert_at(first, {lo, hi});
         return;
@@ -63,7 +65,8 @@ void CharSet::add(char32_t lo, char32_t hi) {
 }
 
 void CharSet::add(const CharSet& other) {
-    for (const CharRange& r : other.ranges()) add(r.lo, r.hi);
+    for (const CharRange& r : other.ranges())
+        add(r.lo, r.hi);
 }
 
 void CharSet::negate() {
@@ -93,9 +96,12 @@ void CharSet::add_ascii_case() {
 
 CharSet perl_set(ast::PerlKind kind) {
     switch (kind) {
-        case ast::PerlKind::Digit: return posix_set(ast::PosixKind::Digit);
-        case ast::PerlKind::Space: return posix_set(ast::PosixKind::Space);
-        case ast::PerlKind::Word: return posix_set(ast::PosixKind::Word);
+        case ast::PerlKind::Digit:
+            return posix_set(ast::PosixKind::Digit);
+        case ast::PerlKind::Space:
+            return posix_set(ast::PosixKind::Space);
+        case ast::PerlKind::Word:
+            return posix_set(ast::PosixKind::Word);
     }
     return {};
 }
@@ -103,20 +109,34 @@ CharSet perl_set(ast::PerlKind kind) {
 CharSet posix_set(ast::PosixKind kind) {
     using K = ast::PosixKind;
     switch (kind) {
-        case K::Alnum: return from_ranges({{'0', '9'}, {'A', 'Z'}, {'a', 'z'}});
-        case K::Alpha: return from_ranges({{'A', 'Z'}, {'a', 'z'}});
-        case K::Ascii: return from_ranges({{0x00, 0x7F}});
-        case K::Blank: return from_ranges({{'\t', '\t'}, {' ', ' '}});
-        case K::Cntrl: return from_ranges({{0x00, 0x1F}, {0x7F, 0x7F}});
-        case K::Digit: return from_ranges({{'0', '9'}});
-        case K::Graph: return from_ranges({{'!', '~'}});
-        case K::Lower: return from_ranges({{'a', 'z'}});
-        case K::Print: return from_ranges({{' ', '~'}});
-        case K::Punct: return from_ranges({{'!', '/'}, {':', '@'}, {'[', '`'}, {'{', '~'}});
-        case K::Space: return from_ranges({{'\t', '\r'}, {' ', ' '}});
-        case K::Upper: return from_ranges({{'A', 'Z'}});
-        case K::Word: return from_ranges({{'0', '9'}, {'A', 'Z'}, {'_', '_'}, {'a', 'z'}});
-        case K::Xdigit: return from_ranges({{'0', '9'}, {'A', 'F'}, {'a', 'f'}});
+        case K::Alnum:
+            return from_ranges({{'0', '9'}, {'A', 'Z'}, {'a', 'z'}});
+        case K::Alpha:
+            return from_ranges({{'A', 'Z'}, {'a', 'z'}});
+        case K::Ascii:
+            return from_ranges({{0x00, 0x7F}});
+        case K::Blank:
+            return from_ranges({{'\t', '\t'}, {' ', ' '}});
+        case K::Cntrl:
+            return from_ranges({{0x00, 0x1F}, {0x7F, 0x7F}});
+        case K::Digit:
+            return from_ranges({{'0', '9'}});
+        case K::Graph:
+            return from_ranges({{'!', '~'}});
+        case K::Lower:
+            return from_ranges({{'a', 'z'}});
+        case K::Print:
+            return from_ranges({{' ', '~'}});
+        case K::Punct:
+            return from_ranges({{'!', '/'}, {':', '@'}, {'[', '`'}, {'{', '~'}});
+        case K::Space:
+            return from_ranges({{'\t', '\r'}, {' ', ' '}});
+        case K::Upper:
+            return from_ranges({{'A', 'Z'}});
+        case K::Word:
+            return from_ranges({{'0', '9'}, {'A', 'Z'}, {'_', '_'}, {'a', 'z'}});
+        case K::Xdigit:
+            return from_ranges({{'0', '9'}, {'A', 'F'}, {'a', 'f'}});
     }
     return {};
 }

@@ -20,7 +20,7 @@ struct CharRange {
 // Almost every class of a route pattern has a handful of ranges, so those
 // live inside the set and building one allocates nothing.
 class CharSet {
-public:
+  public:
     CharSet() = default;
     CharSet(char32_t lo, char32_t hi) { add(lo, hi); }
 
@@ -34,7 +34,7 @@ public:
 
     std::span<const CharRange> ranges() const { return {data(), size_}; }
 
-private:
+  private:
     static constexpr std::size_t kInline = 8;
 
     const CharRange* data() const { return on_heap_ ? heap_.data() : inline_.data(); }

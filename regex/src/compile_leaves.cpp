@@ -45,9 +45,15 @@ Result<Frag, ErrorKind> Compiler::c_bracket(const ast::BracketClass& cls) {
     for (const ast::ClassItem& item : cls.items) {
         CharSet part;
         switch (item.kind) {
-            case ast::ClassItem::Kind::Range: part.add(item.lo, item.hi); break;
-            case ast::ClassItem::Kind::Perl: part = perl_set(item.perl); break;
-            case ast::ClassItem::Kind::Posix: part = posix_set(item.posix); break;
+            case ast::ClassItem::Kind::Range:
+                part.add(item.lo, item.hi);
+                break;
+            case ast::ClassItem::Kind::Perl:
+                part = perl_set(item.perl);
+                break;
+            case ast::ClassItem::Kind::Posix:
+                part = posix_set(item.posix);
+                break;
         }
         if (item.negated) part.negate();
         set.add(part);
@@ -71,14 +77,30 @@ Result<Frag, ErrorKind> Compiler::c_assertion(ast::AssertionKind kind) {
                    : flags_.crlf      ? Look::EndLineCrlf
                                       : Look::EndLine;
             break;
-        case A::StartText: look = Look::StartText; break;
-        case A::EndText: look = Look::EndText; break;
-        case A::WordBoundary: look = Look::WordBoundary; break;
-        case A::NotWordBoundary: look = Look::NotWordBoundary; break;
-        case A::StartWord: look = Look::StartWord; break;
-        case A::EndWord: look = Look::EndWord; break;
-        case A::StartWordHalf: look = Look::StartWordHalf; break;
-        case A::EndWordHalf: look = Look::EndWordHalf; break;
+        case A::StartText:
+            look = Look::StartText;
+            break;
+        case A::EndText:
+            look = Look::EndText;
+            break;
+        case A::WordBoundary:
+            look = Look::WordBoundary;
+            break;
+        case A::NotWordBoundary:
+            look = Look::NotWordBoundary;
+            break;
+        case A::StartWord:
+            look = Look::StartWord;
+            break;
+        case A::EndWord:
+            look = Look::EndWord;
+            break;
+        case A::StartWordHalf:
+            look = Look::StartWordHalf;
+            break;
+        case A::EndWordHalf:
+            look = Look::EndWordHalf;
+            break;
     }
     TARVO_TRY(const InstId inst, emit(Op::Assert, 0, look));
     return Frag{inst, single(hole(inst, 0))};

@@ -44,8 +44,11 @@ Frag Compiler::copy_of(const CopySource& src) {
                 break;
             case Op::Char:
             case Op::Save:
-            case Op::Assert: move_by(inst.out, inst_delta); break;
-            case Op::Match: break;
+            case Op::Assert:
+                move_by(inst.out, inst_delta);
+                break;
+            case Op::Match:
+                break;
         }
         prog_.insts.push_back(inst);
     }

@@ -1,8 +1,9 @@
 // Structure of the automaton: the whole program, sequences, alternation and
 // groups, and the accounting of the compiled size.
+#include "compiler.hpp"
+
 #include <algorithm>
 
-#include "compiler.hpp"
 #include "compiler_impl.hpp"
 
 namespace tarvo::regex {

@@ -65,13 +65,13 @@ struct Flags {
 // characters or classes becomes one class. Sequences, capture groups,
 // repetitions and alternations each add a level.
 class TranslatedDepth {
-public:
+  public:
     explicit TranslatedDepth(const ast::Ast& tree) : ast_(tree) {}
 
     // Nothing when the node simplifies to the empty expression.
     std::optional<std::uint32_t> depth(ast::NodeId id);
 
-private:
+  private:
     struct Piece {
         enum class Kind { Chars, Class, Other } kind;
         std::uint32_t chars = 0;  // Chars: how many
@@ -97,12 +97,12 @@ private:
 };
 
 class Compiler {
-public:
+  public:
     Compiler(const ast::Ast& tree, std::size_t limit) : ast_(tree), limit_(limit) {}
 
     Result<Program, ErrorKind> run();
 
-private:
+  private:
     Result<Frag, ErrorKind> c(ast::NodeId id);
     Result<Frag, ErrorKind> c_concat(const std::vector<ast::NodeId>& items);
     Result<Frag, ErrorKind> c_alternation(const std::vector<ast::NodeId>& branches);

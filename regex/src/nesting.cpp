@@ -12,7 +12,7 @@ namespace tarvo::regex {
 namespace {
 
 class NestChecker {
-public:
+  public:
     NestChecker(const ast::Ast& ast, std::uint32_t limit) : ast_(ast), limit_(limit) {}
 
     // Recursion stops as soon as the limit is passed, so it never goes
@@ -42,7 +42,7 @@ public:
         return Unit{};
     }
 
-private:
+  private:
     Result<Unit, ErrorKind> enter(std::uint32_t depth, std::uint32_t levels) {
         if (depth + levels > limit_) return err(ErrorKind::NestLimitExceeded);
         deepest_ = std::max(deepest_, depth + levels);
@@ -59,10 +59,10 @@ private:
         return Unit{};
     }
 
-public:
+  public:
     std::uint32_t deepest() const { return deepest_; }
 
-private:
+  private:
     const ast::Ast& ast_;
     std::uint32_t limit_;
     std::uint32_t deepest_ = 0;

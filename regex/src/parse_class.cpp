@@ -17,9 +17,9 @@ ast::ClassItem range_item(char32_t lo, char32_t hi) {
 std::optional<ast::PosixKind> posix_kind(std::string_view name) {
     using K = ast::PosixKind;
     static constexpr std::pair<std::string_view, K> kNames[] = {
-        {"alnum", K::Alnum}, {"alpha", K::Alpha}, {"ascii", K::Ascii}, {"blank", K::Blank},
-        {"cntrl", K::Cntrl}, {"digit", K::Digit}, {"graph", K::Graph}, {"lower", K::Lower},
-        {"print", K::Print}, {"punct", K::Punct}, {"space", K::Space}, {"upper", K::Upper},
+        {"alnum", K::Alnum}, {"alpha", K::Alpha},   {"ascii", K::Ascii}, {"blank", K::Blank},
+        {"cntrl", K::Cntrl}, {"digit", K::Digit},   {"graph", K::Graph}, {"lower", K::Lower},
+        {"print", K::Print}, {"punct", K::Punct},   {"space", K::Space}, {"upper", K::Upper},
         {"word", K::Word},   {"xdigit", K::Xdigit},
     };
     for (const auto& [n, kind] : kNames) {

@@ -10,9 +10,24 @@ namespace {
 
 bool is_meta_character(char32_t c) {
     switch (c) {
-        case '\\': case '.': case '+': case '*': case '?': case '(': case ')': case '|':
-        case '[': case ']': case '{': case '}': case '^': case '$': case '#': case '&':
-        case '-': case '~':
+        case '\\':
+        case '.':
+        case '+':
+        case '*':
+        case '?':
+        case '(':
+        case ')':
+        case '|':
+        case '[':
+        case ']':
+        case '{':
+        case '}':
+        case '^':
+        case '$':
+        case '#':
+        case '&':
+        case '-':
+        case '~':
             return true;
         default:
             return false;
@@ -60,9 +75,15 @@ Primitive perl(char32_t c) {
     Primitive p{Primitive::Kind::Perl};
     p.negated = c == 'D' || c == 'S' || c == 'W';
     switch (c | 0x20) {
-        case 'd': p.perl = ast::PerlKind::Digit; break;
-        case 's': p.perl = ast::PerlKind::Space; break;
-        default: p.perl = ast::PerlKind::Word; break;
+        case 'd':
+            p.perl = ast::PerlKind::Digit;
+            break;
+        case 's':
+            p.perl = ast::PerlKind::Space;
+            break;
+        default:
+            p.perl = ast::PerlKind::Word;
+            break;
     }
     return p;
 }
@@ -79,7 +100,12 @@ Result<Primitive, ErrorKind> Parser::parse_escape() {
     }
     if (c == 'p' || c == 'P') return err(ErrorKind::UnicodeClassUnsupported);
     switch (c) {
-        case 'd': case 's': case 'w': case 'D': case 'S': case 'W':
+        case 'd':
+        case 's':
+        case 'w':
+        case 'D':
+        case 'S':
+        case 'W':
             bump();
             return perl(c);
         default:
@@ -88,17 +114,28 @@ Result<Primitive, ErrorKind> Parser::parse_escape() {
     bump();
     if (is_escapeable_character(c)) return literal(c);
     switch (c) {
-        case 'a': return literal(0x07);
-        case 'f': return literal(0x0C);
-        case 't': return literal('\t');
-        case 'n': return literal('\n');
-        case 'r': return literal('\r');
-        case 'v': return literal(0x0B);
-        case 'A': return assertion(ast::AssertionKind::StartText);
-        case 'z': return assertion(ast::AssertionKind::EndText);
-        case 'B': return assertion(ast::AssertionKind::NotWordBoundary);
-        case '<': return assertion(ast::AssertionKind::StartWord);
-        case '>': return assertion(ast::AssertionKind::EndWord);
+        case 'a':
+            return literal(0x07);
+        case 'f':
+            return literal(0x0C);
+        case 't':
+            return literal('\t');
+        case 'n':
+            return literal('\n');
+        case 'r':
+            return literal('\r');
+        case 'v':
+            return literal(0x0B);
+        case 'A':
+            return assertion(ast::AssertionKind::StartText);
+        case 'z':
+            return assertion(ast::AssertionKind::EndText);
+        case 'B':
+            return assertion(ast::AssertionKind::NotWordBoundary);
+        case '<':
+            return assertion(ast::AssertionKind::StartWord);
+        case '>':
+            return assertion(ast::AssertionKind::EndWord);
         case 'b': {
             ast::AssertionKind kind = ast::AssertionKind::WordBoundary;
             if (!eof() && ch() == '{') {

@@ -1,9 +1,10 @@
 // The parser's main loop: groups, alternation, flags and repetitions. It keeps
 // an explicit stack of open groups instead of recursing, so that any nesting
 // can be read and then refused by the nesting check.
+#include "parser.hpp"
+
 #include <limits>
 
-#include "parser.hpp"
 #include "parser_impl.hpp"
 #include "unicode.hpp"
 #include "utf8.hpp"
@@ -37,7 +38,6 @@ bool is_flags_node(const ast::Node& node) {
 
 // --- cursor ---
 
-
 bool Parser::bump_and_bump_space() {
     if (!bump()) return false;
     bump_space();
@@ -62,7 +62,6 @@ void Parser::bump_space() {
         }
     }
 }
-
 
 std::optional<char32_t> Parser::peek() const {
     if (eof()) return std::nullopt;
@@ -106,9 +105,15 @@ Result<ast::Ast, ErrorKind> Parser::parse() {
         if (eof()) break;
         Result<Unit, ErrorKind> step = Unit{};
         switch (ch()) {
-            case '(': step = push_group(concat); break;
-            case ')': step = pop_group(concat); break;
-            case '|': push_alternate(concat); break;
+            case '(':
+                step = push_group(concat);
+                break;
+            case ')':
+                step = pop_group(concat);
+                break;
+            case '|':
+                push_alternate(concat);
+                break;
             case '[': {
                 TARVO_TRY(ast::BracketClass cls, parse_bracket_class());
                 concat.push_back(ast_.add(std::move(cls)));
@@ -116,9 +121,15 @@ Result<ast::Ast, ErrorKind> Parser::parse() {
             }
             case '?':
             case '*':
-            case '+': step = parse_uncounted_repetition(concat); break;
-            case '{': step = parse_counted_repetition(concat); break;
-            default: step = parse_primitive(concat); break;
+            case '+':
+                step = parse_uncounted_repetition(concat);
+                break;
+            case '{':
+                step = parse_counted_repetition(concat);
+                break;
+            default:
+                step = parse_primitive(concat);
+                break;
         }
         if (!step.ok()) return std::move(step).take_err();
     }
@@ -137,14 +148,18 @@ Result<Unit, ErrorKind> Parser::parse_primitive(std::vector<ast::NodeId>& concat
     if (c == '\\') {
         TARVO_TRY(Primitive prim, parse_escape());
         switch (prim.kind) {
-            case Primitive::Kind::Literal: concat.push_back(ast_.add(ast::Literal{prim.c})); break;
+            case Primitive::Kind::Literal:
+                concat.push_back(ast_.add(ast::Literal{prim.c}));
+                break;
             case Primitive::Kind::Assertion:
                 concat.push_back(ast_.add(ast::Assertion{prim.assertion}));
                 break;
             case Primitive::Kind::Perl:
                 concat.push_back(ast_.add(ast::PerlClass{prim.perl, prim.negated}));
                 break;
-            case Primitive::Kind::Dot: concat.push_back(ast_.add(ast::Dot{})); break;
+            case Primitive::Kind::Dot:
+                concat.push_back(ast_.add(ast::Dot{}));
+                break;
         }
         return Unit{};
     }
@@ -216,14 +231,29 @@ Result<ast::FlagChanges, ErrorKind> Parser::parse_flags(bool& empty) {
         } else {
             ast::Flag flag;
             switch (ch()) {
-                case 'i': flag = ast::Flag::CaseInsensitive; break;
-                case 'm': flag = ast::Flag::MultiLine; break;
-                case 's': flag = ast::Flag::DotMatchesNewLine; break;
-                case 'U': flag = ast::Flag::SwapGreed; break;
-                case 'u': flag = ast::Flag::Unicode; break;
-                case 'R': flag = ast::Flag::Crlf; break;
-                case 'x': flag = ast::Flag::IgnoreWhitespace; break;
-                default: return err(ErrorKind::FlagUnrecognized);
+                case 'i':
+                    flag = ast::Flag::CaseInsensitive;
+                    break;
+                case 'm':
+                    flag = ast::Flag::MultiLine;
+                    break;
+                case 's':
+                    flag = ast::Flag::DotMatchesNewLine;
+                    break;
+                case 'U':
+                    flag = ast::Flag::SwapGreed;
+                    break;
+                case 'u':
+                    flag = ast::Flag::Unicode;
+                    break;
+                case 'R':
+                    flag = ast::Flag::Crlf;
+                    break;
+                case 'x':
+                    flag = ast::Flag::IgnoreWhitespace;
+                    break;
+                default:
+                    return err(ErrorKind::FlagUnrecognized);
             }
             if (flags.mentions(flag)) return err(ErrorKind::FlagDuplicate);
             flags.set(flag, !negated);
@@ -335,9 +365,15 @@ Result<Unit, ErrorKind> Parser::parse_uncounted_repetition(std::vector<ast::Node
     rep.sub = concat.back();
     concat.pop_back();
     switch (ch()) {
-        case '?': rep.min = 0, rep.max = 1; break;
-        case '*': rep.min = 0; break;
-        default: rep.min = 1; break;
+        case '?':
+            rep.min = 0, rep.max = 1;
+            break;
+        case '*':
+            rep.min = 0;
+            break;
+        default:
+            rep.min = 1;
+            break;
     }
     if (bump() && ch() == '?') {
         rep.greedy = false;
@@ -378,7 +414,8 @@ Result<Unit, ErrorKind> Parser::parse_counted_repetition(std::vector<ast::NodeId
 }
 
 Result<std::uint32_t, ErrorKind> Parser::parse_decimal() {
-    while (!eof() && unicode::is_white_space(ch())) bump();
+    while (!eof() && unicode::is_white_space(ch()))
+        bump();
     std::uint64_t value = 0;
     bool any = false;
     bool overflow = false;
@@ -389,7 +426,8 @@ Result<std::uint32_t, ErrorKind> Parser::parse_decimal() {
         any = true;
         bump_and_bump_space();
     }
-    while (!eof() && unicode::is_white_space(ch())) bump_and_bump_space();
+    while (!eof() && unicode::is_white_space(ch()))
+        bump_and_bump_space();
     if (!any) return err(ErrorKind::DecimalEmpty);
     if (overflow) return err(ErrorKind::DecimalInvalid);
     return static_cast<std::uint32_t>(value);

@@ -29,7 +29,7 @@ struct Primitive {
 };
 
 class Parser {
-public:
+  public:
     explicit Parser(std::string_view pattern) : text_(pattern) {}
 
     Result<ast::Ast, ErrorKind> parse();
@@ -67,7 +67,7 @@ public:
     // --- classes (parse_class.cpp) ---
     Result<ast::BracketClass, ErrorKind> parse_bracket_class();
 
-private:
+  private:
     // An open group (with the sequence that preceded it), or the branches
     // of an alternation read so far in the innermost open group.
     struct Frame {

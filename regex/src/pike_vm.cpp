@@ -19,33 +19,46 @@ bool look_holds(Look look, std::string_view h, std::size_t pos) {
     const char before = at_start ? '\0' : h[pos - 1];
     const char after = at_end ? '\0' : h[pos];
     switch (look) {
-        case Look::StartText: return at_start;
-        case Look::EndText: return at_end;
-        case Look::StartLine: return at_start || before == '\n';
-        case Look::EndLine: return at_end || after == '\n';
+        case Look::StartText:
+            return at_start;
+        case Look::EndText:
+            return at_end;
+        case Look::StartLine:
+            return at_start || before == '\n';
+        case Look::EndLine:
+            return at_end || after == '\n';
         case Look::StartLineCrlf:
             return at_start || before == '\n' || (before == '\r' && after != '\n');
-        case Look::EndLineCrlf: return at_end || after == '\r' || (after == '\n' && before != '\r');
-        default: break;
+        case Look::EndLineCrlf:
+            return at_end || after == '\r' || (after == '\n' && before != '\r');
+        default:
+            break;
     }
     const bool word_before = !at_start && is_word_byte(before);
     const bool word_after = !at_end && is_word_byte(after);
     switch (look) {
-        case Look::WordBoundary: return word_before != word_after;
-        case Look::NotWordBoundary: return word_before == word_after;
-        case Look::StartWord: return !word_before && word_after;
-        case Look::EndWord: return word_before && !word_after;
-        case Look::StartWordHalf: return !word_before;
-        case Look::EndWordHalf: return !word_after;
-        default: return false;
+        case Look::WordBoundary:
+            return word_before != word_after;
+        case Look::NotWordBoundary:
+            return word_before == word_after;
+        case Look::StartWord:
+            return !word_before && word_after;
+        case Look::EndWord:
+            return word_before && !word_after;
+        case Look::StartWordHalf:
+            return !word_before;
+        case Look::EndWordHalf:
+            return !word_after;
+        default:
+            return false;
     }
 }
 
 bool class_contains(const Program& prog, const Inst& inst, char32_t c) {
     const CharRange* first = prog.ranges.data() + inst.arg;
     const CharRange* last = first + inst.out1;
-    const CharRange* it = std::upper_bound(
-        first, last, c, [](char32_t v, const CharRange& r) { return v < r.lo; });
+    const CharRange* it =
+        std::upper_bound(first, last, c, [](char32_t v, const CharRange& r) { return v < r.lo; });
     return it != first && c <= (it - 1)->hi;
 }
 
@@ -57,7 +70,7 @@ using pike::ThreadList;
 using pike::VmFrame;
 
 class PikeVm {
-public:
+  public:
     PikeVm(const Program& prog, std::string_view haystack, SearchCache& cache)
         : prog_(prog), h_(haystack), nslots_(prog.group_names.size() * 2), c_(cache) {
         c_.current.clear();
@@ -68,7 +81,7 @@ public:
     // unless `stop_at_match`.
     bool run(bool stop_at_match);
 
-private:
+  private:
     // Follows every non-consuming instruction from `pc` at `pos` in priority
     // order, starting from the given slots.
     void add(ThreadList& list, InstId pc, std::size_t pos, const std::size_t* slots);
@@ -141,7 +154,8 @@ bool PikeVm::run(bool stop_at_match) {
                 break;  // threads after this one have lower priority
             }
             if (at_end) continue;
-            const bool hit = inst.op == Op::Char ? d.c == inst.arg : class_contains(prog_, inst, d.c);
+            const bool hit =
+                inst.op == Op::Char ? d.c == inst.arg : class_contains(prog_, inst, d.c);
             if (hit) add(*next, inst.out, pos + d.len, current->slots(t));
         }
         if (at_end) break;
@@ -196,13 +210,16 @@ bool starts_anchored(const Program& prog) {
                 stack.push_back(inst.out);
                 stack.push_back(inst.out1);
                 break;
-            case Op::Save: stack.push_back(inst.out); break;
+            case Op::Save:
+                stack.push_back(inst.out);
+                break;
             case Op::Assert:
                 if (inst.look != Look::StartText) stack.push_back(inst.out);
                 break;
             case Op::Char:
             case Op::Class:
-            case Op::Match: return false;
+            case Op::Match:
+                return false;
         }
     }
     return true;

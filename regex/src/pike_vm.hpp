@@ -25,7 +25,7 @@ namespace pike {
 // none is entered twice), and, in priority order, the consuming ones with
 // their capture slots.
 class ThreadList {
-public:
+  public:
     ThreadList(std::size_t insts, std::size_t slots)
         : sparse_(insts, 0), dense_(insts, 0), slots_per_thread_(slots) {}
 
@@ -51,7 +51,7 @@ public:
     InstId pc(std::size_t t) const { return pcs_[t]; }
     const std::size_t* slots(std::size_t t) const { return slots_.data() + t * slots_per_thread_; }
 
-private:
+  private:
     std::vector<std::uint32_t> sparse_;
     std::vector<InstId> dense_;
     std::uint32_t size_ = 0;
@@ -78,7 +78,7 @@ struct SearchCache {
     pike::ThreadList next;
     std::vector<std::size_t> unset;
     std::vector<std::size_t> scratch;
-    std::vector<std::size_t> best;  // the slots of the match found
+    std::vector<std::size_t> best;     // the slots of the match found
     std::vector<pike::VmFrame> stack;  // grown before each expansion, never shrunk
 };
 

@@ -19,7 +19,7 @@ namespace tarvo::regex {
 // finds the slot empty works with a cache of its own. The library starts no
 // threads itself, but a host may share compiled expressions between its own.
 class SearchCacheSlot {
-public:
+  public:
     SearchCacheSlot() = default;
     SearchCacheSlot(const SearchCacheSlot&) = delete;
     SearchCacheSlot& operator=(const SearchCacheSlot&) = delete;
@@ -28,7 +28,7 @@ public:
     std::unique_ptr<SearchCache> take() const;
     void put(std::unique_ptr<SearchCache> cache) const;
 
-private:
+  private:
     mutable std::atomic<SearchCache*> spare_{nullptr};
 };
 
@@ -45,7 +45,7 @@ struct CompiledProgram {
 
 // A search cache for one search of `prog`, given back when the search ends.
 class CacheLease {
-public:
+  public:
     explicit CacheLease(const Program& prog)
         : slot_(prog.cache), cache_(slot_ ? slot_->take() : nullptr) {
         if (!cache_) {
@@ -59,14 +59,16 @@ public:
     }
     SearchCache& get() { return *cache_; }
 
-private:
+  private:
     const SearchCacheSlot* slot_;
     std::unique_ptr<SearchCache> cache_;
 };
 
 }  // namespace
 
-SearchCacheSlot::~SearchCacheSlot() { std::unique_ptr<SearchCache> spare(spare_.load()); }
+SearchCacheSlot::~SearchCacheSlot() {
+    std::unique_ptr<SearchCache> spare(spare_.load());
+}
 
 std::unique_ptr<SearchCache> SearchCacheSlot::take() const {
     return std::unique_ptr<SearchCache>(spare_.exchange(nullptr, std::memory_order_acquire));
@@ -99,9 +101,13 @@ Result<Regex, std::string> Regex::compile(std::string_view pattern) {
     return Regex(std::shared_ptr<const Program>(compiled, &compiled->program));
 }
 
-const std::string& Regex::as_str() const { return program_->pattern; }
+const std::string& Regex::as_str() const {
+    return program_->pattern;
+}
 
-std::size_t Regex::captures_len() const { return program_->group_names.size(); }
+std::size_t Regex::captures_len() const {
+    return program_->group_names.size();
+}
 
 const std::vector<std::optional<std::string>>& Regex::group_names() const {
     return program_->group_names;

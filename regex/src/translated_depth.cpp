@@ -12,7 +12,9 @@ namespace detail {
 
 namespace {
 
-bool is_ascii_letter(char32_t c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+bool is_ascii_letter(char32_t c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
 
 }  // namespace
 
@@ -75,7 +77,8 @@ void TranslatedDepth::pieces(ast::NodeId id, Sequence& out) {
     } else if (const auto* set = std::get_if<ast::SetFlags>(&node)) {
         flags_.apply(set->flags);
     } else if (const auto* cat = std::get_if<ast::Concat>(&node)) {
-        for (ast::NodeId item : cat->items) pieces(item, out);
+        for (ast::NodeId item : cat->items)
+            pieces(item, out);
     } else if (const auto* group = std::get_if<ast::Group>(&node)) {
         const Flags saved = flags_;
         if (group->capture == 0) {

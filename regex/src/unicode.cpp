@@ -14,10 +14,16 @@ bool contains(std::span<const CodepointRange> table, char32_t c) {
 
 }  // namespace
 
-bool is_alphabetic(char32_t c) { return contains(alphabetic_ranges(), c); }
+bool is_alphabetic(char32_t c) {
+    return contains(alphabetic_ranges(), c);
+}
 
-bool is_alphanumeric(char32_t c) { return is_alphabetic(c) || contains(numeric_ranges(), c); }
+bool is_alphanumeric(char32_t c) {
+    return is_alphabetic(c) || contains(numeric_ranges(), c);
+}
 
-bool is_white_space(char32_t c) { return contains(white_space_ranges(), c); }
+bool is_white_space(char32_t c) {
+    return contains(white_space_ranges(), c);
+}
 
 }  // namespace tarvo::regex::unicode

@@ -18,7 +18,9 @@ using tarvo::regex::Regex;
 using tarvo::testing::jsonl::Line;
 using tarvo::testing::jsonl::Value;
 
-std::string data_path(const char* name) { return std::string(TARVO_TEST_DATA) + "/" + name; }
+std::string data_path(const char* name) {
+    return std::string(TARVO_TEST_DATA) + "/" + name;
+}
 
 bool records_groups(const Value& v) {
     const Value* groups = v.find("groups");
@@ -34,7 +36,8 @@ std::string compile_verdict(const std::string& pattern, bool with_groups) {
     out << "ok, ";
     if (with_groups) out << "groups " << re->captures_len() << ", ";
     out << "names [";
-    for (const auto& name : re->capture_names()) out << name << ";";
+    for (const auto& name : re->capture_names())
+        out << name << ";";
     out << "]";
     return out.str();
 }
@@ -45,7 +48,8 @@ std::string expected_verdict(const Value& v) {
     out << "ok, ";
     if (records_groups(v)) out << "groups " << v["groups"].integer() << ", ";
     out << "names [";
-    for (const Value& name : v["names"].items) out << name.string << ";";
+    for (const Value& name : v["names"].items)
+        out << name.string << ";";
     out << "]";
     return out.str();
 }
@@ -93,7 +97,9 @@ void expect_verdicts(const char* file, std::size_t at_least) {
     }
 }
 
-TEST(EngineData, CompileVerdictsAgreeWithEveryLine) { expect_verdicts("engine.jsonl", 5000); }
+TEST(EngineData, CompileVerdictsAgreeWithEveryLine) {
+    expect_verdicts("engine.jsonl", 5000);
+}
 
 TEST(EngineData, RouteExpressionVerdictsAgreeWithEveryLine) {
     expect_verdicts("route_expressions.jsonl", 5000);

@@ -16,12 +16,13 @@ using tarvo::regex::Regex;
 
 // Pieces that reach every corner of the syntax, broken ones included.
 const std::vector<std::string> kAlphabet = {
-    "a", "b", "é", "日", "0", "9", "_", " ", "\n", "/", ":", "-", "^", "$", ".", "|", "(",
-    ")", "(?:", "(?i)", "(?x)", "(?s-m)", "(?U", "(?P<n>", "(?<m", ">", "[", "]", "[^", "[:alpha:]",
-    "[[:^word:]]", "&&", "--", "~~", "?", "*", "+", "??", "{", "}", "{2}", "{0,3}", "{2,}", ",",
-    "\\", "\\d", "\\W", "\\s", "\\b", "\\B", "\\b{start}", "\\b{", "\\<", "\\>", "\\A", "\\z",
-    "\\x", "\\x4", "\\x{", "\\u00E9", "\\U0001F600", "\\n", "\\.", "\\1", "\\p", "\\q", "#",
-    "{1000}", "\xff",
+    "a",           "b",      "é",    "日",     "0",    "9",   "_",   " ",      "\n",   "/",
+    ":",           "-",      "^",    "$",      ".",    "|",   "(",   ")",      "(?:",  "(?i)",
+    "(?x)",        "(?s-m)", "(?U",  "(?P<n>", "(?<m", ">",   "[",   "]",      "[^",   "[:alpha:]",
+    "[[:^word:]]", "&&",     "--",   "~~",     "?",    "*",   "+",   "??",     "{",    "}",
+    "{2}",         "{0,3}",  "{2,}", ",",      "\\",   "\\d", "\\W", "\\s",    "\\b",  "\\B",
+    "\\b{start}",  "\\b{",   "\\<",  "\\>",    "\\A",  "\\z", "\\x", "\\x4",   "\\x{", "\\u00E9",
+    "\\U0001F600", "\\n",    "\\.",  "\\1",    "\\p",  "\\q", "#",   "{1000}", "\xff",
 };
 
 const std::vector<std::string> kHaystacks = {
@@ -32,7 +33,8 @@ std::string random_expression(std::mt19937& rng) {
     std::uniform_int_distribution<std::size_t> length(1, 8);
     std::uniform_int_distribution<std::size_t> piece(0, kAlphabet.size() - 1);
     std::string out;
-    for (std::size_t n = length(rng); n > 0; --n) out += kAlphabet[piece(rng)];
+    for (std::size_t n = length(rng); n > 0; --n)
+        out += kAlphabet[piece(rng)];
     return out;
 }
 
@@ -62,7 +64,8 @@ TEST(Fuzz, RandomExpressionsCompileAndSearchConsistently) {
         ++compiled;
         EXPECT_EQ(re->as_str(), pattern);
         EXPECT_EQ(re->group_names().size(), re->captures_len());
-        for (const std::string& haystack : kHaystacks) check_search(re.value(), haystack, pattern);
+        for (const std::string& haystack : kHaystacks)
+            check_search(re.value(), haystack, pattern);
     }
     // The alphabet is meant to produce both outcomes in quantity.
     EXPECT_GT(compiled, 2000u);

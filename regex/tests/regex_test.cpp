@@ -1,6 +1,8 @@
 // Hand-picked cases for the engine's decisions that the reference data covers
 // only in passing: which error wins, where the limits lie, how flags scope,
 // and what the API reports.
+#include "tarvo/regex/regex.hpp"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -8,7 +10,6 @@
 #include <vector>
 
 #include "param_name.hpp"
-#include "tarvo/regex/regex.hpp"
 
 namespace {
 
@@ -42,7 +43,9 @@ struct CompileCase {
     std::string expected;
 };
 
-void PrintTo(const CompileCase& c, std::ostream* os) { *os << c.pattern.substr(0, 60); }
+void PrintTo(const CompileCase& c, std::ostream* os) {
+    *os << c.pattern.substr(0, 60);
+}
 
 class CompileDecision : public ::testing::TestWithParam<CompileCase> {};
 
@@ -52,7 +55,8 @@ TEST_P(CompileDecision, GivesTheExpectedVerdict) {
 
 std::string nested(int groups, const std::string& open, const std::string& inner) {
     std::string p;
-    for (int i = 0; i < groups; ++i) p += open;
+    for (int i = 0; i < groups; ++i)
+        p += open;
     p += inner;
     return p + std::string(static_cast<std::size_t>(groups), ')');
 }
@@ -69,8 +73,7 @@ INSTANTIATE_TEST_SUITE_P(
         // A group name is checked character by character before its end is seen.
         CompileCase{"(?P<a-", "invalid group name"},
         CompileCase{"(?P<a", "expected end of capture group name, but got end of pattern"},
-        CompileCase{"(?P<é日_1.[x]>z)", "ok 2"},
-        CompileCase{"(?P<1>z)", "invalid group name"},
+        CompileCase{"(?P<é日_1.[x]>z)", "ok 2"}, CompileCase{"(?P<1>z)", "invalid group name"},
         // Flags.
         CompileCase{"(?-)", "inline flags cannot end with negation directive"},
         CompileCase{"(?i-)", "inline flags cannot end with negation directive"},
@@ -78,9 +81,9 @@ INSTANTIATE_TEST_SUITE_P(
         CompileCase{"(?i){2}", "counted repetition operator must be applied to a sub-expression"},
         CompileCase{"(?P>a)", "unrecognized inline flag"},
         // "\b{" is a special boundary only when a letter or "-" follows.
-        CompileCase{"\\b{2}", "ok 1"},
-        CompileCase{"\\b{start}{2}", "ok 1"},
-        CompileCase{"\\b{star t}", "special word boundary assertion is unclosed or has an invalid character"},
+        CompileCase{"\\b{2}", "ok 1"}, CompileCase{"\\b{start}{2}", "ok 1"},
+        CompileCase{"\\b{star t}",
+                    "special word boundary assertion is unclosed or has an invalid character"},
         CompileCase{"[\\b]", "invalid escape sequence in character class"},
         CompileCase{"[\\A]", "invalid escape sequence in character class"},
         // The opening of a class decides which unclosed description applies.
@@ -95,7 +98,8 @@ INSTANTIATE_TEST_SUITE_P(
         CompileCase{"a{4294967295}", "compiled regex exceeded size limit"},
         CompileCase{"a{4294967296}", "got invalid decimal number"},
         CompileCase{"a{2,1}?", "found counted repetition with a min bigger than its max"},
-        CompileCase{"a{1 2}", "expected closing brace for counted repetition, but got something else"},
+        CompileCase{"a{1 2}",
+                    "expected closing brace for counted repetition, but got something else"},
         CompileCase{"(?:){4294967295}", "ok 1"},
         // Escapes.
         CompileCase{"\\x{D800}", "got invalid hexadecimal number in braces"},
@@ -123,7 +127,8 @@ INSTANTIATE_TEST_SUITE_P(
                       CompileCase{"a{100000}", "ok 1"},
                       CompileCase{"a{1000000}", "compiled regex exceeded size limit"},
                       CompileCase{"(?:a{1000}){1000}", "compiled regex exceeded size limit"},
-                      CompileCase{"\\w{1000}{1000}{1000}{1000}", "compiled regex exceeded size limit"},
+                      CompileCase{"\\w{1000}{1000}{1000}{1000}",
+                                  "compiled regex exceeded size limit"},
                       CompileCase{"[a-z]{1000}{100}", "ok 1"}),
     tarvo::testing::param_name([](const CompileCase& c) { return c.pattern; }));
 
@@ -133,7 +138,9 @@ struct MatchCase {
     std::string expected;
 };
 
-void PrintTo(const MatchCase& c, std::ostream* os) { *os << c.pattern << " on " << c.haystack; }
+void PrintTo(const MatchCase& c, std::ostream* os) {
+    *os << c.pattern << " on " << c.haystack;
+}
 
 class MatchDecision : public ::testing::TestWithParam<MatchCase> {};
 
@@ -146,40 +153,29 @@ INSTANTIATE_TEST_SUITE_P(
     Semantics, MatchDecision,
     ::testing::Values(
         // Flags hold to the end of the enclosing group, across alternation.
-        MatchCase{"a(?i)b|c", "C", "0-1"},
-        MatchCase{"(?:(?i)a)b", "AB", "none"},
-        MatchCase{"(?i:a)b", "Ab", "0-2"},
-        MatchCase{"(?U)a+?", "aaa", "0-3"},
+        MatchCase{"a(?i)b|c", "C", "0-1"}, MatchCase{"(?:(?i)a)b", "AB", "none"},
+        MatchCase{"(?i:a)b", "Ab", "0-2"}, MatchCase{"(?U)a+?", "aaa", "0-3"},
         // Case folding and classes are ASCII; "." is one scalar value.
-        MatchCase{"(?i)é", "É", "none"},
-        MatchCase{"\\w+", "日本a_1", "6-9"},
+        MatchCase{"(?i)é", "É", "none"}, MatchCase{"\\w+", "日本a_1", "6-9"},
         MatchCase{".", "日", "0-3"},
-        MatchCase{"[^a]", "\xff" "b", "1-2"},
-        MatchCase{"[\xff]|\xff", "\xff", "none"},
-        MatchCase{"\\B", "é", "0-0"},
+        MatchCase{"[^a]",
+                  "\xff"
+                  "b",
+                  "1-2"},
+        MatchCase{"[\xff]|\xff", "\xff", "none"}, MatchCase{"\\B", "é", "0-0"},
         // Verbose mode.
-        MatchCase{"(?x) a b # c\n d", "abd", "0-3"},
-        MatchCase{"(?x)[ a]", " a", "1-2"},
-        MatchCase{"(?x)a\\ b", "a b", "0-3"},
-        MatchCase{"(?x: a )a", "a a", "none"},
+        MatchCase{"(?x) a b # c\n d", "abd", "0-3"}, MatchCase{"(?x)[ a]", " a", "1-2"},
+        MatchCase{"(?x)a\\ b", "a b", "0-3"}, MatchCase{"(?x: a )a", "a a", "none"},
         // Leftmost-first priority and capture positions.
-        MatchCase{"a|ab", "ab", "0-1"},
-        MatchCase{"(a|ab)(c|bcd)", "abcd", "0-4 0-1 1-4"},
-        MatchCase{"(a*)*", "b", "0-0 0-0"},
-        MatchCase{"(a*)+", "b", "0-0 0-0"},
-        MatchCase{"(?:a(b)?)+", "aba", "0-3 1-2"},
-        MatchCase{"(a)|b", "b", "0-1 _"},
-        MatchCase{"x{2,3}?", "xxx", "0-2"},
-        MatchCase{"(a){0}b", "ab", "1-2 _"},
+        MatchCase{"a|ab", "ab", "0-1"}, MatchCase{"(a|ab)(c|bcd)", "abcd", "0-4 0-1 1-4"},
+        MatchCase{"(a*)*", "b", "0-0 0-0"}, MatchCase{"(a*)+", "b", "0-0 0-0"},
+        MatchCase{"(?:a(b)?)+", "aba", "0-3 1-2"}, MatchCase{"(a)|b", "b", "0-1 _"},
+        MatchCase{"x{2,3}?", "xxx", "0-2"}, MatchCase{"(a){0}b", "ab", "1-2 _"},
         // Lines and text ends.
-        MatchCase{"^b", "a\nb", "none"},
-        MatchCase{"(?m)^b$", "a\nb\n", "2-3"},
-        MatchCase{"(?mR)^b$", "a\r\nb\r\n", "3-4"},
-        MatchCase{"(?m)$", "a\r\n", "2-2"},
-        MatchCase{"(?mR)$", "a\r\n", "1-1"},
-        MatchCase{"(?R).+", "a\rb", "0-1"},
-        MatchCase{"\\Aa|b\\z", "ab", "0-1"},
-        MatchCase{"\\b{end-half}", "ab c", "2-2"}),
+        MatchCase{"^b", "a\nb", "none"}, MatchCase{"(?m)^b$", "a\nb\n", "2-3"},
+        MatchCase{"(?mR)^b$", "a\r\nb\r\n", "3-4"}, MatchCase{"(?m)$", "a\r\n", "2-2"},
+        MatchCase{"(?mR)$", "a\r\n", "1-1"}, MatchCase{"(?R).+", "a\rb", "0-1"},
+        MatchCase{"\\Aa|b\\z", "ab", "0-1"}, MatchCase{"\\b{end-half}", "ab c", "2-2"}),
     tarvo::testing::param_name([](const MatchCase& c) { return c.pattern; }));
 
 // Counted repetitions (every copy after the first is copied, not compiled
@@ -187,22 +183,17 @@ INSTANTIATE_TEST_SUITE_P(
 // before the search).
 INSTANTIATE_TEST_SUITE_P(
     CopiesAndAnchors, MatchDecision,
-    ::testing::Values(
-        MatchCase{"(a|bc){2,3}", "abcbc", "0-5 3-5"},
-        MatchCase{"((a)b{2}){2}", "abbabb", "0-6 3-6 3-4"},
-        MatchCase{"[a-c]{2}(x)?[0-9]{1,2}", "zabx12", "1-6 3-4"},
-        MatchCase{"(?i)(ab){2}", "xAbaB", "1-5 3-5"},
-        MatchCase{"(a?){3}", "aa", "0-2 2-2"},
-        MatchCase{"(?:x{2}){2,}y", "xxxxxxy", "0-7"},
-        MatchCase{"(?:x{2}){2,}y", "xxxy", "none"},
-        MatchCase{"^é/(\\w)", "é/x", "0-4 3-4"},
-        MatchCase{"^é", "e", "none"},
-        MatchCase{"^ab", "a", "none"},
-        MatchCase{"(?i)^ab", "AB", "0-2"},
-        MatchCase{"^a|^b", "b", "0-1"},
-        MatchCase{"\\Aab|x", "zx", "1-2"},
-        MatchCase{"(?m)^ab", "x\nab", "2-4"},
-        MatchCase{"^", "", "0-0"}));
+    ::testing::Values(MatchCase{"(a|bc){2,3}", "abcbc", "0-5 3-5"},
+                      MatchCase{"((a)b{2}){2}", "abbabb", "0-6 3-6 3-4"},
+                      MatchCase{"[a-c]{2}(x)?[0-9]{1,2}", "zabx12", "1-6 3-4"},
+                      MatchCase{"(?i)(ab){2}", "xAbaB", "1-5 3-5"},
+                      MatchCase{"(a?){3}", "aa", "0-2 2-2"},
+                      MatchCase{"(?:x{2}){2,}y", "xxxxxxy", "0-7"},
+                      MatchCase{"(?:x{2}){2,}y", "xxxy", "none"},
+                      MatchCase{"^é/(\\w)", "é/x", "0-4 3-4"}, MatchCase{"^é", "e", "none"},
+                      MatchCase{"^ab", "a", "none"}, MatchCase{"(?i)^ab", "AB", "0-2"},
+                      MatchCase{"^a|^b", "b", "0-1"}, MatchCase{"\\Aab|x", "zx", "1-2"},
+                      MatchCase{"(?m)^ab", "x\nab", "2-4"}, MatchCase{"^", "", "0-0"}));
 
 TEST(Regex, ReportsItsTextAndGroups) {
     auto re = Regex::compile("((?s-m)^/(?P<id>[^/]+)(x)(?<tail>.*))$");
@@ -239,11 +230,10 @@ TEST(Regex, SearchesFromSeveralThreadsAtOnce) {
             const Regex own = shared;
             const std::string id(static_cast<std::size_t>(t + 1), 'x');
             const std::string path = "/user/" + id + "/posts";
-            const std::string expected = "0-" + std::to_string(path.size()) + " 0-" +
-                                         std::to_string(path.size()) + " 6-" +
-                                         std::to_string(6 + id.size()) + " " +
-                                         std::to_string(7 + id.size()) + "-" +
-                                         std::to_string(path.size());
+            const std::string expected =
+                "0-" + std::to_string(path.size()) + " 0-" + std::to_string(path.size()) + " 6-" +
+                std::to_string(6 + id.size()) + " " + std::to_string(7 + id.size()) + "-" +
+                std::to_string(path.size());
             for (int i = 0; i < 2000; ++i) {
                 const Regex& re_used = (i % 2) ? own : shared;
                 if (show(re_used.captures(path)) != expected) ++wrong[t];
@@ -251,7 +241,8 @@ TEST(Regex, SearchesFromSeveralThreadsAtOnce) {
             }
         });
     }
-    for (auto& thread : threads) thread.join();
+    for (auto& thread : threads)
+        thread.join();
     EXPECT_EQ(wrong, std::vector<int>(8, 0));
 }
 

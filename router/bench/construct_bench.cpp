@@ -79,7 +79,8 @@ void BM_ConstructTypicalPatterns(benchmark::State& state) {
 std::vector<std::string> read_nul_items(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     std::vector<std::string> items;
-    for (std::string item; std::getline(in, item, '\0');) items.push_back(std::move(item));
+    for (std::string item; std::getline(in, item, '\0');)
+        items.push_back(std::move(item));
     return items;
 }
 
@@ -89,7 +90,8 @@ void BM_MatchRouteTable(benchmark::State& state) {
     static const auto table = read_nul_items(TARVO_BENCH_DRIVER_DATA "/route-table.nul");
     static const auto paths = read_nul_items(TARVO_BENCH_DRIVER_DATA "/paths.nul");
     std::vector<tarvo::router::ResourceDef> routes;
-    for (const auto& pattern : table) routes.push_back(tarvo::router::ResourceDef::make(pattern));
+    for (const auto& pattern : table)
+        routes.push_back(tarvo::router::ResourceDef::make(pattern));
     for (auto _ : state) {
         for (const auto& path : paths) {
             for (const auto& route : routes) {

@@ -92,7 +92,8 @@ std::size_t groups_of(const tarvo::router::ResourceDef& def) {
 int match(const std::vector<std::string>& table, long rounds,
           const std::vector<std::string>& paths) {
     std::vector<tarvo::router::ResourceDef> routes;
-    for (const auto& pattern : table) routes.push_back(tarvo::router::ResourceDef::make(pattern));
+    for (const auto& pattern : table)
+        routes.push_back(tarvo::router::ResourceDef::make(pattern));
     long ok = 0;
     long bad = 0;
     std::size_t groups = 0;

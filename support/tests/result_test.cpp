@@ -51,8 +51,8 @@ TEST(Result, CopiesMovesAndAssignmentsAcrossStates) {
         const R* target;
         const R* source;
     };
-    for (Case c : {Case{&value, &error}, Case{&error, &value}, Case{&value, &value},
-                   Case{&error, &error}}) {
+    for (Case c :
+         {Case{&value, &error}, Case{&error, &value}, Case{&value, &value}, Case{&error, &error}}) {
         R copied = *c.target;
         copied = *c.source;
         R moved = *c.target;

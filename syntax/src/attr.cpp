@@ -21,8 +21,9 @@ Result<GroupContent, Error> parse_any_group(ParseStream& input) {
 // The value is delimited by the expression grammar and kept as its tokens.
 Result<MetaValue, Error> parse_value(ParseStream& input) {
     if (input.skips_bodies()) {
-        TokenStream value = opaque::take_until(input, opaque::Angles::Turbofish,
-                                               [](const ParseStream& s) { return s.peek_punct(","); });
+        TokenStream value =
+            opaque::take_until(input, opaque::Angles::Turbofish,
+                               [](const ParseStream& s) { return s.peek_punct(","); });
         if (value.is_empty()) return err(input.error("expected an expression"));
         return MetaValue{std::move(value)};
     }

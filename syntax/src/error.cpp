@@ -4,7 +4,9 @@
 
 namespace tarvo::syntax {
 
-Error Error::at(Span span, std::string message) { return between(span, span, std::move(message)); }
+Error Error::at(Span span, std::string message) {
+    return between(span, span, std::move(message));
+}
 
 Error Error::between(Span start, Span end, std::string message) {
     Error e;
@@ -22,7 +24,9 @@ void Error::combine(Error other) {
                      std::make_move_iterator(other.messages_.end()));
 }
 
-Error Error::reported_as(std::string message) const { return at(span(), std::move(message)); }
+Error Error::reported_as(std::string message) const {
+    return at(span(), std::move(message));
+}
 
 TokenStream Error::to_compile_error() const {
     TokenStream out;

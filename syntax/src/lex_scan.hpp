@@ -32,17 +32,16 @@ enum class RawKind : std::uint8_t {
 
 enum class DocStyle : std::uint8_t { None, Outer, Inner };
 
-
 enum class NumBase : std::uint8_t { Binary = 2, Octal = 8, Decimal = 10, Hexadecimal = 16 };
 
 struct RawToken {
     RawKind kind = RawKind::Eof;
     std::uint32_t begin = 0;  // byte offsets into the scanned text
     std::uint32_t end = 0;
-    DocStyle doc = DocStyle::None;   // comments
+    DocStyle doc = DocStyle::None;       // comments
     LiteralKind lit = LiteralKind::Str;  // literals: Integer for `1f32` too, as written
     bool raw = false;                    // literals: r"..", br"..", cr".."
-    std::uint32_t suffix_begin = 0;  // literals: where the suffix starts (== end: none)
+    std::uint32_t suffix_begin = 0;      // literals: where the suffix starts (== end: none)
     NumBase base = NumBase::Decimal;
     bool empty_int = false;           // `0x` with no digit
     bool empty_exponent = false;      // `1e` with no digit

@@ -77,7 +77,10 @@ struct KeptToken {
 class TreeBuilder {
   public:
     TreeBuilder(std::string_view text, std::uint32_t start, SpanSource spans, LexRules rules)
-        : text_(text), start_(start), scanner_(text, start, rules.reserved_prefixes), spans_(spans) {}
+        : text_(text),
+          start_(start),
+          scanner_(text, start, rules.reserved_prefixes),
+          spans_(spans) {}
 
     Result<TokenStream, LexError> run() {
         auto bad = find_invalid_utf8(text_.substr(start_));
@@ -278,8 +281,8 @@ class TreeBuilder {
     std::vector<std::string> docs_;  // the literals of the doc comments, in order
 };
 
-Result<TokenStream, LexError> lex_from(std::string_view text, std::uint32_t start,
-                                       SpanSource spans, LexRules rules = {}) {
+Result<TokenStream, LexError> lex_from(std::string_view text, std::uint32_t start, SpanSource spans,
+                                       LexRules rules = {}) {
     if (text.size() >= kNone) return err(LexError{"text too large to lex", 0});
     return TreeBuilder(text, start, spans, rules).run();
 }

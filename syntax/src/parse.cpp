@@ -118,7 +118,8 @@ Result<Ident, Error> ParseStream::parse_keyword(std::string_view keyword) {
 Result<PunctSeq, Error> ParseStream::parse_punct(std::string_view marks) {
     PunctSeq seq;
     Cursor rest;
-    if (!match_punct(cursor_, marks, &seq, &rest)) return err(error("expected " + parse_quoted(marks)));
+    if (!match_punct(cursor_, marks, &seq, &rest))
+        return err(error("expected " + parse_quoted(marks)));
     cursor_ = rest;
     return seq;
 }

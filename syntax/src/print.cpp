@@ -254,7 +254,8 @@ std::string to_source(const TokenStream& stream, unsigned indent) {
     Printer p(true, static_cast<int>(indent));
     p.stream(stream);
     std::string out = p.take();
-    while (!out.empty() && out.back() == ' ') out.pop_back();
+    while (!out.empty() && out.back() == ' ')
+        out.pop_back();
     return out;
 }
 

@@ -5,7 +5,9 @@
 
 namespace tarvo::syntax {
 
-SourceMap::SourceMap() { spans_.push_back(SpanRange{}); }
+SourceMap::SourceMap() {
+    spans_.push_back(SpanRange{});
+}
 
 FileId SourceMap::add_file(std::string name, std::string text) {
     File f{std::move(name), std::move(text), {0}, {}};

@@ -4,20 +4,28 @@ namespace tarvo::syntax {
 
 char open_char(Delimiter d) {
     switch (d) {
-        case Delimiter::Parenthesis: return '(';
-        case Delimiter::Brace: return '{';
-        case Delimiter::Bracket: return '[';
-        case Delimiter::None: return '\0';
+        case Delimiter::Parenthesis:
+            return '(';
+        case Delimiter::Brace:
+            return '{';
+        case Delimiter::Bracket:
+            return '[';
+        case Delimiter::None:
+            return '\0';
     }
     return '\0';
 }
 
 char close_char(Delimiter d) {
     switch (d) {
-        case Delimiter::Parenthesis: return ')';
-        case Delimiter::Brace: return '}';
-        case Delimiter::Bracket: return ']';
-        case Delimiter::None: return '\0';
+        case Delimiter::Parenthesis:
+            return ')';
+        case Delimiter::Brace:
+            return '}';
+        case Delimiter::Bracket:
+            return ']';
+        case Delimiter::None:
+            return '\0';
     }
     return '\0';
 }
@@ -46,7 +54,9 @@ TokenStream::~TokenStream() {
     }  // each level is freed here with its groups already emptied
 }
 
-void TokenStream::push(TokenTree tree) { trees_.push_back(std::move(tree)); }
+void TokenStream::push(TokenTree tree) {
+    trees_.push_back(std::move(tree));
+}
 
 void TokenStream::append(const TokenStream& other) {
     trees_.insert(trees_.end(), other.trees_.begin(), other.trees_.end());
@@ -61,7 +71,9 @@ void TokenStream::append(TokenStream&& other) {
                   std::make_move_iterator(other.trees_.end()));
 }
 
-bool operator==(const TokenStream& a, const TokenStream& b) { return a.trees_ == b.trees_; }
+bool operator==(const TokenStream& a, const TokenStream& b) {
+    return a.trees_ == b.trees_;
+}
 
 Span TokenTree::span() const {
     return std::visit([](const auto& t) { return t.span; }, v_);

@@ -224,9 +224,9 @@ TEST(Lit, Kinds) {
     Source src("\"s\" b\"b\" c\"c\" b'x' 'c' 1u8 1.5 true false r\"raw\"");
     TokenBuffer buf(src.tokens, src.call_site);
     ParseStream in(buf.begin(), src.call_site);
-    const LiteralKind kinds[] = {LiteralKind::Str,     LiteralKind::ByteStr, LiteralKind::CStr,
-                                 LiteralKind::Byte,    LiteralKind::Char,    LiteralKind::Integer,
-                                 LiteralKind::Float,   LiteralKind::Bool,    LiteralKind::Bool,
+    const LiteralKind kinds[] = {LiteralKind::Str,   LiteralKind::ByteStr, LiteralKind::CStr,
+                                 LiteralKind::Byte,  LiteralKind::Char,    LiteralKind::Integer,
+                                 LiteralKind::Float, LiteralKind::Bool,    LiteralKind::Bool,
                                  LiteralKind::Str};
     for (LiteralKind k : kinds) {
         auto lit = Lit::parse(in);

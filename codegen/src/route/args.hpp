@@ -7,8 +7,8 @@
 #include <string_view>
 #include <vector>
 
-#include "tarvo/codegen/lib.hpp"
 #include "route/method.hpp"
+#include "tarvo/codegen/lib.hpp"
 #include "tarvo/syntax/attr.hpp"
 #include "tarvo/syntax/grammar.hpp"
 #include "tarvo/syntax/lit.hpp"

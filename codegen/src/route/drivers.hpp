@@ -5,8 +5,8 @@
 
 #include <optional>
 
-#include "tarvo/codegen/lib.hpp"
 #include "route/method.hpp"
+#include "tarvo/codegen/lib.hpp"
 
 namespace tarvo::codegen::route {
 

@@ -7,8 +7,8 @@
 #include <optional>
 #include <vector>
 
-#include "tarvo/codegen/lib.hpp"
 #include "route/args.hpp"
+#include "tarvo/codegen/lib.hpp"
 #include "tarvo/syntax/attr.hpp"
 #include "tarvo/syntax/item.hpp"
 

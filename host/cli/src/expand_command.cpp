@@ -6,11 +6,11 @@
 
 #include "command_line.hpp"
 #include "commands.hpp"
-#include "output.hpp"
 #include "expand/options.hpp"
 #include "expand/print_items.hpp"
 #include "expand/rustfmt.hpp"
 #include "expand/session.hpp"
+#include "output.hpp"
 
 namespace tarvo::cli {
 namespace {
@@ -94,7 +94,8 @@ int run_expand(Args args) {
         const std::string text = render_source(session.map(), result, options.rustfmt);
         if (options.out_dir) {
             // expand_all hands out the list's own elements.
-            const std::string& target = plan.targets[static_cast<std::size_t>(&file - list.files.data())];
+            const std::string& target =
+                plan.targets[static_cast<std::size_t>(&file - list.files.data())];
             if (auto problem = write_file(target, text); !problem.empty())
                 session.report_io("couldn't write `" + target + "`: " + problem);
             return;
@@ -102,7 +103,8 @@ int run_expand(Args args) {
         if (several) out.write("// ===== " + file.path + " =====\n");
         out.write(text);
     });
-    if (const std::string reason = out.finish(); !reason.empty()) session.report_io(write_failure(reason));
+    if (const std::string reason = out.finish(); !reason.empty())
+        session.report_io(write_failure(reason));
     return session.exit_status();
 }
 

@@ -27,8 +27,9 @@ constexpr std::string_view kUsageLine = "usage: tarvo-codegen COMMAND [ARGS...]"
 
 std::string help_text() {
     std::string text(kUsageLine);
-    text += "\n       tarvo-codegen --version\n\n"
-            "The Tarvo Web code generator without the compiler.\n\ncommands:\n";
+    text +=
+        "\n       tarvo-codegen --version\n\n"
+        "The Tarvo Web code generator without the compiler.\n\ncommands:\n";
     for (const auto& c : kCommands) {
         std::string name(c.name);
         text += "  " + name + std::string(9 - name.size(), ' ') + std::string(c.summary) + "\n";

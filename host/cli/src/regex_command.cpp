@@ -11,8 +11,8 @@
 #include "json_text.hpp"
 #include "operands.hpp"
 #include "output.hpp"
-#include "terminal_text.hpp"
 #include "tarvo/regex/regex.hpp"
+#include "terminal_text.hpp"
 
 namespace tarvo::cli {
 namespace {
@@ -117,8 +117,10 @@ int run_regex(Args args) {
     std::optional<std::vector<std::string>> texts;
     if (regexes && options.texts) {
         auto read = gather_operands(*options.texts, options.match_from, "text");
-        if (!read) regexes = err(read.error());
-        else texts = std::move(read).value();
+        if (!read)
+            regexes = err(read.error());
+        else
+            texts = std::move(read).value();
     }
     if (!regexes) {
         print_error(regexes.error());
@@ -137,7 +139,8 @@ int run_regex(Args args) {
             out.write(options.json ? compiled_json(text, re) + "\n" : compiled_readable(text, re));
         if (!re || !texts) continue;
         for (const auto& haystack : *texts)
-            out.write(options.json ? match_json(*re, haystack) + "\n" : match_readable(*re, haystack));
+            out.write(options.json ? match_json(*re, haystack) + "\n"
+                                   : match_readable(*re, haystack));
     }
     if (const std::string reason = out.finish(); !reason.empty()) {
         print_error(write_failure(reason));

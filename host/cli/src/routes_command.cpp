@@ -4,12 +4,12 @@
 
 #include "command_line.hpp"
 #include "commands.hpp"
-#include "output.hpp"
 #include "expand/applications.hpp"
 #include "expand/options.hpp"
 #include "expand/route_table.hpp"
 #include "expand/scope_notes.hpp"
 #include "expand/session.hpp"
+#include "output.hpp"
 
 namespace tarvo::cli {
 namespace {
@@ -69,38 +69,47 @@ int run_routes(Args args) {
     std::vector<std::size_t> file_of_route;
     std::vector<std::string> paths;
     std::vector<std::vector<std::string>> modules;
-    session.expand_all(session.collect(options.common.paths), [&](const SourceFile& file, FileExpansion& result) {
-        for (const auto& d : unprefixed_routes(session.map(), result.scopes, result.route_attributes))
-            session.report(d);
-        for (auto& r : result.routes) {
-            routes.push_back(std::move(r));
-            file_of_route.push_back(paths.size());
-        }
-        paths.push_back(file.path);
-        modules.push_back(declared_modules(result.tokens));
-    });
+    session.expand_all(
+        session.collect(options.common.paths), [&](const SourceFile& file, FileExpansion& result) {
+            for (const auto& d :
+                 unprefixed_routes(session.map(), result.scopes, result.route_attributes))
+                session.report(d);
+            for (auto& r : result.routes) {
+                routes.push_back(std::move(r));
+                file_of_route.push_back(paths.size());
+            }
+            paths.push_back(file.path);
+            modules.push_back(declared_modules(result.tokens));
+        });
     const auto roots = application_roots(paths, modules);
     std::vector<std::size_t> application;
-    for (const auto f : file_of_route) application.push_back(roots[f]);
+    for (const auto f : file_of_route)
+        application.push_back(roots[f]);
     Output out;
     if (options.match) {
         const auto matches = routes_answering(routes, *options.match);
         if (options.json) {
-            for (const auto& m : matches) out.write(route_json(session.map(), routes[m.route]) + "\n");
+            for (const auto& m : matches)
+                out.write(route_json(session.map(), routes[m.route]) + "\n");
         } else {
             out.write(format_matches(session.map(), routes, matches));
         }
         if (matches.empty())
-            session.report(Diagnostic{Level::Error,
-                                      "no route answers `" + options.match->method + " " + options.match->path + "`",
-                                      std::nullopt, {}});
+            session.report(Diagnostic{
+                Level::Error,
+                "no route answers `" + options.match->method + " " + options.match->path + "`",
+                std::nullopt,
+                {}});
     } else if (options.json) {
-        for (const auto& r : routes) out.write(route_json(session.map(), r) + "\n");
+        for (const auto& r : routes)
+            out.write(route_json(session.map(), r) + "\n");
     } else {
         out.write(format_route_table(session.map(), routes));
     }
-    if (const std::string reason = out.finish(); !reason.empty()) session.report_io(write_failure(reason));
-    for (const auto& d : route_conflicts(routes, application)) session.report(d);
+    if (const std::string reason = out.finish(); !reason.empty())
+        session.report_io(write_failure(reason));
+    for (const auto& d : route_conflicts(routes, application))
+        session.report(d);
     return session.exit_status();
 }
 

@@ -1,15 +1,14 @@
 // The built program, run as a user runs it: exit statuses, where output
 // goes, and the formats of diagnostics.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
-
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include "test_source.hpp"
 #include "utf8.hpp"
@@ -43,8 +42,8 @@ Outcome run_program(const std::string& args, const std::string& env = "NO_COLOR=
         fs::path(::testing::TempDir()) / ("tarvo_cli_run_" + std::to_string(::getpid()));
     fs::create_directories(dir);
     const std::string out = out_to.empty() ? (dir / "out").string() : out_to;
-    const std::string cmd = "cd '" + kData + "' && " + env + " '" + TARVO_CLI_PROGRAM + "' " + args +
-                            " > '" + out + "' 2> '" + (dir / "err").string() + "'";
+    const std::string cmd = "cd '" + kData + "' && " + env + " '" + TARVO_CLI_PROGRAM + "' " +
+                            args + " > '" + out + "' 2> '" + (dir / "err").string() + "'";
     const int raw = std::system(cmd.c_str());
     Outcome outcome{WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, slurp(dir / "out"), slurp(dir / "err")};
     fs::remove_all(dir);
@@ -69,12 +68,16 @@ TEST(Cli, BadUsageIsStatusTwoWithTheUsageLine) {
     const std::pair<const char*, const char*> cases[] = {
         {"", "tarvo-codegen: no command given\nusage: tarvo-codegen COMMAND"},
         {"bogus", "tarvo-codegen: unknown command 'bogus'\nusage: tarvo-codegen COMMAND"},
-        {"expand", "tarvo-codegen expand: no input files\nusage: tarvo-codegen expand [OPTIONS] PATH..."},
-        {"expand --bogus app", "tarvo-codegen expand: The following argument was not expected: --bogus\n"},
+        {"expand",
+         "tarvo-codegen expand: no input files\nusage: tarvo-codegen expand [OPTIONS] PATH..."},
+        {"expand --bogus app",
+         "tarvo-codegen expand: The following argument was not expected: --bogus\n"},
         {"routes --error-format=xml app", "tarvo-codegen routes: unknown error format `xml`"},
         {"pattern", "tarvo-codegen pattern: no pattern given\nusage: tarvo-codegen pattern"},
-        {"regex a --match", "tarvo-codegen regex: --match needs a text\nusage: tarvo-codegen regex"},
-        {"tokens a.rs b.rs", "tarvo-codegen tokens: one input file only\nusage: tarvo-codegen tokens"},
+        {"regex a --match",
+         "tarvo-codegen regex: --match needs a text\nusage: tarvo-codegen regex"},
+        {"tokens a.rs b.rs",
+         "tarvo-codegen tokens: one input file only\nusage: tarvo-codegen tokens"},
         {"expand --edition 2019 app", "tarvo-codegen expand: unknown edition `2019`"},
     };
     for (const auto& [args, start] : cases) {
@@ -89,16 +92,22 @@ TEST(Cli, BadUsageIsStatusTwoWithTheUsageLine) {
 // Output that cannot be written is an error, however small the output.
 TEST(Cli, FullDiskIsAnError) {
     const char* const commands[] = {
-        "expand app/main.rs", "routes routes/dup.rs", "routes --json routes/dup.rs",
-        "pattern /a/{id}",    "regex a+ --match aaa", "tokens app/main.rs",
-        "--help",             "expand --help",
+        "expand app/main.rs",
+        "routes routes/dup.rs",
+        "routes --json routes/dup.rs",
+        "pattern /a/{id}",
+        "regex a+ --match aaa",
+        "tokens app/main.rs",
+        "--help",
+        "expand --help",
     };
     for (const char* args : commands) {
         const Outcome r = run_program(args, "NO_COLOR=1", "/dev/full");
         EXPECT_EQ(r.status, 2) << args;
         EXPECT_NE(r.err.find("error: couldn't write to standard output: No space left on device"),
                   std::string::npos)
-            << args << "\n" << r.err;
+            << args << "\n"
+            << r.err;
     }
 }
 
@@ -107,8 +116,10 @@ TEST(Cli, UnreadablePathsGiveTheReason) {
     const std::pair<const char*, const char*> cases[] = {
         {"tokens missing.rs", "error: couldn't read `missing.rs`: No such file or directory\n"},
         {"tokens app", "error: couldn't read `app`: Is a directory\n"},
-        {"pattern --from missing.txt", "error: couldn't read `missing.txt`: No such file or directory\n"},
-        {"regex a --match-from missing.txt", "error: couldn't read `missing.txt`: No such file or directory\n"},
+        {"pattern --from missing.txt",
+         "error: couldn't read `missing.txt`: No such file or directory\n"},
+        {"regex a --match-from missing.txt",
+         "error: couldn't read `missing.txt`: No such file or directory\n"},
         {"routes missing.rs", "error: couldn't read `missing.rs`: No such file or directory\n\n"},
     };
     for (const auto& [args, message] : cases) {
@@ -121,7 +132,8 @@ TEST(Cli, UnreadablePathsGiveTheReason) {
 TEST(Cli, UnreadableFileIsStatusTwoAndTheOthersStillExpand) {
     const Outcome r = run_program("expand missing.rs app/main.rs");
     EXPECT_EQ(r.status, 2);
-    EXPECT_NE(r.err.find("error: couldn't read `missing.rs`: No such file or directory"), std::string::npos);
+    EXPECT_NE(r.err.find("error: couldn't read `missing.rs`: No such file or directory"),
+              std::string::npos);
     EXPECT_NE(r.out.find("::tarvo_web::rt::main"), std::string::npos);
 }
 
@@ -134,12 +146,14 @@ TEST(Cli, ExpandsADirectoryInOrder) {
     ASSERT_NE(main_at, std::string::npos) << r.out;
     ASSERT_NE(plain_at, std::string::npos);
     EXPECT_LT(main_at, plain_at);
-    EXPECT_NE(r.out.find("#[::tarvo_web::rt::test(system = \"::tarvo_web::rt::System\")]"), std::string::npos);
+    EXPECT_NE(r.out.find("#[::tarvo_web::rt::test(system = \"::tarvo_web::rt::System\")]"),
+              std::string::npos);
     EXPECT_NE(r.out.find("#[test]"), std::string::npos);  // the standard library's, left alone
 }
 
 TEST(Cli, OutDirectoryKeepsRelativeNames) {
-    const fs::path out = fs::path(::testing::TempDir()) / ("tarvo_cli_out_" + std::to_string(::getpid()));
+    const fs::path out =
+        fs::path(::testing::TempDir()) / ("tarvo_cli_out_" + std::to_string(::getpid()));
     fs::remove_all(out);
     const Outcome r = run_program("expand --out '" + out.string() + "' app");
     EXPECT_EQ(r.status, 0) << r.err;
@@ -151,7 +165,8 @@ TEST(Cli, OutDirectoryKeepsRelativeNames) {
 
 // A folder of copies of the test data, removed at the end of the test.
 struct Scratch {
-    fs::path dir = fs::path(::testing::TempDir()) / ("tarvo_cli_scratch_" + std::to_string(::getpid()));
+    fs::path dir =
+        fs::path(::testing::TempDir()) / ("tarvo_cli_scratch_" + std::to_string(::getpid()));
     Scratch() {
         fs::remove_all(dir);
         fs::create_directories(dir / "d1");
@@ -172,7 +187,8 @@ TEST(Cli, OutRefusesToLoseFiles) {
     const std::pair<std::string, const char*> cases[] = {
         {"--out '" + s.dir.string() + "' '" + (s / "main.rs") + "'", "would overwrite the input"},
         {"--out '" + (s / "d1") + "' '" + (s / "d1") + "'", "would overwrite the input"},
-        {"--out '" + (s / "o") + "' '" + (s / "d1") + "' '" + (s / "d2") + "'", "would both be written to"},
+        {"--out '" + (s / "o") + "' '" + (s / "d1") + "' '" + (s / "d2") + "'",
+         "would both be written to"},
         {"--out '" + (s / "o") + "' '" + (s / "d1/x.rs") + "' '" + (s / "d2/x.rs") + "'",
          "would both be written to"},
         // The same file under another name: a link to the input's folder.
@@ -204,12 +220,14 @@ TEST(Cli, JsonDiagnosticsOnePerLine) {
     ASSERT_FALSE(r.err.empty());
     EXPECT_EQ(r.err.find('\n'), r.err.size() - 1);  // one line
     EXPECT_TRUE(r.err.starts_with("{\"$message_type\":\"diagnostic\""));
-    EXPECT_NE(r.err.find("\"line_start\":2,\"line_end\":2,\"column_start\":13"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("\"line_start\":2,\"line_end\":2,\"column_start\":13"), std::string::npos)
+        << r.err;
 }
 
 TEST(Cli, ColoursOnlyWhenAllowed) {
     EXPECT_EQ(run_program("expand broken/unterminated.rs").err.find('\x1b'), std::string::npos);
-    EXPECT_NE(run_program("expand --color=always broken/unterminated.rs").err.find('\x1b'), std::string::npos);
+    EXPECT_NE(run_program("expand --color=always broken/unterminated.rs").err.find('\x1b'),
+              std::string::npos);
     // Standard error is a file here, not a terminal.
     EXPECT_EQ(run_program("expand broken/unterminated.rs", "").err.find('\x1b'), std::string::npos);
 }
@@ -221,9 +239,11 @@ TEST(Cli, RouteTableEscapesControlCharacters) {
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.out.find('\x1b'), std::string::npos);
     EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 2) << r.out;  // header and one row
-    EXPECT_NE(r.out.find("/a\\u{1b}]0;pwned\\u{7}\\nFAKE    /row  n\\u{202e}x"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("/a\\u{1b}]0;pwned\\u{7}\\nFAKE    /row  n\\u{202e}x"), std::string::npos)
+        << r.out;
     const Outcome json = run_program("routes --json routes/inject.rs");
-    EXPECT_NE(json.out.find("\"path\":\"/a\\u001b]0;pwned\\u0007\\nFAKE    /row\""), std::string::npos)
+    EXPECT_NE(json.out.find("\"path\":\"/a\\u001b]0;pwned\\u0007\\nFAKE    /row\""),
+              std::string::npos)
         << json.out;
 }
 
@@ -233,12 +253,15 @@ TEST(Cli, InvalidUtf8IsRefused) {
     // The shell's printf makes the bytes: \377 is 0xFF, \303 a lead byte
     // without its continuation, \355\240\200 an encoded surrogate.
     const std::pair<const char*, const char*> cases[] = {
-        {"pattern --json \"$(printf '/a\\377')\"", "error: the pattern `/a\\xff` is not valid UTF-8\n"},
+        {"pattern --json \"$(printf '/a\\377')\"",
+         "error: the pattern `/a\\xff` is not valid UTF-8\n"},
         {"pattern \"$(printf '/a\\377')\"", "error: the pattern `/a\\xff` is not valid UTF-8\n"},
-        {"regex --json \"$(printf 'a\\303')\"", "error: the expression `a\\xc3` is not valid UTF-8\n"},
+        {"regex --json \"$(printf 'a\\303')\"",
+         "error: the expression `a\\xc3` is not valid UTF-8\n"},
         {"regex --json a --match \"$(printf '\\355\\240\\200')\"",
          "error: the text `\\xed\\xa0\\x80` is not valid UTF-8\n"},
-        {"pattern --json --from not_utf8.txt", "error: line 2 of `not_utf8.txt` is not valid UTF-8\n"},
+        {"pattern --json --from not_utf8.txt",
+         "error: line 2 of `not_utf8.txt` is not valid UTF-8\n"},
     };
     for (const auto& [args, message] : cases) {
         const Outcome r = run_program(args);
@@ -258,7 +281,8 @@ TEST(Cli, JsonStaysUtf8) {
         std::ofstream bad(s / "bad.rs", std::ios::binary);
         bad << "fn f() { let s = \"\xff\"; }\n";
     }
-    for (const std::string& args : {"routes --json '" + name + "'", "expand --error-format=json '" + (s / "bad.rs") + "'"}) {
+    for (const std::string& args :
+         {"routes --json '" + name + "'", "expand --error-format=json '" + (s / "bad.rs") + "'"}) {
         const Outcome r = run_program(args);
         const std::string& json = args.starts_with("routes") ? r.out : r.err;
         EXPECT_FALSE(json.empty()) << args;
@@ -272,9 +296,12 @@ TEST(Cli, CheckAndFrom) {
     EXPECT_EQ(listed.status, 1) << listed.err;  // /{broken is refused
     EXPECT_TRUE(listed.out.starts_with("{\"pattern\":\"/first\"")) << listed.out;
     EXPECT_NE(listed.out.find("\n{\"pattern\":\"/a/{id}\",\"prefix\":false,\"type\":\"dynamic\""),
-              std::string::npos) << listed.out;  // the CR of a CR LF line is not part of it
-    EXPECT_NE(listed.out.find("\n{\"pattern\":\"/{broken\",\"prefix\":false,\"panic\":"), std::string::npos);
-    EXPECT_EQ(run_program("pattern --from patterns.txt").status, 0);  // refusals are output, not failure
+              std::string::npos)
+        << listed.out;  // the CR of a CR LF line is not part of it
+    EXPECT_NE(listed.out.find("\n{\"pattern\":\"/{broken\",\"prefix\":false,\"panic\":"),
+              std::string::npos);
+    EXPECT_EQ(run_program("pattern --from patterns.txt").status,
+              0);  // refusals are output, not failure
     EXPECT_EQ(run_program("pattern --check /a '/{id:\\d+}'").status, 0);
     const Outcome piped = run_program("pattern --check --from - < patterns.txt");
     EXPECT_EQ(piped.status, 1);
@@ -283,7 +310,8 @@ TEST(Cli, CheckAndFrom) {
     const Outcome texts = run_program("regex --json 'x(.)' --match --json -- 'x-' < /dev/null");
     EXPECT_EQ(texts.status, 0) << texts.err;
     EXPECT_EQ(std::count(texts.out.begin(), texts.out.end(), '\n'), 3) << texts.out;
-    EXPECT_NE(texts.out.find("\"haystack\":\"x-\",\"captures\":[[0,2],[1,2]]"), std::string::npos) << texts.out;
+    EXPECT_NE(texts.out.find("\"haystack\":\"x-\",\"captures\":[[0,2],[1,2]]"), std::string::npos)
+        << texts.out;
 }
 
 // The edition decides the keywords and the reserved prefixes: a 2015 file
@@ -294,7 +322,8 @@ TEST(Cli, EditionDecidesTheKeywords) {
     EXPECT_EQ(run_program("expand edition2015.rs").status, 1);
     EXPECT_EQ(run_program("expand edition2018.rs").status, 1);  // a reserved prefix in 2021
     for (const char* edition : {"2015", "2018"}) {
-        const Outcome old = run_program(std::string("expand --edition ") + edition + " edition2018.rs");
+        const Outcome old =
+            run_program(std::string("expand --edition ") + edition + " edition2018.rs");
         EXPECT_EQ(old.status, 0) << old.err;
         const std::string original = slurp(kData + "/edition2018.rs");
         EXPECT_EQ(old.out, original.substr(original.find("macro_rules!")));
@@ -302,7 +331,8 @@ TEST(Cli, EditionDecidesTheKeywords) {
     const Outcome r = run_program("expand --edition 2015 edition2015.rs");
     EXPECT_EQ(r.status, 0) << r.err;
     const std::string original = slurp(kData + "/edition2015.rs");
-    const std::string kept = original.substr(original.find("mod try {"), original.find("#[get") - original.find("mod try {"));
+    const std::string kept = original.substr(original.find("mod try {"),
+                                             original.find("#[get") - original.find("mod try {"));
     EXPECT_NE(r.out.find(kept), std::string::npos) << r.out;
     if (testing::entry_wired("get")) {
         // Expanded code spells the names raw, as every edition reads them.
@@ -311,8 +341,9 @@ TEST(Cli, EditionDecidesTheKeywords) {
     }
     const Outcome async_fn = run_program("expand --edition 2015 routes/dup.rs");
     EXPECT_EQ(async_fn.status, 1);
-    EXPECT_TRUE(async_fn.err.starts_with("error: `async fn` is not permitted in Rust 2015\n"
-                                         " --> routes/dup.rs:4:1\n"))
+    EXPECT_TRUE(
+        async_fn.err.starts_with("error: `async fn` is not permitted in Rust 2015\n"
+                                 " --> routes/dup.rs:4:1\n"))
         << async_fn.err;
 }
 
@@ -326,7 +357,8 @@ TEST(Cli, RoutesWarnAboutDuplicatesWithStatusZero) {
     EXPECT_NE(r.err.find(" --> routes/dup.rs:9:1"), std::string::npos);
     EXPECT_NE(r.err.find(" --> routes/dup.rs:3:1"), std::string::npos);
     const Outcome json = run_program("routes --json routes/dup.rs");
-    EXPECT_TRUE(json.out.starts_with("{\"methods\":[\"GET\"],\"path\":\"/status\",\"name\":\"status\""))
+    EXPECT_TRUE(
+        json.out.starts_with("{\"methods\":[\"GET\"],\"path\":\"/status\",\"name\":\"status\""))
         << json.out;
 }
 
@@ -339,17 +371,21 @@ TEST(Cli, RoutesDuplicatesPerApplication) {
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_NE(r.out.find("routes/apps/src/bin/b.rs:3:1"), std::string::npos) << r.out;
     std::size_t warnings = 0;
-    for (auto at = r.err.find("warning:"); at != std::string::npos; at = r.err.find("warning:", at + 1))
+    for (auto at = r.err.find("warning:"); at != std::string::npos;
+         at = r.err.find("warning:", at + 1))
         ++warnings;
     EXPECT_EQ(warnings, 2u) << r.err;
-    EXPECT_NE(r.err.find("warning: `GET /status` is registered twice\n --> routes/apps/src/bin/c/util.rs:3:1"),
-              std::string::npos)
+    EXPECT_NE(
+        r.err.find(
+            "warning: `GET /status` is registered twice\n --> routes/apps/src/bin/c/util.rs:3:1"),
+        std::string::npos)
         << r.err;
     EXPECT_NE(r.err.find(" --> routes/apps/src/bin/c/main.rs:3:1"), std::string::npos) << r.err;
     EXPECT_EQ(r.err.find("bin/a.rs"), std::string::npos) << r.err;
     EXPECT_EQ(r.err.find("bin/b.rs"), std::string::npos) << r.err;
-    EXPECT_NE(r.err.find("warning: `GET /health` is registered twice\n --> routes/apps/src/main.rs:3:1"),
-              std::string::npos)
+    EXPECT_NE(
+        r.err.find("warning: `GET /health` is registered twice\n --> routes/apps/src/main.rs:3:1"),
+        std::string::npos)
         << r.err;
     // Given one by one, two binaries are still two applications.
     const Outcome two = run_program("routes routes/apps/src/bin/a.rs routes/apps/src/bin/b.rs");
@@ -369,26 +405,32 @@ TEST(Cli, RoutesMatchARequest) {
         {"GET /users/42",
          "routes/match.rs:3:1  GET /users/{id}  admin  if is_admin, if is_local  id=42\n"
          "routes/match.rs:8:1  GET /users/{id:\\d+}  show  id=42\n"},
-        {"GET /users/bob", "routes/match.rs:3:1  GET /users/{id}  admin  if is_admin, if is_local  id=bob\n"},
+        {"GET /users/bob",
+         "routes/match.rs:3:1  GET /users/{id}  admin  if is_admin, if is_local  id=bob\n"},
         {"post /users/1", "routes/match.rs:13:1  POST /users/{id}  update  id=1\n"},
         {"PURGE /any", "routes/match.rs:18:1  PURGE /any  any\n"},
-        {"GET /api/files/a/b", "routes/match.rs:27:5  GET /api/files/{tail}*  api::files  tail=a/b\n"},
+        {"GET /api/files/a/b",
+         "routes/match.rs:27:5  GET /api/files/{tail}*  api::files  tail=a/b\n"},
     };
     for (const auto& c : cases) {
-        const Outcome r = run_program(std::string("routes --match ") + c.request + " routes/match.rs");
+        const Outcome r =
+            run_program(std::string("routes --match ") + c.request + " routes/match.rs");
         EXPECT_EQ(r.status, 0) << c.request << "\n" << r.err;
         EXPECT_EQ(r.out, c.out) << c.request;
     }
     // Nothing answers: exit status 1, as grep has it, and a word why.
     for (const char* request : {"GET /none", "GET /users", "DELETE /users/1"}) {
-        const Outcome none = run_program(std::string("routes --match ") + request + " routes/match.rs");
+        const Outcome none =
+            run_program(std::string("routes --match ") + request + " routes/match.rs");
         EXPECT_EQ(none.status, 1) << request;
         EXPECT_EQ(none.out, "");
-        EXPECT_NE(none.err.find(std::string("error: no route answers `") + request + "`"), std::string::npos)
+        EXPECT_NE(none.err.find(std::string("error: no route answers `") + request + "`"),
+                  std::string::npos)
             << none.err;
     }
     const Outcome json = run_program("routes --json --match GET /users/7 routes/match.rs");
-    EXPECT_TRUE(json.out.starts_with("{\"methods\":[\"GET\"],\"path\":\"/users/{id}\",\"name\":\"admin\""))
+    EXPECT_TRUE(
+        json.out.starts_with("{\"methods\":[\"GET\"],\"path\":\"/users/{id}\",\"name\":\"admin\""))
         << json.out;
     EXPECT_EQ(std::count(json.out.begin(), json.out.end(), '\n'), 2);
     EXPECT_EQ(run_program("routes --match GET").status, 2);

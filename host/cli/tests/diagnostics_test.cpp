@@ -20,7 +20,9 @@ const char* const kFile =
 
 TEST(RenderHuman, OneLineWithHelp) {
     TestSource src(kFile);
-    Diagnostic d{Level::Error, "custom attribute panicked", src.place_of("#[get(\"/{id\")]"),
+    Diagnostic d{Level::Error,
+                 "custom attribute panicked",
+                 src.place_of("#[get(\"/{id\")]"),
                  {{Level::Help, "message: boom", std::nullopt}}};
     EXPECT_EQ(render_human(src.map, d, false),
               "error: custom attribute panicked\n"
@@ -64,7 +66,8 @@ TEST(RenderHuman, SeveralLinesFromTheMiddleOfALine) {
 
 TEST(RenderHuman, LongRangesAreShortenedAndTheGutterWidens) {
     std::string text = "fn f() {\n";
-    for (int i = 0; i < 10; ++i) text += "    a" + std::to_string(i) + ";\n";
+    for (int i = 0; i < 10; ++i)
+        text += "    a" + std::to_string(i) + ";\n";
     text += "}\n";
     TestSource src(text);
     const Place whole{src.file, 0, static_cast<std::uint32_t>(text.size() - 1)};
@@ -85,7 +88,9 @@ TEST(RenderHuman, LongRangesAreShortenedAndTheGutterWidens) {
 
 TEST(RenderHuman, TabsShowAsFourSpacesAndNotesGetTheirOwnSnippet) {
     TestSource src("fn f() {\n\tlet x = 1;\n}\n#[get(\"/a\")]\n");
-    Diagnostic d{Level::Warning, "twice", src.place_of("x"),
+    Diagnostic d{Level::Warning,
+                 "twice",
+                 src.place_of("x"),
                  {{Level::Note, "first here", src.place_of("#[get(\"/a\")]")}}};
     EXPECT_EQ(render_human(src.map, d, false),
               "warning: twice\n"
@@ -121,7 +126,8 @@ TEST(RenderHuman, LongLinesShowAWindow) {
         const std::string shown =
             render_human(src.map, Diagnostic{Level::Error, "m", src.place_of(c.needle), {}}, false);
         const std::string at = std::to_string(src.map.text(src.file).find(c.needle) + 1);
-        ASSERT_TRUE(shown.starts_with("error: m\n --> src/main.rs:1:" + at + "\n  |\n1 | ")) << shown;
+        ASSERT_TRUE(shown.starts_with("error: m\n --> src/main.rs:1:" + at + "\n  |\n1 | "))
+            << shown;
         const std::size_t row = shown.find("1 | "), marks = shown.find("  | ", row);
         const std::string code = shown.substr(row + 4, shown.find('\n', row) - row - 4);
         const std::string carets = shown.substr(marks + 4, shown.find('\n', marks) - marks - 4);
@@ -132,7 +138,8 @@ TEST(RenderHuman, LongLinesShowAWindow) {
         EXPECT_EQ(code.ends_with("..."), c.cut_right) << code;
         const std::size_t first = carets.find('^');
         EXPECT_EQ(carets.size() - first, c.shown_needle.size()) << carets;
-        EXPECT_EQ(code.substr(first, c.shown_needle.size()), c.shown_needle) << code << "\n" << carets;
+        EXPECT_EQ(code.substr(first, c.shown_needle.size()), c.shown_needle) << code << "\n"
+                                                                             << carets;
     }
 }
 
@@ -141,7 +148,8 @@ TEST(RenderHuman, LongLinesShowAWindow) {
 TEST(RenderHuman, ManyErrorsOnOneLongLineStayBounded) {
     std::string text = "use tarvo_web::get; ";
     for (int i = 0; i < 2000; ++i)
-        text += "#[get(\"/{x" + std::to_string(i) + "\")] async fn f" + std::to_string(i) + "() -> u8 { 0 } ";
+        text += "#[get(\"/{x" + std::to_string(i) + "\")] async fn f" + std::to_string(i) +
+                "() -> u8 { 0 } ";
     TestSource src(text + "\n");
     const FileExpansion result = src.expand();
     ASSERT_EQ(result.diagnostics.size(), 2000u);
@@ -176,7 +184,8 @@ TEST(RenderHuman, ControlCharactersAreEscaped) {
 TEST(RenderJson, LongLineTextIsTheShownWindow) {
     const std::string filler(300, 'x');
     TestSource src(filler + " mid " + filler + "\n");
-    const std::string json = render_json(src.map, Diagnostic{Level::Error, "m", src.place_of("mid"), {}});
+    const std::string json =
+        render_json(src.map, Diagnostic{Level::Error, "m", src.place_of("mid"), {}});
     EXPECT_NE(json.find("\"column_start\":302,\"column_end\":305"), std::string::npos) << json;
     EXPECT_NE(json.find("{\"text\":\"" + filler.substr(300 - 67) + " mid " + filler.substr(0, 68) +
                         "\",\"highlight_start\":69,\"highlight_end\":72}"),
@@ -195,19 +204,22 @@ TEST(RenderHuman, ColoursOnlyWhenAsked) {
 
 TEST(RenderJson, CompilerShape) {
     TestSource src(kFile);
-    Diagnostic d{Level::Error, "custom attribute panicked", src.place_of("#[get(\"/{id\")]"),
+    Diagnostic d{Level::Error,
+                 "custom attribute panicked",
+                 src.place_of("#[get(\"/{id\")]"),
                  {{Level::Help, "message: boom", std::nullopt}}};
-    EXPECT_EQ(render_json(src.map, d),
-              "{\"$message_type\":\"diagnostic\",\"message\":\"custom attribute panicked\",\"code\":null,"
-              "\"level\":\"error\",\"spans\":[{\"file_name\":\"src/main.rs\",\"byte_start\":21,"
-              "\"byte_end\":35,\"line_start\":3,\"line_end\":3,\"column_start\":1,\"column_end\":15,"
-              "\"is_primary\":true,\"text\":[{\"text\":\"#[get(\\\"/{id\\\")]\",\"highlight_start\":1,"
-              "\"highlight_end\":15}],\"label\":null,\"suggested_replacement\":null,"
-              "\"suggestion_applicability\":null,\"expansion\":null}],\"children\":[{\"message\":"
-              "\"message: boom\",\"code\":null,\"level\":\"help\",\"spans\":[],\"children\":[],"
-              "\"rendered\":null}],\"rendered\":\"error: custom attribute panicked\\n --> "
-              "src/main.rs:3:1\\n  |\\n3 | #[get(\\\"/{id\\\")]\\n  | ^^^^^^^^^^^^^^\\n  |\\n  = help: "
-              "message: boom\\n\\n\"}");
+    EXPECT_EQ(
+        render_json(src.map, d),
+        "{\"$message_type\":\"diagnostic\",\"message\":\"custom attribute panicked\",\"code\":null,"
+        "\"level\":\"error\",\"spans\":[{\"file_name\":\"src/main.rs\",\"byte_start\":21,"
+        "\"byte_end\":35,\"line_start\":3,\"line_end\":3,\"column_start\":1,\"column_end\":15,"
+        "\"is_primary\":true,\"text\":[{\"text\":\"#[get(\\\"/{id\\\")]\",\"highlight_start\":1,"
+        "\"highlight_end\":15}],\"label\":null,\"suggested_replacement\":null,"
+        "\"suggestion_applicability\":null,\"expansion\":null}],\"children\":[{\"message\":"
+        "\"message: boom\",\"code\":null,\"level\":\"help\",\"spans\":[],\"children\":[],"
+        "\"rendered\":null}],\"rendered\":\"error: custom attribute panicked\\n --> "
+        "src/main.rs:3:1\\n  |\\n3 | #[get(\\\"/{id\\\")]\\n  | ^^^^^^^^^^^^^^\\n  |\\n  = help: "
+        "message: boom\\n\\n\"}");
 }
 
 TEST(RenderJson, MultiLineSpanCountsCharacters) {

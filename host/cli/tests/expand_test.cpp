@@ -22,15 +22,16 @@ constexpr const char* kMain = "#[::tarvo_web::rt::main(system = \"::tarvo_web::r
 constexpr const char* kTest = "#[::tarvo_web::rt::test(system = \"::tarvo_web::rt::System\")]";
 
 TEST(Expand, RuntimeAttributesInTheCompilersOrder) {
-    TestSource src("use tarvo_web::{main, test};\n"
-                   "#[inline] #[main] #[test] async fn f() {}\n");
+    TestSource src(
+        "use tarvo_web::{main, test};\n"
+        "#[inline] #[main] #[test] async fn f() {}\n");
     const FileExpansion out = src.expand();
     ASSERT_TRUE(out.read);
     EXPECT_TRUE(out.diagnostics.empty());
     EXPECT_EQ(out.expansions, 2u);
     // `main` first: its output still carries `#[test]`, which expands next.
-    EXPECT_EQ(compact(out.tokens), printed(std::string("use tarvo_web::{main, test}; ") + kTest + " " + kMain +
-                                           " #[inline] async fn f() {}"));
+    EXPECT_EQ(compact(out.tokens), printed(std::string("use tarvo_web::{main, test}; ") + kTest +
+                                           " " + kMain + " #[inline] async fn f() {}"));
 }
 
 TEST(Expand, LeavesWhatIsNotTheLibrarys) {
@@ -50,13 +51,14 @@ TEST(Expand, LeavesWhatIsNotTheLibrarys) {
 }
 
 TEST(Expand, InlineModulesWithTheirOwnImports) {
-    TestSource src("mod a { use tarvo_web::main; mod b { use tarvo_web::test; #[test] async fn t() {} } "
-                   "#[main] async fn m() {} }\n");
+    TestSource src(
+        "mod a { use tarvo_web::main; mod b { use tarvo_web::test; #[test] async fn t() {} } "
+        "#[main] async fn m() {} }\n");
     const FileExpansion out = src.expand();
     EXPECT_EQ(out.expansions, 2u);
     EXPECT_EQ(compact(out.tokens),
-              printed(std::string("mod a { use tarvo_web::main; mod b { use tarvo_web::test; ") + kTest +
-                      " async fn t() {} } " + kMain + " async fn m() {} }"));
+              printed(std::string("mod a { use tarvo_web::main; mod b { use tarvo_web::test; ") +
+                      kTest + " async fn t() {} } " + kMain + " async fn m() {} }"));
 }
 
 TEST(Print, UntouchedItemsStayAsWritten) {
@@ -87,7 +89,8 @@ TEST(Print, UntouchedItemsStayAsWritten) {
 }
 
 TEST(Print, AFileWithoutTheLibrarysAttributesIsItsText) {
-    const std::string text = "#![allow(x)]\n/// Doc.\n#[test]\nfn a() {\n    b(); // c\n}\n\nstruct S;\n";
+    const std::string text =
+        "#![allow(x)]\n/// Doc.\n#[test]\nfn a() {\n    b(); // c\n}\n\nstruct S;\n";
     TestSource src(text);
     EXPECT_EQ(print_file(src.map, src.expand().layout), text);
 }
@@ -96,7 +99,8 @@ TEST(Expand, PanicIsReportedAtTheAttribute) {
     // A refused pattern panics once routes are wired; until then the entry
     // panics as unsupported. Either way the item is gone and the panic is
     // reported at the attribute.
-    TestSource src("use tarvo_web::get;\n\n  #[get(\"/{id\")]\nasync fn f() -> u8 { 0 }\nfn g() {}\n");
+    TestSource src(
+        "use tarvo_web::get;\n\n  #[get(\"/{id\")]\nasync fn f() -> u8 { 0 }\nfn g() {}\n");
     const FileExpansion out = src.expand();
     ASSERT_EQ(out.diagnostics.size(), 1u);
     const Diagnostic& d = out.diagnostics[0];
@@ -118,7 +122,8 @@ TEST(Expand, FilesThatDoNotLexOrParseAreReported) {
     EXPECT_EQ(bad.map.location(bad.file, out.diagnostics[0].place->begin).line, 2u);
 
     // Not items: nothing is expanded, not even the attribute before the fault.
-    TestSource dangling("use tarvo_web::main;\n#[main]\nasync fn f() {}\nmod m {\n    #[inline]\n}\n");
+    TestSource dangling(
+        "use tarvo_web::main;\n#[main]\nasync fn f() {}\nmod m {\n    #[inline]\n}\n");
     out = dangling.expand();
     EXPECT_FALSE(out.read);
     EXPECT_EQ(out.expansions, 0u);
@@ -128,11 +133,32 @@ TEST(Expand, FilesThatDoNotLexOrParseAreReported) {
 
 TEST(Expand, OddInputsEndWithoutACrash) {
     const char* const cases[] = {
-        "#", "pub", "pub(crate)", "mod", "mod m", "use", "use tarvo_web::", "use tarvo_web::{", "extern crate",
-        "extern crate x as", "fn", "impl<", "fn f() -> Vec<Vec<u8>>", "#!", "#![x]", "#[]", "#[::] fn f() {}",
-        "#[tarvo_web::] fn f() {}", "use tarvo_web::main as; #[main] fn f() {}", "use {{{}}}; ;;;",
-        "use tarvo_web::main; #[main()] #[main[]] #[main{}] fn f() {}", "use tarvo_web::*; #[main] mod m;",
-        "use tarvo_web::main; #[main] #[main]", "macro_rules!", "m!", "a::b!",
+        "#",
+        "pub",
+        "pub(crate)",
+        "mod",
+        "mod m",
+        "use",
+        "use tarvo_web::",
+        "use tarvo_web::{",
+        "extern crate",
+        "extern crate x as",
+        "fn",
+        "impl<",
+        "fn f() -> Vec<Vec<u8>>",
+        "#!",
+        "#![x]",
+        "#[]",
+        "#[::] fn f() {}",
+        "#[tarvo_web::] fn f() {}",
+        "use tarvo_web::main as; #[main] fn f() {}",
+        "use {{{}}}; ;;;",
+        "use tarvo_web::main; #[main()] #[main[]] #[main{}] fn f() {}",
+        "use tarvo_web::*; #[main] mod m;",
+        "use tarvo_web::main; #[main] #[main]",
+        "macro_rules!",
+        "m!",
+        "a::b!",
     };
     for (const char* text : cases) {
         TestSource src(text);
@@ -151,10 +177,11 @@ TEST(Expand, KeyValueFormIsRefused) {
 
 TEST(Expand, CompileErrorsOfARouteAtExactPlaces) {
     if (!entry_wired("get")) GTEST_SKIP() << "route entries not in this build";
-    TestSource src("use tarvo_web::get;\n"
-                   "#[get(\"/a\")]\n"
-                   "async fn no_return() {\n"
-                   "}\n");
+    TestSource src(
+        "use tarvo_web::get;\n"
+        "#[get(\"/a\")]\n"
+        "async fn no_return() {\n"
+        "}\n");
     const FileExpansion out = src.expand();
     ASSERT_EQ(out.diagnostics.size(), 1u);
     const Diagnostic& d = out.diagnostics[0];
@@ -183,17 +210,19 @@ TEST(Expand, ErrorsMadeAtTheCallSiteMapToTheAttribute) {
 }
 
 TEST(Expand, ScopeRewritesAndTheRoutesExpandInsideTheModule) {
-    if (!entry_wired("scope") || !entry_wired("get")) GTEST_SKIP() << "scope or routes not in this build";
-    TestSource src("use tarvo_web::scope;\n"
-                   "#[scope(\"/api\")]\n"
-                   "mod api {\n"
-                   "    use tarvo_web::{get, post};\n"
-                   "    #[get(\"/users\")]\n"
-                   "    async fn users() -> u8 { 0 }\n"
-                   "    #[post(\"/users\", name = \"add\")]\n"
-                   "    async fn add() -> u8 { 0 }\n"
-                   "    mod inner { #[get(\"/x\")] async fn x() -> u8 { 0 } }\n"
-                   "}\n");
+    if (!entry_wired("scope") || !entry_wired("get"))
+        GTEST_SKIP() << "scope or routes not in this build";
+    TestSource src(
+        "use tarvo_web::scope;\n"
+        "#[scope(\"/api\")]\n"
+        "mod api {\n"
+        "    use tarvo_web::{get, post};\n"
+        "    #[get(\"/users\")]\n"
+        "    async fn users() -> u8 { 0 }\n"
+        "    #[post(\"/users\", name = \"add\")]\n"
+        "    async fn add() -> u8 { 0 }\n"
+        "    mod inner { #[get(\"/x\")] async fn x() -> u8 { 0 } }\n"
+        "}\n");
     const FileExpansion out = src.expand();
     EXPECT_TRUE(out.diagnostics.empty());
     EXPECT_EQ(out.expansions, 3u);  // scope, get, post; `inner` imports nothing
@@ -211,18 +240,19 @@ TEST(Expand, ScopeRewritesAndTheRoutesExpandInsideTheModule) {
 
 TEST(Expand, ScopedRoutesThatTheModuleDoesNotImport) {
     if (!entry_wired("scope")) GTEST_SKIP() << "scope not in this build";
-    TestSource src("use tarvo_web::{get, scope};\n"
-                   "#[scope(\"/api\")]\n"
-                   "mod api {\n"
-                   "    #[get(\"/a\")]\n"
-                   "    async fn a() -> u8 { 0 }\n"
-                   "}\n"
-                   "#[scope(\"/b\")]\n"
-                   "mod b {\n"
-                   "    use tarvo_web::*;\n"
-                   "    #[get(\"/c\")]\n"
-                   "    async fn c() -> u8 { 0 }\n"
-                   "}\n");
+    TestSource src(
+        "use tarvo_web::{get, scope};\n"
+        "#[scope(\"/api\")]\n"
+        "mod api {\n"
+        "    #[get(\"/a\")]\n"
+        "    async fn a() -> u8 { 0 }\n"
+        "}\n"
+        "#[scope(\"/b\")]\n"
+        "mod b {\n"
+        "    use tarvo_web::*;\n"
+        "    #[get(\"/c\")]\n"
+        "    async fn c() -> u8 { 0 }\n"
+        "}\n");
     const FileExpansion out = src.expand();
     ASSERT_EQ(out.diagnostics.size(), 1u);
     const Diagnostic& d = out.diagnostics[0];
@@ -236,9 +266,10 @@ TEST(Expand, ScopedRoutesThatTheModuleDoesNotImport) {
 
 TEST(Expand, StackedRoutesArePlacedAtTheirOwnAttributes) {
     if (!entry_wired("routes")) GTEST_SKIP() << "routes not in this build";
-    TestSource src("use tarvo_web::routes;\n"
-                   "#[routes]\n#[get(\"/s\")]\n#[inline]\n#[head(\"/s\")]\n"
-                   "async fn status() -> &'static str { \"up\" }\n");
+    TestSource src(
+        "use tarvo_web::routes;\n"
+        "#[routes]\n#[get(\"/s\")]\n#[inline]\n#[head(\"/s\")]\n"
+        "async fn status() -> &'static str { \"up\" }\n");
     const FileExpansion out = src.expand();
     EXPECT_TRUE(out.diagnostics.empty());
     ASSERT_EQ(out.routes.size(), 2u);

@@ -1,6 +1,7 @@
+#include "expand/items.hpp"
+
 #include <gtest/gtest.h>
 
-#include "expand/items.hpp"
 #include "expand/use_tree.hpp"
 #include "test_source.hpp"
 
@@ -19,7 +20,8 @@ std::vector<std::string> item_texts(const std::string& text) {
     std::vector<std::string> out;
     if (!items) return out;
     for (const auto& item : *items)
-        out.push_back(testing::compact(copy_trees(tokens.value(), item.range.begin, item.range.end)));
+        out.push_back(
+            testing::compact(copy_trees(tokens.value(), item.range.begin, item.range.end)));
     return out;
 }
 
@@ -35,10 +37,13 @@ TEST(Items, RangesAreTheItemBoundaries) {
     };
     const Case cases[] = {
         {"use a::{b, c}; fn f() {} struct S;", {"use a::{b, c};", "fn f() {}", "struct S;"}},
-        {"const X: S = S { a: 1 }; static Y: u8 = { 1 };", {"const X: S = S { a: 1 };", "static Y: u8 = { 1 };"}},
-        {"struct T(u8); struct U { a: u8 } enum E { A = { 1 } }", {"struct T(u8);", "struct U { a: u8 }", "enum E { A = { 1 } }"}},
+        {"const X: S = S { a: 1 }; static Y: u8 = { 1 };",
+         {"const X: S = S { a: 1 };", "static Y: u8 = { 1 };"}},
+        {"struct T(u8); struct U { a: u8 } enum E { A = { 1 } }",
+         {"struct T(u8);", "struct U { a: u8 }", "enum E { A = { 1 } }"}},
         // A const generic argument in braces does not end the signature.
-        {"fn f() -> Foo<{ N + 1 }> { x } fn g() {}", {"fn f() -> Foo<{ N + 1 }> { x }", "fn g() {}"}},
+        {"fn f() -> Foo<{ N + 1 }> { x } fn g() {}",
+         {"fn f() -> Foo<{ N + 1 }> { x }", "fn g() {}"}},
         {"fn f() -> impl Fn() -> u8 { x } impl<T> A for B<T> where T: C {}",
          {"fn f() -> impl Fn() -> u8 { x }", "impl<T> A for B<T> where T: C {}"}},
         {"macro_rules! m { () => {} } m!(1); m! { 2 } foo::bar![3];",
@@ -48,12 +53,14 @@ TEST(Items, RangesAreTheItemBoundaries) {
          {"#[a] #[b] pub(crate) mod m { fn f() {} }", "mod n;"}},
         {"extern crate a as b; extern \"C\" { fn f(); } unsafe extern \"C\" fn g() {}",
          {"extern crate a as b;", "extern \"C\" { fn f(); }", "unsafe extern \"C\" fn g() {}"}},
-        {"type A = B<{ 1 }>; trait T = U; const fn f() {}", {"type A = B<{ 1 }>;", "trait T = U;", "const fn f() {}"}},
+        {"type A = B<{ 1 }>; trait T = U; const fn f() {}",
+         {"type A = B<{ 1 }>;", "trait T = U;", "const fn f() {}"}},
     };
     for (const auto& c : cases) {
         // Compared as printed tokens, so that the spacing of the printer does not matter.
         std::vector<std::string> expected;
-        for (const auto& item : c.items) expected.push_back(printed(item));
+        for (const auto& item : c.items)
+            expected.push_back(printed(item));
         EXPECT_EQ(item_texts(c.source), expected) << c.source;
     }
 }
@@ -61,7 +68,8 @@ TEST(Items, RangesAreTheItemBoundaries) {
 TEST(Items, BodiesAreNotCheckedAndModulesKeepRanges) {
     // What an attribute produced is read for its items only: the compiler
     // checks the statements.
-    TestSource src("#![inner] fn f() { let = ; } mod m { #![doc = \"x\"] use a::b; #[get] fn g() {} }");
+    TestSource src(
+        "#![inner] fn f() { let = ; } mod m { #![doc = \"x\"] use a::b; #[get] fn g() {} }");
     auto tokens = syntax::lex_file(src.map, src.file).value();
     auto items = read_items(tokens);
     ASSERT_TRUE(items.has_value());

@@ -14,7 +14,7 @@ using testing::TestSource;
 // "path=>macro" (or "path=>-") for every outer attribute of every item of the
 // file and of its inline modules, in order; function bodies are not entered.
 class Resolutions {
-public:
+  public:
     explicit Resolutions(const std::string& text) : src_(text) {}
 
     std::vector<std::string> run() {
@@ -28,12 +28,13 @@ public:
         return out_;
     }
 
-private:
+  private:
     void walk(const std::vector<syntax::Item>& items, ModuleId m) {
         for (const auto& item : items) {
             for (const auto& a : item.attrs()) {
                 const UsePath path = use_path(a.path());
-                if (a.style() != syntax::AttrStyle::Outer || path.segments == std::vector<std::string>{"doc"})
+                if (a.style() != syntax::AttrStyle::Outer ||
+                    path.segments == std::vector<std::string>{"doc"})
                     continue;
                 out_.push_back(path.text() + "=>" + tree_.resolve_attribute(m, path).value_or("-"));
             }
@@ -60,7 +61,8 @@ TEST(Resolution, ImportsAliasesAndGlobs) {
         {"use tarvo_web_codegen::scope; #[scope(\"/a\")] mod m {}", {"scope=>scope"}},
         {"use tarvo_web::{get, post as p}; #[p(\"/\")] fn a() {} #[post(\"/\")] fn b() {}",
          {"p=>post", "post=>-"}},
-        {"use tarvo_web::{self as w, HttpResponse}; #[w::route(\"/\")] fn a() {}", {"w::route=>route"}},
+        {"use tarvo_web::{self as w, HttpResponse}; #[w::route(\"/\")] fn a() {}",
+         {"w::route=>route"}},
         {"use tarvo_web as web; #[web::get(\"/\")] fn a() {}", {"web::get=>get"}},
         {"extern crate tarvo_web as tw; #[tw::post(\"/\")] fn a() {}", {"tw::post=>post"}},
         {"use tarvo_web::*; #[test] fn a() {} #[main] fn b() {} #[nothing] fn c() {}",
@@ -68,27 +70,29 @@ TEST(Resolution, ImportsAliasesAndGlobs) {
         {"use tarvo_web::{prelude::*, get}; #[get(\"/\")] fn a() {}", {"get=>get"}},
         {"use tarvo_web::get; #[r#get(\"/\")] fn a() {}", {"get=>get"}},
         // Not imported, or not the library's.
-        {"#[test] fn a() {} #[main] fn b() {} #[get(\"/\")] fn c() {}", {"test=>-", "main=>-", "get=>-"}},
+        {"#[test] fn a() {} #[main] fn b() {} #[get(\"/\")] fn c() {}",
+         {"test=>-", "main=>-", "get=>-"}},
         {"use other::get; #[get(\"/\")] fn a() {}", {"get=>-"}},
         {"use tarvo_web::get as _; #[get(\"/\")] fn a() {}", {"get=>-"}},
         {"use tarvo_web::rt::main; #[main] fn a() {}", {"main=>-"}},
         {"fn f() { use tarvo_web::get; } #[get(\"/\")] fn a() {}", {"get=>-"}},
     };
-    for (const auto& c : cases) EXPECT_EQ(Resolutions(c.source).run(), c.expected) << c.source;
+    for (const auto& c : cases)
+        EXPECT_EQ(Resolutions(c.source).run(), c.expected) << c.source;
 }
 
 TEST(Resolution, Paths) {
     EXPECT_EQ(Resolutions("#[tarvo_web::get(\"/\")] #[::tarvo_web::post(\"/\")] "
                           "#[tarvo_web_codegen::put(\"/\")] #[::tarvo_web_codegen::main] fn a() {}")
                   .run(),
-              (Expect{"tarvo_web::get=>get", "::tarvo_web::post=>post", "tarvo_web_codegen::put=>put",
-                      "::tarvo_web_codegen::main=>main"}));
+              (Expect{"tarvo_web::get=>get", "::tarvo_web::post=>post",
+                      "tarvo_web_codegen::put=>put", "::tarvo_web_codegen::main=>main"}));
     // The runtime's own attribute, which the library's output names, is never ours.
     EXPECT_EQ(Resolutions("#[::tarvo_web::rt::main(system = \"x\")] #[tarvo_web::rt::test] "
                           "#[tarvo_web::web::get] #[tarvo_web::nothing] fn a() {}")
                   .run(),
-              (Expect{"::tarvo_web::rt::main=>-", "tarvo_web::rt::test=>-", "tarvo_web::web::get=>-",
-                      "tarvo_web::nothing=>-"}));
+              (Expect{"::tarvo_web::rt::main=>-", "tarvo_web::rt::test=>-",
+                      "tarvo_web::web::get=>-", "tarvo_web::nothing=>-"}));
     // A local module of that name hides the crate.
     EXPECT_EQ(Resolutions("mod tarvo_web {} #[tarvo_web::get(\"/\")] fn a() {}").run(),
               (Expect{"tarvo_web::get=>-"}));

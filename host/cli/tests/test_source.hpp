@@ -27,7 +27,9 @@ struct TestSource {
     }
 };
 
-inline std::string compact(const syntax::TokenStream& s) { return syntax::to_compact_source(s); }
+inline std::string compact(const syntax::TokenStream& s) {
+    return syntax::to_compact_source(s);
+}
 
 // Whether this build's library expands `entry` (the route entries and scope
 // land in steps; until then they answer with a panic).

@@ -6,10 +6,14 @@ namespace tarvo::cli {
 
 std::string_view level_name(Level level) {
     switch (level) {
-        case Level::Error: return "error";
-        case Level::Warning: return "warning";
-        case Level::Note: return "note";
-        case Level::Help: return "help";
+        case Level::Error:
+            return "error";
+        case Level::Warning:
+            return "warning";
+        case Level::Note:
+            return "note";
+        case Level::Help:
+            return "help";
     }
     return "error";
 }

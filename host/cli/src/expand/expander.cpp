@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "expand/error_diagnostics.hpp"
-#include "expand/module_tree.hpp"
 #include "expand/items.hpp"
+#include "expand/module_tree.hpp"
 #include "tarvo/codegen/lib.hpp"
 #include "tarvo/syntax/file.hpp"
 #include "tarvo/syntax/lexer.hpp"
@@ -42,7 +42,8 @@ struct Expanded {
 
     void append(Expanded&& other) {
         const std::size_t base = tokens.size();
-        for (auto e : other.ends) ends.push_back(base + e);
+        for (auto e : other.ends)
+            ends.push_back(base + e);
         tokens.append(std::move(other.tokens));
     }
 };
@@ -53,10 +54,12 @@ std::vector<std::size_t> item_ends(const TokenStream& tokens) {
     if (auto items = read_items(tokens)) {
         std::size_t at = 0;
         for (const auto& item : *items) {
-            for (; at + 3 <= item.range.begin; at += 3) ends.push_back(at + 3);
+            for (; at + 3 <= item.range.begin; at += 3)
+                ends.push_back(at + 3);
             ends.push_back(at = item.range.end);
         }
-        for (; at + 3 <= tokens.size(); at += 3) ends.push_back(at + 3);
+        for (; at + 3 <= tokens.size(); at += 3)
+            ends.push_back(at + 3);
     }
     return ends;
 }
@@ -75,7 +78,7 @@ void push_pieces(std::vector<OutputPiece>& layout, const Expanded& e, unsigned i
 }
 
 class Expander {
-public:
+  public:
     Expander(syntax::SourceMap& map, FileExpansion& out) : map_(map), out_(out) {}
 
     void learn(const std::vector<syntax::Item>& items) { learn_modules(modules_, items); }
@@ -94,7 +97,8 @@ public:
             // Taken out of the list, so that its copies of the tokens go as
             // soon as the item is done.
             syntax::Item item = std::move(slot);
-            if (item.range.begin > at) out.append(same(stream, at, item.range.begin, layout, indent));
+            if (item.range.begin > at)
+                out.append(same(stream, at, item.range.begin, layout, indent));
             at = item.range.end;
             out.append(this->item(stream, std::move(item), module, depth, layout, indent));
         }
@@ -110,13 +114,14 @@ public:
         return items(std::move(stream), std::move(*parsed), module, depth);
     }
 
-private:
+  private:
     Expanded item(TokenStream& stream, syntax::Item item, ModuleId module, unsigned depth,
                   std::vector<OutputPiece>* layout, unsigned indent) {
         const auto& attrs = item.attrs();
         // The outer attributes come first in the list, the inner ones of a
         // body after them.
-        for (std::size_t k = 0; k < attrs.size() && attrs[k].style() == syntax::AttrStyle::Outer; ++k) {
+        for (std::size_t k = 0; k < attrs.size() && attrs[k].style() == syntax::AttrStyle::Outer;
+             ++k) {
             if (auto name = modules_.resolve_attribute(module, use_path(attrs[k].path()))) {
                 Expanded produced = invoke(stream, item, k, *name, module, depth);
                 if (layout) push_pieces(*layout, produced, indent);
@@ -138,11 +143,14 @@ private:
         if (layout) where = source_range(stream[begin].span(), stream[end - 1].span());
         Expanded same{take_trees(stream, begin, end), {}};
         if ((end - begin) % 3 == 0 && same.tokens[0].is_punct('#') && same.tokens[1].is_punct('!'))
-            for (std::size_t e = 3; e <= same.tokens.size(); e += 3) same.ends.push_back(e);
+            for (std::size_t e = 3; e <= same.tokens.size(); e += 3)
+                same.ends.push_back(e);
         else
             same.ends.push_back(same.tokens.size());
-        if (layout && where) layout->push_back(OutputPiece{where, {}, indent, false});
-        else if (layout) push_pieces(*layout, same, indent);
+        if (layout && where)
+            layout->push_back(OutputPiece{where, {}, indent, false});
+        else if (layout)
+            push_pieces(*layout, same, indent);
         return same;
     }
 
@@ -171,11 +179,13 @@ private:
         }
         if (layout && head && close) {
             layout->push_back(OutputPiece{head, {}, indent, false});
-            group.stream =
-                items(std::move(group.stream), std::move(mod.items), child, depth, layout, indent + 1).tokens;
+            group.stream = items(std::move(group.stream), std::move(mod.items), child, depth,
+                                 layout, indent + 1)
+                               .tokens;
             layout->push_back(OutputPiece{close, {}, indent, false});
         } else {
-            group.stream = items(std::move(group.stream), std::move(mod.items), child, depth).tokens;
+            group.stream =
+                items(std::move(group.stream), std::move(mod.items), child, depth).tokens;
             if (layout) layout->push_back(OutputPiece{std::nullopt, out, indent, false});
         }
         const std::size_t size = out.size();
@@ -200,27 +210,32 @@ private:
         const std::size_t attr_tree = attribute_tree(item, attr_index);
         if (attr.meta.name_value()) {
             error_at(call_site, "key-value macro attributes are not supported");
-            return produced(take_trees(stream, item.range.begin, item.range.end, attr_tree), module, depth);
+            return produced(take_trees(stream, item.range.begin, item.range.end, attr_tree), module,
+                            depth);
         }
         ++out_.expansions;
         TokenStream args = attr.meta.list() ? attr.meta.list()->tokens : TokenStream{};
         TokenStream input = take_trees(stream, item.range.begin, item.range.end, attr_tree);
 
-        codegen::Expansion result = codegen::expand(name, std::move(args), std::move(input), call_site);
+        codegen::Expansion result =
+            codegen::expand(name, std::move(args), std::move(input), call_site);
         if (!result.ok()) {
             Diagnostic d{Level::Error, "custom attribute panicked", place(call_site), {}};
             if (!result.panic_message.empty())
-                d.children.push_back({Level::Help, "message: " + result.panic_message, std::nullopt});
+                d.children.push_back(
+                    {Level::Help, "message: " + result.panic_message, std::nullopt});
             out_.diagnostics.push_back(std::move(d));
             return {};
         }
         TokenStream& produced = *result.tokens;
         if (is_route_entry(name)) {
             const UsePath path = use_path(attr.path());
-            out_.route_attributes.push_back({path.text(), !path.leading_colon && path.segments.size() == 1, name,
+            out_.route_attributes.push_back({path.text(),
+                                             !path.leading_colon && path.segments.size() == 1, name,
                                              modules_.path(module), false, place(call_site)});
         }
-        for (auto& d : error_diagnostics(map_, result.answer, call_site)) out_.diagnostics.push_back(std::move(d));
+        for (auto& d : error_diagnostics(map_, result.answer, call_site))
+            out_.diagnostics.push_back(std::move(d));
         for (const auto& r : result.answer.registrations)
             out_.routes.push_back(Route{registration_record(r), modules_.path(module),
                                         place_of(map_, r.start, r.end, call_site)});
@@ -236,7 +251,8 @@ private:
             ~Reset() { flag = false; }
         } reset{scope_output_};
         if (depth + 1 >= kRecursionLimit) {
-            error_at(call_site, "recursion limit reached while expanding `#[" + use_path(attr.path()).text() + "]`");
+            error_at(call_site, "recursion limit reached while expanding `#[" +
+                                    use_path(attr.path()).text() + "]`");
             std::vector<std::size_t> ends = item_ends(produced);
             return {std::move(produced), std::move(ends)};
         }
@@ -272,11 +288,13 @@ private:
             Diagnostic d{Level::Warning,
                          "`#[" + name + "]` is not imported in module `" + modules_.path(module) +
                              "`, so it is not expanded",
-                         place(call_site_of(attr)), {}};
-            d.children.push_back({Level::Help,
-                                  "a module does not see its parent's imports: add `use tarvo_web::" + name +
-                                      ";` inside it",
-                                  std::nullopt});
+                         place(call_site_of(attr)),
+                         {}};
+            d.children.push_back(
+                {Level::Help,
+                 "a module does not see its parent's imports: add `use tarvo_web::" + name +
+                     ";` inside it",
+                 std::nullopt});
             out_.diagnostics.push_back(std::move(d));
         }
     }
@@ -317,9 +335,11 @@ FileExpansion expand_file(syntax::SourceMap& map, syntax::FileId file, Edition e
     }
     if (auto async_fns = mark_edition_names(lexed.value(), edition); !async_fns.empty()) {
         for (const auto span : async_fns)
-            out.diagnostics.push_back(Diagnostic{Level::Error, "`async fn` is not permitted in Rust 2015",
-                                                 place_of(map, span, span, span),
-                                                 {{Level::Help, "pass `--edition 2018` or later", std::nullopt}}});
+            out.diagnostics.push_back(
+                Diagnostic{Level::Error,
+                           "`async fn` is not permitted in Rust 2015",
+                           place_of(map, span, span, span),
+                           {{Level::Help, "pass `--edition 2018` or later", std::nullopt}}});
         return out;
     }
     // The file must be items the compiler accepts before anything in it is
@@ -338,7 +358,9 @@ FileExpansion expand_file(syntax::SourceMap& map, syntax::FileId file, Edition e
     expander.learn(items);
     out.read = true;
     out.tokens =
-        expander.items(std::move(lexed).value(), std::move(items), ModuleTree::kRoot, 0, &out.layout).tokens;
+        expander
+            .items(std::move(lexed).value(), std::move(items), ModuleTree::kRoot, 0, &out.layout)
+            .tokens;
     return out;
 }
 

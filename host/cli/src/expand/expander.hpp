@@ -24,8 +24,8 @@ namespace tarvo::cli {
 // A registration and where it came from.
 struct Route {
     Registration registration;
-    std::string module;           // "" at the top of the file, "api" inside `mod api`
-    std::optional<Place> place;   // the route attribute
+    std::string module;          // "" at the top of the file, "api" inside `mod api`
+    std::optional<Place> place;  // the route attribute
 };
 
 // Where the printed file takes its text from: the file as written for what
@@ -39,12 +39,12 @@ struct OutputPiece {
 };
 
 struct FileExpansion {
-    bool read = false;            // false when the file did not lex or parse
-    syntax::TokenStream tokens;   // the expanded file
+    bool read = false;           // false when the file did not lex or parse
+    syntax::TokenStream tokens;  // the expanded file
     std::vector<OutputPiece> layout;
     std::vector<Diagnostic> diagnostics;
     std::vector<Route> routes;
-    std::size_t expansions = 0;   // attribute calls made
+    std::size_t expansions = 0;  // attribute calls made
     // For the warnings about routes that a scope leaves alone.
     std::vector<ScopeSite> scopes;
     std::vector<RouteAttribute> route_attributes;

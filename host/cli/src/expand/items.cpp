@@ -6,7 +6,8 @@ namespace tarvo::cli {
 
 std::optional<std::vector<syntax::Item>> read_items(const TokenStream& stream) {
     auto items = syntax::parse_all_with(
-        stream, syntax::Span{}, [](syntax::ParseStream& in) -> Result<std::vector<syntax::Item>, syntax::Error> {
+        stream, syntax::Span{},
+        [](syntax::ParseStream& in) -> Result<std::vector<syntax::Item>, syntax::Error> {
             in.skip_bodies();
             TARVO_TRY(std::vector<syntax::Attribute> inner, syntax::Attribute::parse_inner(in));
             (void)inner;
@@ -28,7 +29,8 @@ bool ranges_fit(const std::vector<syntax::Item>& items, std::size_t size) {
 TokenStream copy_trees(const TokenStream& stream, std::size_t begin, std::size_t end) {
     TokenStream out;
     out.trees().reserve(end - begin);
-    for (std::size_t i = begin; i < end; ++i) out.push(stream[i]);
+    for (std::size_t i = begin; i < end; ++i)
+        out.push(stream[i]);
     return out;
 }
 

@@ -6,14 +6,21 @@
 
 namespace tarvo::cli {
 
-bool is_library_macro(std::string_view name) { return codegen::find_entry(name) != nullptr; }
+bool is_library_macro(std::string_view name) {
+    return codegen::find_entry(name) != nullptr;
+}
 
-bool is_library_crate(std::string_view name) { return codegen::is_library_crate(name); }
+bool is_library_crate(std::string_view name) {
+    return codegen::is_library_crate(name);
+}
 
-ModuleTree::ModuleTree() { modules_.emplace_back(); }
+ModuleTree::ModuleTree() {
+    modules_.emplace_back();
+}
 
 void ModuleTree::add_imports(ModuleId module, const std::vector<syntax::Item>& items) {
-    for (const auto& item : items) collect_imports(item, modules_[module].imports);
+    for (const auto& item : items)
+        collect_imports(item, modules_[module].imports);
 }
 
 std::optional<ModuleId> ModuleTree::find_child(ModuleId parent, std::string_view name) const {
@@ -77,7 +84,8 @@ ModuleTree::Target ModuleTree::resolve_name(ModuleId module, const std::string& 
             found = Target{Target::Kind::Module, it->second, {}};
     }
     // Glob imports come after everything the module names itself.
-    for (std::size_t g = 0; found.kind == Target::Kind::Nothing && g < m.imports.globs.size(); ++g) {
+    for (std::size_t g = 0; found.kind == Target::Kind::Nothing && g < m.imports.globs.size();
+         ++g) {
         const Target from = resolve_path(module, m.imports.globs[g], active);
         if (from.kind == Target::Kind::Crate && is_library_macro(name))
             found = Target{Target::Kind::Macro, 0, name};
@@ -101,7 +109,8 @@ ModuleTree::Target ModuleTree::resolve_path(ModuleId module, const UsePath& path
     } else if (seg[0] == "self") {
         cur = Target{Target::Kind::Module, module, {}};
     } else if (seg[0] == "super") {
-        if (modules_[module].parent) cur = Target{Target::Kind::Module, *modules_[module].parent, {}};
+        if (modules_[module].parent)
+            cur = Target{Target::Kind::Module, *modules_[module].parent, {}};
     } else {
         cur = resolve_name(module, seg[0], active);
         // The crates are known by name wherever nothing local hides them.

@@ -30,7 +30,7 @@ bool is_library_crate(std::string_view name);
 using ModuleId = std::size_t;
 
 class ModuleTree {
-public:
+  public:
     ModuleTree();
 
     static constexpr ModuleId kRoot = 0;
@@ -54,7 +54,7 @@ public:
     // The library macro that `path` names in `module`, or nothing.
     std::optional<std::string> resolve_attribute(ModuleId module, const UsePath& path) const;
 
-private:
+  private:
     struct Module {
         std::optional<ModuleId> parent;
         std::string name;

@@ -1,9 +1,9 @@
 #include "expand/options.hpp"
 
+#include <unistd.h>
+
 #include <cstdlib>
 #include <string_view>
-
-#include <unistd.h>
 
 namespace tarvo::cli {
 

@@ -6,7 +6,8 @@ namespace tarvo::cli {
 namespace {
 
 std::string trimmed(std::string text) {
-    while (!text.empty() && text.back() == '\n') text.pop_back();
+    while (!text.empty() && text.back() == '\n')
+        text.pop_back();
     return text;
 }
 
@@ -25,7 +26,8 @@ std::string print_file(const syntax::SourceMap& map, const std::vector<OutputPie
     for (std::size_t i = 0; i < layout.size();) {
         const OutputPiece& piece = layout[i];
         // Top-level pieces apart by an empty line, as items usually are.
-        if (!out.empty() && piece.indent == 0 && !piece.follows && !out.ends_with("\n\n")) out += '\n';
+        if (!out.empty() && piece.indent == 0 && !piece.follows && !out.ends_with("\n\n"))
+            out += '\n';
         if (!piece.source) {
             out += print_items(piece.tokens, piece.indent);
             ++i;
@@ -41,7 +43,8 @@ std::string print_file(const syntax::SourceMap& map, const std::vector<OutputPie
         const std::string& text = map.text(run.file);
         // Start the run at its line, so that its first line keeps its indentation.
         std::uint32_t begin = run.begin;
-        while (begin > 0 && (text[begin - 1] == ' ' || text[begin - 1] == '\t')) --begin;
+        while (begin > 0 && (text[begin - 1] == ' ' || text[begin - 1] == '\t'))
+            --begin;
         out.append(text, begin, run.end - begin);
         out += '\n';
         i = k;

@@ -31,14 +31,14 @@ constexpr std::uint32_t kTailLines = 2;
 constexpr std::uint32_t kMaxColumns = 140;
 
 class Painter {
-public:
+  public:
     explicit Painter(bool on) : on_(on) {}
     std::string operator()(std::string_view code, std::string_view text) const {
         if (!on_ || text.empty()) return std::string(text);
         return "\x1b[" + std::string(code) + "m" + std::string(text) + "\x1b[0m";
     }
 
-private:
+  private:
     bool on_;
 };
 
@@ -47,17 +47,22 @@ constexpr std::string_view kBold = "1";
 
 std::string_view level_colour(Level level) {
     switch (level) {
-        case Level::Error: return "1;91";
-        case Level::Warning: return "1;93";
-        case Level::Note: return "1;92";
-        case Level::Help: return "1;96";
+        case Level::Error:
+            return "1;91";
+        case Level::Warning:
+            return "1;93";
+        case Level::Note:
+            return "1;92";
+        case Level::Help:
+            return "1;96";
     }
     return "1";
 }
 
 std::uint32_t digits(std::uint32_t n) {
     std::uint32_t d = 1;
-    while (n >= 10) n /= 10, ++d;
+    while (n >= 10)
+        n /= 10, ++d;
     return d;
 }
 
@@ -67,15 +72,16 @@ std::uint32_t last_shown_line(const syntax::SourceMap& map, const Place& p) {
 }
 
 class SnippetWriter {
-public:
+  public:
     SnippetWriter(const syntax::SourceMap& map, const Painter& paint, std::uint32_t width,
                   std::string& out)
         : map_(map), paint_(paint), width_(width), out_(out) {}
 
     void location_line(const Place& p) {
         const Extent x = extent_of(map_, p);
-        out_ += std::string(width_, ' ') + paint_(kGutter, "--> ") + terminal_safe(map_.name(p.file)) + ":" +
-                std::to_string(x.line_start) + ":" + std::to_string(x.column_start) + "\n";
+        out_ += std::string(width_, ' ') + paint_(kGutter, "--> ") +
+                terminal_safe(map_.name(p.file)) + ":" + std::to_string(x.line_start) + ":" +
+                std::to_string(x.column_start) + "\n";
     }
 
     void empty_gutter() { out_ += std::string(width_, ' ') + paint_(kGutter, " |") + "\n"; }
@@ -84,11 +90,13 @@ public:
         const Extent x = extent_of(map_, p);
         location_line(p);
         empty_gutter();
-        if (x.line_start == x.line_end) single_line(p, x, level);
-        else multi_line(p, x, level);
+        if (x.line_start == x.line_end)
+            single_line(p, x, level);
+        else
+            multi_line(p, x, level);
     }
 
-private:
+  private:
     std::string number(std::uint32_t line) const {
         std::string n = std::to_string(line);
         return std::string(width_ - n.size(), ' ') + n;
@@ -104,7 +112,8 @@ private:
         std::string body = std::string(art) + text;
         if (!body.empty()) row += " " + body;
         // A line that is only art keeps no trailing blanks.
-        while (!row.empty() && row.back() == ' ') row.pop_back();
+        while (!row.empty() && row.back() == ' ')
+            row.pop_back();
         out_ += row + "\n";
     }
 
@@ -114,12 +123,13 @@ private:
 
     void single_line(const Place& p, const Extent& x, Level level) {
         const std::string_view line = map_.line_text(p.file, x.line_start);
-        const LineWindow w = choose_window(line, x.begin_in_line, x.last_in_line + 1, code_width(0));
+        const LineWindow w =
+            choose_window(line, x.begin_in_line, x.last_in_line + 1, code_width(0));
         source_line(x.line_start, "", shown_text(line, w));
         const std::uint32_t start = shown_column(line, w, x.begin_in_line);
-        const std::uint32_t stop = x.last_in_line < w.end
-                                       ? shown_column(line, w, x.last_in_line) + char_width(line, x.last_in_line)
-                                       : shown_column(line, w, w.end);
+        const std::uint32_t stop = x.last_in_line < w.end ? shown_column(line, w, x.last_in_line) +
+                                                                char_width(line, x.last_in_line)
+                                                          : shown_column(line, w, w.end);
         const std::uint32_t n = stop > start ? stop - start : 1;
         out_ += std::string(width_, ' ') + paint_(kGutter, " |") + " " + std::string(start, ' ') +
                 paint_(level_colour(level), std::string(n, '^')) + "\n";
@@ -145,15 +155,18 @@ private:
         const LineWindow tail = choose_window(last, x.last_in_line, x.last_in_line + 1, cols);
         for (std::uint32_t line = x.line_start + 1; line <= x.line_end; ++line) {
             if (shorten && line == x.line_start + kHeadLines) {
-                out_ += paint_(kGutter, "...") + std::string(width_, ' ') + paint_(colour, "|") + "\n";
+                out_ +=
+                    paint_(kGutter, "...") + std::string(width_, ' ') + paint_(colour, "|") + "\n";
                 line = x.line_end - kTailLines;
                 continue;
             }
             const std::string_view text = map_.line_text(p.file, line);
-            source_line(line, bar, shown_text(text, line == x.line_end ? tail : choose_window(text, 0, 0, cols)));
+            source_line(
+                line, bar,
+                shown_text(text, line == x.line_end ? tail : choose_window(text, 0, 0, cols)));
         }
-        const std::uint32_t end = std::min(shown_column(last, tail, x.last_in_line),
-                                           shown_column(last, tail, tail.end));
+        const std::uint32_t end =
+            std::min(shown_column(last, tail, x.last_in_line), shown_column(last, tail, tail.end));
         marker_line(paint_(colour, "|" + std::string(end + 1, '_') + "^"));
     }
 

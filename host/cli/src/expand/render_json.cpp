@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <string>
 
+#include "expand/json.hpp"
 #include "expand/render.hpp"
 #include "expand/snippet.hpp"
-#include "expand/json.hpp"
 
 namespace tarvo::cli {
 namespace {
@@ -38,7 +38,9 @@ std::string text_lines(const syntax::SourceMap& map, const Place& p, const Exten
         const std::string_view text = full.substr(w.begin, w.end - w.begin);
         const auto line_offset = static_cast<std::uint32_t>(full.data() - map.text(p.file).data());
         const std::uint32_t skipped =
-            w.cut_left ? map.location(p.file, line_offset + static_cast<std::uint32_t>(w.begin)).column - 1 : 0;
+            w.cut_left
+                ? map.location(p.file, line_offset + static_cast<std::uint32_t>(w.begin)).column - 1
+                : 0;
         const std::uint32_t chars = chars_in(text);
         auto inside = [&](std::uint32_t column) {
             return std::clamp(column > skipped ? column - skipped : 1, 1u, chars + 1);
@@ -64,8 +66,9 @@ std::string span_object(const syntax::SourceMap& map, const Place& p) {
     out += ",\"column_end\":" + std::to_string(x.column_end);
     out += ",\"is_primary\":true";
     out += ",\"text\":" + text_lines(map, p, x);
-    out += ",\"label\":null,\"suggested_replacement\":null,\"suggestion_applicability\":null,"
-           "\"expansion\":null}";
+    out +=
+        ",\"label\":null,\"suggested_replacement\":null,\"suggestion_applicability\":null,"
+        "\"expansion\":null}";
     return out;
 }
 
@@ -83,9 +86,9 @@ std::string render_json(const syntax::SourceMap& map, const Diagnostic& d) {
     for (std::size_t i = 0; i < d.children.size(); ++i) {
         const auto& c = d.children[i];
         if (i > 0) out += ",";
-        out += "{\"message\":" + json_quote(c.message) + ",\"code\":null,\"level\":" +
-               json_quote(level_name(c.level)) + ",\"spans\":" + spans_array(map, c.place) +
-               ",\"children\":[],\"rendered\":null}";
+        out += "{\"message\":" + json_quote(c.message) +
+               ",\"code\":null,\"level\":" + json_quote(level_name(c.level)) +
+               ",\"spans\":" + spans_array(map, c.place) + ",\"children\":[],\"rendered\":null}";
     }
     out += "],\"rendered\":" + json_quote(render_human(map, d, false)) + "}";
     return out;

@@ -12,11 +12,14 @@ namespace {
 
 std::string join(const std::vector<std::string>& parts, std::string_view sep) {
     std::string out;
-    for (std::size_t i = 0; i < parts.size(); ++i) out += (i ? std::string(sep) : "") + parts[i];
+    for (std::size_t i = 0; i < parts.size(); ++i)
+        out += (i ? std::string(sep) : "") + parts[i];
     return out;
 }
 
-std::string or_dash(std::string s) { return s.empty() ? "-" : s; }
+std::string or_dash(std::string s) {
+    return s.empty() ? "-" : s;
+}
 
 std::string handler_path(const Route& r) {
     return r.module.empty() ? r.registration.handler : r.module + "::" + r.registration.handler;
@@ -50,15 +53,19 @@ std::string format_route_table(const syntax::SourceMap& map, const std::vector<R
     std::vector<Row> rows{{"METHOD", "PATH", "NAME", "HANDLER", "GUARDS", "WRAPPERS", "SOURCE"}};
     for (const auto& r : routes) {
         const Registration& g = r.registration;
-        Row row{join(g.methods, ","), g.path.empty() ? "\"\"" : g.path, g.name, handler_path(r),
-                or_dash(join(g.guards, ", ")), or_dash(join(g.wrappers, ", ")), position(map, r)};
+        Row row{
+            join(g.methods, ","), g.path.empty() ? "\"\"" : g.path, g.name,
+            handler_path(r),      or_dash(join(g.guards, ", ")),    or_dash(join(g.wrappers, ", ")),
+            position(map, r)};
         // A cell holds one line of plain text, whatever the source held.
-        for (auto& cell : row) cell = terminal_safe(cell);
+        for (auto& cell : row)
+            cell = terminal_safe(cell);
         rows.push_back(std::move(row));
     }
     std::array<std::size_t, kColumns> width{};
     for (const auto& row : rows)
-        for (std::size_t c = 0; c < kColumns; ++c) width[c] = std::max(width[c], row[c].size());
+        for (std::size_t c = 0; c < kColumns; ++c)
+            width[c] = std::max(width[c], row[c].size());
     std::string out;
     for (const auto& row : rows) {
         std::string line;
@@ -77,9 +84,11 @@ std::string format_matches(const syntax::SourceMap& map, const std::vector<Route
     for (const auto& m : matches) {
         const Route& r = routes[m.route];
         const Registration& g = r.registration;
-        std::string line = position(map, r) + "  " + (g.methods.empty() ? "*" : join(g.methods, ",")) + " " +
+        std::string line = position(map, r) + "  " +
+                           (g.methods.empty() ? "*" : join(g.methods, ",")) + " " +
                            (g.path.empty() ? "\"\"" : g.path) + "  " + handler_path(r);
-        for (std::size_t i = 0; i < g.guards.size(); ++i) line += (i ? ", if " : "  if ") + g.guards[i];
+        for (std::size_t i = 0; i < g.guards.size(); ++i)
+            line += (i ? ", if " : "  if ") + g.guards[i];
         for (std::size_t i = 0; i < m.params.size(); ++i)
             line += (i ? " " : "  ") + m.params[i].first + "=" + m.params[i].second;
         out += terminal_safe(line) + "\n";
@@ -119,7 +128,8 @@ std::string pattern_shape(std::string_view p) {
         // may itself hold braces.
         out += '{';
         ++i;
-        while (i < p.size() && p[i] != ':' && p[i] != '}') ++i;
+        while (i < p.size() && p[i] != ':' && p[i] != '}')
+            ++i;
         if (i < p.size() && p[i] == ':') {
             int depth = 0;
             for (; i < p.size(); ++i) {
@@ -138,22 +148,27 @@ std::vector<Diagnostic> route_conflicts(const std::vector<Route>& routes,
     const auto app = [&](std::size_t i) { return i < application.size() ? application[i] : 0; };
     std::vector<Diagnostic> out;
     std::vector<std::string> shapes;
-    for (const auto& r : routes) shapes.push_back(pattern_shape(r.registration.path));
+    for (const auto& r : routes)
+        shapes.push_back(pattern_shape(r.registration.path));
     for (std::size_t i = 0; i < routes.size(); ++i) {
         const Registration& later = routes[i].registration;
         for (std::size_t k = 0; k < i; ++k) {
             const Registration& earlier = routes[k].registration;
-            if (app(k) != app(i) || shapes[k] != shapes[i] || sorted(earlier.guards) != sorted(later.guards)) continue;
+            if (app(k) != app(i) || shapes[k] != shapes[i] ||
+                sorted(earlier.guards) != sorted(later.guards))
+                continue;
             const auto methods = shared_methods(later, earlier);
             if (methods.empty()) continue;
             Diagnostic d{Level::Warning,
                          "`" + join(methods, ", ") + " " + later.path + "` is registered twice",
-                         routes[i].place, {}};
+                         routes[i].place,
+                         {}};
             d.children.push_back({Level::Note, "first registered here", routes[k].place});
             if (earlier.path != later.path)
-                d.children.push_back({Level::Note, "`" + earlier.path + "` and `" + later.path +
-                                                       "` match the same requests",
-                                      std::nullopt});
+                d.children.push_back(
+                    {Level::Note,
+                     "`" + earlier.path + "` and `" + later.path + "` match the same requests",
+                     std::nullopt});
             out.push_back(std::move(d));
             break;
         }

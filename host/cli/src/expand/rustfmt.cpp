@@ -1,20 +1,20 @@
 #include "expand/rustfmt.hpp"
 
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
-
-#include <fcntl.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 namespace tarvo::cli {
 namespace {
 
 // A temporary file holding `text`, removed with the object.
 class TempInput {
-public:
+  public:
     explicit TempInput(const std::string& text) {
         const char* dir = std::getenv("TMPDIR");
         path_ = std::string(dir && *dir ? dir : "/tmp") + "/tarvo-expand-XXXXXX";
@@ -37,7 +37,7 @@ public:
 
     int fd() const { return fd_; }
 
-private:
+  private:
     void close() {
         if (fd_ < 0) return;
         ::close(fd_);

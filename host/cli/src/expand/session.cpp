@@ -39,14 +39,18 @@ void Session::expand_all(const FileList& list,
             report_io("couldn't read `" + file.path + "`: " + text.text);
             continue;
         }
-        const auto id = map_.add_file(file.path == "-" ? "<stdin>" : file.path, std::move(text.text));
+        const auto id =
+            map_.add_file(file.path == "-" ? "<stdin>" : file.path, std::move(text.text));
         FileExpansion result = expand_file(map_, id, options_.edition);
-        for (const auto& d : result.diagnostics) report(d);
+        for (const auto& d : result.diagnostics)
+            report(d);
         if (!result.read) errors_ = true;
         each(file, result);
     }
 }
 
-int Session::exit_status() const { return io_failed_ ? 2 : errors_ ? 1 : 0; }
+int Session::exit_status() const {
+    return io_failed_ ? 2 : errors_ ? 1 : 0;
+}
 
 }  // namespace tarvo::cli

@@ -15,7 +15,7 @@
 namespace tarvo::cli {
 
 class Session {
-public:
+  public:
     explicit Session(const CommonOptions& options);
 
     syntax::SourceMap& map() { return map_; }
@@ -38,7 +38,7 @@ public:
     // 2 after an unreadable input or output, else 1 after any error, else 0.
     int exit_status() const;
 
-private:
+  private:
     CommonOptions options_;
     bool colour_;
     syntax::SourceMap map_;

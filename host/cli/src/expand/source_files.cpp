@@ -1,13 +1,13 @@
 #include "expand/source_files.hpp"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <cstdio>
 #include <system_error>
-
-#include <sys/stat.h>
 
 namespace tarvo::cli {
 namespace fs = std::filesystem;
@@ -34,7 +34,8 @@ void walk_directory(const fs::path& root, FileList& out) {
     for (; it != fs::recursive_directory_iterator(); it.increment(ec)) {
         if (ec) break;
         std::error_code type_ec;
-        if (it->path().extension() == ".rs" && it->is_regular_file(type_ec)) found.push_back(it->path());
+        if (it->path().extension() == ".rs" && it->is_regular_file(type_ec))
+            found.push_back(it->path());
     }
     if (ec) out.problems.push_back({root.string(), ec.message()});
     // Sorting whole relative paths puts each directory's files together, in order.
@@ -99,7 +100,8 @@ OutputPlan plan_outputs(const FileList& list, const std::string& out_dir) {
             if (resolved[k] != key) continue;
             plan.problem = "`" + list.files[k].path + "` and `" + list.files[i].path +
                            "` would both be written to `" + target + "`";
-            plan.help = "give the directory that holds both, so that the output keeps their folders";
+            plan.help =
+                "give the directory that holds both, so that the output keeps their folders";
             return plan;
         }
         resolved.push_back(std::move(key));

@@ -29,7 +29,7 @@ FileList collect_sources(const std::vector<std::string>& paths);
 // The whole file, or the reason it could not be read.
 struct FileText {
     bool ok = false;
-    std::string text;   // the contents, or the reason
+    std::string text;  // the contents, or the reason
 };
 FileText read_file(const std::string& path);
 

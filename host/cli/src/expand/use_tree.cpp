@@ -15,8 +15,10 @@ bool is_path_sep(const TokenStream& s, std::size_t i) {
 std::vector<TokenStream> split_commas(const TokenStream& s) {
     std::vector<TokenStream> parts(1);
     for (const auto& t : s) {
-        if (t.is_punct(',')) parts.emplace_back();
-        else parts.back().push(t);
+        if (t.is_punct(','))
+            parts.emplace_back();
+        else
+            parts.back().push(t);
     }
     if (parts.back().is_empty()) parts.pop_back();
     return parts;
@@ -47,7 +49,8 @@ void parse_tree(const TokenStream& s, UsePath prefix, Imports& out) {
             return;
         }
         if (const auto* g = s[i].group(); g && g->delimiter == Delimiter::Brace) {
-            for (const auto& part : split_commas(g->stream)) parse_tree(part, prefix, out);
+            for (const auto& part : split_commas(g->stream))
+                parse_tree(part, prefix, out);
             return;
         }
         const auto* id = s[i].ident();
@@ -67,7 +70,8 @@ void parse_tree(const TokenStream& s, UsePath prefix, Imports& out) {
 
 std::string UsePath::text() const {
     std::string out = leading_colon ? "::" : "";
-    for (std::size_t i = 0; i < segments.size(); ++i) out += (i ? "::" : "") + segments[i];
+    for (std::size_t i = 0; i < segments.size(); ++i)
+        out += (i ? "::" : "") + segments[i];
     return out;
 }
 
@@ -75,11 +79,14 @@ UsePath use_path(const syntax::Path& path) {
     UsePath out;
     out.leading_colon = path.leading_colon.has_value();
     out.segments.reserve(path.segments.size());
-    for (const auto& segment : path.segments) out.segments.push_back(segment.ident.text);
+    for (const auto& segment : path.segments)
+        out.segments.push_back(segment.ident.text);
     return out;
 }
 
-void collect_use_tree(const TokenStream& tree, Imports& out) { parse_tree(tree, UsePath{}, out); }
+void collect_use_tree(const TokenStream& tree, Imports& out) {
+    parse_tree(tree, UsePath{}, out);
+}
 
 void collect_imports(const syntax::Item& item, Imports& out) {
     const syntax::ItemOther* other = item.other();
@@ -97,7 +104,8 @@ void collect_imports(const syntax::Item& item, Imports& out) {
     std::size_t to = s.size();
     if (to > 1 && s[to - 1].is_punct(';')) --to;
     TokenStream tree;
-    for (std::size_t i = 1; i < to; ++i) tree.push(s[i]);
+    for (std::size_t i = 1; i < to; ++i)
+        tree.push(s[i]);
     collect_use_tree(tree, out);
 }
 

@@ -34,7 +34,7 @@ using Captures = std::vector<std::optional<Match>>;
 struct Program;  // the compiled automaton (private to the engine)
 
 class Regex {
-public:
+  public:
     // Compiles with the default settings: nesting limit 50, compiled size
     // limit 10 * 2^20 bytes. On failure the error is the one-line description.
     static Result<Regex, std::string> compile(std::string_view pattern);
@@ -56,7 +56,7 @@ public:
     std::optional<Captures> captures(std::string_view haystack) const;
     bool is_match(std::string_view haystack) const;
 
-private:
+  private:
     explicit Regex(std::shared_ptr<const Program> program);
     std::shared_ptr<const Program> program_;
 };

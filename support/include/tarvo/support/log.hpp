@@ -36,13 +36,13 @@ inline void warn(std::string_view target, std::string_view message) {
 
 // Installs a sink for the lifetime of the guard and restores the previous one.
 class ScopedSink {
-public:
+  public:
     explicit ScopedSink(Sink sink) : previous_(set_sink(std::move(sink))) {}
     ~ScopedSink() { set_sink(std::move(previous_)); }
     ScopedSink(const ScopedSink&) = delete;
     ScopedSink& operator=(const ScopedSink&) = delete;
 
-private:
+  private:
     Sink previous_;
 };
 

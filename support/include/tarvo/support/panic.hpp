@@ -9,15 +9,17 @@
 namespace tarvo {
 
 class Panic : public std::exception {
-public:
+  public:
     explicit Panic(std::string message) : message_(std::move(message)) {}
     const char* what() const noexcept override { return message_.c_str(); }
     const std::string& message() const noexcept { return message_; }
 
-private:
+  private:
     std::string message_;
 };
 
-[[noreturn]] inline void panic(std::string message) { throw Panic(std::move(message)); }
+[[noreturn]] inline void panic(std::string message) {
+    throw Panic(std::move(message));
+}
 
 }  // namespace tarvo

@@ -3,8 +3,8 @@
 #pragma once
 
 #include <cassert>
-#include <type_traits>
 #include <new>
+#include <type_traits>
 #include <utility>
 
 namespace tarvo {
@@ -30,44 +30,42 @@ Err<std::decay_t<E>> err(E&& e) {
 // translation unit that uses it; two alternatives need neither.
 template <typename T, typename E>
 class [[nodiscard]] Result {
-public:
+  public:
     using value_type = T;
     using error_type = E;
 
     Result(T value) : ok_(true) { ::new (static_cast<void*>(&value_)) T(std::move(value)); }
     template <typename U>
-        requires std::is_constructible_v<E, U&&>
-    Result(Err<U> e) : ok_(false) {
+    requires std::is_constructible_v<E, U&&> Result(Err<U> e) : ok_(false) {
         ::new (static_cast<void*>(&error_)) E(std::move(e.error));
     }
 
-    Result(const Result& o)
-        requires(std::is_copy_constructible_v<T> && std::is_copy_constructible_v<E>)
+    Result(const Result& o) requires(
+        std::is_copy_constructible_v<T>&& std::is_copy_constructible_v<E>)
         : ok_(o.ok_) {
         if (ok_)
             ::new (static_cast<void*>(&value_)) T(o.value_);
         else
             ::new (static_cast<void*>(&error_)) E(o.error_);
     }
-    Result(Result&& o) noexcept(std::is_nothrow_move_constructible_v<T> &&
-                                std::is_nothrow_move_constructible_v<E>)
+    Result(Result&& o) noexcept(
+        std::is_nothrow_move_constructible_v<T>&& std::is_nothrow_move_constructible_v<E>)
         : ok_(o.ok_) {
         if (ok_)
             ::new (static_cast<void*>(&value_)) T(std::move(o.value_));
         else
             ::new (static_cast<void*>(&error_)) E(std::move(o.error_));
     }
-    Result& operator=(const Result& o)
-        requires(std::is_copy_constructible_v<T> && std::is_copy_constructible_v<E>)
-    {
+    Result& operator=(const Result& o) requires(
+        std::is_copy_constructible_v<T>&& std::is_copy_constructible_v<E>) {
         if (this != &o) {
             Result copy(o);
             *this = std::move(copy);
         }
         return *this;
     }
-    Result& operator=(Result&& o) noexcept(std::is_nothrow_move_constructible_v<T> &&
-                                           std::is_nothrow_move_constructible_v<E>) {
+    Result& operator=(Result&& o) noexcept(
+        std::is_nothrow_move_constructible_v<T>&& std::is_nothrow_move_constructible_v<E>) {
         if (this == &o) return *this;
         if (ok_ && o.ok_) {
             value_ = std::move(o.value_);
@@ -126,7 +124,7 @@ public:
         return Err<E>{std::move(error_)};
     }
 
-private:
+  private:
     void destroy() {
         if (ok_)
             value_.~T();
@@ -150,8 +148,8 @@ struct Unit {};
 // from the enclosing function, otherwise move its value into `var`.
 #define TARVO_TRY_CAT2(a, b) a##b
 #define TARVO_TRY_CAT(a, b) TARVO_TRY_CAT2(a, b)
-#define TARVO_TRY(var, expr)                                        \
-    auto TARVO_TRY_CAT(tarvo_try_, __LINE__) = (expr);              \
-    if (!TARVO_TRY_CAT(tarvo_try_, __LINE__).ok())                  \
+#define TARVO_TRY(var, expr)                                              \
+    auto TARVO_TRY_CAT(tarvo_try_, __LINE__) = (expr);                    \
+    if (!TARVO_TRY_CAT(tarvo_try_, __LINE__).ok())                        \
         return std::move(TARVO_TRY_CAT(tarvo_try_, __LINE__)).take_err(); \
     var = std::move(TARVO_TRY_CAT(tarvo_try_, __LINE__)).value()

@@ -10,7 +10,7 @@
 namespace tarvo::syntax {
 
 class TokenBuilder {
-public:
+  public:
     TokenBuilder(TokenStream& out, Span span) : out_(out), span_(span) {}
 
     Span span() const { return span_; }
@@ -31,7 +31,7 @@ public:
     TokenBuilder& tokens(TokenStream&& stream);
     TokenBuilder& tree(TokenTree tree);
 
-private:
+  private:
     TokenStream& out_;
     Span span_;
 };

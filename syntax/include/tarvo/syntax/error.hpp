@@ -17,7 +17,7 @@ struct ErrorMessage {
 };
 
 class Error {
-public:
+  public:
     // An error at one span: both ends there.
     static Error at(Span span, std::string message);
     static Error between(Span start, Span end, std::string message);
@@ -41,7 +41,7 @@ public:
 
     friend bool operator==(const Error&, const Error&) = default;
 
-private:
+  private:
     std::vector<ErrorMessage> messages_;
 };
 

@@ -13,15 +13,15 @@ namespace tarvo::syntax {
 
 // What a literal is, for the lexer, literal tokens and literal nodes alike.
 enum class LiteralKind : std::uint8_t {
-    Str,         // "..." or r#"..."#
-    ByteStr,     // b"..." or br"..."
-    CStr,        // c"..." or cr"..."
-    Byte,        // b'x'
-    Char,        // 'x'
-    Integer,     // 1, 0x1f, 1u8
-    Float,       // 1.0, 1e3, 1f32
-    Bool,        // `true` or `false`: a literal node (Lit), an identifier token
-    Invalid,     // text that is no literal
+    Str,      // "..." or r#"..."#
+    ByteStr,  // b"..." or br"..."
+    CStr,     // c"..." or cr"..."
+    Byte,     // b'x'
+    Char,     // 'x'
+    Integer,  // 1, 0x1f, 1u8
+    Float,    // 1.0, 1e3, 1f32
+    Bool,     // `true` or `false`: a literal node (Lit), an identifier token
+    Invalid,  // text that is no literal
 };
 
 struct LiteralInfo {
@@ -34,7 +34,9 @@ LiteralInfo classify_literal(std::string_view text);
 
 // A string literal, ordinary or raw, with or without a suffix.
 bool is_string_literal(std::string_view text);
-inline bool is_string_literal(const Literal& lit) { return is_string_literal(lit.text); }
+inline bool is_string_literal(const Literal& lit) {
+    return is_string_literal(lit.text);
+}
 
 // The value of a string literal: escapes resolved, a raw string as written.
 // Nothing for any other literal, or for an escape that the language refuses.

@@ -142,7 +142,9 @@ class ParseStream {
   public:
     ParseStream() = default;
     ParseStream(Cursor cursor, Span call_site, std::uint32_t depth = 0, SyntaxNodes* tree = nullptr)
-        : cursor_(cursor), call_site_(call_site), depth_(static_cast<std::uint16_t>(depth)),
+        : cursor_(cursor),
+          call_site_(call_site),
+          depth_(static_cast<std::uint16_t>(depth)),
           tree_(tree) {}
 
     Cursor cursor() const { return cursor_; }
@@ -154,9 +156,9 @@ class ParseStream {
     // Items delimited, not checked: a function's signature is read only
     // for its name, an attribute's `= value` is taken as its tokens, and
     // the bodies of functions and impl blocks are skipped (ItemFn::stmts and
-    // ItemImpl::items stay empty; the item's range covers them). For a reader that wants the items of tokens, and their
-    // attributes, that the compiler checks after it (a macro's output).
-    // Group streams parsed from this one inherit it.
+    // ItemImpl::items stay empty; the item's range covers them). For a reader that wants the items
+    // of tokens, and their attributes, that the compiler checks after it (a macro's output). Group
+    // streams parsed from this one inherit it.
     void skip_bodies() { skip_bodies_ = true; }
     bool skips_bodies() const { return skip_bodies_; }
 

@@ -31,7 +31,7 @@ struct SpanRange {
 };
 
 class SourceMap {
-public:
+  public:
     SourceMap();
 
     FileId add_file(std::string name, std::string text);
@@ -54,7 +54,7 @@ public:
     // The text of one 1-based line, without its line break.
     std::string_view line_text(FileId file, std::uint32_t line) const;
 
-private:
+  private:
     struct File {
         std::string name;
         std::string text;

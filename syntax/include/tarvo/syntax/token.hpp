@@ -25,7 +25,7 @@ class TokenTree;
 
 // An ordered sequence of token trees, with value semantics.
 class TokenStream {
-public:
+  public:
     TokenStream() = default;
     TokenStream(const TokenStream&) = default;
     TokenStream(TokenStream&&) noexcept = default;
@@ -58,7 +58,7 @@ public:
 
     friend bool operator==(const TokenStream&, const TokenStream&);
 
-private:
+  private:
     std::vector<TokenTree> trees_;
 };
 
@@ -93,7 +93,7 @@ struct Group {
 };
 
 class TokenTree {
-public:
+  public:
     using Variant = std::variant<Group, Ident, Punct, Literal>;
 
     TokenTree(Group g) : v_(std::move(g)) {}
@@ -124,17 +124,33 @@ public:
 
     friend bool operator==(const TokenTree&, const TokenTree&) = default;
 
-private:
+  private:
     Variant v_;
 };
 
-inline bool TokenStream::is_empty() const { return trees_.empty(); }
-inline std::size_t TokenStream::size() const { return trees_.size(); }
-inline const TokenTree& TokenStream::operator[](std::size_t i) const { return trees_[i]; }
-inline TokenTree& TokenStream::operator[](std::size_t i) { return trees_[i]; }
-inline TokenStream::const_iterator TokenStream::begin() const { return trees_.begin(); }
-inline TokenStream::const_iterator TokenStream::end() const { return trees_.end(); }
-inline TokenStream::iterator TokenStream::begin() { return trees_.begin(); }
-inline TokenStream::iterator TokenStream::end() { return trees_.end(); }
+inline bool TokenStream::is_empty() const {
+    return trees_.empty();
+}
+inline std::size_t TokenStream::size() const {
+    return trees_.size();
+}
+inline const TokenTree& TokenStream::operator[](std::size_t i) const {
+    return trees_[i];
+}
+inline TokenTree& TokenStream::operator[](std::size_t i) {
+    return trees_[i];
+}
+inline TokenStream::const_iterator TokenStream::begin() const {
+    return trees_.begin();
+}
+inline TokenStream::const_iterator TokenStream::end() const {
+    return trees_.end();
+}
+inline TokenStream::iterator TokenStream::begin() {
+    return trees_.begin();
+}
+inline TokenStream::iterator TokenStream::end() {
+    return trees_.end();
+}
 
 }  // namespace tarvo::syntax
