@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "tarvo/support/utf8.hpp"
 #include "utf8.hpp"
 
 namespace tarvo::regex {
@@ -237,7 +238,7 @@ std::string literal_prefix(const Program& prog) {
         if (inst.op == Op::Save || (inst.op == Op::Assert && inst.look == Look::StartText)) {
             pc = inst.out;
         } else if (inst.op == Op::Char) {
-            utf8::encode(static_cast<char32_t>(inst.arg), prefix);
+            append_utf8(prefix, static_cast<char32_t>(inst.arg));
             pc = inst.out;
         } else {
             return prefix;

@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "tarvo/support/utf8.hpp"
+
 namespace tarvo::syntax {
 
 inline constexpr char32_t kNoChar = 0xFFFFFFFF;  // past the end of the text
@@ -45,8 +47,6 @@ inline char32_t decode_utf8(std::string_view s, std::size_t i, std::uint32_t& le
     return ((c & 0x07) << 18) | ((b(i + 1) & 0x3F) << 12) | ((b(i + 2) & 0x3F) << 6) |
            (b(i + 3) & 0x3F);
 }
-
-void append_utf8(std::string& out, char32_t c);
 
 // `\u{hex}` as the language writes a character escape.
 std::string unicode_escape(char32_t c);
