@@ -19,14 +19,6 @@ FileId SourceMap::add_file(std::string name, std::string text) {
         f.line_starts.push_back(static_cast<std::uint32_t>(nl - begin + 1));
         p = nl + 1;
     }
-    // Characters before each block of kBlockBytes bytes, so that a column is
-    // counted from the nearest block rather than from the line's start.
-    f.chars_before_block.reserve(f.text.size() / kBlockBytes + 1);
-    std::uint32_t chars = 0;
-    for (std::uint32_t i = 0; i < f.text.size(); ++i) {
-        if (i % kBlockBytes == 0) f.chars_before_block.push_back(chars);
-        chars += (static_cast<unsigned char>(f.text[i]) & 0xC0) != 0x80;
-    }
     // The file is usually lexed next, with a span per token: Rust text runs
     // at about one token per five bytes. Storage that goes unused is never
     // touched, so it costs address space, not memory.
@@ -62,8 +54,20 @@ Location SourceMap::location(FileId file, std::uint32_t offset) const {
     return Location{line, chars_before(f, offset) - chars_before(f, f.line_starts[line - 1]) + 1};
 }
 
+// Only diagnostics and token dumps ask for columns, so the index is built on
+// the first such question rather than for every file that is lexed.
+void SourceMap::index_chars(const File& f) {
+    f.chars_before_block.reserve(f.text.size() / kBlockBytes + 1);
+    std::uint32_t chars = 0;
+    for (std::uint32_t i = 0; i < f.text.size(); ++i) {
+        if (i % kBlockBytes == 0) f.chars_before_block.push_back(chars);
+        chars += (static_cast<unsigned char>(f.text[i]) & 0xC0) != 0x80;
+    }
+}
+
 std::uint32_t SourceMap::chars_before(const File& f, std::uint32_t offset) {
     if (offset == 0) return 0;
+    if (f.chars_before_block.empty()) index_chars(f);
     const std::uint32_t block = (offset - 1) / kBlockBytes;
     std::uint32_t chars = f.chars_before_block[block];
     for (std::uint32_t i = block * kBlockBytes; i < offset; ++i)
