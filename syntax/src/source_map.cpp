@@ -28,11 +28,6 @@ FileId SourceMap::add_file(std::string name, std::string text) {
     return FileId{static_cast<std::uint32_t>(files_.size() - 1)};
 }
 
-Span SourceMap::make_span(FileId file, std::uint32_t begin, std::uint32_t end) {
-    spans_.push_back(SpanRange{file, begin, end});
-    return Span{static_cast<std::uint32_t>(spans_.size() - 1)};
-}
-
 Span SourceMap::join(Span a, Span b) {
     auto ra = range(a);
     auto rb = range(b);
