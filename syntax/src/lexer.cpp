@@ -77,10 +77,10 @@ struct FileLexer::State {
     bool too_large = false;
 };
 
-FileLexer::FileLexer(SourceMap& map, FileId file, LexRules rules) {
+FileLexer::FileLexer(SourceMap& map, FileId file, LexRules rules, bool make_spans) {
     const std::string& text = map.text(file);
     SpanSource spans;
-    spans.map = &map;
+    if (make_spans) spans.map = &map;
     spans.file = file;
     state_ = std::make_unique<State>(
         State{TreeLexer(text, file_start(text), spans, rules), text.size() >= kNoOffset});

@@ -8,6 +8,7 @@
 // modules too; items inside function bodies are left alone.
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -54,7 +55,15 @@ struct FileExpansion {
 
 // Lexes and parses one file of the source map, written in `edition`, and
 // expands it. A file that does not lex or parse is reported and not expanded.
+//
+// The file is read twice: once to check it and to learn its modules, then a
+// few whole items at a time, each run expanded as soon as it is read. With
+// `flush`, the expansion of each run is handed to it (`tokens` and `layout`
+// hold that run's, and are emptied after it; the spans of the run are
+// released), so that a large file never has all its trees in memory at
+// once; without it, `tokens` and `layout` are those of the whole file.
 FileExpansion expand_file(syntax::SourceMap& map, syntax::FileId file,
-                          Edition edition = Edition::E2021);
+                          Edition edition = Edition::E2021,
+                          const std::function<void(FileExpansion&)>& flush = {});
 
 }  // namespace tarvo::cli

@@ -31,8 +31,7 @@ FileList Session::collect(const std::vector<std::string>& paths) {
     return list;
 }
 
-void Session::expand_all(const FileList& list,
-                         const std::function<void(const SourceFile&, FileExpansion&)>& each) {
+void Session::expand_all(const FileList& list, const FileStep& each, const FileStep& run) {
     for (const auto& file : list.files) {
         FileText text = read_file(file.path);
         if (!text.ok) {
@@ -41,7 +40,9 @@ void Session::expand_all(const FileList& list,
         }
         const auto id =
             map_.add_file(file.path == "-" ? "<stdin>" : file.path, std::move(text.text));
-        FileExpansion result = expand_file(map_, id, options_.edition);
+        std::function<void(FileExpansion&)> flush;
+        if (run) flush = [&](FileExpansion& part) { run(file, part); };
+        FileExpansion result = expand_file(map_, id, options_.edition, flush);
         for (const auto& d : result.diagnostics)
             report(d);
         if (!result.read) errors_ = true;

@@ -65,7 +65,10 @@ Result<TokenStream, LexError> lex_file(SourceMap& map, FileId file, LexRules rul
 // caller that must not act on a file that does not lex checks it first.
 class FileLexer {
   public:
-    FileLexer(SourceMap& map, FileId file, LexRules rules = {});
+    // With `spans` false every tree gets the span without a place and the
+    // map is left as it is: for a first look at a file that checks it and
+    // finds where its items end, before it is read again for good.
+    FileLexer(SourceMap& map, FileId file, LexRules rules = {}, bool spans = true);
     ~FileLexer();
     FileLexer(FileLexer&&) noexcept;
     FileLexer& operator=(FileLexer&&) noexcept;
