@@ -328,9 +328,9 @@ bool FileExpansion::has_errors() const {
 
 namespace {
 
-// The whole file at once: lexed, checked and parsed as one stream. The way
-// a file that does not lex or parse is read, for its diagnostics; the same
-// as the reading piece by piece below in all else.
+// The whole file at once: lexed, checked, parsed and expanded as one
+// stream. The way a small file is read, and a file that does not lex or
+// parse, for its diagnostics.
 FileExpansion expand_whole(syntax::SourceMap& map, syntax::FileId file, Edition edition) {
     FileExpansion out;
     auto lexed = syntax::lex_file(map, file, lex_rules(edition));
@@ -358,9 +358,14 @@ FileExpansion expand_whole(syntax::SourceMap& map, syntax::FileId file, Edition 
                 Diagnostic{Level::Error, m.text, place_of(map, m.start, m.end, end_of_file), {}});
         return out;
     }
-    // Reached only when the file changed since it was checked.
-    out.diagnostics.push_back(
-        Diagnostic{Level::Error, "the file changed while it was read", std::nullopt, {}});
+    std::vector<syntax::Item> items = std::move(parsed.value().items);
+    Expander expander(map, out);
+    expander.learn(items);
+    out.read = true;
+    out.tokens =
+        expander
+            .items(std::move(lexed).value(), std::move(items), ModuleTree::kRoot, 0, &out.layout)
+            .tokens;
     return out;
 }
 
@@ -451,7 +456,19 @@ FileOutline outline(syntax::SourceMap& map, syntax::FileId file, Edition edition
 }  // namespace
 
 FileExpansion expand_file(syntax::SourceMap& map, syntax::FileId file, Edition edition,
-                          const std::function<void(FileExpansion&)>& flush) {
+                          const std::function<void(FileExpansion&)>& flush,
+                          std::size_t whole_file_bytes) {
+    // A small file costs little memory read at once, and one reading is
+    // quicker than two.
+    if (map.text(file).size() <= whole_file_bytes) {
+        FileExpansion out = expand_whole(map, file, edition);
+        if (out.read && flush) {
+            flush(out);
+            out.tokens = TokenStream{};
+            out.layout.clear();
+        }
+        return out;
+    }
     FileExpansion out;
     Expander expander(map, out);
     const FileOutline plan = outline(
@@ -467,7 +484,16 @@ FileExpansion expand_file(syntax::SourceMap& map, syntax::FileId file, Edition e
         }
         names.mark(trees, 0);
         auto items = parse_chunk(trees, run == 0);
-        if (!items || trees.size() != plan.runs[run]) return expand_whole(map, file, edition);
+        // The first reading parsed the same trees.
+        if (!items || trees.size() != plan.runs[run]) {
+            out.read = false;
+            out.diagnostics.push_back(
+                Diagnostic{Level::Error,
+                           "internal error: the file read differently the second time",
+                           std::nullopt,
+                           {}});
+            return out;
+        }
         std::vector<OutputPiece> layout;
         Expanded expanded =
             expander.items(std::move(trees), std::move(*items), ModuleTree::kRoot, 0, &layout);

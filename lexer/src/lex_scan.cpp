@@ -196,7 +196,12 @@ void Scanner::next(RawToken& t) {
 }
 
 void Scanner::next_significant(RawToken& t) {
+    const auto* p = reinterpret_cast<const unsigned char*>(s_.data());
+    const auto n = static_cast<std::uint32_t>(s_.size());
     for (;;) {
+        // ASCII spaces are passed over here, without a token of their own.
+        while (pos_ < n && kLead.space[p[pos_]])
+            ++pos_;
         next(t);
         const bool blank = t.kind == RawKind::Whitespace ||
                            ((t.kind == RawKind::LineComment || t.kind == RawKind::BlockComment) &&

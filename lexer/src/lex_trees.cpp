@@ -89,7 +89,12 @@ TreeLexer::Step TreeLexer::scan(bool whole) {
             error_ = scanner_.error();
             return fail();
         }
-        if (auto e = check(t)) {
+        if (t.kind == RawKind::Ident || t.kind == RawKind::Punct) {
+            // The common tokens, which no check refuses, go straight in.
+            counts_[open_.empty() ? 0 : open_.back().counter] += 1;
+            tokens_.push_back(
+                KeptToken{t.kind, DocStyle::None, t.non_ascii, false, t.begin, t.end});
+        } else if (auto e = check(t)) {
             error_ = std::move(*e);
             return fail();
         }
@@ -115,9 +120,9 @@ std::optional<LexError> TreeLexer::check(const RawToken& t) {
         case RawKind::LineComment:
         case RawKind::BlockComment: {
             if (t.doc == DocStyle::None) return std::nullopt;
-            auto body = doc_comment_text(text_, t);
-            if (!body) return std::move(body).error();
-            docs_.push_back(doc_literal(*body));
+            auto literal = doc_attribute_literal(text_, t);
+            if (!literal) return std::move(literal).error();
+            docs_.push_back(std::move(literal).value());
             trees = t.doc == DocStyle::Inner ? 3 : 2;
             break;
         }

@@ -71,7 +71,8 @@ class SourceMap {
     struct File {
         std::string name;
         std::string text;
-        std::vector<std::uint32_t> line_starts;
+        // Built when a line is first asked for.
+        mutable std::vector<std::uint32_t> line_starts;
         // Characters before each block of kBlockBytes bytes, so that a column
         // on a long line is counted from the nearest block, not from the
         // line's start: many positions on one long line cost linear time.
@@ -80,6 +81,7 @@ class SourceMap {
     };
     static constexpr std::uint32_t kBlockBytes = 256;
     static void index_chars(const File& f);
+    static const std::vector<std::uint32_t>& line_starts(const File& f);
     static std::uint32_t chars_before(const File& f, std::uint32_t offset);
     std::vector<File> files_;
     std::vector<SpanRange> spans_;  // index = span id; 0 is the span without a place
