@@ -426,6 +426,7 @@ FileOutline outline(syntax::SourceMap& map, syntax::FileId file, Edition edition
         }
         const syntax::TokenTree& last = trees[trees.size() - 1];
         const bool semi = last.is_punct(';');
+        const bool may_end = semi || last.is_group(syntax::Delimiter::Brace);
         if (ready && !semi) {
             TokenStream next;
             next.trees().reserve(trees.size() - before);
@@ -436,7 +437,7 @@ FileOutline outline(syntax::SourceMap& map, syntax::FileId file, Edition edition
         } else {
             ready.reset();
         }
-        if (!semi && !last.is_group(syntax::Delimiter::Brace)) continue;
+        if (!may_end) continue;
         if (trees.size() < retry_at) continue;
         ready = parse_chunk(trees, out.runs.empty());
         if (!ready) retry_at = 2 * trees.size();

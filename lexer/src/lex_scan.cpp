@@ -51,19 +51,22 @@ struct LeadTable {
     // For the bytes that continue a name: 1 ASCII, 2 past ASCII (decoded).
     std::uint8_t cont[256] = {};
     bool space[256] = {};  // ASCII Pattern_White_Space
+    static constexpr void set(Lead (&table)[256], std::string_view bytes, Lead lead) {
+        for (char c : bytes)
+            table[static_cast<unsigned char>(c)] = lead;
+    }
     constexpr LeadTable() {
         for (int c = 0; c < 256; ++c) {
             bool letter = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_';
             if (letter) lead[c] = c == 'r' || c == 'b' || c == 'c' ? Lead::Prefix : Lead::Name;
             cont[c] = c >= 0x80 ? 2 : (letter || (c >= '0' && c <= '9')) ? 1 : 0;
         }
-        lead[' '] = lead['\n'] = lead['\t'] = lead['\r'] = Lead::Space;
+        set(lead, " \n\t\r", Lead::Space);
+        set(lead, ";,.@#~?:$=!<>-&|+*^%", Lead::Punct);
+        set(lead, "([{", Lead::Open);
+        set(lead, ")]}", Lead::Close);
         for (char c : std::string_view(" \n\t\r\v\f"))
             space[static_cast<unsigned char>(c)] = true;
-        for (char c : std::string_view(";,.@#~?:$=!<>-&|+*^%"))
-            lead[static_cast<unsigned char>(c)] = Lead::Punct;
-        lead['('] = lead['['] = lead['{'] = Lead::Open;
-        lead[')'] = lead[']'] = lead['}'] = Lead::Close;
     }
 };
 constexpr LeadTable kLead{};
