@@ -40,11 +40,21 @@ void Session::expand_all(const FileList& list, const FileStep& each, const FileS
         }
         const auto id =
             map_.add_file(file.path == "-" ? "<stdin>" : file.path, std::move(text.text));
+        // A run's diagnostics are reported before its output is written, as
+        // a file read in one run reports all of its own before its text.
+        std::size_t reported = 0;
+        auto report_new = [&](const FileExpansion& part) {
+            for (; reported < part.diagnostics.size(); ++reported)
+                report(part.diagnostics[reported]);
+        };
         std::function<void(FileExpansion&)> flush;
-        if (run) flush = [&](FileExpansion& part) { run(file, part); };
+        if (run)
+            flush = [&](FileExpansion& part) {
+                report_new(part);
+                run(file, part);
+            };
         FileExpansion result = expand_file(map_, id, options_.edition, flush);
-        for (const auto& d : result.diagnostics)
-            report(d);
+        report_new(result);
         if (!result.read) errors_ = true;
         each(file, result);
     }
