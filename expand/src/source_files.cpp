@@ -114,6 +114,11 @@ FileText read_file(const std::string& path) {
     std::FILE* f = standard_input ? stdin : std::fopen(path.c_str(), "rb");
     if (!f) return {false, std::strerror(errno)};
     std::string text;
+    // The file's size up front: text grown by doubling would hold the old
+    // and the new copy of a large file at once.
+    struct stat info {};
+    if (!standard_input && fstat(fileno(f), &info) == 0 && S_ISREG(info.st_mode))
+        text.reserve(static_cast<std::size_t>(info.st_size));
     char buf[1 << 16];
     std::size_t n;
     errno = 0;
