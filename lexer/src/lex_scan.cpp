@@ -73,6 +73,26 @@ constexpr LeadTable kLead{};
 
 }  // namespace
 
+// A name of ASCII letters, digits and `_` followed by an ASCII character that
+// continues no name and makes no reserved prefix: the common name, taken
+// whole here. Anything else is left to ident_or_unknown_prefix.
+bool Scanner::ascii_name(RawToken& t) {
+    const auto* p = reinterpret_cast<const unsigned char*>(s_.data());
+    const auto n = static_cast<std::uint32_t>(s_.size());
+    std::uint32_t i = pos_ + 1;
+    while (i < n && kLead.cont[p[i]] == 1)
+        ++i;
+    if (i < n) {
+        const unsigned char after = p[i];
+        if (after >= 0x80) return false;
+        if (reserved_prefixes_ && (after == '#' || after == '"' || after == '\'')) return false;
+    }
+    pos_ = i;
+    t.kind = RawKind::Ident;
+    t.end = i;
+    return true;
+}
+
 void Scanner::eat_id_continue() {
     const auto* p = reinterpret_cast<const unsigned char*>(s_.data());
     const auto n = static_cast<std::uint32_t>(s_.size());
@@ -170,11 +190,13 @@ void Scanner::next(RawToken& t) {
                 scan(bump(), t);
                 break;
             }
+            if (ascii_name(t)) return;
             ++pos_;
             ident_or_unknown_prefix(t);
             break;
         }
         case Lead::Name:
+            if (ascii_name(t)) return;
             ++pos_;
             ident_or_unknown_prefix(t);
             break;

@@ -102,6 +102,7 @@ class Scanner {
     void eat_ascii_whitespace();
     void eat_id_continue();
     void eat_id_continue_slow();
+    bool ascii_name(RawToken& t);
     bool eat_decimal_digits();
     bool eat_hexadecimal_digits();
     bool eat_float_exponent();
