@@ -371,8 +371,9 @@ FileExpansion expand_whole(syntax::SourceMap& map, syntax::FileId file, Edition 
 
 // The items of `trees`, the trees of whole items of a file, strictly: the
 // inner attributes of the file come before the first item.
-std::optional<std::vector<syntax::Item>> parse_chunk(const TokenStream& trees, bool file_start) {
-    auto items = syntax::parse_all_with(
+Result<std::vector<syntax::Item>, syntax::Error> parse_run(const TokenStream& trees,
+                                                           bool file_start, Span end = Span{}) {
+    return syntax::parse_all_with(
         trees, syntax::Span{},
         [file_start](syntax::ParseStream& in) -> Result<std::vector<syntax::Item>, syntax::Error> {
             if (file_start) {
@@ -380,7 +381,12 @@ std::optional<std::vector<syntax::Item>> parse_chunk(const TokenStream& trees, b
                 (void)inner;
             }
             return syntax::parse_items(in);
-        });
+        },
+        end);
+}
+
+std::optional<std::vector<syntax::Item>> parse_chunk(const TokenStream& trees, bool file_start) {
+    auto items = parse_run(trees, file_start);
     if (!items) return std::nullopt;
     return std::move(items).value();
 }
@@ -394,9 +400,13 @@ std::optional<std::vector<syntax::Item>> parse_chunk(const TokenStream& trees, b
 // Trees are grouped at each `;` or brace group at the top level, where an
 // item may end: when what was gathered parses as items, and the next tree is
 // no `;` (which the item before could still take, as `m! {};`), it is a run.
-// When it does not parse, more trees are gathered first, twice as many each
-// time, so that the item that goes on past a brace (`const X: S = S {};`)
-// costs no more than linear time.
+// An item that goes on past a brace (`const X: S = S {};`) fails at the end
+// of what was gathered and is tried again at the next place; text that fails
+// before its end is tried again only once twice as many trees are there, so
+// that a file that does not parse costs no more than linear time.
+// The end of what the first reading gathered, as parse errors place it.
+constexpr Span kEndOfRun{0xFFFFFFFF};
+
 struct FileOutline {
     bool ok = false;
     std::vector<std::size_t> runs;  // trees in each run, in order
@@ -439,8 +449,14 @@ FileOutline outline(syntax::SourceMap& map, syntax::FileId file, Edition edition
         }
         if (!may_end) continue;
         if (trees.size() < retry_at) continue;
-        ready = parse_chunk(trees, out.runs.empty());
-        if (!ready) retry_at = 2 * trees.size();
+        auto items = parse_run(trees, out.runs.empty(), kEndOfRun);
+        if (items) {
+            ready = std::move(items).value();
+        } else if (items.error().span() != kEndOfRun) {
+            // Not an item that more trees complete (those fail at the end):
+            // wait for twice as many before the next try.
+            retry_at = 2 * trees.size();
+        }
     }
     if (lexer.error() || !names.async_fns.empty()) return out;
     if (!trees.is_empty()) {

@@ -100,6 +100,21 @@ TEST(LargeFile, ReadAFewItemsAtATimeItExpandsAsReadWhole) {
     EXPECT_LT(runs.spans * 10, whole.spans);
 }
 
+// Items that each go on past a brace: every one fails once where it is not
+// yet complete, and must still end a run of its own.
+TEST(LargeFile, ItemsThatGoOnPastABraceStillEndRuns) {
+    for (const char* item :
+         {"const X: S = S { a: 1 };\n", "impl<const N: usize> Foo<{ N }> for T {}\n"}) {
+        std::string text;
+        for (int i = 0; i < 200; ++i)
+            text += item;
+        const Reading whole = read(text, kWholeFileBytes, Edition::E2021);
+        const Reading runs = read(text, 0, Edition::E2021);
+        EXPECT_EQ(runs.text, whole.text) << item;
+        EXPECT_GE(runs.runs, 200u) << item;
+    }
+}
+
 TEST(LargeFile, AFileThatDoesNotLexOrParseIsReportedAsWhenReadWhole) {
     const std::string many = [] {
         std::string s = kHead;
