@@ -2,7 +2,8 @@
 // printed expansion lexes back to the expanded trees. The expansion puts
 // items on lines of their own, so a `;` that touched the next item's first
 // mark in the file comes back alone; a `;` joins no other mark in the
-// language, so its spacing is not compared.
+// language, so its spacing is not compared. The file read a few items at a
+// time, as a large file is, must print and report as the file read whole.
 #include "fuzz_check.hpp"
 #include "tarvo/expand/expander.hpp"
 #include "tarvo/expand/print_items.hpp"
@@ -25,6 +26,24 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     syntax::SourceMap map;
     syntax::FileId file = map.add_file("fuzz.rs", std::string(fuzz::as_text(data, size)));
     cli::FileExpansion result = cli::expand_file(map, file);
+    {
+        cli::FilePrinter printer(map);
+        std::string by_runs;
+        const cli::FileExpansion runs = cli::expand_file(
+            map, file, cli::Edition::E2021,
+            [&](cli::FileExpansion& run) {
+                for (const auto& piece : run.layout)
+                    printer.add(piece);
+                by_runs += printer.take();
+            },
+            0);
+        printer.finish();
+        by_runs += printer.take();
+        if (runs.read != result.read || runs.diagnostics.size() != result.diagnostics.size())
+            fuzz::fail("read in runs, the file reports as read whole", "");
+        if (result.read && by_runs != cli::print_file(map, result.layout))
+            fuzz::fail("read in runs, the file prints as read whole", by_runs);
+    }
     if (!result.read) return 0;
     std::string printed = cli::print_file(map, result.layout);
     auto again = syntax::lex_at(std::string_view(printed).substr(syntax::file_start(printed)),

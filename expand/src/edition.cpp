@@ -30,14 +30,30 @@ syntax::LexRules lex_rules(Edition edition) {
 std::vector<syntax::Span> mark_edition_names(syntax::TokenStream& tokens, Edition edition) {
     std::vector<syntax::Span> async_fns;
     if (edition != Edition::E2015) return async_fns;
-    mark_names(tokens);
-    for (std::size_t i = 0; i + 1 < tokens.size(); ++i) {
-        const syntax::Ident* first = tokens[i].ident();
-        const syntax::Ident* second = tokens[i + 1].ident();
-        if (first && first->text == "async" && second && second->text == "fn" && !second->raw)
-            async_fns.push_back(first->span);
+    EditionNames names(edition);
+    names.mark(tokens, 0);
+    return std::move(names.async_fns);
+}
+
+void EditionNames::mark(syntax::TokenStream& tokens, std::size_t from) {
+    if (edition != Edition::E2015) return;
+    for (std::size_t i = from; i < tokens.size(); ++i) {
+        if (syntax::Group* g = tokens[i].group()) {
+            mark_names(g->stream);
+        } else if (syntax::Ident* id = tokens[i].ident(); id && !id->raw) {
+            if (std::find(std::begin(kNamesIn2015), std::end(kNamesIn2015), id->text) !=
+                std::end(kNamesIn2015))
+                id->raw = true;
+        }
     }
-    return async_fns;
+    // `async` right before `fn` at the top level, also across two calls.
+    for (std::size_t i = from; i < tokens.size(); ++i) {
+        const syntax::Ident* second = tokens[i].ident();
+        if (second && second->text == "fn" && !second->raw && last_async_)
+            async_fns.push_back(*last_async_);
+        last_async_.reset();
+        if (second && second->text == "async") last_async_ = second->span;
+    }
 }
 
 }  // namespace tarvo::cli

@@ -326,7 +326,12 @@ bool FileExpansion::has_errors() const {
                                 [](const Diagnostic& d) { return d.level == Level::Error; });
 }
 
-FileExpansion expand_file(syntax::SourceMap& map, syntax::FileId file, Edition edition) {
+namespace {
+
+// The whole file at once: lexed, checked, parsed and expanded as one
+// stream. The way a small file is read, and a file that does not lex or
+// parse, for its diagnostics.
+FileExpansion expand_whole(syntax::SourceMap& map, syntax::FileId file, Edition edition) {
     FileExpansion out;
     auto lexed = syntax::lex_file(map, file, lex_rules(edition));
     if (!lexed) {
@@ -361,6 +366,168 @@ FileExpansion expand_file(syntax::SourceMap& map, syntax::FileId file, Edition e
         expander
             .items(std::move(lexed).value(), std::move(items), ModuleTree::kRoot, 0, &out.layout)
             .tokens;
+    return out;
+}
+
+// The items of `trees`, the trees of whole items of a file, strictly: the
+// inner attributes of the file come before the first item.
+Result<std::vector<syntax::Item>, syntax::Error> parse_run(const TokenStream& trees,
+                                                           bool file_start, Span end = Span{}) {
+    return syntax::parse_all_with(
+        trees, syntax::Span{},
+        [file_start](syntax::ParseStream& in) -> Result<std::vector<syntax::Item>, syntax::Error> {
+            if (file_start) {
+                TARVO_TRY(std::vector<syntax::Attribute> inner, syntax::Attribute::parse_inner(in));
+                (void)inner;
+            }
+            return syntax::parse_items(in);
+        },
+        end);
+}
+
+std::optional<std::vector<syntax::Item>> parse_chunk(const TokenStream& trees, bool file_start) {
+    auto items = parse_run(trees, file_start);
+    if (!items) return std::nullopt;
+    return std::move(items).value();
+}
+
+// The first look at a file, without spans: does it lex, has it no `async fn`
+// that its edition lacks, do its items parse, and where do runs of whole
+// items end (in top-level trees), so that the second reading can take the
+// file a few items at a time. The imports and modules of every item are
+// learnt on the way, as the expander needs them all before it expands any.
+//
+// Trees are grouped at each `;` or brace group at the top level, where an
+// item may end: when what was gathered parses as items, and the next tree is
+// no `;` (which the item before could still take, as `m! {};`), it is a run.
+// An item that goes on past a brace (`const X: S = S {};`) fails at the end
+// of what was gathered and is tried again at the next place; text that fails
+// before its end is tried again only once twice as many trees are there, so
+// that a file that does not parse costs no more than linear time.
+// The end of what the first reading gathered, as parse errors place it.
+constexpr Span kEndOfRun{0xFFFFFFFF};
+
+struct FileOutline {
+    bool ok = false;
+    std::vector<std::size_t> runs;  // trees in each run, in order
+};
+
+FileOutline outline(syntax::SourceMap& map, syntax::FileId file, Edition edition,
+                    const std::function<void(const std::vector<syntax::Item>&)>& learn) {
+    FileOutline out;
+    syntax::FileLexer lexer(map, file, lex_rules(edition), /*spans=*/false);
+    EditionNames names(edition);
+    TokenStream trees;
+    std::size_t retry_at = 0;
+    std::optional<std::vector<syntax::Item>> ready;  // the items of all but the last tree
+    auto commit = [&](std::size_t count) {
+        learn(*ready);
+        out.runs.push_back(count);
+        ready.reset();
+        retry_at = 0;
+    };
+    for (;;) {
+        const std::size_t before = trees.size();
+        if (!lexer.next(trees)) break;
+        names.mark(trees, before);
+        if (!names.async_fns.empty()) {
+            trees.trees().clear();
+            continue;
+        }
+        const syntax::TokenTree& last = trees[trees.size() - 1];
+        const bool semi = last.is_punct(';');
+        const bool may_end = semi || last.is_group(syntax::Delimiter::Brace);
+        if (ready && !semi) {
+            TokenStream next;
+            next.trees().reserve(trees.size() - before);
+            for (std::size_t i = before; i < trees.size(); ++i)
+                next.push(std::move(trees[i]));
+            commit(before);
+            trees = std::move(next);
+        } else {
+            ready.reset();
+        }
+        if (!may_end) continue;
+        if (trees.size() < retry_at) continue;
+        auto items = parse_run(trees, out.runs.empty(), kEndOfRun);
+        if (items) {
+            ready = std::move(items).value();
+        } else if (items.error().span() != kEndOfRun) {
+            // Not an item that more trees complete (those fail at the end):
+            // wait for twice as many before the next try.
+            retry_at = 2 * trees.size();
+        }
+    }
+    if (lexer.error() || !names.async_fns.empty()) return out;
+    if (!trees.is_empty()) {
+        if (!ready) ready = parse_chunk(trees, out.runs.empty());
+        if (!ready) return out;
+        commit(trees.size());
+    } else if (out.runs.empty()) {
+        out.runs.push_back(0);  // an empty file
+    }
+    out.ok = true;
+    return out;
+}
+
+}  // namespace
+
+FileExpansion expand_file(syntax::SourceMap& map, syntax::FileId file, Edition edition,
+                          const std::function<void(FileExpansion&)>& flush,
+                          std::size_t whole_file_bytes) {
+    // A small file costs little memory read at once, and one reading is
+    // quicker than two.
+    if (map.text(file).size() <= whole_file_bytes) {
+        FileExpansion out = expand_whole(map, file, edition);
+        if (out.read && flush) {
+            flush(out);
+            out.tokens = TokenStream{};
+            out.layout.clear();
+        }
+        return out;
+    }
+    FileExpansion out;
+    Expander expander(map, out);
+    const FileOutline plan = outline(
+        map, file, edition, [&](const std::vector<syntax::Item>& items) { expander.learn(items); });
+    if (!plan.ok) return expand_whole(map, file, edition);
+    out.read = true;
+    syntax::FileLexer lexer(map, file, lex_rules(edition));
+    EditionNames names(edition);
+    for (std::size_t run = 0; run < plan.runs.size(); ++run) {
+        const std::uint32_t spans = map.span_count();
+        TokenStream trees;
+        while (trees.size() < plan.runs[run] && lexer.next(trees)) {
+        }
+        names.mark(trees, 0);
+        auto items = parse_chunk(trees, run == 0);
+        // The first reading parsed the same trees.
+        if (!items || trees.size() != plan.runs[run]) {
+            out.read = false;
+            out.diagnostics.push_back(
+                Diagnostic{Level::Error,
+                           "internal error: the file read differently the second time",
+                           std::nullopt,
+                           {}});
+            return out;
+        }
+        std::vector<OutputPiece> layout;
+        Expanded expanded =
+            expander.items(std::move(trees), std::move(*items), ModuleTree::kRoot, 0, &layout);
+        if (flush) {
+            out.tokens = std::move(expanded.tokens);
+            out.layout = std::move(layout);
+            flush(out);
+            out.tokens = TokenStream{};
+            out.layout.clear();
+            // Nothing keeps a span of these items: places are byte ranges.
+            map.release_spans(spans);
+        } else {
+            out.tokens.append(std::move(expanded.tokens));
+            out.layout.insert(out.layout.end(), std::make_move_iterator(layout.begin()),
+                              std::make_move_iterator(layout.end()));
+        }
+    }
     return out;
 }
 

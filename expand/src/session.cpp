@@ -31,8 +31,7 @@ FileList Session::collect(const std::vector<std::string>& paths) {
     return list;
 }
 
-void Session::expand_all(const FileList& list,
-                         const std::function<void(const SourceFile&, FileExpansion&)>& each) {
+void Session::expand_all(const FileList& list, const FileStep& each, const FileStep& run) {
     for (const auto& file : list.files) {
         FileText text = read_file(file.path);
         if (!text.ok) {
@@ -41,9 +40,21 @@ void Session::expand_all(const FileList& list,
         }
         const auto id =
             map_.add_file(file.path == "-" ? "<stdin>" : file.path, std::move(text.text));
-        FileExpansion result = expand_file(map_, id, options_.edition);
-        for (const auto& d : result.diagnostics)
-            report(d);
+        // A run's diagnostics are reported before its output is written, as
+        // a file read in one run reports all of its own before its text.
+        std::size_t reported = 0;
+        auto report_new = [&](const FileExpansion& part) {
+            for (; reported < part.diagnostics.size(); ++reported)
+                report(part.diagnostics[reported]);
+        };
+        std::function<void(FileExpansion&)> flush;
+        if (run)
+            flush = [&](FileExpansion& part) {
+                report_new(part);
+                run(file, part);
+            };
+        FileExpansion result = expand_file(map_, id, options_.edition, flush);
+        report_new(result);
         if (!result.read) errors_ = true;
         each(file, result);
     }

@@ -114,6 +114,11 @@ FileText read_file(const std::string& path) {
     std::FILE* f = standard_input ? stdin : std::fopen(path.c_str(), "rb");
     if (!f) return {false, std::strerror(errno)};
     std::string text;
+    // The file's size up front: text grown by doubling would hold the old
+    // and the new copy of a large file at once.
+    struct stat info {};
+    if (!standard_input && fstat(fileno(f), &info) == 0 && S_ISREG(info.st_mode))
+        text.reserve(static_cast<std::size_t>(info.st_size));
     char buf[1 << 16];
     std::size_t n;
     errno = 0;
@@ -127,18 +132,42 @@ FileText read_file(const std::string& path) {
 }
 
 std::string write_file(const std::string& path, const std::string& text) {
+    FileWriter writer;
+    writer.open(path);
+    writer.write(text);
+    return writer.close();
+}
+
+void FileWriter::open(const std::string& path) {
+    close();
+    problem_.clear();
     std::error_code ec;
     fs::path p(path);
     if (p.has_parent_path()) fs::create_directories(p.parent_path(), ec);
-    if (ec) return ec.message();
-    std::FILE* f = std::fopen(path.c_str(), "wb");
-    if (!f) return std::strerror(errno);
+    if (ec) {
+        problem_ = ec.message();
+        return;
+    }
+    file_ = std::fopen(path.c_str(), "wb");
+    if (!file_) problem_ = std::strerror(errno);
+}
+
+void FileWriter::write(std::string_view text) {
+    if (!file_ || !problem_.empty() || text.empty()) return;
     errno = 0;
-    bool ok = std::fwrite(text.data(), 1, text.size(), f) == text.size() && std::fflush(f) == 0;
-    int error = ok ? 0 : (errno != 0 ? errno : EIO);
+    if (std::fwrite(text.data(), 1, text.size(), file_) != text.size())
+        problem_ = std::strerror(errno != 0 ? errno : EIO);
+}
+
+std::string FileWriter::close() {
+    if (!file_) return problem_;
+    errno = 0;
+    int error = std::fflush(file_) == 0 ? 0 : (errno != 0 ? errno : EIO);
     // Closing reports what the flush could not (a full disk on some file systems).
-    if (std::fclose(f) != 0 && error == 0) error = errno != 0 ? errno : EIO;
-    return error != 0 ? std::strerror(error) : "";
+    if (std::fclose(file_) != 0 && error == 0) error = errno != 0 ? errno : EIO;
+    file_ = nullptr;
+    if (problem_.empty() && error != 0) problem_ = std::strerror(error);
+    return problem_;
 }
 
 }  // namespace tarvo::cli

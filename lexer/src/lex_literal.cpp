@@ -1,5 +1,7 @@
 #include "lex_literal.hpp"
 
+#include <cstring>
+
 #include "lex_unicode.hpp"
 #include "lex_utf8.hpp"
 
@@ -29,6 +31,17 @@ std::optional<LexError> check_number(std::string_view text, const RawToken& t) {
     if (base) return LexError{std::string(base) + " float literal is not supported", t.begin};
     return std::nullopt;
 }
+
+// The bytes that end a run of printable ASCII in a doc comment's literal:
+// controls, quotes, the backslash, and every byte past ASCII.
+struct DocEscapeTable {
+    bool at[256] = {};
+    constexpr DocEscapeTable() {
+        for (int c = 0; c < 256; ++c)
+            at[c] = c < 0x20 || c >= 0x7F || c == '"' || c == '\\' || c == '\'';
+    }
+};
+constexpr DocEscapeTable kDocEscape{};
 
 }  // namespace
 
@@ -105,6 +118,18 @@ Result<std::string, LexError> doc_comment_text(std::string_view text, const RawT
     return literal_text(body);
 }
 
+Result<std::string, LexError> doc_attribute_literal(std::string_view text, const RawToken& t) {
+    const bool line = t.kind == RawKind::LineComment;
+    const std::uint32_t begin = t.begin + 3;
+    const std::uint32_t end = line ? t.end : t.end - 2;
+    // Most doc comments hold no CR: their text goes straight into the literal.
+    if (end <= begin || !std::memchr(text.data() + begin, '\r', end - begin))
+        return doc_literal(text.substr(begin, end > begin ? end - begin : 0));
+    auto body = doc_comment_text(text, t);
+    if (!body) return err(std::move(body).error());
+    return doc_literal(*body);
+}
+
 std::string doc_literal(std::string_view doc_text) {
     std::string out;
     out.reserve(doc_text.size() + 2);
@@ -112,11 +137,8 @@ std::string doc_literal(std::string_view doc_text) {
     for (std::size_t i = 0; i < doc_text.size();) {
         // Runs of printable ASCII that needs no escape go in whole.
         std::size_t run = i;
-        while (run < doc_text.size()) {
-            char c = doc_text[run];
-            if (c < 0x20 || c == 0x7F || c == '"' || c == '\\' || c == '\'') break;
+        while (run < doc_text.size() && !kDocEscape.at[static_cast<unsigned char>(doc_text[run])])
             ++run;
-        }
         out.append(doc_text.substr(i, run - i));
         i = run;
         if (i == doc_text.size()) break;

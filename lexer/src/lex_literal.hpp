@@ -33,6 +33,9 @@ Result<std::string, LexError> doc_comment_text(std::string_view text, const RawT
 // A doc comment's text as the string literal of its `doc` attribute.
 std::string doc_literal(std::string_view doc_text);
 
+// doc_literal of doc_comment_text, without the copy in between when it can.
+Result<std::string, LexError> doc_attribute_literal(std::string_view text, const RawToken& t);
+
 // The error for a raw identifier or lifetime that cannot be raw, if any.
 std::optional<LexError> check_raw_name(std::string_view name, std::uint32_t offset, bool lifetime);
 

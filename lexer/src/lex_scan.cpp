@@ -28,10 +28,82 @@ char32_t Scanner::bump() {
     std::uint32_t n;
     char32_t c = at(pos_, n);
     pos_ += n;
+    if (c >= 0x80) non_ascii_ = true;
     return c;
 }
 
+namespace {
+
+// What the first byte of a token says about it, so that the common tokens
+// are told apart by one table look-up.
+enum class Lead : std::uint8_t {
+    Other,  // decided character by character
+    Space,
+    Name,    // an ASCII letter or `_` that starts no literal prefix
+    Prefix,  // `b`, `c` or `r`: a name, unless a literal or raw name follows
+    Punct,
+    Open,
+    Close,
+};
+
+struct LeadTable {
+    Lead lead[256] = {};
+    // For the bytes that continue a name: 1 ASCII, 2 past ASCII (decoded).
+    std::uint8_t cont[256] = {};
+    bool space[256] = {};  // ASCII Pattern_White_Space
+    static constexpr void set(Lead (&table)[256], std::string_view bytes, Lead lead) {
+        for (char c : bytes)
+            table[static_cast<unsigned char>(c)] = lead;
+    }
+    constexpr LeadTable() {
+        for (int c = 0; c < 256; ++c) {
+            bool letter = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_';
+            if (letter) lead[c] = c == 'r' || c == 'b' || c == 'c' ? Lead::Prefix : Lead::Name;
+            cont[c] = c >= 0x80 ? 2 : (letter || (c >= '0' && c <= '9')) ? 1 : 0;
+        }
+        set(lead, " \n\t\r", Lead::Space);
+        set(lead, ";,.@#~?:$=!<>-&|+*^%", Lead::Punct);
+        set(lead, "([{", Lead::Open);
+        set(lead, ")]}", Lead::Close);
+        for (char c : std::string_view(" \n\t\r\v\f"))
+            space[static_cast<unsigned char>(c)] = true;
+    }
+};
+constexpr LeadTable kLead{};
+
+}  // namespace
+
+// A name of ASCII letters, digits and `_` followed by an ASCII character that
+// continues no name and makes no reserved prefix: the common name, taken
+// whole here. Anything else is left to ident_or_unknown_prefix.
+bool Scanner::ascii_name(RawToken& t) {
+    const auto* p = reinterpret_cast<const unsigned char*>(s_.data());
+    const auto n = static_cast<std::uint32_t>(s_.size());
+    std::uint32_t i = pos_ + 1;
+    while (i < n && kLead.cont[p[i]] == 1)
+        ++i;
+    if (i < n) {
+        const unsigned char after = p[i];
+        if (after >= 0x80) return false;
+        if (reserved_prefixes_ && (after == '#' || after == '"' || after == '\'')) return false;
+    }
+    pos_ = i;
+    t.kind = RawKind::Ident;
+    t.end = i;
+    return true;
+}
+
 void Scanner::eat_id_continue() {
+    const auto* p = reinterpret_cast<const unsigned char*>(s_.data());
+    const auto n = static_cast<std::uint32_t>(s_.size());
+    std::uint32_t i = pos_;
+    while (i < n && kLead.cont[p[i]] == 1)
+        ++i;
+    pos_ = i;
+    if (i < n && kLead.cont[p[i]] == 2) eat_id_continue_slow();
+}
+
+void Scanner::eat_id_continue_slow() {
     while (pos_ < s_.size()) {
         auto b = static_cast<unsigned char>(s_[pos_]);
         if (b < 0x80) {
@@ -41,6 +113,7 @@ void Scanner::eat_id_continue() {
             std::uint32_t n;
             if (!is_id_continue(at(pos_, n))) return;
             pos_ += n;
+            non_ascii_ = true;
         }
     }
 }
@@ -97,46 +170,79 @@ void Scanner::fail(RawToken& t, std::uint32_t offset, std::string message) {
     t.kind = RawKind::Error;
 }
 
-RawToken Scanner::next() {
-    RawToken t;
-    t.begin = pos_;
-    if (eof()) {
-        t.kind = RawKind::Eof;
-        t.end = pos_;
-        return t;
+void Scanner::next(RawToken& t) {
+    t.reset(pos_);
+    if (eof()) return;
+    // Most of a source file is ASCII spaces, names and marks: those take a
+    // fast path.
+    non_ascii_ = false;
+    switch (kLead.lead[static_cast<unsigned char>(s_[pos_])]) {
+        case Lead::Space:
+            eat_ascii_whitespace();
+            t.kind = RawKind::Whitespace;
+            t.end = pos_;
+            return;
+        case Lead::Prefix: {
+            // `b"`, `br#`, `c'`, `r#`...: only these quotes, `#` and `r`
+            // after the letter make it more than a name.
+            const char after = pos_ + 1 < s_.size() ? s_[pos_ + 1] : ' ';
+            if (after == '"' || after == '#' || after == '\'' || after == 'r') {
+                scan(bump(), t);
+                break;
+            }
+            if (ascii_name(t)) return;
+            ++pos_;
+            ident_or_unknown_prefix(t);
+            break;
+        }
+        case Lead::Name:
+            if (ascii_name(t)) return;
+            ++pos_;
+            ident_or_unknown_prefix(t);
+            break;
+        case Lead::Punct:
+            t.kind = RawKind::Punct;
+            t.end = ++pos_;
+            return;
+        case Lead::Open:
+            t.kind = RawKind::Open;
+            t.end = ++pos_;
+            return;
+        case Lead::Close:
+            t.kind = RawKind::Close;
+            t.end = ++pos_;
+            return;
+        case Lead::Other:
+            scan(bump(), t);
+            break;
     }
-    // Most of a source file is ASCII spaces and names: those take a fast path.
-    auto b = static_cast<unsigned char>(s_[pos_]);
-    if (b == ' ' || b == '\n' || b == '\t' || b == '\r') {
-        eat_ascii_whitespace();
-        t.kind = RawKind::Whitespace;
-        t.end = pos_;
-        return t;
-    }
-    if (is_ascii_ident_start(b) && b != 'r' && b != 'b' && b != 'c') {
-        ++pos_;
-        ident_or_unknown_prefix(t);
-        if (t.kind != RawKind::Error) t.end = pos_;
-        return t;
-    }
-    char32_t c = bump();
-    scan(c, t);
     if (t.kind != RawKind::Error) t.end = pos_;
-    return t;
+    t.non_ascii = non_ascii_;
+}
+
+void Scanner::next_significant(RawToken& t) {
+    const auto* p = reinterpret_cast<const unsigned char*>(s_.data());
+    const auto n = static_cast<std::uint32_t>(s_.size());
+    for (;;) {
+        // ASCII spaces are passed over here, without a token of their own.
+        while (pos_ < n && kLead.space[p[pos_]])
+            ++pos_;
+        next(t);
+        const bool blank = t.kind == RawKind::Whitespace ||
+                           ((t.kind == RawKind::LineComment || t.kind == RawKind::BlockComment) &&
+                            t.doc == DocStyle::None);
+        if (!blank) return;
+    }
 }
 
 void Scanner::eat_ascii_whitespace() {
-    while (pos_ < s_.size()) {
-        auto b = static_cast<unsigned char>(s_[pos_]);
-        if (b == ' ' || b == '\n' || b == '\t' || b == '\r' || b == '\v' || b == '\f') {
-            ++pos_;
-        } else if (b >= 0x80) {
-            eat_while(is_rust_whitespace);
-            return;
-        } else {
-            return;
-        }
-    }
+    const auto* p = reinterpret_cast<const unsigned char*>(s_.data());
+    const auto n = static_cast<std::uint32_t>(s_.size());
+    std::uint32_t i = pos_;
+    while (i < n && kLead.space[p[i]])
+        ++i;
+    pos_ = i;
+    if (i < n && p[i] >= 0x80) eat_while(is_rust_whitespace);
 }
 
 void Scanner::scan(char32_t c, RawToken& t) {

@@ -46,6 +46,25 @@ struct RawToken {
     bool empty_int = false;           // `0x` with no digit
     bool empty_exponent = false;      // `1e` with no digit
     bool starts_with_number = false;  // lifetimes: `'1a`
+    bool non_ascii = false;           // names: a character past ASCII (kept in NFC)
+
+    // Back to the defaults, field by field: `*this = RawToken{}` goes
+    // through a temporary that the compiler writes in bytes and reads back
+    // in words, which stalls on every token.
+    void reset(std::uint32_t at) {
+        kind = RawKind::Eof;
+        begin = at;
+        end = at;
+        doc = DocStyle::None;
+        lit = LiteralKind::Str;
+        raw = false;
+        suffix_begin = 0;
+        base = NumBase::Decimal;
+        empty_int = false;
+        empty_exponent = false;
+        starts_with_number = false;
+        non_ascii = false;
+    }
 };
 
 class Scanner {
@@ -54,7 +73,16 @@ class Scanner {
         : s_(text), pos_(pos), reserved_prefixes_(reserved_prefixes) {}
 
     // The next raw token; Eof at the end, Error when the text is refused.
-    RawToken next();
+    RawToken next() {
+        RawToken t;
+        next(t);
+        return t;
+    }
+    // The same into `t`: a token is written field by field, and a copy of
+    // it read right after as a whole stalls on those writes.
+    void next(RawToken& t);
+    // The next token that is not whitespace or an ordinary comment.
+    void next_significant(RawToken& t);
     const LexError& error() const { return error_; }
     std::uint32_t pos() const { return pos_; }
 
@@ -73,6 +101,8 @@ class Scanner {
     void eat_until(char byte);
     void eat_ascii_whitespace();
     void eat_id_continue();
+    void eat_id_continue_slow();
+    bool ascii_name(RawToken& t);
     bool eat_decimal_digits();
     bool eat_hexadecimal_digits();
     bool eat_float_exponent();
@@ -95,6 +125,7 @@ class Scanner {
 
     std::string_view s_;
     std::uint32_t pos_;
+    bool non_ascii_ = false;  // the name being scanned has a character past ASCII
     bool reserved_prefixes_;  // edition 2021 and later
     LexError error_;
 };

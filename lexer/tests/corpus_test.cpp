@@ -58,6 +58,15 @@ TEST(Corpus, EveryFileLexesAsTheCompilerLexesIt) {
         std::string want = read(fs::path(path).replace_extension(".tokens"));
         std::string got = dump_tokens(*tokens, map);
         EXPECT_TRUE(got == want) << path.filename() << ": " << first_difference(want, got);
+        // The same trees one top-level tree at a time, as large files are read.
+        FileLexer lexer(map, file);
+        TokenStream trees;
+        while (lexer.next(trees)) {
+        }
+        EXPECT_FALSE(lexer.error()) << path.filename();
+        got = dump_tokens(trees, map);
+        EXPECT_TRUE(got == want) << path.filename()
+                                 << " tree by tree: " << first_difference(want, got);
     }
 }
 

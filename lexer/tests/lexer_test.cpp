@@ -456,5 +456,44 @@ TEST(Lexer, RandomTokenSoupRoundTripsThroughThePrinter) {
     EXPECT_GT(lexed, 100);
 }
 
+// A file lexed tree by tree gives the trees, spans and first error of the
+// whole file lexed at once: joint marks across top-level trees, doc
+// comments and lifetimes at the top, errors after some trees, unclosed
+// groups at the end.
+TEST(Lexer, FileLexerGivesTheWholeFileTreeByTree) {
+    const std::vector<std::string> pieces = {
+        "a",       "'b",      "'c'",     "\"d\"", "r#e", "1.",    "::", "->",  "+", "=",
+        "#",       "!",       ";",       "(",     ")",   "[",     "]",  "{",   "}", " ",
+        "/// f\n", "//! g\n", "/* h */", "\n",    "0b2", "'\\q'", "é",  "\xff"};
+    std::mt19937 rng(11);
+    int lexed = 0, refused = 0;
+    for (int round = 0; round < 3000; ++round) {
+        std::string text;
+        for (std::size_t i = 0, n = rng() % 24; i < n; ++i)
+            text += pieces[rng() % (round % 4 == 0 ? pieces.size() : pieces.size() - 4)];
+        SourceMap whole_map;
+        auto whole = lex_file(whole_map, whole_map.add_file("w.rs", text));
+        SourceMap map;
+        const FileId file = map.add_file("t.rs", text);
+        FileLexer lexer(map, file);
+        TokenStream trees;
+        std::size_t calls = 0;
+        while (lexer.next(trees))
+            ++calls;
+        if (!whole) {
+            ++refused;
+            ASSERT_TRUE(lexer.error()) << text;
+            EXPECT_EQ(*lexer.error(), whole.error()) << text;
+            continue;
+        }
+        ++lexed;
+        ASSERT_FALSE(lexer.error()) << text << ": " << lexer.error()->message;
+        EXPECT_LE(calls, trees.size());
+        EXPECT_EQ(dump_tokens(trees, map), dump_tokens(*whole, whole_map)) << text;
+    }
+    EXPECT_GT(lexed, 300);
+    EXPECT_GT(refused, 300);
+}
+
 }  // namespace
 }  // namespace tarvo::syntax

@@ -10,15 +10,7 @@ SourceMap::SourceMap() {
 }
 
 FileId SourceMap::add_file(std::string name, std::string text) {
-    File f{std::move(name), std::move(text), {0}, {}};
-    const char* begin = f.text.data();
-    const char* end = begin + f.text.size();
-    for (const char* p = begin; p < end;) {
-        const auto* nl = static_cast<const char*>(std::memchr(p, '\n', end - p));
-        if (!nl) break;
-        f.line_starts.push_back(static_cast<std::uint32_t>(nl - begin + 1));
-        p = nl + 1;
-    }
+    File f{std::move(name), std::move(text), {}, {}};
     // The file is usually lexed next, with a span per token: Rust text runs
     // at about one token per five bytes. Storage that goes unused is never
     // touched, so it costs address space, not memory.
@@ -26,11 +18,6 @@ FileId SourceMap::add_file(std::string name, std::string text) {
     if (spans_.capacity() < want) spans_.reserve(std::max(want, 2 * spans_.capacity()));
     files_.push_back(std::move(f));
     return FileId{static_cast<std::uint32_t>(files_.size() - 1)};
-}
-
-Span SourceMap::make_span(FileId file, std::uint32_t begin, std::uint32_t end) {
-    spans_.push_back(SpanRange{file, begin, end});
-    return Span{static_cast<std::uint32_t>(spans_.size() - 1)};
 }
 
 Span SourceMap::join(Span a, Span b) {
@@ -46,12 +33,29 @@ std::optional<SpanRange> SourceMap::range(Span span) const {
     return spans_[span.id];
 }
 
+// Only diagnostics and token dumps ask for lines, so the line starts are
+// found on the first such question rather than for every file that is lexed.
+const std::vector<std::uint32_t>& SourceMap::line_starts(const File& f) {
+    if (!f.line_starts.empty()) return f.line_starts;
+    f.line_starts.push_back(0);
+    const char* begin = f.text.data();
+    const char* end = begin + f.text.size();
+    for (const char* p = begin; p < end;) {
+        const auto* nl = static_cast<const char*>(std::memchr(p, '\n', end - p));
+        if (!nl) break;
+        f.line_starts.push_back(static_cast<std::uint32_t>(nl - begin + 1));
+        p = nl + 1;
+    }
+    return f.line_starts;
+}
+
 Location SourceMap::location(FileId file, std::uint32_t offset) const {
     const File& f = files_[file.index];
+    const auto& starts = line_starts(f);
     offset = std::min<std::uint32_t>(offset, static_cast<std::uint32_t>(f.text.size()));
-    auto it = std::upper_bound(f.line_starts.begin(), f.line_starts.end(), offset);
-    auto line = static_cast<std::uint32_t>(it - f.line_starts.begin());
-    return Location{line, chars_before(f, offset) - chars_before(f, f.line_starts[line - 1]) + 1};
+    auto it = std::upper_bound(starts.begin(), starts.end(), offset);
+    auto line = static_cast<std::uint32_t>(it - starts.begin());
+    return Location{line, chars_before(f, offset) - chars_before(f, starts[line - 1]) + 1};
 }
 
 // Only diagnostics and token dumps ask for columns, so the index is built on
@@ -97,10 +101,11 @@ std::string SourceMap::describe(Span span) const {
 
 std::string_view SourceMap::line_text(FileId file, std::uint32_t line) const {
     const File& f = files_[file.index];
-    if (line == 0 || line > f.line_starts.size()) return {};
-    std::uint32_t b = f.line_starts[line - 1];
-    std::uint32_t e = line < f.line_starts.size() ? f.line_starts[line] - 1
-                                                  : static_cast<std::uint32_t>(f.text.size());
+    const auto& starts = line_starts(f);
+    if (line == 0 || line > starts.size()) return {};
+    std::uint32_t b = starts[line - 1];
+    std::uint32_t e =
+        line < starts.size() ? starts[line] - 1 : static_cast<std::uint32_t>(f.text.size());
     std::string_view s(f.text.data() + b, e - b);
     if (!s.empty() && s.back() == '\r') s.remove_suffix(1);
     return s;

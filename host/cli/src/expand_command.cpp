@@ -2,7 +2,10 @@
 // way the compiler would expand them, with the compiler's diagnostics.
 #include <cstdio>
 #include <filesystem>
+#include <optional>
+#include <string_view>
 #include <system_error>
+#include <utility>
 
 #include "command_line.hpp"
 #include "commands.hpp"
@@ -61,13 +64,6 @@ examples:
   tarvo-codegen expand --error-format=json src/ 2> diagnostics.jsonl
 )";
 
-std::string render_source(const syntax::SourceMap& map, const FileExpansion& result, bool rustfmt) {
-    std::string text = print_file(map, result.layout);
-    if (rustfmt)
-        if (auto formatted = run_rustfmt(text)) return *formatted;
-    return text;
-}
-
 }  // namespace
 
 int run_expand(Args args) {
@@ -89,20 +85,56 @@ int run_expand(Args args) {
     const bool several = options.common.paths.size() > 1 ||
                          std::filesystem::is_directory(options.common.paths.front(), ec);
     Output out;
-    session.expand_all(list, [&](const SourceFile& file, FileExpansion& result) {
-        if (!result.read) return;
-        const std::string text = render_source(session.map(), result, options.rustfmt);
-        if (options.out_dir) {
-            // expand_all hands out the list's own elements.
-            const std::string& target =
-                plan.targets[static_cast<std::size_t>(&file - list.files.data())];
-            if (auto problem = write_file(target, text); !problem.empty())
-                session.report_io("couldn't write `" + target + "`: " + problem);
+    // Each file is printed as its items are expanded, and written out run
+    // by run; only --rustfmt needs the whole text first.
+    std::optional<FilePrinter> printer;
+    std::string whole;  // for --rustfmt
+    FileWriter writer;
+    auto target_of = [&](const SourceFile& file) -> const std::string& {
+        // expand_all hands out the list's own elements.
+        return plan.targets[static_cast<std::size_t>(&file - list.files.data())];
+    };
+    auto emit = [&](std::string_view text) {
+        if (options.rustfmt)
+            whole.append(text);
+        else if (options.out_dir)
+            writer.write(text);
+        else
+            out.write(text);
+    };
+    auto run = [&](const SourceFile& file, FileExpansion& part) {
+        if (!printer) {
+            printer.emplace(session.map());
+            if (options.out_dir && !options.rustfmt) writer.open(target_of(file));
+            if (several && !options.out_dir) out.write("// ===== " + file.path + " =====\n");
+        }
+        for (const auto& piece : part.layout)
+            printer->add(piece);
+        emit(printer->take());
+    };
+    auto each = [&](const SourceFile& file, FileExpansion& result) {
+        if (!result.read || !printer) {
+            printer.reset();
             return;
         }
-        if (several) out.write("// ===== " + file.path + " =====\n");
-        out.write(text);
-    });
+        printer->finish();
+        emit(printer->take());
+        printer.reset();
+        if (options.rustfmt) {
+            std::string text = std::exchange(whole, {});
+            if (auto formatted = run_rustfmt(text)) text = std::move(*formatted);
+            if (!options.out_dir) {
+                out.write(text);
+                return;
+            }
+            writer.open(target_of(file));
+            writer.write(text);
+        }
+        if (!options.out_dir) return;
+        if (auto problem = writer.close(); !problem.empty())
+            session.report_io("couldn't write `" + target_of(file) + "`: " + problem);
+    };
+    session.expand_all(list, each, run);
     if (const std::string reason = out.finish(); !reason.empty())
         session.report_io(write_failure(reason));
     return session.exit_status();

@@ -1,6 +1,7 @@
 // tarvo-codegen routes: the routes that Rust files register, read from the
 // expansion of their route attributes.
 #include <cstdio>
+#include <utility>
 
 #include "command_line.hpp"
 #include "commands.hpp"
@@ -69,8 +70,12 @@ int run_routes(Args args) {
     std::vector<std::size_t> file_of_route;
     std::vector<std::string> paths;
     std::vector<std::vector<std::string>> modules;
+    // Of each file only its registrations and the modules it declares are
+    // kept, the latter gathered run by run as its items are expanded.
+    std::vector<std::string> declared;
     session.expand_all(
-        session.collect(options.common.paths), [&](const SourceFile& file, FileExpansion& result) {
+        session.collect(options.common.paths),
+        [&](const SourceFile& file, FileExpansion& result) {
             for (const auto& d :
                  unprefixed_routes(session.map(), result.scopes, result.route_attributes))
                 session.report(d);
@@ -79,7 +84,11 @@ int run_routes(Args args) {
                 file_of_route.push_back(paths.size());
             }
             paths.push_back(file.path);
-            modules.push_back(declared_modules(result.tokens));
+            modules.push_back(std::exchange(declared, {}));
+        },
+        [&](const SourceFile&, FileExpansion& part) {
+            for (auto& m : declared_modules(part.tokens))
+                declared.push_back(std::move(m));
         });
     const auto roots = application_roots(paths, modules);
     std::vector<std::size_t> application;

@@ -2,12 +2,14 @@
 // format that the Rust compiler's own tokens are dumped in.
 #include <unistd.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <string>
 
 #include "command_line.hpp"
 #include "commands.hpp"
 #include "tarvo/expand/edition.hpp"
+#include "tarvo/expand/expander.hpp"
 #include "tarvo/expand/output.hpp"
 #include "tarvo/expand/source_files.hpp"
 #include "tarvo/expand/terminal_text.hpp"
@@ -52,19 +54,44 @@ int run_tokens(Args args) {
     const std::string name = options.path == "-" ? "<stdin>" : options.path;
     syntax::SourceMap map;
     syntax::FileId file = map.add_file(name, std::move(text.text));
-    auto tokens = syntax::lex_file(map, file, lex_rules(options.edition));
-    if (!tokens) {
-        auto at = map.location(file, tokens.error().offset);
+    auto report = [&](const syntax::LexError& error) {
+        auto at = map.location(file, error.offset);
         const std::string message = terminal_safe(name) + ":" + std::to_string(at.line) + ":" +
                                     std::to_string(at.column) + ": " +
-                                    terminal_safe(tokens.error().message, Layout::Kept) + "\n";
+                                    terminal_safe(error.message, Layout::Kept) + "\n";
         std::fwrite(message.data(), 1, message.size(), stderr);
         return 1;
-    }
+    };
     Output out;
-    std::string dump = syntax::dump_tokens(*tokens, map);
-    if (isatty(STDOUT_FILENO) == 1) dump = terminal_safe(dump, Layout::Kept);
-    out.write(dump);
+    const bool terminal = isatty(STDOUT_FILENO) == 1;
+    if (map.text(file).size() <= kWholeFileBytes) {
+        auto tokens = syntax::lex_file(map, file, lex_rules(options.edition));
+        if (!tokens) return report(tokens.error());
+        std::string dump = syntax::dump_tokens(*tokens, map);
+        out.write(terminal ? terminal_safe(dump, Layout::Kept) : dump);
+    } else {
+        // A large file: a first reading without spans finds the error of a
+        // file that does not lex before anything is printed; the second
+        // prints the trees one top-level tree at a time.
+        syntax::FileLexer check(map, file, lex_rules(options.edition), /*spans=*/false);
+        syntax::TokenStream scratch;
+        while (check.next(scratch))
+            scratch.trees().clear();
+        if (check.error()) return report(*check.error());
+        syntax::FileLexer lexer(map, file, lex_rules(options.edition));
+        syntax::TokenStream trees;
+        std::string dump;
+        const std::uint32_t spans = map.span_count();
+        for (bool more = true; more;) {
+            more = lexer.next(trees);
+            dump += syntax::dump_tokens(trees, map);
+            trees.trees().clear();
+            map.release_spans(spans);
+            if (dump.size() < (1u << 16) && more) continue;
+            out.write(terminal ? terminal_safe(dump, Layout::Kept) : dump);
+            dump.clear();
+        }
+    }
     if (const std::string reason = out.finish(); !reason.empty()) {
         print_error(write_failure(reason));
         return 2;

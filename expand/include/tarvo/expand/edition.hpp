@@ -10,6 +10,8 @@
 // trait bound and a name elsewhere, and the parser takes it as the keyword.)
 #pragma once
 
+#include <cstddef>
+#include <optional>
 #include <vector>
 
 #include "tarvo/lexer/lexer.hpp"
@@ -25,5 +27,21 @@ syntax::LexRules lex_rules(Edition edition);
 // `async fn`, which 2015 does not have (nested ones are left to the parser:
 // inside a group, the tokens may be a macro's input).
 std::vector<syntax::Span> mark_edition_names(syntax::TokenStream& tokens, Edition edition);
+
+// The same for a file read a few top-level trees at a time: mark() takes the
+// trees from `from` on, and `async_fns` grows as mark_edition_names' result
+// for the whole file would.
+struct EditionNames {
+    explicit EditionNames(Edition e) : edition(e) {}
+
+    Edition edition;
+    std::vector<syntax::Span> async_fns;
+
+    void mark(syntax::TokenStream& tokens, std::size_t from);
+
+  private:
+    // The name `async` as the last top-level tree so far: where it is.
+    std::optional<syntax::Span> last_async_;
+};
 
 }  // namespace tarvo::cli

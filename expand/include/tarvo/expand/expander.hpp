@@ -8,6 +8,7 @@
 // modules too; items inside function bodies are left alone.
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -54,7 +55,18 @@ struct FileExpansion {
 
 // Lexes and parses one file of the source map, written in `edition`, and
 // expands it. A file that does not lex or parse is reported and not expanded.
+//
+// A file larger than `whole_file_bytes` is read twice: once to check it and
+// to learn its modules, then a few whole items at a time, each run expanded
+// as soon as it is read, so that its trees are never all in memory at once.
+// With `flush`, the expansion of each run is handed to it (`tokens` and
+// `layout` hold that run's, and are emptied after it; the spans of a large
+// file's run are released after it); without it, `tokens` and `layout` are
+// those of the whole file. A smaller file is read once, as one run.
+inline constexpr std::size_t kWholeFileBytes = 256 * 1024;
 FileExpansion expand_file(syntax::SourceMap& map, syntax::FileId file,
-                          Edition edition = Edition::E2021);
+                          Edition edition = Edition::E2021,
+                          const std::function<void(FileExpansion&)>& flush = {},
+                          std::size_t whole_file_bytes = kWholeFileBytes);
 
 }  // namespace tarvo::cli

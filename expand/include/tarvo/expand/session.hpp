@@ -31,9 +31,13 @@ class Session {
     FileList collect(const std::vector<std::string>& paths);
 
     // Expands every file in order and hands each file that was read to
-    // `each` (also those that did not lex or parse, with `read` false).
-    void expand_all(const FileList& list,
-                    const std::function<void(const SourceFile&, FileExpansion&)>& each);
+    // `each` (also those that did not lex or parse, with `read` false). With
+    // `run`, each run of items of a file goes to it as soon as it is
+    // expanded (see expand_file), after the diagnostics made so far, and
+    // `each` then gets the file without its tokens and layout; the file's
+    // diagnostics are all reported before `each`.
+    using FileStep = std::function<void(const SourceFile&, FileExpansion&)>;
+    void expand_all(const FileList& list, const FileStep& each, const FileStep& run = {});
 
     // 2 after an unreadable input or output, else 1 after any error, else 0.
     int exit_status() const;

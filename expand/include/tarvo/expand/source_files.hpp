@@ -1,7 +1,9 @@
 // Finding and reading the Rust files that a command is given.
 #pragma once
 
+#include <cstdio>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace tarvo::cli {
@@ -46,5 +48,24 @@ OutputPlan plan_outputs(const FileList& list, const std::string& out_dir);
 
 // Writes `text` to `path`, making its directories; the reason on failure, or "".
 std::string write_file(const std::string& path, const std::string& text);
+
+// The same a piece at a time: open() makes the directories and the file,
+// write() appends, close() gives the reason of the first failure of any of
+// them, or "".
+class FileWriter {
+  public:
+    FileWriter() = default;
+    FileWriter(const FileWriter&) = delete;
+    FileWriter& operator=(const FileWriter&) = delete;
+    ~FileWriter() { close(); }
+
+    void open(const std::string& path);
+    void write(std::string_view text);
+    std::string close();
+
+  private:
+    std::FILE* file_ = nullptr;
+    std::string problem_;
+};
 
 }  // namespace tarvo::cli

@@ -20,6 +20,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -55,6 +57,33 @@ struct LexRules {
 // Lexes a file of the source map, skipping a byte order mark and a shebang
 // line. Error offsets are offsets into the file's text.
 Result<TokenStream, LexError> lex_file(SourceMap& map, FileId file, LexRules rules = {});
+
+// Lexes a file of the source map one top-level token tree at a time, for a
+// caller that works through a large file piece by piece and never holds all
+// of its trees. The trees, their spans and the first error are those of
+// lex_file on the same file; trees come before the error is known, so a
+// caller that must not act on a file that does not lex checks it first.
+class FileLexer {
+  public:
+    // With `spans` false every tree gets the span without a place and the
+    // map is left as it is: for a first look at a file that checks it and
+    // finds where its items end, before it is read again for good.
+    FileLexer(SourceMap& map, FileId file, LexRules rules = {}, bool spans = true);
+    ~FileLexer();
+    FileLexer(FileLexer&&) noexcept;
+    FileLexer& operator=(FileLexer&&) noexcept;
+
+    // Appends the trees of the next top-level token to `out`: one tree, two
+    // for a lifetime, two or three for a doc comment. False at the end of
+    // the file, or when it does not lex: error() then says why.
+    bool next(TokenStream& out);
+    const std::optional<LexError>& error() const { return error_; }
+
+  private:
+    struct State;
+    std::unique_ptr<State> state_;
+    std::optional<LexError> error_;
+};
 
 // Lexes `text` with every token at `span` (the contents of a string literal).
 Result<TokenStream, LexError> lex_at(std::string_view text, Span span);

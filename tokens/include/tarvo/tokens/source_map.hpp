@@ -38,8 +38,12 @@ class SourceMap {
     const std::string& name(FileId file) const { return files_[file.index].name; }
     const std::string& text(FileId file) const { return files_[file.index].text; }
 
-    // A new span for bytes [begin, end) of the file.
-    Span make_span(FileId file, std::uint32_t begin, std::uint32_t end);
+    // A new span for bytes [begin, end) of the file. Inline: the lexer makes
+    // one or more per token.
+    Span make_span(FileId file, std::uint32_t begin, std::uint32_t end) {
+        spans_.push_back(SpanRange{file, begin, end});
+        return Span{static_cast<std::uint32_t>(spans_.size() - 1)};
+    }
     // A span from the start of `a` to the end of `b` (both in one file).
     Span join(Span a, Span b);
 
@@ -51,6 +55,15 @@ class SourceMap {
     // "line:column-line:column" (or "?" for a span without a place), for tests and messages.
     std::string describe(Span span) const;
 
+    // A caller that works through a large file piece by piece drops each
+    // piece's spans when it is done with them: span_count() before a piece,
+    // release_spans() with that count after it. Spans made in between must
+    // not be used again, as the spans made next take their handles.
+    std::uint32_t span_count() const { return static_cast<std::uint32_t>(spans_.size()); }
+    void release_spans(std::uint32_t count) {
+        if (count >= 1 && count < spans_.size()) spans_.resize(count);
+    }
+
     // The text of one 1-based line, without its line break.
     std::string_view line_text(FileId file, std::uint32_t line) const;
 
@@ -58,7 +71,8 @@ class SourceMap {
     struct File {
         std::string name;
         std::string text;
-        std::vector<std::uint32_t> line_starts;
+        // Built when a line is first asked for.
+        mutable std::vector<std::uint32_t> line_starts;
         // Characters before each block of kBlockBytes bytes, so that a column
         // on a long line is counted from the nearest block, not from the
         // line's start: many positions on one long line cost linear time.
@@ -67,6 +81,7 @@ class SourceMap {
     };
     static constexpr std::uint32_t kBlockBytes = 256;
     static void index_chars(const File& f);
+    static const std::vector<std::uint32_t>& line_starts(const File& f);
     static std::uint32_t chars_before(const File& f, std::uint32_t offset);
     std::vector<File> files_;
     std::vector<SpanRange> spans_;  // index = span id; 0 is the span without a place

@@ -1,0 +1,280 @@
+#include "lex_trees.hpp"
+
+#include <cstdio>
+#include <cstring>
+
+#include "lex_literal.hpp"
+#include "lex_unicode.hpp"
+#include "lex_utf8.hpp"
+
+namespace tarvo::syntax {
+namespace {
+
+Delimiter delimiter_for(char c) {
+    switch (c) {
+        case '(':
+        case ')':
+            return Delimiter::Parenthesis;
+        case '[':
+        case ']':
+            return Delimiter::Bracket;
+        default:
+            return Delimiter::Brace;
+    }
+}
+
+// A literal's token text: its source with every CR LF written as LF.
+void assign_literal_text(std::string_view source, std::string& out) {
+    if (!std::memchr(source.data(), '\r', source.size())) {
+        out.append(source.data(), source.size());
+        return;
+    }
+    out = literal_text(source);
+}
+
+}  // namespace
+
+TreeLexer::TreeLexer(std::string_view text, std::uint32_t start, SpanSource spans, LexRules rules)
+    : text_(text), scanner_(text, start, rules.reserved_prefixes), spans_(spans) {}
+
+bool TreeLexer::check_utf8() {
+    utf8_checked_ = true;
+    const std::uint32_t start = scanner_.pos();
+    auto bad = find_invalid_utf8(text_.substr(start));
+    if (bad == std::string_view::npos) return true;
+    auto at = static_cast<std::uint32_t>(start + bad);
+    char buf[48];
+    std::snprintf(buf, sizeof buf, "invalid UTF-8: byte 0x%02x",
+                  static_cast<unsigned>(static_cast<unsigned char>(text_[at])));
+    error_ = LexError{buf, at};
+    return false;
+}
+
+const RawToken& TreeLexer::next_token() {
+    if (ahead_) {
+        ahead_ = false;
+        current_ ^= 1;
+    } else {
+        scanner_.next_significant(slots_[current_]);
+    }
+    return slots_[current_];
+}
+
+TreeLexer::Step TreeLexer::scan(bool whole) {
+    if (done_) return error_.message.empty() ? Step::End : Step::Failed;
+    auto fail = [this]() {
+        done_ = true;
+        tokens_.clear();
+        return Step::Failed;
+    };
+    if (!utf8_checked_ && !check_utf8()) return fail();
+    tokens_.clear();
+    docs_.clear();
+    counts_.assign(1, 0);
+    // Rust text runs at about one tree per five bytes.
+    if (whole) tokens_.reserve((text_.size() - scanner_.pos()) / 5 + 8);
+    for (;;) {
+        const RawToken& t = next_token();
+        if (t.kind == RawKind::Eof) {
+            if (!open_.empty()) {
+                const OpenGroup& g = open_.back();
+                error_ = LexError{
+                    std::string("unclosed delimiter: `") + open_char(g.delimiter) + "`", g.open_at};
+                return fail();
+            }
+            done_ = true;
+            return tokens_.empty() ? Step::End : Step::Kept;
+        }
+        if (t.kind == RawKind::Error) {
+            error_ = scanner_.error();
+            return fail();
+        }
+        if (t.kind == RawKind::Ident || t.kind == RawKind::Punct) {
+            // The common tokens, which no check refuses, go straight in.
+            counts_[open_.empty() ? 0 : open_.back().counter] += 1;
+            tokens_.push_back(
+                KeptToken{t.kind, DocStyle::None, t.non_ascii, false, t.begin, t.end});
+        } else if (auto e = check(t)) {
+            error_ = std::move(*e);
+            return fail();
+        }
+        if (t.kind == RawKind::Punct) {
+            // A mark is joint when the token right after it, with nothing
+            // between, is a mark too.
+            RawToken& next = slots_[current_ ^ 1];
+            scanner_.next_significant(next);
+            if (next.kind == RawKind::Punct && next.begin == t.end) tokens_.back().joint = true;
+            ahead_ = true;
+        }
+        if (!whole && open_.empty() && !tokens_.empty()) return Step::Kept;
+    }
+}
+
+// The first pass, for one raw token: its faults, and the trees it adds to
+// the open group.
+std::optional<LexError> TreeLexer::check(const RawToken& t) {
+    std::uint32_t trees = 1;
+    switch (t.kind) {
+        case RawKind::Whitespace:
+            return std::nullopt;
+        case RawKind::LineComment:
+        case RawKind::BlockComment: {
+            if (t.doc == DocStyle::None) return std::nullopt;
+            auto literal = doc_attribute_literal(text_, t);
+            if (!literal) return std::move(literal).error();
+            docs_.push_back(std::move(literal).value());
+            trees = t.doc == DocStyle::Inner ? 3 : 2;
+            break;
+        }
+        case RawKind::Ident:
+        case RawKind::Punct:
+            break;
+        case RawKind::RawIdent:
+            if (auto e = check_raw_name(text(t.begin + 2, t.end), t.begin, false)) return e;
+            break;
+        case RawKind::Lifetime:
+        case RawKind::RawLifetime:
+            if (auto e = check_lifetime(t)) return e;
+            trees = 2;
+            break;
+        case RawKind::Literal:
+            if (auto e = check_literal(text_, t)) return e;
+            break;
+        case RawKind::Open:
+            if (open_.size() >= kMaxGroupDepth)
+                return LexError{
+                    "delimiters nested deeper than " + std::to_string(kMaxGroupDepth) + " levels",
+                    t.begin};
+            counts_[current_counter()] += 1;
+            open_.push_back(OpenGroup{delimiter_for(text_[t.begin]), t.begin,
+                                      static_cast<std::uint32_t>(counts_.size())});
+            counts_.push_back(0);
+            tokens_.push_back(KeptToken{t.kind, t.doc, false, false, t.begin, t.end});
+            return std::nullopt;
+        case RawKind::Close: {
+            char c = text_[t.begin];
+            if (open_.empty())
+                return LexError{std::string("unexpected closing delimiter: `") + c + "`", t.begin};
+            if (open_.back().delimiter != delimiter_for(c))
+                return LexError{std::string("mismatched closing delimiter: `") + c + "`", t.begin};
+            open_.pop_back();
+            tokens_.push_back(KeptToken{t.kind, t.doc, false, false, t.begin, t.end});
+            return std::nullopt;
+        }
+        case RawKind::Eof:
+        case RawKind::Error:
+            return std::nullopt;
+    }
+    counts_[current_counter()] += trees;
+    tokens_.push_back(KeptToken{t.kind, t.doc, t.non_ascii, false, t.begin, t.end});
+    return std::nullopt;
+}
+
+std::optional<LexError> TreeLexer::check_lifetime(const RawToken& t) const {
+    if (t.starts_with_number) return LexError{"lifetimes cannot start with a number", t.begin};
+    if (t.kind != RawKind::RawLifetime) return std::nullopt;
+    // 'r#a' reads as a character literal with too much in it.
+    if (t.end < text_.size() && text_[t.end] == '\'')
+        return LexError{"character literal may only contain one codepoint", t.begin};
+    return check_raw_name(text(t.begin + 3, t.end), t.begin, true);
+}
+
+// A tree made in place at the end of `out`, so that its text is written
+// once, straight into the tree's own string, and never moved.
+template <typename T>
+T& emplace_tree(std::vector<TokenTree>& out) {
+    return out.emplace_back(Punct{}).variant().template emplace<T>();
+}
+
+// Names are kept in Normalization Form C, as the compiler keeps them.
+void TreeLexer::name(const KeptToken& t, std::uint32_t skip, bool raw, Span span,
+                     std::vector<TokenTree>& out) const {
+    Ident& ident = emplace_tree<Ident>(out);
+    ident.raw = raw;
+    ident.span = span;
+    const std::string_view source = this->text(t.begin + skip, t.end);
+    if (t.non_ascii)
+        ident.text = to_nfc(source);
+    else
+        ident.text.append(source.data(), source.size());
+}
+
+// The second pass: the checked tokens to trees. Streams below the top level
+// are filled in storage reserved for exactly their trees, so a group stays
+// where it is while its own trees go in.
+void TreeLexer::build(std::vector<TokenTree>& out) {
+    streams_.assign(1, &out);
+    opened_.clear();
+    std::size_t next_count = 1, next_doc = 0;
+    for (const KeptToken& t : tokens_) {
+        std::vector<TokenTree>& trees = *streams_.back();
+        switch (t.kind) {
+            case RawKind::Ident:
+                name(t, 0, false, spans_(t.begin, t.end), trees);
+                break;
+            case RawKind::RawIdent:
+                name(t, 2, true, spans_(t.begin, t.end), trees);
+                break;
+            case RawKind::Lifetime:
+            case RawKind::RawLifetime: {
+                const bool raw = t.kind == RawKind::RawLifetime;
+                const Span s = spans_(t.begin, t.end);
+                trees.emplace_back(Punct{'\'', Spacing::Joint, s});
+                name(t, raw ? 3 : 1, raw, s, trees);
+                break;
+            }
+            case RawKind::Literal: {
+                Literal& literal = emplace_tree<Literal>(trees);
+                literal.span = spans_(t.begin, t.end);
+                assign_literal_text(text(t.begin, t.end), literal.text);
+                break;
+            }
+            case RawKind::Punct:
+                trees.emplace_back(Punct{text_[t.begin], t.joint ? Spacing::Joint : Spacing::Alone,
+                                         spans_(t.begin, t.end)});
+                break;
+            case RawKind::LineComment:
+            case RawKind::BlockComment:
+                doc_comment(t, std::move(docs_[next_doc++]), trees);
+                break;
+            case RawKind::Open: {
+                const Span open_span = spans_(t.begin, t.end);
+                Group& g = *trees
+                                .emplace_back(Group{
+                                    delimiter_for(text_[t.begin]), {}, Span{}, open_span, Span{}})
+                                .group();
+                g.stream.trees().reserve(counts_[next_count++]);
+                streams_.push_back(&g.stream.trees());
+                opened_.push_back(t.begin);
+                break;
+            }
+            case RawKind::Close: {
+                streams_.pop_back();
+                Group& g = *streams_.back()->back().group();
+                g.span_close = spans_(t.begin, t.end);
+                g.span = spans_(opened_.back(), t.end);
+                opened_.pop_back();
+                break;
+            }
+            case RawKind::Whitespace:
+            case RawKind::Eof:
+            case RawKind::Error:
+                break;
+        }
+    }
+    tokens_.clear();
+}
+
+void TreeLexer::doc_comment(const KeptToken& t, std::string literal, std::vector<TokenTree>& out) {
+    const Span s = spans_(t.begin, t.end);
+    TokenStream attr;
+    attr.trees().reserve(3);
+    attr.trees().emplace_back(Ident{"doc", false, s});
+    attr.trees().emplace_back(Punct{'=', Spacing::Alone, s});
+    attr.trees().emplace_back(Literal{std::move(literal), s});
+    out.emplace_back(Punct{'#', Spacing::Alone, s});
+    if (t.doc == DocStyle::Inner) out.emplace_back(Punct{'!', Spacing::Alone, s});
+    out.emplace_back(Group{Delimiter::Bracket, std::move(attr), s, s, s});
+}
+
+}  // namespace tarvo::syntax

@@ -1,0 +1,109 @@
+// The second stage of the lexer: raw tokens to token trees, for a whole text
+// at once or one top-level tree at a time.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "lex_scan.hpp"
+#include "tarvo/lexer/lexer.hpp"
+
+namespace tarvo::syntax {
+
+// Where spans come from: the source map of the file being lexed, one fixed
+// span, or the caller's function. The first two are called directly, as
+// they are made once or more per token.
+struct SpanSource {
+    SourceMap* map = nullptr;
+    FileId file;
+    const SpanMaker* maker = nullptr;
+    Span fixed;
+
+    Span operator()(std::uint32_t begin, std::uint32_t end) const {
+        if (map) return map->make_span(file, begin, end);
+        if (maker) return (*maker)(begin, end);
+        return fixed;
+    }
+};
+
+// Lexing takes two passes over each piece of text. The first scans and
+// checks it and keeps the tokens that become trees, counting the trees of
+// every group; the second builds each stream in place in storage of exactly
+// its size, so that no token tree below the top level is ever moved or
+// copied (a tree is a variant, and every move of one costs a visit) and no
+// such stream grows by reallocation. A piece is the whole text, or one
+// top-level token tree, so that a caller can hold one tree at a time.
+class TreeLexer {
+  public:
+    TreeLexer(std::string_view text, std::uint32_t start, SpanSource spans, LexRules rules);
+
+    enum class Step : std::uint8_t { Kept, End, Failed };
+
+    // Scans and checks the next piece: to the end of the next top-level
+    // token tree (`whole` false) or of the text. Kept: there are tokens to
+    // build; End: the text is done; Failed: error() says why. The first
+    // call also checks that the whole text is UTF-8, so the first error
+    // reported is the one that lexing the whole text reports.
+    Step scan(bool whole);
+    // The trees of the piece just scanned, appended to `out`.
+    void build(std::vector<TokenTree>& out);
+    // How many top-level trees the piece just scanned makes.
+    std::uint32_t top_level_trees() const { return counts_[0]; }
+
+    LexError& error() { return error_; }
+
+  private:
+    // A checked token that becomes trees: what the second pass needs of it.
+    struct KeptToken {
+        RawKind kind = RawKind::Eof;
+        DocStyle doc = DocStyle::None;
+        bool non_ascii = false;
+        bool joint = false;  // a mark that the next token, a mark, follows without a gap
+        std::uint32_t begin = 0;
+        std::uint32_t end = 0;
+    };
+    // An open group while the text is checked: where it opened, and the
+    // index of its counter of direct trees.
+    struct OpenGroup {
+        Delimiter delimiter = Delimiter::None;
+        std::uint32_t open_at = 0;
+        std::uint32_t counter = 0;
+    };
+
+    std::string_view text(std::uint32_t begin, std::uint32_t end) const {
+        return text_.substr(begin, end - begin);
+    }
+    bool check_utf8();
+    const RawToken& next_token();
+    std::optional<LexError> check(const RawToken& t);
+    std::optional<LexError> check_lifetime(const RawToken& t) const;
+    std::uint32_t current_counter() const { return open_.empty() ? 0 : open_.back().counter; }
+    void name(const KeptToken& t, std::uint32_t skip, bool raw, Span span,
+              std::vector<TokenTree>& out) const;
+    void doc_comment(const KeptToken& t, std::string literal, std::vector<TokenTree>& out);
+
+    std::string_view text_;
+    Scanner scanner_;
+    SpanSource spans_;
+    bool utf8_checked_ = false;
+    bool done_ = false;
+    LexError error_;
+    // The token at hand and, after a mark, the one read ahead to see
+    // whether the mark is joint: two slots that take turns, as a token is
+    // never copied whole (see Scanner::next).
+    RawToken slots_[2];
+    std::uint8_t current_ = 0;
+    bool ahead_ = false;
+    std::vector<KeptToken> tokens_;      // the tokens that become trees, in order
+    std::vector<std::uint32_t> counts_;  // trees per group, in opening order; [0] the top level
+    std::vector<OpenGroup> open_;
+    std::vector<std::string> docs_;  // the literals of the doc comments, in order
+    // The second pass's stacks, kept between pieces.
+    std::vector<std::vector<TokenTree>*> streams_;
+    std::vector<std::uint32_t> opened_;  // where each open group began
+};
+
+}  // namespace tarvo::syntax
