@@ -14,7 +14,8 @@ using syntax::Spacing;
 
 class Reader {
   public:
-    explicit Reader(std::span<const std::uint8_t> bytes) : bytes_(bytes) {}
+    Reader(std::span<const std::uint8_t> bytes, InputIndex* index)
+        : bytes_(bytes), index_(index) {}
 
     bool failed() const { return !error_.empty(); }
     const std::string& error() const { return error_; }
@@ -38,6 +39,13 @@ class Reader {
 
   private:
     void tree(std::size_t depth, TokenStream& out) {
+        const std::size_t start = pos_;
+        read_tree(depth, out);
+        if (index_ && !failed())
+            index_->add(out.trees().back().span(), bytes_.subspan(start, pos_ - start));
+    }
+
+    void read_tree(std::size_t depth, TokenStream& out) {
         const std::uint8_t tag = byte();
         if (failed()) return;
         if (tag <= static_cast<std::uint8_t>(Delimiter::None)) {
@@ -116,14 +124,16 @@ class Reader {
     }
 
     std::span<const std::uint8_t> bytes_;
+    InputIndex* index_;
     std::size_t pos_ = 0;
     std::string error_;
 };
 
 }  // namespace
 
-Result<TokenStream, std::string> read_stream(std::span<const std::uint8_t> bytes) {
-    Reader reader(bytes);
+Result<TokenStream, std::string> read_stream(std::span<const std::uint8_t> bytes,
+                                             InputIndex* index) {
+    Reader reader(bytes, index);
     TokenStream stream = reader.stream(0);
     if (!reader.failed() && !reader.at_end())
         return err(std::to_string(bytes.size() - reader.offset()) + " bytes left over");

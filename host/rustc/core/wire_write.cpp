@@ -1,5 +1,7 @@
 // Writing the byte form of a token stream, and the index of input trees
 // that unchanged output trees are sent back as.
+#include <algorithm>
+
 #include "wire.hpp"
 
 namespace tarvo::bridge {
@@ -17,9 +19,8 @@ class Writer {
             tree(t);
     }
 
-  private:
     void tree(const TokenTree& t) {
-        if (index_ && index_->match(t)) {
+        if (index_ && index_->matches(t, scratch_)) {
             tag(Tag::Reference);
             varint(t.span().id);
             return;
@@ -45,6 +46,7 @@ class Writer {
         }
     }
 
+  private:
     void tag(Tag t) { out_.push_back(static_cast<std::uint8_t>(t)); }
 
     void varint(std::uint32_t v) {
@@ -62,27 +64,29 @@ class Writer {
 
     const InputIndex* index_;
     std::vector<std::uint8_t>& out_;
+    std::vector<std::uint8_t> scratch_;
 };
 
 }  // namespace
 
-void InputIndex::add(const TokenStream& stream) {
-    for (const TokenTree& t : stream) {
-        const std::uint32_t id = t.span().id;
-        // Index 0 is the call site, which the caller never gives an input tree.
-        if (id != 0 && id <= max_span_) {
-            if (id >= by_span_.size()) by_span_.resize(std::size_t{id} + 1, nullptr);
-            by_span_[id] = &t;
-        }
-        if (const auto* g = t.group()) add(g->stream);
-    }
+void InputIndex::add(Span span, std::span<const std::uint8_t> bytes) {
+    // Index 0 is the call site, which the caller never gives an input tree.
+    const std::uint32_t id = span.id;
+    if (id == 0 || id > max_span_) return;
+    if (id >= by_span_.size()) by_span_.resize(std::size_t{id} + 1);
+    by_span_[id] = bytes;
 }
 
-const TokenTree* InputIndex::match(const TokenTree& tree) const {
+bool InputIndex::matches(const TokenTree& tree, std::vector<std::uint8_t>& scratch) const {
     const std::uint32_t id = tree.span().id;
-    if (id == 0 || id >= by_span_.size()) return nullptr;
-    const TokenTree* input = by_span_[id];
-    return input && *input == tree ? input : nullptr;
+    if (id == 0 || id >= by_span_.size() || by_span_[id].empty()) return false;
+    const std::span<const std::uint8_t> input = by_span_[id];
+    // The tree spelled out, without references, is what the caller sent if
+    // and only if it is unchanged: the caller writes every integer in its
+    // shortest form, as this writer does.
+    scratch.clear();
+    Writer(nullptr, scratch).tree(tree);
+    return std::equal(scratch.begin(), scratch.end(), input.begin(), input.end());
 }
 
 void write_stream(const TokenStream& stream, const InputIndex* index,
