@@ -1,0 +1,156 @@
+// The token model that the compiler hands to procedural macros: a stream of
+// token trees, each a group, an identifier, a punctuation mark or a literal,
+// every one carrying a span.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+#include "tarvo/tokens/span.hpp"
+
+namespace tarvo::syntax {
+
+// In the order of their codes.
+enum class Delimiter : std::uint8_t { Parenthesis, Brace, Bracket, None };
+enum class Spacing : std::uint8_t { Alone, Joint };
+
+char open_char(Delimiter d);   // '(' '{' '[' or '\0' for None
+char close_char(Delimiter d);  // ')' '}' ']' or '\0' for None
+
+class TokenTree;
+
+// An ordered sequence of token trees, with value semantics.
+class TokenStream {
+  public:
+    TokenStream() = default;
+    TokenStream(const TokenStream&) = default;
+    TokenStream(TokenStream&&) noexcept = default;
+    TokenStream& operator=(const TokenStream&) = default;
+    TokenStream& operator=(TokenStream&&) noexcept = default;
+    // Frees nested groups without recursion, so a deep tree that a host
+    // built cannot exhaust the stack when it goes away.
+    ~TokenStream();
+
+    using const_iterator = std::vector<TokenTree>::const_iterator;
+    using iterator = std::vector<TokenTree>::iterator;
+
+    bool is_empty() const;
+    std::size_t size() const;
+    const TokenTree& operator[](std::size_t i) const;
+    TokenTree& operator[](std::size_t i);
+
+    const_iterator begin() const;
+    const_iterator end() const;
+    iterator begin();
+    iterator end();
+
+    void push(TokenTree tree);
+    // Appends every token tree of `other` to the end of this stream.
+    void append(const TokenStream& other);
+    void append(TokenStream&& other);
+
+    const std::vector<TokenTree>& trees() const { return trees_; }
+    std::vector<TokenTree>& trees() { return trees_; }
+
+    friend bool operator==(const TokenStream&, const TokenStream&);
+
+  private:
+    std::vector<TokenTree> trees_;
+};
+
+struct Ident {
+    std::string text;  // without the r# of a raw identifier
+    bool raw = false;
+    Span span;
+    friend bool operator==(const Ident&, const Ident&) = default;
+};
+
+struct Punct {
+    char ch = 0;
+    Spacing spacing = Spacing::Alone;
+    Span span;
+    friend bool operator==(const Punct&, const Punct&) = default;
+};
+
+// A literal kept in its printed source form ("a\n", r#"x"#, 1u8, 'c', b"..").
+struct Literal {
+    std::string text;
+    Span span;
+    friend bool operator==(const Literal&, const Literal&) = default;
+};
+
+struct Group {
+    Delimiter delimiter = Delimiter::Parenthesis;
+    TokenStream stream;
+    Span span;        // the whole group
+    Span span_open;   // the opening delimiter
+    Span span_close;  // the closing delimiter
+    friend bool operator==(const Group&, const Group&) = default;
+};
+
+class TokenTree {
+  public:
+    using Variant = std::variant<Group, Ident, Punct, Literal>;
+
+    TokenTree(Group g) : v_(std::move(g)) {}
+    TokenTree(Ident i) : v_(std::move(i)) {}
+    TokenTree(Punct p) : v_(p) {}
+    TokenTree(Literal l) : v_(std::move(l)) {}
+
+    const Variant& variant() const { return v_; }
+    Variant& variant() { return v_; }
+
+    const Group* group() const { return std::get_if<Group>(&v_); }
+    const Ident* ident() const { return std::get_if<Ident>(&v_); }
+    const Punct* punct() const { return std::get_if<Punct>(&v_); }
+    const Literal* literal() const { return std::get_if<Literal>(&v_); }
+    Group* group() { return std::get_if<Group>(&v_); }
+    Ident* ident() { return std::get_if<Ident>(&v_); }
+    Punct* punct() { return std::get_if<Punct>(&v_); }
+    Literal* literal() { return std::get_if<Literal>(&v_); }
+
+    // The tree's span; for a group, the span of the whole group.
+    Span span() const;
+    void set_span(Span span);
+
+    // A non-raw identifier with this text.
+    bool is_ident(std::string_view text) const;
+    bool is_punct(char ch) const;
+    bool is_group(Delimiter d) const;
+
+    friend bool operator==(const TokenTree&, const TokenTree&) = default;
+
+  private:
+    Variant v_;
+};
+
+inline bool TokenStream::is_empty() const {
+    return trees_.empty();
+}
+inline std::size_t TokenStream::size() const {
+    return trees_.size();
+}
+inline const TokenTree& TokenStream::operator[](std::size_t i) const {
+    return trees_[i];
+}
+inline TokenTree& TokenStream::operator[](std::size_t i) {
+    return trees_[i];
+}
+inline TokenStream::const_iterator TokenStream::begin() const {
+    return trees_.begin();
+}
+inline TokenStream::const_iterator TokenStream::end() const {
+    return trees_.end();
+}
+inline TokenStream::iterator TokenStream::begin() {
+    return trees_.begin();
+}
+inline TokenStream::iterator TokenStream::end() {
+    return trees_.end();
+}
+
+}  // namespace tarvo::syntax
