@@ -65,6 +65,9 @@ TokenStream method_guard_tokens(const MethodSet& methods, Span call_site) {
 
 TokenStream registration_tokens(const Args& args, const syntax::Ident& handler, Span call_site) {
     TokenStream out;
+    // Room for the chain of a route without options, so that it is built
+    // without moving what it holds again and again.
+    out.trees().reserve(32 + 8 * (args.guards.size() + args.wrappers.size()));
     TokenStream path;
     syntax::to_tokens(args.path, path);
     TokenBuilder(out, call_site)
@@ -105,11 +108,13 @@ TokenStream registration_tokens(const Args& args, const syntax::Ident& handler, 
 }
 
 void Route::to_tokens(TokenStream& out) const {
+    out.trees().reserve(out.size() + 2 * doc_attributes.size() + 12);
     syntax::to_tokens(doc_attributes, out);
     allow_attribute(out, call_site);
     TokenBuilder(out, call_site).ident("pub").ident("struct").tree(name).punct(';');
 
     TokenStream body;
+    body.trees().reserve(16 + 32 * args.size());
     syntax::to_tokens(ast, body);
     for (const auto& set : args)
         body.append(registration_tokens(set, name, call_site));

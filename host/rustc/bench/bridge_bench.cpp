@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "tarvo/syntax/lexer.hpp"
-#include "tarvo/syntax/source_map.hpp"
+#include "tarvo/lexer/lexer.hpp"
+#include "tarvo/tokens/source_map.hpp"
 #include "tarvo_bridge.h"
 #include "wire.hpp"
 
@@ -64,9 +64,8 @@ Call prepare(const std::string& source) {
 void run(benchmark::State& state, const std::string& source) {
     const Call call = prepare(source);
     for (auto _ : state) {
-        tarvo_bridge_result r = tarvo_bridge_expand(call.entry, 0, call.args.data(),
-                                                    call.args.size(), call.item.data(),
-                                                    call.item.size());
+        tarvo_bridge_result r = tarvo_bridge_expand(
+            call.entry, 0, call.args.data(), call.args.size(), call.item.data(), call.item.size());
         if (r.status != TARVO_BRIDGE_TOKENS) {
             state.SkipWithError("the call panicked");
             tarvo_bridge_free(&r);

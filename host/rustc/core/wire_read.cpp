@@ -14,8 +14,7 @@ using syntax::Spacing;
 
 class Reader {
   public:
-    Reader(std::span<const std::uint8_t> bytes, InputIndex* index)
-        : bytes_(bytes), index_(index) {}
+    Reader(std::span<const std::uint8_t> bytes, InputIndex* index) : bytes_(bytes), index_(index) {}
 
     bool failed() const { return !error_.empty(); }
     const std::string& error() const { return error_; }

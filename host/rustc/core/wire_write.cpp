@@ -1,6 +1,7 @@
 // Writing the byte form of a token stream, and the index of input trees
 // that unchanged output trees are sent back as.
 #include <algorithm>
+#include <cstring>
 
 #include "wire.hpp"
 
@@ -11,59 +12,82 @@ using syntax::Spacing;
 
 class Writer {
   public:
-    Writer(const InputIndex* index, std::vector<std::uint8_t>& out) : index_(index), out_(out) {}
+    // Writes from `out[start]` on; what `out` holds beyond is room.
+    Writer(const InputIndex* index, std::vector<std::uint8_t>& out, std::size_t start)
+        : index_(index), out_(out), len_(start) {}
+
+    // The end of what was written.
+    std::size_t length() const { return len_; }
+    // Cuts the output to what was written.
+    void finish() { out_.resize(len_); }
 
     void stream(const TokenStream& s) {
-        varint(static_cast<std::uint32_t>(s.size()));
+        std::uint8_t* p = room(5);
+        p = varint(p, static_cast<std::uint32_t>(s.size()));
+        done(p);
         for (const TokenTree& t : s)
             tree(t);
     }
 
     void tree(const TokenTree& t) {
         if (index_ && index_->matches(t, scratch_)) {
-            tag(Tag::Reference);
-            varint(t.span().id);
+            std::uint8_t* p = room(6);
+            *p++ = static_cast<std::uint8_t>(Tag::Reference);
+            done(varint(p, t.span().id));
             return;
         }
         if (const auto* g = t.group()) {
-            out_.push_back(static_cast<std::uint8_t>(g->delimiter));
-            varint(g->span.id);
-            varint(g->span_open.id);
-            varint(g->span_close.id);
+            std::uint8_t* p = room(16);
+            *p++ = static_cast<std::uint8_t>(g->delimiter);
+            p = varint(p, g->span.id);
+            p = varint(p, g->span_open.id);
+            p = varint(p, g->span_close.id);
+            done(p);
             stream(g->stream);
         } else if (const auto* i = t.ident()) {
-            tag(i->raw ? Tag::RawIdent : Tag::Ident);
-            varint(i->span.id);
-            text(i->text);
-        } else if (const auto* p = t.punct()) {
-            tag(p->spacing == Spacing::Joint ? Tag::PunctJoint : Tag::PunctAlone);
-            out_.push_back(static_cast<std::uint8_t>(p->ch));
-            varint(p->span.id);
+            text(i->raw ? Tag::RawIdent : Tag::Ident, i->span, i->text);
+        } else if (const auto* pu = t.punct()) {
+            std::uint8_t* p = room(7);
+            *p++ = static_cast<std::uint8_t>(pu->spacing == Spacing::Joint ? Tag::PunctJoint
+                                                                           : Tag::PunctAlone);
+            *p++ = static_cast<std::uint8_t>(pu->ch);
+            done(varint(p, pu->span.id));
         } else if (const auto* l = t.literal()) {
-            tag(Tag::Literal);
-            varint(l->span.id);
-            text(l->text);
+            text(Tag::Literal, l->span, l->text);
         }
     }
 
   private:
-    void tag(Tag t) { out_.push_back(static_cast<std::uint8_t>(t)); }
+    // Every token is written through a pointer into room made for it at the
+    // end of the output, whose length the writer keeps itself until finish:
+    // bytes pushed one by one would each reload the vector's ends.
+    std::uint8_t* room(std::size_t n) {
+        if (n > out_.size() - len_) out_.resize(std::max(2 * out_.size(), len_ + n));
+        return out_.data() + len_;
+    }
+    void done(std::uint8_t* end) { len_ = static_cast<std::size_t>(end - out_.data()); }
 
-    void varint(std::uint32_t v) {
+    static std::uint8_t* varint(std::uint8_t* p, std::uint32_t v) {
         while (v >= 0x80) {
-            out_.push_back(static_cast<std::uint8_t>(v | 0x80));
+            *p++ = static_cast<std::uint8_t>(v | 0x80);
             v >>= 7;
         }
-        out_.push_back(static_cast<std::uint8_t>(v));
+        *p++ = static_cast<std::uint8_t>(v);
+        return p;
     }
 
-    void text(const std::string& s) {
-        varint(static_cast<std::uint32_t>(s.size()));
-        out_.insert(out_.end(), s.begin(), s.end());
+    void text(Tag tag, Span span, const std::string& s) {
+        std::uint8_t* p = room(11 + s.size());
+        *p++ = static_cast<std::uint8_t>(tag);
+        p = varint(p, span.id);
+        p = varint(p, static_cast<std::uint32_t>(s.size()));
+        if (!s.empty()) std::memcpy(p, s.data(), s.size());
+        done(p + s.size());
     }
 
     const InputIndex* index_;
     std::vector<std::uint8_t>& out_;
+    std::size_t len_;
     std::vector<std::uint8_t> scratch_;
 };
 
@@ -84,14 +108,19 @@ bool InputIndex::matches(const TokenTree& tree, std::vector<std::uint8_t>& scrat
     // The tree spelled out, without references, is what the caller sent if
     // and only if it is unchanged: the caller writes every integer in its
     // shortest form, as this writer does.
-    scratch.clear();
-    Writer(nullptr, scratch).tree(tree);
-    return std::equal(scratch.begin(), scratch.end(), input.begin(), input.end());
+    // The scratch buffer keeps its size from one tree to the next, as room.
+    Writer writer(nullptr, scratch, 0);
+    writer.tree(tree);
+    return std::equal(scratch.begin(),
+                      scratch.begin() + static_cast<std::ptrdiff_t>(writer.length()), input.begin(),
+                      input.end());
 }
 
 void write_stream(const TokenStream& stream, const InputIndex* index,
                   std::vector<std::uint8_t>& out) {
-    Writer(index, out).stream(stream);
+    Writer writer(index, out, out.size());
+    writer.stream(stream);
+    writer.finish();
 }
 
 }  // namespace tarvo::bridge
