@@ -130,11 +130,14 @@ impl SpanTable {
         let mut reader = Reader {
             bytes,
             pos: 0,
-            error: None,
+            failed: false,
+            error: String::new(),
+            pending: None,
+            has_pending: false,
         };
         let stream = reader.stream(self, 0);
-        if let Some(what) = reader.error {
-            return Err(what);
+        if reader.failed {
+            return Err(reader.error);
         }
         if reader.pos != bytes.len() {
             return Err(format!("{} bytes left over", bytes.len() - reader.pos));
@@ -206,7 +209,14 @@ fn format_into(token: &dyn std::fmt::Display, text: &mut String) {
 struct Reader<'a> {
     bytes: &'a [u8],
     pos: usize,
-    error: Option<String>,
+    /// Set by the first fault, whose description is `error`; a flag rather
+    /// than an `Option`, whose tests are calls in an unoptimised build.
+    failed: bool,
+    error: String,
+    /// The literal after the `-` of a negative number read as two trees,
+    /// flagged by `has_pending`.
+    pending: Option<TokenTree>,
+    has_pending: bool,
 }
 
 /// The trees of one stream of the answer, made as the compiler's stream
@@ -216,20 +226,19 @@ struct Trees<'r, 'a> {
     table: &'r SpanTable,
     depth: usize,
     left: u32,
-    /// The literal after the `-` of a negative number read as two trees.
-    pending: Option<TokenTree>,
 }
 
 impl<'r, 'a> Iterator for Trees<'r, 'a> {
     type Item = TokenTree;
 
     fn next(&mut self) -> Option<TokenTree> {
-        if let Some(tree) = self.pending.take() {
-            return Some(tree);
+        if self.reader.has_pending {
+            self.reader.has_pending = false;
+            return self.reader.pending.take();
         }
-        while self.left > 0 && self.reader.error.is_none() {
+        while self.left > 0 && !self.reader.failed {
             self.left -= 1;
-            let tree = self.reader.tree(self.table, self.depth, &mut self.pending);
+            let tree = self.reader.tree(self.table, self.depth);
             if tree.is_some() {
                 return tree;
             }
@@ -244,8 +253,9 @@ impl<'r, 'a> Iterator for Trees<'r, 'a> {
 
 impl<'a> Reader<'a> {
     fn fail(&mut self, message: String) {
-        if self.error.is_none() {
-            self.error = Some(message);
+        if !self.failed {
+            self.failed = true;
+            self.error = message;
         }
     }
 
@@ -267,20 +277,14 @@ impl<'a> Reader<'a> {
             table,
             depth,
             left,
-            pending: None,
         };
         trees.collect()
     }
 
     /// The next tree, or nothing after a fault.
-    fn tree(
-        &mut self,
-        table: &SpanTable,
-        depth: usize,
-        pending: &mut Option<TokenTree>,
-    ) -> Option<TokenTree> {
+    fn tree(&mut self, table: &SpanTable, depth: usize) -> Option<TokenTree> {
         let tag = self.byte();
-        if self.error.is_some() {
+        if self.failed {
             return None;
         }
         match tag {
@@ -297,7 +301,7 @@ impl<'a> Reader<'a> {
                 self.varint();
                 self.varint();
                 let stream = self.stream(table, depth + 1);
-                if self.error.is_some() {
+                if self.failed {
                     return None;
                 }
                 let mut group = Group::new(delimiter, stream);
@@ -308,7 +312,7 @@ impl<'a> Reader<'a> {
                 let index = self.varint();
                 let span = self.span_at(table, index);
                 let text = self.text();
-                if self.error.is_some() {
+                if self.failed {
                     return None;
                 }
                 if tag == TAG_RAW_IDENT {
@@ -328,7 +332,7 @@ impl<'a> Reader<'a> {
             TAG_PUNCT_ALONE | TAG_PUNCT_JOINT => {
                 let ch = self.byte() as char;
                 let span = self.span(table);
-                if self.error.is_some() {
+                if self.failed {
                     return None;
                 }
                 if !is_punct_char(ch) {
@@ -350,11 +354,14 @@ impl<'a> Reader<'a> {
             TAG_LITERAL => {
                 let span = self.span(table);
                 let text = self.text();
-                if self.error.is_some() {
+                if self.failed {
                     return None;
                 }
-                match make_literal(text, span, pending) {
-                    Ok(tree) => Some(tree),
+                match make_literal(text, span, &mut self.pending) {
+                    Ok(tree) => {
+                        self.has_pending = self.pending.is_some();
+                        Some(tree)
+                    }
                     Err(what) => {
                         self.fail(what);
                         None
@@ -363,7 +370,7 @@ impl<'a> Reader<'a> {
             }
             TAG_REFERENCE => {
                 let index = self.varint();
-                if self.error.is_some() {
+                if self.failed {
                     return None;
                 }
                 match table.tree(index) {
@@ -375,9 +382,7 @@ impl<'a> Reader<'a> {
                 }
             }
             _ => {
-                if self.error.is_none() {
-                    self.fail(format!("unknown tag {}", tag));
-                }
+                self.fail(format!("unknown tag {}", tag));
                 None
             }
         }
@@ -411,7 +416,7 @@ impl<'a> Reader<'a> {
         let mut shift = 0;
         loop {
             let b = self.byte();
-            if self.error.is_some() {
+            if self.failed {
                 return 0;
             }
             if shift == 28 && b > 0x0f {
@@ -445,7 +450,7 @@ impl<'a> Reader<'a> {
 
     fn text(&mut self) -> &'a str {
         let len = self.varint() as usize;
-        if self.error.is_some() {
+        if self.failed {
             return "";
         }
         if len > self.bytes.len() - self.pos {
