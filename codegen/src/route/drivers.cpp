@@ -18,6 +18,14 @@ TokenStream emit(const Route& route) {
     return out;
 }
 
+// A single route leaves the function as it was: the item it was parsed from
+// is what printing it would give.
+TokenStream emit(const Route& route, TokenStream item) {
+    TokenStream out;
+    route.to_tokens(out, std::move(item));
+    return out;
+}
+
 std::string missing_method_attribute() {
     return "The #[routes] macro requires at least one `#[<method>(..)]` attribute.";
 }
@@ -100,7 +108,7 @@ TokenStream with_method(const CallContext& cx, std::optional<MethodType> method,
         return item;
     }
     record_registrations(cx, route.value(), {});
-    return emit(route.value());
+    return emit(route.value(), std::move(item));
 }
 
 TokenStream with_methods(const CallContext& cx, TokenStream item) {

@@ -108,14 +108,19 @@ TokenStream registration_tokens(const Args& args, const syntax::Ident& handler, 
 }
 
 void Route::to_tokens(TokenStream& out) const {
+    TokenStream function;
+    syntax::to_tokens(ast, function);
+    to_tokens(out, std::move(function));
+}
+
+void Route::to_tokens(TokenStream& out, TokenStream function) const {
     out.trees().reserve(out.size() + 2 * doc_attributes.size() + 12);
     syntax::to_tokens(doc_attributes, out);
     allow_attribute(out, call_site);
     TokenBuilder(out, call_site).ident("pub").ident("struct").tree(name).punct(';');
 
-    TokenStream body;
-    body.trees().reserve(16 + 32 * args.size());
-    syntax::to_tokens(ast, body);
+    TokenStream body = std::move(function);
+    body.trees().reserve(body.size() + 32 * args.size());
     for (const auto& set : args)
         body.append(registration_tokens(set, name, call_site));
 

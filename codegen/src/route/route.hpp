@@ -30,6 +30,10 @@ struct Route {
                                                  Span call_site);
 
     void to_tokens(TokenStream& out) const;
+    // The same, with `function` standing for the printed `ast`: the item the
+    // function was parsed from, when nothing was taken off it, goes back as
+    // it came instead of being printed again.
+    void to_tokens(TokenStream& out, TokenStream function) const;
 };
 
 // The registration of one argument set inside `register`, from
