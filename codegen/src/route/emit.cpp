@@ -63,11 +63,11 @@ TokenStream method_guard_tokens(const MethodSet& methods, Span call_site) {
     return first.to_tokens_multi_guard(or_chain, call_site);
 }
 
-TokenStream registration_tokens(const Args& args, const syntax::Ident& handler, Span call_site) {
-    TokenStream out;
+void append_registration(TokenStream& out, const Args& args, const syntax::Ident& handler,
+                         Span call_site) {
     // Room for the chain of a route without options, so that it is built
     // without moving what it holds again and again.
-    out.trees().reserve(32 + 8 * (args.guards.size() + args.wrappers.size()));
+    out.trees().reserve(out.size() + 32 + 8 * (args.guards.size() + args.wrappers.size()));
     TokenStream path;
     syntax::to_tokens(args.path, path);
     TokenBuilder(out, call_site)
@@ -104,7 +104,6 @@ TokenStream registration_tokens(const Args& args, const syntax::Ident& handler, 
         .path("::tarvo_web::dev::HttpServiceFactory::register")
         .group(Delimiter::Parenthesis, std::move(register_args))
         .punct(';');
-    return out;
 }
 
 void Route::to_tokens(TokenStream& out) const {
@@ -120,9 +119,8 @@ void Route::to_tokens(TokenStream& out, TokenStream function) const {
     TokenBuilder(out, call_site).ident("pub").ident("struct").tree(name).punct(';');
 
     TokenStream body = std::move(function);
-    body.trees().reserve(body.size() + 32 * args.size());
     for (const auto& set : args)
-        body.append(registration_tokens(set, name, call_site));
+        append_registration(body, set, name, call_site);
 
     TokenStream impl_body;
     TokenBuilder(impl_body, call_site)

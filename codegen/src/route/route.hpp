@@ -38,7 +38,8 @@ struct Route {
 
 // The registration of one argument set inside `register`, from
 // "let __resource = ..." to the call of `register` on it.
-TokenStream registration_tokens(const Args& args, const syntax::Ident& handler, Span call_site);
+void append_registration(TokenStream& out, const Args& args, const syntax::Ident& handler,
+                         Span call_site);
 
 // The name the resource is registered under: the `name` option's value, or
 // the handler's name.
