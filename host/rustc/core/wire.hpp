@@ -3,6 +3,7 @@
 // output refer to them instead of spelling them out.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -50,7 +51,11 @@ class InputIndex {
     // Span indices above `max_span` are not indexed: no real caller hands out
     // more indices than it sends bytes, and a corrupt one must not make the
     // index allocate without bound.
-    explicit InputIndex(std::size_t max_span) : max_span_(max_span) {}
+    explicit InputIndex(std::size_t max_span) : max_span_(max_span) {
+        // Room for the indices of a usual call, so that filing them does not
+        // grow the table again and again.
+        by_span_.reserve(std::min<std::size_t>(max_span + 1, 4096));
+    }
 
     // Files `bytes`, the byte form of one tree, under `span`. The bytes must
     // outlive the index.

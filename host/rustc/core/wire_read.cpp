@@ -54,14 +54,15 @@ class Reader {
             g.span_open = span();
             g.span_close = span();
             g.stream = stream(depth + 1);
-            out.push(std::move(g));
+            out.trees().emplace_back(std::move(g));
             return;
         }
         switch (static_cast<Tag>(tag)) {
             case Tag::Ident:
             case Tag::RawIdent: {
                 const Span s = span();
-                out.push(syntax::Ident{text(), tag == static_cast<std::uint8_t>(Tag::RawIdent), s});
+                out.trees().emplace_back(
+                    syntax::Ident{text(), tag == static_cast<std::uint8_t>(Tag::RawIdent), s});
                 return;
             }
             case Tag::PunctAlone:
@@ -70,12 +71,12 @@ class Reader {
                 const Spacing spacing = tag == static_cast<std::uint8_t>(Tag::PunctJoint)
                                             ? Spacing::Joint
                                             : Spacing::Alone;
-                out.push(syntax::Punct{ch, spacing, span()});
+                out.trees().emplace_back(syntax::Punct{ch, spacing, span()});
                 return;
             }
             case Tag::Literal: {
                 const Span s = span();
-                out.push(syntax::Literal{text(), s});
+                out.trees().emplace_back(syntax::Literal{text(), s});
                 return;
             }
             case Tag::Reference:

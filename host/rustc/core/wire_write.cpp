@@ -30,13 +30,8 @@ class Writer {
     }
 
     void tree(const TokenTree& t) {
-        if (index_ && index_->matches(t, scratch_)) {
-            std::uint8_t* p = room(6);
-            *p++ = static_cast<std::uint8_t>(Tag::Reference);
-            done(varint(p, t.span().id));
-            return;
-        }
         if (const auto* g = t.group()) {
+            if (reference(t, g->span)) return;
             std::uint8_t* p = room(16);
             *p++ = static_cast<std::uint8_t>(g->delimiter);
             p = varint(p, g->span.id);
@@ -45,19 +40,33 @@ class Writer {
             done(p);
             stream(g->stream);
         } else if (const auto* i = t.ident()) {
+            if (reference(t, i->span)) return;
             text(i->raw ? Tag::RawIdent : Tag::Ident, i->span, i->text);
         } else if (const auto* pu = t.punct()) {
+            if (reference(t, pu->span)) return;
             std::uint8_t* p = room(7);
             *p++ = static_cast<std::uint8_t>(pu->spacing == Spacing::Joint ? Tag::PunctJoint
                                                                            : Tag::PunctAlone);
             *p++ = static_cast<std::uint8_t>(pu->ch);
             done(varint(p, pu->span.id));
         } else if (const auto* l = t.literal()) {
+            if (reference(t, l->span)) return;
             text(Tag::Literal, l->span, l->text);
         }
     }
 
   private:
+    // Writes `t`, whose span is `span`, as a reference if it is an unchanged
+    // input tree. Trees at the call site (index 0), most of an answer, are
+    // never input trees.
+    bool reference(const TokenTree& t, Span span) {
+        if (span.id == 0 || !index_ || !index_->matches(t, scratch_)) return false;
+        std::uint8_t* p = room(6);
+        *p++ = static_cast<std::uint8_t>(Tag::Reference);
+        done(varint(p, span.id));
+        return true;
+    }
+
     // Every token is written through a pointer into room made for it at the
     // end of the output, whose length the writer keeps itself until finish:
     // bytes pushed one by one would each reload the vector's ends.
