@@ -36,6 +36,7 @@ impl SpanTable {
     }
 
     /// The span at `index`, if the index is one that was handed out.
+    #[inline(always)]
     fn span(&self, index: u32) -> Option<Span> {
         if index == 0 {
             return Some(Span::call_site());
@@ -67,25 +68,27 @@ impl SpanTable {
     /// Appends the byte form of a stream received from the compiler to `out`.
     pub fn encode(&mut self, stream: TokenStream, out: &mut Vec<u8>) {
         let mut text = String::new();
-        self.write_stream(stream, out, &mut text);
+        let mut bytes = Bytes {
+            buf: [0; BYTES_ROOM],
+            len: 0,
+            out,
+        };
+        self.write_stream(stream, &mut bytes, &mut text);
+        bytes.flush();
     }
 
-    fn write_stream(&mut self, stream: TokenStream, out: &mut Vec<u8>, text: &mut String) {
+    fn write_stream(&mut self, stream: TokenStream, out: &mut Bytes, text: &mut String) {
         let trees = stream.into_iter();
-        let mut head = Head::new();
-        head.varint(trees.size_hint().0 as u32);
-        out.extend_from_slice(head.bytes());
+        out.varint(trees.size_hint().0 as u32);
         for tree in trees {
             let index = (self.trees.len() as u32 + 1) * 3;
-            let mut head = Head::new();
             match &tree {
                 TokenTree::Group(group) => {
                     let inner = group.stream();
-                    head.byte(delimiter_tag(group.delimiter()));
-                    head.varint(index);
-                    head.varint(index + 1);
-                    head.varint(index + 2);
-                    out.extend_from_slice(head.bytes());
+                    out.byte(delimiter_tag(group.delimiter()));
+                    out.varint(index);
+                    out.varint(index + 1);
+                    out.varint(index + 2);
                     self.trees.push(tree);
                     self.write_stream(inner, out, text);
                     continue;
@@ -94,30 +97,24 @@ impl SpanTable {
                     format_into(ident, text);
                     let bytes = text.as_bytes();
                     let raw = bytes.len() > 2 && bytes[0] == b'r' && bytes[1] == b'#';
-                    let bytes = if raw { &bytes[2..] } else { bytes };
-                    head.byte(if raw { TAG_RAW_IDENT } else { TAG_IDENT });
-                    head.varint(index);
-                    head.varint(bytes.len() as u32);
-                    out.extend_from_slice(head.bytes());
-                    out.extend_from_slice(bytes);
+                    out.byte(if raw { TAG_RAW_IDENT } else { TAG_IDENT });
+                    out.varint(index);
+                    out.text(bytes, if raw { 2 } else { 0 });
                 }
                 TokenTree::Punct(punct) => {
-                    head.byte(match punct.spacing() {
+                    out.byte(match punct.spacing() {
                         Spacing::Alone => TAG_PUNCT_ALONE,
                         Spacing::Joint => TAG_PUNCT_JOINT,
                     });
                     // Punctuation characters are all ASCII.
-                    head.byte(punct.as_char() as u8);
-                    head.varint(index);
-                    out.extend_from_slice(head.bytes());
+                    out.byte(punct.as_char() as u8);
+                    out.varint(index);
                 }
                 TokenTree::Literal(literal) => {
                     format_into(literal, text);
-                    head.byte(TAG_LITERAL);
-                    head.varint(index);
-                    head.varint(text.len() as u32);
-                    out.extend_from_slice(head.bytes());
-                    out.extend_from_slice(text.as_bytes());
+                    out.byte(TAG_LITERAL);
+                    out.varint(index);
+                    out.text(text.as_bytes(), 0);
                 }
             }
             self.trees.push(tree);
@@ -134,6 +131,7 @@ impl SpanTable {
             error: String::new(),
             pending: None,
             has_pending: false,
+            dollar: false,
         };
         let stream = reader.stream(self, 0);
         if reader.failed {
@@ -146,26 +144,25 @@ impl SpanTable {
     }
 }
 
-/// The bytes of one token before its text: a tag, a character, up to three
-/// span indices, a length. Gathered on the stack and appended at once, as
-/// every call of a vector's method is a call in an unoptimised build.
-struct Head {
-    bytes: [u8; 24],
+const BYTES_ROOM: usize = 1024;
+
+/// The byte form of the input as it is written: gathered a byte at a time in
+/// an array on the stack and appended to the vector a kilobyte at a time.
+/// In an unoptimised build every call of a vector's or a slice's method is a
+/// call, with checks of its own; an array store is a bounds check.
+struct Bytes<'o> {
+    buf: [u8; BYTES_ROOM],
     len: usize,
+    out: &'o mut Vec<u8>,
 }
 
-impl Head {
-    #[inline(always)]
-    fn new() -> Head {
-        Head {
-            bytes: [0; 24],
-            len: 0,
-        }
-    }
-
+impl<'o> Bytes<'o> {
     #[inline(always)]
     fn byte(&mut self, b: u8) {
-        self.bytes[self.len] = b;
+        if self.len == BYTES_ROOM {
+            self.flush();
+        }
+        self.buf[self.len] = b;
         self.len += 1;
     }
 
@@ -178,9 +175,20 @@ impl Head {
         self.byte(value as u8);
     }
 
-    #[inline(always)]
-    fn bytes(&self) -> &[u8] {
-        &self.bytes[..self.len]
+    /// The length and the bytes of `text` from `from` on.
+    fn text(&mut self, text: &[u8], from: usize) {
+        let n = text.len();
+        self.varint((n - from) as u32);
+        let mut i = from;
+        while i < n {
+            self.byte(text[i]);
+            i += 1;
+        }
+    }
+
+    fn flush(&mut self) {
+        self.out.extend_from_slice(&self.buf[..self.len]);
+        self.len = 0;
     }
 }
 
@@ -217,6 +225,8 @@ struct Reader<'a> {
     /// flagged by `has_pending`.
     pending: Option<TokenTree>,
     has_pending: bool,
+    /// The last text read starts with `$`.
+    dollar: bool,
 }
 
 /// The trees of one stream of the answer, made as the compiler's stream
@@ -318,7 +328,7 @@ impl<'a> Reader<'a> {
                 if tag == TAG_RAW_IDENT {
                     return Some(TokenTree::Ident(Ident::new_raw(text, span)));
                 }
-                if text == "$crate" {
+                if self.dollar && text == "$crate" {
                     // Older compilers cannot make `$crate` through the
                     // interface; the core only ever copies it from the input.
                     if let Some(TokenTree::Ident(ident)) = table.tree(index) {
@@ -438,6 +448,7 @@ impl<'a> Reader<'a> {
     }
 
     /// The span at `index`; the call site after a fault.
+    #[inline(always)]
     fn span_at(&mut self, table: &SpanTable, index: u32) -> Span {
         match table.span(index) {
             Some(span) => span,
@@ -458,6 +469,8 @@ impl<'a> Reader<'a> {
             return "";
         }
         let bytes: &'a [u8] = self.bytes;
+        // Only `$crate` starts so; most texts are then compared with nothing.
+        self.dollar = len > 0 && bytes[self.pos] == b'$';
         let text = &bytes[self.pos..self.pos + len];
         self.pos += len;
         match std::str::from_utf8(text) {
