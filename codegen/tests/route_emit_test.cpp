@@ -2,6 +2,8 @@
 // nine method entries, printing the arguments back, and the internal checks.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "route/route.hpp"
 #include "route_harness.hpp"
 #include "tarvo/support/log.hpp"
@@ -39,6 +41,36 @@ TEST(RouteEntries, RouteAndMethodMacroGiveTheSameTokens) {
     auto b = expand(route.entry, route.args, route.item, route.call_site);
     ASSERT_TRUE(a.ok() && b.ok());
     EXPECT_EQ(syntax::to_compact_source(*a.tokens), syntax::to_compact_source(*b.tokens));
+}
+
+// Whether `trees` stand one after the other, spans included, somewhere in
+// `stream` or in one of its groups.
+bool holds_in_order(const TokenStream& stream, const TokenStream& trees) {
+    const auto& all = stream.trees();
+    if (std::search(all.begin(), all.end(), trees.begin(), trees.end()) != all.end()) return true;
+    for (const auto& t : stream)
+        if (const auto* g = t.group(); g && holds_in_order(g->stream, trees)) return true;
+    return false;
+}
+
+// The handler goes back with the very tokens it came with; where it holds a
+// group without delimiters (a macro fragment), which the parser reads
+// through, it goes back as parsed, through the group, as before.
+TEST(RouteEmission, HandlerKeepsItsTokensExceptThroughInvisibleGroups) {
+    const Call call = lexed("#[get(\"/x\")]\npub async fn h() -> R { R }\n");
+    const Expansion plain = expand(call.entry, call.args, call.item, call.call_site);
+    ASSERT_TRUE(plain.ok());
+    EXPECT_TRUE(holds_in_order(*plain.tokens, call.item));
+
+    TokenStream wrapped = call.item;
+    TokenStream vis;
+    vis.push(wrapped[0]);
+    const Span s = wrapped[0].span();
+    wrapped[0] = syntax::Group{syntax::Delimiter::None, vis, s, s, s};
+    const Expansion through = expand(call.entry, call.args, wrapped, call.call_site);
+    ASSERT_TRUE(through.ok());
+    EXPECT_FALSE(holds_in_order(*through.tokens, wrapped));
+    EXPECT_EQ(*through.tokens, *plain.tokens);
 }
 
 // The answer carries what the tokens were built from: the registration of

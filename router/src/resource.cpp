@@ -70,26 +70,59 @@ Result<ParsedParam, std::string> read_param(std::string_view text) {
     return ParsedParam{PatternSegment::param(std::string(name)), std::move(expression), rest, tail};
 }
 
-Result<ParsedPattern, std::string> read_pattern(std::string_view pattern, bool is_prefix,
-                                                bool force_dynamic,
-                                                std::vector<ResourceWarning>& warnings) {
+// A group name that the engine takes as it is: ASCII, a letter or "_" first,
+// then letters, digits, "_", ".", "[" or "]" (the engine's own rule, on its
+// ASCII part).
+bool plain_group_name(std::string_view name) {
+    if (name.empty()) return false;
+    for (std::size_t i = 0; i < name.size(); ++i) {
+        const char c = name[i];
+        const bool letter = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_';
+        const bool other = (c >= '0' && c <= '9') || c == '.' || c == '[' || c == ']';
+        if (!letter && (i == 0 || !other)) return false;
+    }
+    return true;
+}
+
+// What reading a pattern gives before its expression is compiled.
+struct ScannedPattern {
+    bool plain_text = false;  // no dynamic segment: nothing to compile
+    std::vector<PatternSegment> segments;
+    std::string expression;
+    // Every segment is a default or tail one with a plain, distinct name, and
+    // every other character is ASCII: the engine accepts the expression.
+    bool accepted_as_built = true;
+};
+
+// Longer patterns are compiled even when their segments are plain, so that
+// the engine's size limit is never assumed away.
+constexpr std::size_t kPlainPatternMax = 4096;
+
+Result<ScannedPattern, std::string> scan_pattern(std::string_view pattern, bool is_prefix,
+                                                 bool force_dynamic,
+                                                 std::vector<ResourceWarning>& warnings) {
+    ScannedPattern out;
     // Plain text is taken as it is: nothing in it can be malformed.
     if (!force_dynamic && pattern.find('{') == std::string_view::npos && !pattern.ends_with('*')) {
-        return ParsedPattern{PatternType{PatternType::Static{std::string(pattern)}},
-                             {PatternSegment::literal(std::string(pattern))}};
+        out.plain_text = true;
+        out.segments.push_back(PatternSegment::literal(std::string(pattern)));
+        return out;
     }
 
     std::string_view rest = pattern;
-    std::vector<PatternSegment> segments;
+    std::vector<PatternSegment>& segments = out.segments;
     // Room for every segment and for the expression as it is usually built,
     // so that neither grows while the pattern is read.
     const auto braces = std::count(pattern.begin(), pattern.end(), '{');
     segments.reserve(2 * static_cast<std::size_t>(braces) + 1);
-    std::string expression;
+    std::string& expression = out.expression;
     expression.reserve(2 * pattern.size() + 32);
     expression.append("(").append(kExpressionStart);
     std::size_t dynamic_segments = 0;
     bool tail_seen = false;
+    out.accepted_as_built = pattern.size() <= kPlainPatternMax;
+    for (const char c : pattern)
+        if (static_cast<unsigned char>(c) >= 0x80) out.accepted_as_built = false;
 
     for (auto brace = rest.find('{'); brace != std::string_view::npos; brace = rest.find('{')) {
         const std::string_view before = rest.substr(0, brace);
@@ -97,6 +130,18 @@ Result<ParsedPattern, std::string> read_pattern(std::string_view pattern, bool i
         regex::escape(before, expression);
 
         TARVO_TRY(auto param, read_param(rest.substr(brace)));
+        if (out.accepted_as_built) {
+            const std::string_view name = param.segment.text;
+            // "(?P<" name ">" then the segment's expression and ")".
+            const std::string_view custom =
+                std::string_view(param.expression).substr(name.size() + 5);
+            const bool plain = param.tail || (custom.size() == kDefaultSegment.size() + 1 &&
+                                              custom.starts_with(kDefaultSegment));
+            bool repeated = false;
+            for (const auto& s : segments)
+                if (s.kind == PatternSegment::Kind::Param && s.text == name) repeated = true;
+            out.accepted_as_built = plain && plain_group_name(name) && !repeated;
+        }
         tail_seen = tail_seen || param.tail;
         segments.push_back(std::move(param.segment));
         expression += param.expression;
@@ -122,9 +167,18 @@ Result<ParsedPattern, std::string> read_pattern(std::string_view pattern, bool i
     expression += ")";
     // A tail already takes the rest of the path, so it needs no end.
     if (!tail_seen) expression += is_prefix ? kPrefixEnd : kWholePathEnd;
+    return out;
+}
 
-    TARVO_TRY(auto dynamic, compile(pattern, expression));
-    return ParsedPattern{PatternType{std::move(dynamic)}, std::move(segments)};
+Result<ParsedPattern, std::string> read_pattern(std::string_view pattern, bool is_prefix,
+                                                bool force_dynamic,
+                                                std::vector<ResourceWarning>& warnings) {
+    TARVO_TRY(auto scanned, scan_pattern(pattern, is_prefix, force_dynamic, warnings));
+    if (scanned.plain_text)
+        return ParsedPattern{PatternType{PatternType::Static{std::string(pattern)}},
+                             std::move(scanned.segments)};
+    TARVO_TRY(auto dynamic, compile(pattern, scanned.expression));
+    return ParsedPattern{PatternType{std::move(dynamic)}, std::move(scanned.segments)};
 }
 
 void log_warnings(const std::vector<ResourceWarning>& warnings) {
@@ -199,6 +253,17 @@ Result<ResourceDef, std::string> ResourceDef::from_patterns(
     std::tie(def.pattern_type, def.segments) = std::move(parsed);
     def.patterns = std::move(patterns);
     return def;
+}
+
+Result<Unit, std::string> ResourceDef::check(std::string_view pattern, bool is_prefix,
+                                             std::vector<ResourceWarning>& warnings) {
+    TARVO_TRY(auto scanned, scan_pattern(pattern, is_prefix, false, warnings));
+    // The engine's answer is known for plain text and for plain segments;
+    // anything else is compiled for its verdict and its exact message.
+    if (scanned.plain_text || scanned.accepted_as_built) return Unit{};
+    TARVO_TRY(auto dynamic, compile(pattern, scanned.expression));
+    (void)dynamic;
+    return Unit{};
 }
 
 ResourceDef ResourceDef::reported(Result<ResourceDef, std::string> def,

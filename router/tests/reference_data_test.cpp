@@ -87,6 +87,17 @@ void check_file(const std::string& name, bool is_prefix) {
         const auto logged = testing::build_logged(pattern, is_prefix);
         std::string diff = compare(line, testing::build(pattern, is_prefix));
         diff += compare(line, logged);
+        // The check alone gives the same verdict, message and warnings.
+        std::vector<ResourceWarning> found;
+        const auto checked = ResourceDef::check(pattern, is_prefix, found);
+        std::vector<int> warnings;
+        for (const auto w : found)
+            warnings.push_back(static_cast<int>(w));
+        if (line.has("panic") ? checked.ok() || checked.error() != line["panic"].string
+                              : !checked.ok())
+            diff += "check: verdict differs; ";
+        if (line.has("warnings") && warnings != numbers(line["warnings"]))
+            diff += "check: warnings differ; ";
         if (diff.empty()) continue;
         if (++failures <= 20) ADD_FAILURE() << "pattern \"" << pattern << "\": " << diff;
     }

@@ -108,6 +108,46 @@ INSTANTIATE_TEST_SUITE_P(Patterns, RefusedPattern, ::testing::Values(
     tarvo::testing::param_name([](const Refused& c) { return c.pattern; }));
 // clang-format on
 
+// The check skips the engine only where the engine's answer is known; at
+// every edge of that it must still give construction's verdict, message and
+// warnings.
+TEST(Check, AgreesWithConstruction) {
+    const std::string long_text(5000, 'a');
+    const std::vector<std::string> patterns = {"/users",
+                                               "/{id}",
+                                               "/{id}/{tail}*",
+                                               "/{a.b[0]}",
+                                               "/{_x}",
+                                               "/{id}/{id}",
+                                               "/{1}",
+                                               "/{}",
+                                               "/{:x}",
+                                               "/{id:[^/]+}",
+                                               "/{id:\\d+}",
+                                               "/{id:(}",
+                                               "/{t}*/x",
+                                               "/x*",
+                                               "/{caf\xc3\xa9}",
+                                               "/caf\xc3\xa9/{id}",
+                                               "/{i d}",
+                                               "/{id}" + long_text,
+                                               "/{id}/" + long_text + "{x:(}",
+                                               segments(16),
+                                               segments(17),
+                                               segments(16, "/{}")};
+    for (const auto& pattern : patterns) {
+        for (const bool prefix : {false, true}) {
+            std::vector<ResourceWarning> built_warnings;
+            const auto built = ResourceDef::try_construct(pattern, prefix, built_warnings);
+            std::vector<ResourceWarning> checked_warnings;
+            const auto checked = ResourceDef::check(pattern, prefix, checked_warnings);
+            ASSERT_EQ(checked.ok(), built.ok()) << pattern;
+            if (!built.ok()) EXPECT_EQ(checked.error(), built.error()) << pattern;
+            EXPECT_EQ(checked_warnings, built_warnings) << pattern;
+        }
+    }
+}
+
 TEST(SegmentLimit, SixteenDynamicSegmentsAreAccepted) {
     const auto got = build(segments(16), false);
     ASSERT_FALSE(got.panic) << *got.panic;

@@ -18,7 +18,8 @@ using syntax::MetaNameValue;
 // call at the path that caused it. The warnings are also kept as values.
 std::vector<Warning> validate_pattern(const LitStr& path) {
     std::vector<router::ResourceWarning> found;
-    auto def = router::ResourceDef::try_construct(path.value(), false, found);
+    const std::string pattern = path.value();
+    auto def = router::ResourceDef::check(pattern, false, found);
     std::vector<Warning> warnings;
     for (const auto warning : found) {
         const std::string_view message = router::warning_message(warning);

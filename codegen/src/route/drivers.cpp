@@ -2,6 +2,8 @@
 // error output; parsing works on it without changing it.
 #include "route/drivers.hpp"
 
+#include <vector>
+
 #include "call.hpp"
 #include "route/route.hpp"
 #include "tarvo/codegen/lib.hpp"
@@ -15,6 +17,34 @@ using syntax::Error;
 TokenStream emit(const Route& route) {
     TokenStream out;
     route.to_tokens(out);
+    return out;
+}
+
+// Whether a group without delimiters stands anywhere in `stream`. The
+// parser looks through such groups (the compiler's interpolated fragments),
+// so printing what it parsed leaves them out.
+bool has_none_group(const TokenStream& stream) {
+    std::vector<const TokenStream*> pending{&stream};
+    while (!pending.empty()) {
+        const TokenStream* s = pending.back();
+        pending.pop_back();
+        for (const auto& t : *s) {
+            if (const auto* g = t.group()) {
+                if (g->delimiter == syntax::Delimiter::None) return true;
+                pending.push_back(&g->stream);
+            }
+        }
+    }
+    return false;
+}
+
+// A single route leaves the function as it was: without groups that the
+// parser looks through, the item it was parsed from is what printing it
+// would give, so it goes back as received.
+TokenStream emit(const Route& route, TokenStream item) {
+    if (has_none_group(item)) return emit(route);
+    TokenStream out;
+    route.to_tokens(out, std::move(item));
     return out;
 }
 
@@ -100,7 +130,7 @@ TokenStream with_method(const CallContext& cx, std::optional<MethodType> method,
         return item;
     }
     record_registrations(cx, route.value(), {});
-    return emit(route.value());
+    return emit(route.value(), std::move(item));
 }
 
 TokenStream with_methods(const CallContext& cx, TokenStream item) {

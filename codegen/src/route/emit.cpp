@@ -13,6 +13,14 @@ namespace {
 using syntax::Delimiter;
 using syntax::TokenBuilder;
 
+// An empty stream with room for `n` trees: the streams made here are built
+// tree by tree, and each growth would move every tree again.
+TokenStream with_room(std::size_t n) {
+    TokenStream out;
+    out.trees().reserve(n);
+    return out;
+}
+
 // ".NAME(INNER)".
 void method_call(TokenStream& out, std::string_view name, TokenStream inner, Span call_site) {
     TokenBuilder(out, call_site)
@@ -23,16 +31,16 @@ void method_call(TokenStream& out, std::string_view name, TokenStream inner, Spa
 
 // #[allow(non_camel_case_types, missing_docs)]
 void allow_attribute(TokenStream& out, Span call_site) {
-    TokenStream lints;
+    TokenStream lints = with_room(3);
     TokenBuilder(lints, call_site).ident("non_camel_case_types").punct(',').ident("missing_docs");
-    TokenStream inner;
+    TokenStream inner = with_room(2);
     TokenBuilder(inner, call_site).ident("allow").group(Delimiter::Parenthesis, std::move(lints));
     TokenBuilder(out, call_site).punct('#').group(Delimiter::Bracket, std::move(inner));
 }
 
 // self, __config: &mut tarvo_web::dev::AppService
 TokenStream register_params(Span call_site) {
-    TokenStream params;
+    TokenStream params = with_room(12);
     TokenBuilder(params, call_site)
         .ident("self")
         .punct(',')
@@ -63,9 +71,12 @@ TokenStream method_guard_tokens(const MethodSet& methods, Span call_site) {
     return first.to_tokens_multi_guard(or_chain, call_site);
 }
 
-TokenStream registration_tokens(const Args& args, const syntax::Ident& handler, Span call_site) {
-    TokenStream out;
-    TokenStream path;
+void append_registration(TokenStream& out, const Args& args, const syntax::Ident& handler,
+                         Span call_site) {
+    // Room for the chain of a route without options, so that it is built
+    // without moving what it holds again and again.
+    out.trees().reserve(out.size() + 32 + 8 * (args.guards.size() + args.wrappers.size()));
+    TokenStream path = with_room(1);
     syntax::to_tokens(args.path, path);
     TokenBuilder(out, call_site)
         .ident("let")
@@ -74,7 +85,7 @@ TokenStream registration_tokens(const Args& args, const syntax::Ident& handler, 
         .path("::tarvo_web::Resource::new")
         .group(Delimiter::Parenthesis, std::move(path));
 
-    TokenStream name;
+    TokenStream name = with_room(1);
     TokenBuilder(name, call_site).string(resource_name(args, handler));
     method_call(out, "name", std::move(name), call_site);
 
@@ -90,31 +101,36 @@ TokenStream registration_tokens(const Args& args, const syntax::Ident& handler, 
     for (const auto& wrapper : args.wrappers)
         method_call(out, "wrap", syntax::tokens_of(wrapper), call_site);
 
-    TokenStream to;
+    TokenStream to = with_room(1);
     to.push(handler);
     method_call(out, "to", std::move(to), call_site);
     TokenBuilder(out, call_site).punct(';');
 
-    TokenStream register_args;
+    TokenStream register_args = with_room(3);
     TokenBuilder(register_args, call_site).ident("__resource").punct(',').ident("__config");
     TokenBuilder(out, call_site)
         .path("::tarvo_web::dev::HttpServiceFactory::register")
         .group(Delimiter::Parenthesis, std::move(register_args))
         .punct(';');
-    return out;
 }
 
 void Route::to_tokens(TokenStream& out) const {
+    TokenStream function;
+    syntax::to_tokens(ast, function);
+    to_tokens(out, std::move(function));
+}
+
+void Route::to_tokens(TokenStream& out, TokenStream function) const {
+    out.trees().reserve(out.size() + 2 * doc_attributes.size() + 12);
     syntax::to_tokens(doc_attributes, out);
     allow_attribute(out, call_site);
     TokenBuilder(out, call_site).ident("pub").ident("struct").tree(name).punct(';');
 
-    TokenStream body;
-    syntax::to_tokens(ast, body);
+    TokenStream body = std::move(function);
     for (const auto& set : args)
-        body.append(registration_tokens(set, name, call_site));
+        append_registration(body, set, name, call_site);
 
-    TokenStream impl_body;
+    TokenStream impl_body = with_room(4);
     TokenBuilder(impl_body, call_site)
         .ident("fn")
         .ident("register")

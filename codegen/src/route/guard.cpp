@@ -12,13 +12,6 @@ namespace {
 using syntax::Delimiter;
 using syntax::TokenBuilder;
 
-// "()" at the call site.
-TokenStream empty_parens(Span call_site) {
-    TokenStream out;
-    TokenBuilder(out, call_site).group(Delimiter::Parenthesis, {});
-    return out;
-}
-
 // ::tarvo_web::guard::Method(::tarvo_web::http::Method::from_bytes(L.as_bytes()).unwrap())
 TokenStream custom_guard_expr(const syntax::LitStr& lit, Span call_site) {
     TokenStream bytes;
@@ -44,15 +37,17 @@ TokenStream custom_guard_expr(const syntax::LitStr& lit, Span call_site) {
 TokenStream guard_expr(const MethodTypeExt& m, Span call_site) {
     if (const auto* lit = m.as_custom()) return custom_guard_expr(*lit, call_site);
     TokenStream out;
+    out.trees().reserve(8);
     TokenBuilder(out, call_site).path("::tarvo_web::guard::");
     m.as_standard()->to_tokens(out, call_site);
-    out.append(empty_parens(call_site));
+    TokenBuilder(out, call_site).group(Delimiter::Parenthesis, {});
     return out;
 }
 
 // ".NAME(INNER)".
 TokenStream method_call(std::string_view name, TokenStream inner, Span call_site) {
     TokenStream out;
+    out.trees().reserve(3);
     TokenBuilder(out, call_site)
         .punct('.')
         .ident(name)

@@ -30,11 +30,16 @@ struct Route {
                                                  Span call_site);
 
     void to_tokens(TokenStream& out) const;
+    // The same, with `function` standing for the printed `ast`: the item the
+    // function was parsed from, when nothing was taken off it, goes back as
+    // it came instead of being printed again.
+    void to_tokens(TokenStream& out, TokenStream function) const;
 };
 
 // The registration of one argument set inside `register`, from
 // "let __resource = ..." to the call of `register` on it.
-TokenStream registration_tokens(const Args& args, const syntax::Ident& handler, Span call_site);
+void append_registration(TokenStream& out, const Args& args, const syntax::Ident& handler,
+                         Span call_site);
 
 // The name the resource is registered under: the `name` option's value, or
 // the handler's name.

@@ -52,29 +52,26 @@ tarvo_bridge_result run(std::uint32_t entry, std::uint32_t flags,
     if (entry >= table.size())
         return panic_result("tarvo-web-codegen: the core has no macro at table position " +
                             std::to_string(entry));
-    auto args = read_stream(args_bytes);
+    // The index keeps the received bytes of every input tree, so the entry
+    // can take the streams over; without references there is nothing to keep.
+    const bool references = (flags & TARVO_BRIDGE_NO_REFERENCES) == 0;
+    InputIndex index(args_bytes.size() + item_bytes.size());
+    InputIndex* const indexing = references ? &index : nullptr;
+    auto args = read_stream(args_bytes, indexing);
     if (!args.ok())
         return panic_result("tarvo-web-codegen: cannot read the argument stream: " + args.error());
-    auto item = read_stream(item_bytes);
+    auto item = read_stream(item_bytes, indexing);
     if (!item.ok())
         return panic_result("tarvo-web-codegen: cannot read the item stream: " + item.error());
 
-    // The index points into the received streams, so the entry works on
-    // copies; without references the streams can be handed over as they are.
-    const bool references = (flags & TARVO_BRIDGE_NO_REFERENCES) == 0;
-    InputIndex index(args_bytes.size() + item_bytes.size());
-    codegen::Expansion out;
-    if (references) {
-        index.add(*args);
-        index.add(*item);
-        out = codegen::expand(table[entry].name, *args, *item, Span{0});
-    } else {
-        out = codegen::expand(table[entry].name, std::move(*args), std::move(*item), Span{0});
-    }
+    codegen::Expansion out =
+        codegen::expand(table[entry].name, std::move(*args), std::move(*item), Span{0});
     if (!out.ok()) return panic_result(out.panic_message);
 
     std::vector<std::uint8_t> bytes;
-    write_stream(*out.tokens, references ? &index : nullptr, bytes);
+    // Most answers are a few times the size of what came in.
+    bytes.reserve(4 * (args_bytes.size() + item_bytes.size()) + 256);
+    write_stream(*out.tokens, indexing, bytes);
     return make_result(TARVO_BRIDGE_TOKENS, bytes.data(), bytes.size());
 }
 

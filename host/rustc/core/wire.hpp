@@ -3,6 +3,7 @@
 // output refer to them instead of spelling them out.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -32,29 +33,40 @@ enum class Tag : std::uint8_t {
 // own recursion over them, must fit the stack of the compiler's thread.
 inline constexpr std::size_t kMaxDepth = 1024;
 
-// Reads one whole stream; anything malformed or left over is an error
-// (a one-line description), never a crash.
-Result<TokenStream, std::string> read_stream(std::span<const std::uint8_t> bytes);
+class InputIndex;
 
-// The input trees by span index. The caller gives every input tree a span
-// index of its own, so an output tree that equals the tree indexed under its
-// span is that very tree, and can go back as a reference.
+// Reads one whole stream; anything malformed or left over is an error
+// (a one-line description), never a crash. With an index, every tree read is
+// indexed under its span.
+Result<TokenStream, std::string> read_stream(std::span<const std::uint8_t> bytes,
+                                             InputIndex* index = nullptr);
+
+// The input trees by span index, each as the bytes it was received as. The
+// caller gives every input tree a span index of its own, so an output tree
+// whose byte form equals the bytes indexed under its span is that very
+// tree, and can go back as a reference. Keeping bytes rather than trees lets
+// the core take the received streams over instead of working on copies.
 class InputIndex {
   public:
     // Span indices above `max_span` are not indexed: no real caller hands out
     // more indices than it sends bytes, and a corrupt one must not make the
     // index allocate without bound.
-    explicit InputIndex(std::size_t max_span) : max_span_(max_span) {}
+    explicit InputIndex(std::size_t max_span) : max_span_(max_span) {
+        // Room for the indices of a usual call, so that filing them does not
+        // grow the table again and again.
+        by_span_.reserve(std::min<std::size_t>(max_span + 1, 4096));
+    }
 
-    // Indexes every tree of `stream`, nested ones included. The stream must
-    // outlive the index and stay unchanged.
-    void add(const TokenStream& stream);
-    // The input tree that `tree` may be sent back as, or nullptr.
-    const TokenTree* match(const TokenTree& tree) const;
+    // Files `bytes`, the byte form of one tree, under `span`. The bytes must
+    // outlive the index.
+    void add(Span span, std::span<const std::uint8_t> bytes);
+    // Whether `tree` equals the input tree indexed under its span; `scratch`
+    // is room to spell it out in.
+    bool matches(const TokenTree& tree, std::vector<std::uint8_t>& scratch) const;
 
   private:
     std::size_t max_span_;
-    std::vector<const TokenTree*> by_span_;
+    std::vector<std::span<const std::uint8_t>> by_span_;
 };
 
 // Appends the byte form of `stream` to `out`; with an index, every tree

@@ -14,7 +14,7 @@ using syntax::Spacing;
 
 class Reader {
   public:
-    explicit Reader(std::span<const std::uint8_t> bytes) : bytes_(bytes) {}
+    Reader(std::span<const std::uint8_t> bytes, InputIndex* index) : bytes_(bytes), index_(index) {}
 
     bool failed() const { return !error_.empty(); }
     const std::string& error() const { return error_; }
@@ -38,6 +38,13 @@ class Reader {
 
   private:
     void tree(std::size_t depth, TokenStream& out) {
+        const std::size_t start = pos_;
+        read_tree(depth, out);
+        if (index_ && !failed())
+            index_->add(out.trees().back().span(), bytes_.subspan(start, pos_ - start));
+    }
+
+    void read_tree(std::size_t depth, TokenStream& out) {
         const std::uint8_t tag = byte();
         if (failed()) return;
         if (tag <= static_cast<std::uint8_t>(Delimiter::None)) {
@@ -47,14 +54,15 @@ class Reader {
             g.span_open = span();
             g.span_close = span();
             g.stream = stream(depth + 1);
-            out.push(std::move(g));
+            out.trees().emplace_back(std::move(g));
             return;
         }
         switch (static_cast<Tag>(tag)) {
             case Tag::Ident:
             case Tag::RawIdent: {
                 const Span s = span();
-                out.push(syntax::Ident{text(), tag == static_cast<std::uint8_t>(Tag::RawIdent), s});
+                out.trees().emplace_back(
+                    syntax::Ident{text(), tag == static_cast<std::uint8_t>(Tag::RawIdent), s});
                 return;
             }
             case Tag::PunctAlone:
@@ -63,12 +71,12 @@ class Reader {
                 const Spacing spacing = tag == static_cast<std::uint8_t>(Tag::PunctJoint)
                                             ? Spacing::Joint
                                             : Spacing::Alone;
-                out.push(syntax::Punct{ch, spacing, span()});
+                out.trees().emplace_back(syntax::Punct{ch, spacing, span()});
                 return;
             }
             case Tag::Literal: {
                 const Span s = span();
-                out.push(syntax::Literal{text(), s});
+                out.trees().emplace_back(syntax::Literal{text(), s});
                 return;
             }
             case Tag::Reference:
@@ -116,14 +124,16 @@ class Reader {
     }
 
     std::span<const std::uint8_t> bytes_;
+    InputIndex* index_;
     std::size_t pos_ = 0;
     std::string error_;
 };
 
 }  // namespace
 
-Result<TokenStream, std::string> read_stream(std::span<const std::uint8_t> bytes) {
-    Reader reader(bytes);
+Result<TokenStream, std::string> read_stream(std::span<const std::uint8_t> bytes,
+                                             InputIndex* index) {
+    Reader reader(bytes, index);
     TokenStream stream = reader.stream(0);
     if (!reader.failed() && !reader.at_end())
         return err(std::to_string(bytes.size() - reader.offset()) + " bytes left over");

@@ -183,9 +183,13 @@ const FLAGS: u32 = if cfg!(feature = "rebuild-tokens") {
 /// Runs the core's entry at table position `entry` on one attribute call.
 fn expand(entry: u32, args: TokenStream, item: TokenStream) -> TokenStream {
     let mut table = wire::SpanTable::new();
-    let args = table.encode(args);
-    let item = table.encode(item);
-    match ffi::expand(entry, FLAGS, &args, &item) {
+    // Both streams in one buffer: the arguments, then the item.
+    let mut bytes = Vec::with_capacity(1024);
+    table.encode(args, &mut bytes);
+    let args_len = bytes.len();
+    table.encode(item, &mut bytes);
+    let (args, item) = bytes.split_at(args_len);
+    match ffi::expand(entry, FLAGS, args, item) {
         ffi::Answer::Tokens(buffer) => match table.decode(buffer.bytes()) {
             Ok(stream) => stream,
             Err(what) => panic!(

@@ -14,123 +14,111 @@ const TAG_REFERENCE: u8 = 9;
 /// The core nests no deeper than this (it refuses deeper input).
 const MAX_DEPTH: usize = 1024;
 
-/// The spans of one call, by index, and the input tree that owns each index
-/// (for a group: its whole span), so that the core may answer with a
-/// reference to it. Index 0 is the call site.
+/// The input trees of one call, which stand behind the span indices. Tree
+/// `k` (from 1, in the order written) owns the indices `3k` (its span; for a
+/// group the whole span), `3k + 1` and `3k + 2` (a group's opening and closing
+/// delimiters), so one vector holds everything and the core may answer with a
+/// reference to any tree. Index 0 is the call site.
+///
+/// The macros run unoptimised in a debug build of the user's program, so the
+/// code here does the least per token: one vector push per input tree, bytes
+/// written a token at a time, and the answer read straight into the
+/// compiler's streams without vectors in between.
 pub struct SpanTable {
-    spans: Vec<Span>,
-    trees: Vec<Option<TokenTree>>,
+    trees: Vec<TokenTree>,
 }
 
 impl SpanTable {
     pub fn new() -> SpanTable {
         SpanTable {
-            spans: vec![Span::call_site()],
-            trees: vec![None],
+            trees: Vec::with_capacity(64),
         }
     }
 
-    /// A new span index; the tree that owns it is filed under it later, by
-    /// `keep`, so that it is moved into the table rather than cloned (a clone
-    /// of a group is a call into the compiler).
-    fn add(&mut self, span: Span) -> u32 {
-        let index = self.spans.len() as u32;
-        self.spans.push(span);
-        self.trees.push(None);
-        index
-    }
-
-    fn keep(&mut self, index: u32, tree: TokenTree) {
-        self.trees[index as usize] = Some(tree);
-    }
-
-    /// The input's own `$crate` identifier at this span index.
-    fn dollar_crate(&self, index: u32) -> Option<TokenTree> {
-        match self.trees.get(index as usize) {
-            Some(Some(TokenTree::Ident(ident))) if ident.to_string() == "$crate" => {
-                Some(TokenTree::Ident(ident.clone()))
-            }
-            _ => None,
+    /// The span at `index`, if the index is one that was handed out.
+    #[inline(always)]
+    fn span(&self, index: u32) -> Option<Span> {
+        if index == 0 {
+            return Some(Span::call_site());
+        }
+        let k = (index / 3) as usize;
+        if k == 0 || k > self.trees.len() {
+            return None;
+        }
+        let tree = &self.trees[k - 1];
+        match index % 3 {
+            0 => Some(tree.span()),
+            part => match tree {
+                TokenTree::Group(group) if part == 1 => Some(group.span_open()),
+                TokenTree::Group(group) => Some(group.span_close()),
+                _ => None,
+            },
         }
     }
 
-    fn tree(&self, index: u32) -> Result<TokenTree, String> {
-        match self.trees.get(index as usize) {
-            Some(Some(tree)) => Ok(tree.clone()),
-            _ => Err(format!("reference {} names no input tree", index)),
+    /// The input tree whose own span has index `index`.
+    fn tree(&self, index: u32) -> Option<&TokenTree> {
+        let k = (index / 3) as usize;
+        if index % 3 != 0 || k == 0 || k > self.trees.len() {
+            return None;
         }
+        Some(&self.trees[k - 1])
     }
 
-    /// The byte form of a stream received from the compiler. Every tree gets
-    /// span indices of its own.
-    ///
-    /// The macros run unoptimised in a debug build of the user's program, so
-    /// this does the least per token: one pass, no adaptors, and the text of
-    /// identifiers and literals formatted into one reused buffer.
-    pub fn encode(&mut self, stream: TokenStream) -> Vec<u8> {
-        let mut out = Vec::with_capacity(256);
+    /// Appends the byte form of a stream received from the compiler to `out`.
+    pub fn encode(&mut self, stream: TokenStream, out: &mut Vec<u8>) {
         let mut text = String::new();
-        self.write_stream(stream, &mut out, &mut text);
-        out
-    }
-
-    fn write_stream(&mut self, stream: TokenStream, out: &mut Vec<u8>, text: &mut String) {
-        let trees: Vec<TokenTree> = stream.into_iter().collect();
-        write_varint(trees.len() as u32, out);
-        for tree in trees {
-            self.write_tree(tree, out, text);
-        }
-    }
-
-    fn write_tree(&mut self, tree: TokenTree, out: &mut Vec<u8>, text: &mut String) {
-        let index = match &tree {
-            TokenTree::Group(group) => {
-                out.push(delimiter_tag(group.delimiter()));
-                let whole = self.add(group.span());
-                let open = self.add(group.span_open());
-                let close = self.add(group.span_close());
-                write_varint(whole, out);
-                write_varint(open, out);
-                write_varint(close, out);
-                self.write_stream(group.stream(), out, text);
-                whole
-            }
-            TokenTree::Ident(ident) => {
-                let index = self.add(ident.span());
-                format_into(ident, text);
-                let bytes = text.as_bytes();
-                if bytes.len() > 2 && bytes[0] == b'r' && bytes[1] == b'#' {
-                    out.push(TAG_RAW_IDENT);
-                    write_varint(index, out);
-                    write_bytes(&bytes[2..], out);
-                } else {
-                    out.push(TAG_IDENT);
-                    write_varint(index, out);
-                    write_bytes(bytes, out);
-                }
-                index
-            }
-            TokenTree::Punct(punct) => {
-                out.push(match punct.spacing() {
-                    Spacing::Alone => TAG_PUNCT_ALONE,
-                    Spacing::Joint => TAG_PUNCT_JOINT,
-                });
-                // Punctuation characters are all ASCII.
-                out.push(punct.as_char() as u8);
-                let index = self.add(punct.span());
-                write_varint(index, out);
-                index
-            }
-            TokenTree::Literal(literal) => {
-                out.push(TAG_LITERAL);
-                let index = self.add(literal.span());
-                write_varint(index, out);
-                format_into(literal, text);
-                write_bytes(text.as_bytes(), out);
-                index
-            }
+        let mut bytes = Bytes {
+            buf: [0; BYTES_ROOM],
+            len: 0,
+            out,
         };
-        self.keep(index, tree);
+        self.write_stream(stream, &mut bytes, &mut text);
+        bytes.flush();
+    }
+
+    fn write_stream(&mut self, stream: TokenStream, out: &mut Bytes, text: &mut String) {
+        let trees = stream.into_iter();
+        out.varint(trees.size_hint().0 as u32);
+        for tree in trees {
+            let index = (self.trees.len() as u32 + 1) * 3;
+            match &tree {
+                TokenTree::Group(group) => {
+                    let inner = group.stream();
+                    out.byte(delimiter_tag(group.delimiter()));
+                    out.varint(index);
+                    out.varint(index + 1);
+                    out.varint(index + 2);
+                    self.trees.push(tree);
+                    self.write_stream(inner, out, text);
+                    continue;
+                }
+                TokenTree::Ident(ident) => {
+                    format_into(ident, text);
+                    let bytes = text.as_bytes();
+                    let raw = bytes.len() > 2 && bytes[0] == b'r' && bytes[1] == b'#';
+                    out.byte(if raw { TAG_RAW_IDENT } else { TAG_IDENT });
+                    out.varint(index);
+                    out.text(bytes, if raw { 2 } else { 0 });
+                }
+                TokenTree::Punct(punct) => {
+                    out.byte(match punct.spacing() {
+                        Spacing::Alone => TAG_PUNCT_ALONE,
+                        Spacing::Joint => TAG_PUNCT_JOINT,
+                    });
+                    // Punctuation characters are all ASCII.
+                    out.byte(punct.as_char() as u8);
+                    out.varint(index);
+                }
+                TokenTree::Literal(literal) => {
+                    format_into(literal, text);
+                    out.byte(TAG_LITERAL);
+                    out.varint(index);
+                    out.text(text.as_bytes(), 0);
+                }
+            }
+            self.trees.push(tree);
+        }
     }
 
     /// The compiler's stream for the core's answer; an error describes what
@@ -139,16 +127,68 @@ impl SpanTable {
         let mut reader = Reader {
             bytes,
             pos: 0,
-            error: None,
+            failed: false,
+            error: String::new(),
+            pending: None,
+            has_pending: false,
+            dollar: false,
         };
         let stream = reader.stream(self, 0);
-        if let Some(what) = reader.error {
-            return Err(what);
+        if reader.failed {
+            return Err(reader.error);
         }
         if reader.pos != bytes.len() {
             return Err(format!("{} bytes left over", bytes.len() - reader.pos));
         }
         Ok(stream)
+    }
+}
+
+const BYTES_ROOM: usize = 1024;
+
+/// The byte form of the input as it is written: gathered a byte at a time in
+/// an array on the stack and appended to the vector a kilobyte at a time.
+/// In an unoptimised build every call of a vector's or a slice's method is a
+/// call, with checks of its own; an array store is a bounds check.
+struct Bytes<'o> {
+    buf: [u8; BYTES_ROOM],
+    len: usize,
+    out: &'o mut Vec<u8>,
+}
+
+impl<'o> Bytes<'o> {
+    #[inline(always)]
+    fn byte(&mut self, b: u8) {
+        if self.len == BYTES_ROOM {
+            self.flush();
+        }
+        self.buf[self.len] = b;
+        self.len += 1;
+    }
+
+    #[inline(always)]
+    fn varint(&mut self, mut value: u32) {
+        while value >= 0x80 {
+            self.byte((value as u8) | 0x80);
+            value >>= 7;
+        }
+        self.byte(value as u8);
+    }
+
+    /// The length and the bytes of `text` from `from` on.
+    fn text(&mut self, text: &[u8], from: usize) {
+        let n = text.len();
+        self.varint((n - from) as u32);
+        let mut i = from;
+        while i < n {
+            self.byte(text[i]);
+            i += 1;
+        }
+    }
+
+    fn flush(&mut self) {
+        self.out.extend_from_slice(&self.buf[..self.len]);
+        self.len = 0;
     }
 }
 
@@ -159,19 +199,6 @@ fn delimiter_tag(delimiter: Delimiter) -> u8 {
         Delimiter::Bracket => 2,
         Delimiter::None => 3,
     }
-}
-
-fn write_varint(mut value: u32, out: &mut Vec<u8>) {
-    while value >= 0x80 {
-        out.push((value as u8) | 0x80);
-        value >>= 7;
-    }
-    out.push(value as u8);
-}
-
-fn write_bytes(bytes: &[u8], out: &mut Vec<u8>) {
-    write_varint(bytes.len() as u32, out);
-    out.extend_from_slice(bytes);
 }
 
 /// The printed form of a token into `text`, which keeps its storage from one
@@ -190,13 +217,55 @@ fn format_into(token: &dyn std::fmt::Display, text: &mut String) {
 struct Reader<'a> {
     bytes: &'a [u8],
     pos: usize,
-    error: Option<String>,
+    /// Set by the first fault, whose description is `error`; a flag rather
+    /// than an `Option`, whose tests are calls in an unoptimised build.
+    failed: bool,
+    error: String,
+    /// The literal after the `-` of a negative number read as two trees,
+    /// flagged by `has_pending`.
+    pending: Option<TokenTree>,
+    has_pending: bool,
+    /// The last text read starts with `$`.
+    dollar: bool,
+}
+
+/// The trees of one stream of the answer, made as the compiler's stream
+/// collects them: no vector of trees in between.
+struct Trees<'r, 'a> {
+    reader: &'r mut Reader<'a>,
+    table: &'r SpanTable,
+    depth: usize,
+    left: u32,
+}
+
+impl<'r, 'a> Iterator for Trees<'r, 'a> {
+    type Item = TokenTree;
+
+    fn next(&mut self) -> Option<TokenTree> {
+        if self.reader.has_pending {
+            self.reader.has_pending = false;
+            return self.reader.pending.take();
+        }
+        while self.left > 0 && !self.reader.failed {
+            self.left -= 1;
+            let tree = self.reader.tree(self.table, self.depth);
+            if tree.is_some() {
+                return tree;
+            }
+        }
+        None
+    }
+
+    fn size_hint(&self) -> (usize, Option<usize>) {
+        (self.left as usize, None)
+    }
 }
 
 impl<'a> Reader<'a> {
     fn fail(&mut self, message: String) {
-        if self.error.is_none() {
-            self.error = Some(message);
+        if !self.failed {
+            self.failed = true;
+            self.error = message;
         }
     }
 
@@ -205,20 +274,28 @@ impl<'a> Reader<'a> {
             self.fail(format!("groups nested deeper than {} levels", MAX_DEPTH));
             return TokenStream::new();
         }
-        let count = self.varint() as usize;
-        let mut trees = Vec::with_capacity(count.min(self.bytes.len() - self.pos));
-        let mut i = 0;
-        while i < count && self.error.is_none() {
-            self.tree(table, depth, &mut trees);
-            i += 1;
-        }
-        trees.into_iter().collect()
+        let count = self.varint();
+        // Every tree takes at least two bytes; a larger count cannot be real.
+        let left = if count as usize > (self.bytes.len() - self.pos) / 2 + 1 {
+            self.fail("tree count beyond the end of the data".to_string());
+            0
+        } else {
+            count
+        };
+        let trees = Trees {
+            reader: self,
+            table,
+            depth,
+            left,
+        };
+        trees.collect()
     }
 
-    fn tree(&mut self, table: &SpanTable, depth: usize, out: &mut Vec<TokenTree>) {
+    /// The next tree, or nothing after a fault.
+    fn tree(&mut self, table: &SpanTable, depth: usize) -> Option<TokenTree> {
         let tag = self.byte();
-        if self.error.is_some() {
-            return;
+        if self.failed {
+            return None;
         }
         match tag {
             0..=3 => {
@@ -234,45 +311,46 @@ impl<'a> Reader<'a> {
                 self.varint();
                 self.varint();
                 let stream = self.stream(table, depth + 1);
-                if self.error.is_none() {
-                    let mut group = Group::new(delimiter, stream);
-                    group.set_span(span);
-                    out.push(TokenTree::Group(group));
+                if self.failed {
+                    return None;
                 }
+                let mut group = Group::new(delimiter, stream);
+                group.set_span(span);
+                Some(TokenTree::Group(group))
             }
             TAG_IDENT | TAG_RAW_IDENT => {
                 let index = self.varint();
                 let span = self.span_at(table, index);
                 let text = self.text();
-                if self.error.is_some() {
-                    return;
+                if self.failed {
+                    return None;
                 }
-                let ident = if tag == TAG_RAW_IDENT {
-                    TokenTree::Ident(Ident::new_raw(text, span))
-                } else if text == "$crate" {
+                if tag == TAG_RAW_IDENT {
+                    return Some(TokenTree::Ident(Ident::new_raw(text, span)));
+                }
+                if self.dollar && text == "$crate" {
                     // Older compilers cannot make `$crate` through the
                     // interface; the core only ever copies it from the input.
-                    match table.dollar_crate(index) {
-                        Some(tree) => tree,
-                        None => TokenTree::Ident(Ident::new(text, span)),
+                    if let Some(TokenTree::Ident(ident)) = table.tree(index) {
+                        if ident.to_string() == "$crate" {
+                            return Some(TokenTree::Ident(ident.clone()));
+                        }
                     }
-                } else {
-                    TokenTree::Ident(Ident::new(text, span))
-                };
-                out.push(ident);
+                }
+                Some(TokenTree::Ident(Ident::new(text, span)))
             }
             TAG_PUNCT_ALONE | TAG_PUNCT_JOINT => {
                 let ch = self.byte() as char;
                 let span = self.span(table);
-                if self.error.is_some() {
-                    return;
+                if self.failed {
+                    return None;
                 }
                 if !is_punct_char(ch) {
                     self.fail(format!(
                         "`{}` is not a punctuation character",
                         ch.escape_default()
                     ));
-                    return;
+                    return None;
                 }
                 let spacing = if tag == TAG_PUNCT_JOINT {
                     Spacing::Joint
@@ -281,32 +359,46 @@ impl<'a> Reader<'a> {
                 };
                 let mut punct = Punct::new(ch, spacing);
                 punct.set_span(span);
-                out.push(TokenTree::Punct(punct));
+                Some(TokenTree::Punct(punct))
             }
             TAG_LITERAL => {
                 let span = self.span(table);
                 let text = self.text();
-                if self.error.is_some() {
-                    return;
+                if self.failed {
+                    return None;
                 }
-                if let Err(what) = push_literal(text, span, out) {
-                    self.fail(what);
+                match make_literal(text, span, &mut self.pending) {
+                    Ok(tree) => {
+                        self.has_pending = self.pending.is_some();
+                        Some(tree)
+                    }
+                    Err(what) => {
+                        self.fail(what);
+                        None
+                    }
                 }
             }
             TAG_REFERENCE => {
                 let index = self.varint();
-                if self.error.is_some() {
-                    return;
+                if self.failed {
+                    return None;
                 }
                 match table.tree(index) {
-                    Ok(tree) => out.push(tree),
-                    Err(what) => self.fail(what),
+                    Some(tree) => Some(tree.clone()),
+                    None => {
+                        self.fail(format!("reference {} names no input tree", index));
+                        None
+                    }
                 }
             }
-            _ => self.fail(format!("unknown tag {}", tag)),
+            _ => {
+                self.fail(format!("unknown tag {}", tag));
+                None
+            }
         }
     }
 
+    #[inline(always)]
     fn byte(&mut self) -> u8 {
         let pos = self.pos;
         if pos < self.bytes.len() {
@@ -318,6 +410,7 @@ impl<'a> Reader<'a> {
         }
     }
 
+    #[inline(always)]
     fn varint(&mut self) -> u32 {
         // Most integers are span indices below 128 or short lengths.
         let pos = self.pos;
@@ -325,11 +418,15 @@ impl<'a> Reader<'a> {
             self.pos = pos + 1;
             return u32::from(self.bytes[pos]);
         }
+        self.long_varint()
+    }
+
+    fn long_varint(&mut self) -> u32 {
         let mut value = 0u32;
         let mut shift = 0;
         loop {
             let b = self.byte();
-            if self.error.is_some() {
+            if self.failed {
                 return 0;
             }
             if shift == 28 && b > 0x0f {
@@ -344,25 +441,27 @@ impl<'a> Reader<'a> {
         }
     }
 
+    #[inline(always)]
     fn span(&mut self, table: &SpanTable) -> Span {
         let index = self.varint();
         self.span_at(table, index)
     }
 
-    /// The span at `index`; the call site (index 0, always there) after a fault.
+    /// The span at `index`; the call site after a fault.
+    #[inline(always)]
     fn span_at(&mut self, table: &SpanTable, index: u32) -> Span {
-        let i = index as usize;
-        if i < table.spans.len() {
-            table.spans[i]
-        } else {
-            self.fail(format!("span index {} out of range", index));
-            table.spans[0]
+        match table.span(index) {
+            Some(span) => span,
+            None => {
+                self.fail(format!("span index {} out of range", index));
+                Span::call_site()
+            }
         }
     }
 
     fn text(&mut self) -> &'a str {
         let len = self.varint() as usize;
-        if self.error.is_some() {
+        if self.failed {
             return "";
         }
         if len > self.bytes.len() - self.pos {
@@ -370,6 +469,8 @@ impl<'a> Reader<'a> {
             return "";
         }
         let bytes: &'a [u8] = self.bytes;
+        // Only `$crate` starts so; most texts are then compared with nothing.
+        self.dollar = len > 0 && bytes[self.pos] == b'$';
         let text = &bytes[self.pos..self.pos + len];
         self.pos += len;
         match std::str::from_utf8(text) {
@@ -411,17 +512,26 @@ fn is_punct_char(ch: char) -> bool {
 
 /// A literal from its source text. The compiler's literal parser takes every
 /// form, a negative number included; should it refuse one, the text is read
-/// as a token stream, which gives a negative number as "-" and the literal.
-fn push_literal(text: &str, span: Span, out: &mut Vec<TokenTree>) -> Result<(), String> {
+/// as a token stream, which gives a negative number as "-" and the literal
+/// (the literal then waits in `pending`).
+fn make_literal(
+    text: &str,
+    span: Span,
+    pending: &mut Option<TokenTree>,
+) -> Result<TokenTree, String> {
+    if let Some(value) = plain_string(text) {
+        let mut literal = Literal::string(value);
+        literal.set_span(span);
+        return Ok(TokenTree::Literal(literal));
+    }
     if let Ok(mut literal) = text.parse::<Literal>() {
         literal.set_span(span);
-        out.push(TokenTree::Literal(literal));
-        return Ok(());
+        return Ok(TokenTree::Literal(literal));
     }
     let stream: TokenStream = text
         .parse()
         .map_err(|_| format!("`{}` is not a literal", text))?;
-    let trees: Vec<TokenTree> = stream.into_iter().collect();
+    let mut trees: Vec<TokenTree> = stream.into_iter().collect();
     let well_formed = match trees.as_slice() {
         [TokenTree::Literal(_)] => true,
         [TokenTree::Punct(minus), TokenTree::Literal(_)] => minus.as_char() == '-',
@@ -430,9 +540,31 @@ fn push_literal(text: &str, span: Span, out: &mut Vec<TokenTree>) -> Result<(), 
     if !well_formed {
         return Err(format!("`{}` is not a literal", text));
     }
-    for mut tree in trees {
+    for tree in trees.iter_mut() {
         tree.set_span(span);
-        out.push(tree);
     }
-    Ok(())
+    let first = trees.remove(0);
+    *pending = trees.pop();
+    Ok(first)
+}
+
+/// The value of a string literal that `Literal::string` spells exactly as
+/// `text`: quotes around printable ASCII without quotes or backslashes.
+/// Parsing the text instead would make the compiler read a new source file
+/// for every literal.
+fn plain_string(text: &str) -> Option<&str> {
+    let bytes = text.as_bytes();
+    let n = bytes.len();
+    if n < 2 || bytes[0] != b'"' || bytes[n - 1] != b'"' {
+        return None;
+    }
+    let mut i = 1;
+    while i < n - 1 {
+        let b = bytes[i];
+        if b < 0x20 || b > 0x7e || b == b'"' || b == b'\\' {
+            return None;
+        }
+        i += 1;
+    }
+    Some(&text[1..n - 1])
 }

@@ -42,6 +42,15 @@ TokenStream sample() {
     return s;
 }
 
+// The index of `input` as the core builds it, from the received bytes, which
+// `bytes` keeps alive.
+InputIndex index_of(const TokenStream& input, Bytes& bytes, std::size_t max_span = 1000) {
+    bytes = encode(input);
+    InputIndex index(max_span);
+    EXPECT_TRUE(read_stream(bytes, &index).ok());
+    return index;
+}
+
 TEST(Wire, RoundTripKeepsEveryTokenAndSpan) {
     const TokenStream s = sample();
     auto back = read_stream(encode(s));
@@ -79,8 +88,8 @@ TEST(Wire, MalformedBytesAreErrorsNotCrashes) {
 
 TEST(Wire, UnchangedTreesGoBackAsReferences) {
     const TokenStream input = sample();
-    InputIndex index(1000);
-    index.add(input);
+    Bytes received;
+    const InputIndex index = index_of(input, received);
 
     // The output: a new token, the input's brace group changed inside, and
     // its None group unchanged.
@@ -100,8 +109,8 @@ TEST(Wire, UnchangedTreesGoBackAsReferences) {
 
 TEST(Wire, ReferencesNeedEqualityNotJustTheSpan) {
     const TokenStream input = sample();
-    InputIndex index(1000);
-    index.add(input);
+    Bytes received;
+    const InputIndex index = index_of(input, received);
 
     TokenStream out;
     out.push(syntax::Ident{"fn", true, Span{1}});          // raw now: differs
@@ -111,8 +120,9 @@ TEST(Wire, ReferencesNeedEqualityNotJustTheSpan) {
 
 TEST(Wire, IndexIgnoresSpansBeyondItsBound) {
     const TokenStream input = sample();
-    InputIndex index(100);  // the literal at span 300 is out of bounds
-    index.add(input);
+    Bytes received;
+    // The literal at span 300 is out of bounds.
+    const InputIndex index = index_of(input, received, 100);
     TokenStream out;
     out.push(input[5]);
     out.push(input[0]);

@@ -117,6 +117,13 @@ struct ResourceDef {
         return from_patterns(IntoPatterns<P>::patterns(paths), is_prefix, warnings);
     }
 
+    // Whether try_construct(pattern, is_prefix) would accept the single
+    // pattern, with the same refusal and the same warnings appended, without
+    // building the definition: a pattern whose expression the engine is
+    // known to accept is not compiled.
+    static Result<Unit, std::string> check(std::string_view pattern, bool is_prefix,
+                                           std::vector<ResourceWarning>& warnings);
+
     // Parses one pattern. The type is Static or Dynamic, and Dynamic whenever
     // force_dynamic is set.
     static std::pair<PatternType, std::vector<PatternSegment>> parse(std::string_view pattern,
