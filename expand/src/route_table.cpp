@@ -62,16 +62,21 @@ std::string format_route_table(const syntax::SourceMap& map, const std::vector<R
             cell = terminal_safe(cell);
         rows.push_back(std::move(row));
     }
+    // Columns, not bytes: a path or name in another script lines up too.
+    std::vector<std::array<std::size_t, kColumns>> cell_width(rows.size());
     std::array<std::size_t, kColumns> width{};
-    for (const auto& row : rows)
-        for (std::size_t c = 0; c < kColumns; ++c)
-            width[c] = std::max(width[c], row[c].size());
+    for (std::size_t r = 0; r < rows.size(); ++r)
+        for (std::size_t c = 0; c < kColumns; ++c) {
+            cell_width[r][c] = display_width(rows[r][c]);
+            width[c] = std::max(width[c], cell_width[r][c]);
+        }
     std::string out;
-    for (const auto& row : rows) {
+    for (std::size_t r = 0; r < rows.size(); ++r) {
+        const auto& row = rows[r];
         std::string line;
         for (std::size_t c = 0; c < kColumns; ++c) {
             line += row[c];
-            if (c + 1 < kColumns) line += std::string(width[c] - row[c].size() + 2, ' ');
+            if (c + 1 < kColumns) line += std::string(width[c] - cell_width[r][c] + 2, ' ');
         }
         out += line + "\n";
     }

@@ -5,6 +5,7 @@
 #include "render.hpp"
 #include "tarvo/expand/registrations.hpp"
 #include "tarvo/expand/route_table.hpp"
+#include "tarvo/expand/terminal_text.hpp"
 #include "test_source.hpp"
 
 namespace tarvo::cli {
@@ -113,6 +114,31 @@ TEST_F(Table, AlignedColumns) {
               "path\",\"name\":\"b\",\"handler\":\"b\","
               "\"module\":\"api\",\"guards\":[\"is_json\"],\"wrappers\":[\"Logger::default()\"],"
               "\"file\":\"src/main.rs\",\"line\":2,\"column\":1}");
+}
+
+// Widths are counted in terminal columns: "é" is two bytes and one column,
+// "用户" six bytes and four columns.
+TEST_F(Table, AlignsTextInOtherScripts) {
+    std::vector<Route> routes{route({"GET"}, "/caf\u00e9", "a", "#[get(\"/a\")]"),
+                              route({"GET"}, "/\u7528\u6237", "b", "#[route"),
+                              route({"GET"}, "/abcd", "c", "#[route")};
+    const std::string table = format_route_table(src.map, routes);
+    std::vector<std::size_t> name_column;
+    for (std::size_t at = table.find('\n') + 1; at < table.size();) {
+        const std::size_t end = table.find('\n', at);
+        const std::string line = table.substr(at, end - at);
+        const std::size_t path_end = line.find("  ", line.find('/'));
+        const std::size_t name = line.find_first_not_of(' ', path_end);
+        name_column.push_back(display_width(std::string_view(line).substr(0, name)));
+        at = end + 1;
+    }
+    ASSERT_EQ(name_column.size(), 3u);
+    for (std::size_t i = 1; i < name_column.size(); ++i)
+        EXPECT_EQ(name_column[i], name_column[0]) << table;
+    EXPECT_EQ(display_width("caf\u00e9"), 4u);
+    EXPECT_EQ(display_width("\u7528\u6237"), 4u);
+    EXPECT_EQ(display_width("e\u0301"), 1u);
+    EXPECT_EQ(display_width("\xff"), 1u);
 }
 
 TEST_F(Table, ConflictsNameBothPositions) {

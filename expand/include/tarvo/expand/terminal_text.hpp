@@ -9,6 +9,7 @@
 // Backslashes are not doubled: patterns such as "{id:\d+}" read as written.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -23,5 +24,11 @@ std::string terminal_safe(std::string_view text, Layout layout = Layout::Escaped
 
 // Whether `c` is shown escaped (line break and tab aside).
 bool needs_escape(char32_t c);
+
+// The columns that text made safe by terminal_safe takes on a terminal, for
+// lining up a table: one a character, two for the wide characters of East
+// Asian scripts and emoji, none for combining marks and zero-width
+// characters. Bytes that are not UTF-8 count one column each.
+std::size_t display_width(std::string_view text);
 
 }  // namespace tarvo::cli
