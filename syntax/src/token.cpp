@@ -1,5 +1,8 @@
 #include "tarvo/syntax/token.hpp"
 
+#include <new>
+#include <utility>
+
 namespace tarvo::syntax {
 
 char open_char(Delimiter d) {
@@ -75,20 +78,159 @@ bool operator==(const TokenStream& a, const TokenStream& b) {
     return a.trees_ == b.trees_;
 }
 
+TokenTree::TokenTree(Group g) : kind_(Kind::Group) {
+    ::new (static_cast<void*>(&u_.group)) Group(std::move(g));
+}
+TokenTree::TokenTree(Ident i) : kind_(Kind::Ident) {
+    ::new (static_cast<void*>(&u_.ident)) Ident(std::move(i));
+}
+TokenTree::TokenTree(Punct p) : kind_(Kind::Punct) {
+    ::new (static_cast<void*>(&u_.punct)) Punct(p);
+}
+TokenTree::TokenTree(Literal l) : kind_(Kind::Literal) {
+    ::new (static_cast<void*>(&u_.literal)) Literal(std::move(l));
+}
+
+TokenTree::TokenTree(const TokenTree& other) : kind_(other.kind_) {
+    construct_from(other);
+}
+TokenTree::TokenTree(TokenTree&& other) noexcept : kind_(other.kind_) {
+    construct_from(std::move(other));
+}
+
+TokenTree& TokenTree::operator=(const TokenTree& other) {
+    if (this != &other) {
+        TokenTree copy(other);
+        *this = std::move(copy);
+    }
+    return *this;
+}
+
+TokenTree& TokenTree::operator=(TokenTree&& other) noexcept {
+    if (this == &other) return *this;
+    if (kind_ == other.kind_) {
+        switch (kind_) {
+            case Kind::Group:
+                u_.group = std::move(other.u_.group);
+                break;
+            case Kind::Ident:
+                u_.ident = std::move(other.u_.ident);
+                break;
+            case Kind::Punct:
+                u_.punct = other.u_.punct;
+                break;
+            case Kind::Literal:
+                u_.literal = std::move(other.u_.literal);
+                break;
+        }
+        return *this;
+    }
+    destroy();
+    kind_ = other.kind_;
+    construct_from(std::move(other));
+    return *this;
+}
+
+TokenTree::~TokenTree() {
+    destroy();
+}
+
+void TokenTree::construct_from(const TokenTree& other) {
+    switch (kind_) {
+        case Kind::Group:
+            ::new (static_cast<void*>(&u_.group)) Group(other.u_.group);
+            break;
+        case Kind::Ident:
+            ::new (static_cast<void*>(&u_.ident)) Ident(other.u_.ident);
+            break;
+        case Kind::Punct:
+            ::new (static_cast<void*>(&u_.punct)) Punct(other.u_.punct);
+            break;
+        case Kind::Literal:
+            ::new (static_cast<void*>(&u_.literal)) Literal(other.u_.literal);
+            break;
+    }
+}
+
+void TokenTree::construct_from(TokenTree&& other) noexcept {
+    switch (kind_) {
+        case Kind::Group:
+            ::new (static_cast<void*>(&u_.group)) Group(std::move(other.u_.group));
+            break;
+        case Kind::Ident:
+            ::new (static_cast<void*>(&u_.ident)) Ident(std::move(other.u_.ident));
+            break;
+        case Kind::Punct:
+            ::new (static_cast<void*>(&u_.punct)) Punct(other.u_.punct);
+            break;
+        case Kind::Literal:
+            ::new (static_cast<void*>(&u_.literal)) Literal(std::move(other.u_.literal));
+            break;
+    }
+}
+
+void TokenTree::destroy() noexcept {
+    switch (kind_) {
+        case Kind::Group:
+            u_.group.~Group();
+            break;
+        case Kind::Ident:
+            u_.ident.~Ident();
+            break;
+        case Kind::Punct:
+            break;
+        case Kind::Literal:
+            u_.literal.~Literal();
+            break;
+    }
+}
+
+bool operator==(const TokenTree& a, const TokenTree& b) {
+    if (a.kind_ != b.kind_) return false;
+    switch (a.kind_) {
+        case TokenTree::Kind::Group:
+            return a.u_.group == b.u_.group;
+        case TokenTree::Kind::Ident:
+            return a.u_.ident == b.u_.ident;
+        case TokenTree::Kind::Punct:
+            return a.u_.punct == b.u_.punct;
+        case TokenTree::Kind::Literal:
+            return a.u_.literal == b.u_.literal;
+    }
+    return false;
+}
+
 Span TokenTree::span() const {
-    return std::visit([](const auto& t) { return t.span; }, v_);
+    switch (kind_) {
+        case Kind::Group:
+            return u_.group.span;
+        case Kind::Ident:
+            return u_.ident.span;
+        case Kind::Punct:
+            return u_.punct.span;
+        case Kind::Literal:
+            return u_.literal.span;
+    }
+    return Span{};
 }
 
 void TokenTree::set_span(Span span) {
-    std::visit(
-        [span](auto& t) {
-            t.span = span;
-            if constexpr (std::is_same_v<std::decay_t<decltype(t)>, Group>) {
-                t.span_open = span;
-                t.span_close = span;
-            }
-        },
-        v_);
+    switch (kind_) {
+        case Kind::Group:
+            u_.group.span = span;
+            u_.group.span_open = span;
+            u_.group.span_close = span;
+            break;
+        case Kind::Ident:
+            u_.ident.span = span;
+            break;
+        case Kind::Punct:
+            u_.punct.span = span;
+            break;
+        case Kind::Literal:
+            u_.literal.span = span;
+            break;
+    }
 }
 
 bool TokenTree::is_ident(std::string_view text) const {

@@ -7,7 +7,6 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
-#include <variant>
 #include <vector>
 
 #include "tarvo/syntax/span.hpp"
@@ -92,26 +91,35 @@ struct Group {
     friend bool operator==(const Group&, const Group&) = default;
 };
 
+// One of the four kinds of tree. A hand-written tagged union rather than a
+// std::variant: token trees are copied, moved and destroyed in nearly every
+// translation unit of the project, and with a variant each of them would
+// instantiate and optimise the variant's visitation machinery again; here
+// the special members are compiled once, in token.cpp.
 class TokenTree {
   public:
-    using Variant = std::variant<Group, Ident, Punct, Literal>;
+    enum class Kind : std::uint8_t { Group, Ident, Punct, Literal };
 
-    TokenTree(Group g) : v_(std::move(g)) {}
-    TokenTree(Ident i) : v_(std::move(i)) {}
-    TokenTree(Punct p) : v_(p) {}
-    TokenTree(Literal l) : v_(std::move(l)) {}
+    TokenTree(Group g);
+    TokenTree(Ident i);
+    TokenTree(Punct p);
+    TokenTree(Literal l);
+    TokenTree(const TokenTree& other);
+    TokenTree(TokenTree&& other) noexcept;
+    TokenTree& operator=(const TokenTree& other);
+    TokenTree& operator=(TokenTree&& other) noexcept;
+    ~TokenTree();
 
-    const Variant& variant() const { return v_; }
-    Variant& variant() { return v_; }
+    Kind kind() const { return kind_; }
 
-    const Group* group() const { return std::get_if<Group>(&v_); }
-    const Ident* ident() const { return std::get_if<Ident>(&v_); }
-    const Punct* punct() const { return std::get_if<Punct>(&v_); }
-    const Literal* literal() const { return std::get_if<Literal>(&v_); }
-    Group* group() { return std::get_if<Group>(&v_); }
-    Ident* ident() { return std::get_if<Ident>(&v_); }
-    Punct* punct() { return std::get_if<Punct>(&v_); }
-    Literal* literal() { return std::get_if<Literal>(&v_); }
+    const Group* group() const { return kind_ == Kind::Group ? &u_.group : nullptr; }
+    const Ident* ident() const { return kind_ == Kind::Ident ? &u_.ident : nullptr; }
+    const Punct* punct() const { return kind_ == Kind::Punct ? &u_.punct : nullptr; }
+    const Literal* literal() const { return kind_ == Kind::Literal ? &u_.literal : nullptr; }
+    Group* group() { return kind_ == Kind::Group ? &u_.group : nullptr; }
+    Ident* ident() { return kind_ == Kind::Ident ? &u_.ident : nullptr; }
+    Punct* punct() { return kind_ == Kind::Punct ? &u_.punct : nullptr; }
+    Literal* literal() { return kind_ == Kind::Literal ? &u_.literal : nullptr; }
 
     // The tree's span; for a group, the span of the whole group.
     Span span() const;
@@ -122,10 +130,22 @@ class TokenTree {
     bool is_punct(char ch) const;
     bool is_group(Delimiter d) const;
 
-    friend bool operator==(const TokenTree&, const TokenTree&) = default;
+    friend bool operator==(const TokenTree&, const TokenTree&);
 
   private:
-    Variant v_;
+    void construct_from(const TokenTree& other);
+    void construct_from(TokenTree&& other) noexcept;
+    void destroy() noexcept;
+
+    union Storage {
+        Storage() {}
+        ~Storage() {}
+        Group group;
+        Ident ident;
+        Punct punct;
+        Literal literal;
+    } u_;
+    Kind kind_;
 };
 
 inline bool TokenStream::is_empty() const {
