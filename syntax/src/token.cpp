@@ -57,6 +57,11 @@ TokenStream::~TokenStream() {
     }  // each level is freed here with its groups already emptied
 }
 
+TokenStream::TokenStream(const TokenStream& other) = default;
+TokenStream& TokenStream::operator=(const TokenStream& other) = default;
+
+TokenStream& TokenStream::operator=(TokenStream&& other) noexcept = default;
+
 void TokenStream::push(TokenTree tree) {
     trees_.push_back(std::move(tree));
 }

@@ -25,11 +25,13 @@ class TokenTree;
 // An ordered sequence of token trees, with value semantics.
 class TokenStream {
   public:
+    // Out of line, with the token trees' own: copying or dropping a
+    // stream is a loop over the trees, compiled once.
     TokenStream() = default;
-    TokenStream(const TokenStream&) = default;
-    TokenStream(TokenStream&&) noexcept = default;
-    TokenStream& operator=(const TokenStream&) = default;
-    TokenStream& operator=(TokenStream&&) noexcept = default;
+    TokenStream(const TokenStream& other);
+    TokenStream(TokenStream&& other) noexcept = default;
+    TokenStream& operator=(const TokenStream& other);
+    TokenStream& operator=(TokenStream&& other) noexcept;
     // Frees nested groups without recursion, so a deep tree that a host
     // built cannot exhaust the stack when it goes away.
     ~TokenStream();
