@@ -186,35 +186,50 @@ void Attribute::to_tokens(TokenStream& out) const {
 Attribute::Attribute() = default;
 Attribute::Attribute(const Attribute& other) = default;
 Attribute::Attribute(Attribute&& other) noexcept = default;
-Attribute& Attribute::operator=(const Attribute& other) = default;
+Attribute& Attribute::operator=(const Attribute& other) {
+    if (this != &other) *this = Attribute(other);
+    return *this;
+}
 Attribute& Attribute::operator=(Attribute&& other) noexcept = default;
 Attribute::~Attribute() = default;
 
 Meta::Meta() = default;
 Meta::Meta(const Meta& other) = default;
 Meta::Meta(Meta&& other) noexcept = default;
-Meta& Meta::operator=(const Meta& other) = default;
+Meta& Meta::operator=(const Meta& other) {
+    if (this != &other) *this = Meta(other);
+    return *this;
+}
 Meta& Meta::operator=(Meta&& other) noexcept = default;
 Meta::~Meta() = default;
 
 MetaList::MetaList() = default;
 MetaList::MetaList(const MetaList& other) = default;
 MetaList::MetaList(MetaList&& other) noexcept = default;
-MetaList& MetaList::operator=(const MetaList& other) = default;
+MetaList& MetaList::operator=(const MetaList& other) {
+    if (this != &other) *this = MetaList(other);
+    return *this;
+}
 MetaList& MetaList::operator=(MetaList&& other) noexcept = default;
 MetaList::~MetaList() = default;
 
 MetaNameValue::MetaNameValue() = default;
 MetaNameValue::MetaNameValue(const MetaNameValue& other) = default;
 MetaNameValue::MetaNameValue(MetaNameValue&& other) noexcept = default;
-MetaNameValue& MetaNameValue::operator=(const MetaNameValue& other) = default;
+MetaNameValue& MetaNameValue::operator=(const MetaNameValue& other) {
+    if (this != &other) *this = MetaNameValue(other);
+    return *this;
+}
 MetaNameValue& MetaNameValue::operator=(MetaNameValue&& other) noexcept = default;
 MetaNameValue::~MetaNameValue() = default;
 
 MetaValue::MetaValue() = default;
 MetaValue::MetaValue(const MetaValue& other) = default;
 MetaValue::MetaValue(MetaValue&& other) noexcept = default;
-MetaValue& MetaValue::operator=(const MetaValue& other) = default;
+MetaValue& MetaValue::operator=(const MetaValue& other) {
+    if (this != &other) *this = MetaValue(other);
+    return *this;
+}
 MetaValue& MetaValue::operator=(MetaValue&& other) noexcept = default;
 MetaValue::~MetaValue() = default;
 

@@ -63,7 +63,18 @@ class TokenStream {
     std::vector<TokenTree> trees_;
 };
 
+// Identifiers and literals are moved through every step of the lexer and
+// the parser; their special members are compiled once, in token.cpp, rather
+// than a string's inline code at each of those steps.
 struct Ident {
+    Ident();
+    explicit Ident(std::string text, bool raw = false, Span span = {});
+    Ident(const Ident& other);
+    Ident(Ident&& other) noexcept;
+    Ident& operator=(const Ident& other);
+    Ident& operator=(Ident&& other) noexcept;
+    ~Ident();
+
     std::string text;  // without the r# of a raw identifier
     bool raw = false;
     Span span;
@@ -79,6 +90,14 @@ struct Punct {
 
 // A literal kept in its printed source form ("a\n", r#"x"#, 1u8, 'c', b"..").
 struct Literal {
+    Literal();
+    explicit Literal(std::string text, Span span = {});
+    Literal(const Literal& other);
+    Literal(Literal&& other) noexcept;
+    Literal& operator=(const Literal& other);
+    Literal& operator=(Literal&& other) noexcept;
+    ~Literal();
+
     std::string text;
     Span span;
     friend bool operator==(const Literal&, const Literal&) = default;
