@@ -8,7 +8,8 @@ include(CMakePackageConfigHelpers)
 set(TARVO_INSTALL_CMAKEDIR ${CMAKE_INSTALL_LIBDIR}/cmake/TarvoCodegen)
 
 # Dependents before their dependencies: the link order of the pkg-config file.
-set(_tarvo_core_libs tarvo_bridge tarvo_codegen tarvo_router tarvo_regex tarvo_syntax tarvo_support)
+set(_tarvo_core_libs tarvo_bridge tarvo_codegen tarvo_router tarvo_regex tarvo_syntax tarvo_lexer
+                     tarvo_tokens tarvo_support)
 set(_tarvo_installed "")
 foreach(lib IN LISTS _tarvo_core_libs)
   if(TARGET ${lib})
@@ -20,7 +21,7 @@ endforeach()
 install(TARGETS ${_tarvo_installed} EXPORT TarvoCodegenTargets
         ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR})
 
-foreach(layer support syntax regex router codegen)
+foreach(layer support tokens lexer syntax regex router codegen)
   if(EXISTS ${PROJECT_SOURCE_DIR}/${layer}/include)
     install(DIRECTORY ${PROJECT_SOURCE_DIR}/${layer}/include/ DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
   endif()

@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "fuzz_check.hpp"
-#include "tarvo/syntax/lexer.hpp"
-#include "tarvo/syntax/print.hpp"
-#include "tarvo/syntax/print_check.hpp"
+#include "tarvo/lexer/lexer.hpp"
+#include "tarvo/lexer/print.hpp"
+#include "tarvo/tokens/print_check.hpp"
 #include "tarvo_bridge.h"
 #include "wire.hpp"
 

@@ -3,11 +3,11 @@
 // items on lines of their own, so a `;` that touched the next item's first
 // mark in the file comes back alone; a `;` joins no other mark in the
 // language, so its spacing is not compared.
-#include "expand/expander.hpp"
-#include "expand/print_items.hpp"
 #include "fuzz_check.hpp"
-#include "tarvo/syntax/lexer.hpp"
-#include "tarvo/syntax/print_check.hpp"
+#include "tarvo/expand/expander.hpp"
+#include "tarvo/expand/print_items.hpp"
+#include "tarvo/lexer/lexer.hpp"
+#include "tarvo/tokens/print_check.hpp"
 
 namespace {
 

@@ -1,9 +1,9 @@
 // The lexer and the printer: whatever lexes prints, both ways, to text that
 // lexes back to the same trees.
 #include "fuzz_check.hpp"
-#include "tarvo/syntax/lexer.hpp"
-#include "tarvo/syntax/print.hpp"
-#include "tarvo/syntax/print_check.hpp"
+#include "tarvo/lexer/lexer.hpp"
+#include "tarvo/lexer/print.hpp"
+#include "tarvo/tokens/print_check.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace tarvo;

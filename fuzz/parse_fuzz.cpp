@@ -1,13 +1,13 @@
 // The parser: a file that parses gives back exactly the tokens it was parsed
 // from, and its printed form lexes and parses to the same trees again.
 #include "fuzz_check.hpp"
+#include "tarvo/lexer/lexer.hpp"
+#include "tarvo/lexer/print.hpp"
 #include "tarvo/syntax/file.hpp"
-#include "tarvo/syntax/lexer.hpp"
 #include "tarvo/syntax/parse.hpp"
-#include "tarvo/syntax/print.hpp"
-#include "tarvo/syntax/print_check.hpp"
-#include "tarvo/syntax/source_map.hpp"
-#include "tarvo/syntax/to_tokens.hpp"
+#include "tarvo/tokens/print_check.hpp"
+#include "tarvo/tokens/source_map.hpp"
+#include "tarvo/tokens/to_tokens.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace tarvo;

@@ -6,7 +6,7 @@
 # medians over the rounds. Peak memory (max RSS) is given beside each time.
 #
 #   1. Lexing the Debian corpus (every .rs under /usr/share/cargo/registry),
-#      one process for all files: syntax/bench/lex_files.cpp against
+#      one process for all files: lexer/bench/lex_files.cpp against
 #      proc-macro2's own lexer (scripts/bench/anchors/lex, release build).
 #   2. One expansion inside the compiler: `cargo check` of a crate with
 #      HANDLERS `#[get]` handlers through the bridge, minus the check of the
@@ -56,7 +56,7 @@ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DTARVO_BUILD_BENCH=O
   { cat "$work/cmake.log" >&2; exit 2; }
 cmake --build "$build" -j "$jobs" --target tarvo_lex_files tarvo-codegen tarvo_bridge \
   >"$work/build.log" 2>&1 || { tail -40 "$work/build.log" >&2; exit 2; }
-lexer=$build/syntax/tarvo_lex_files
+lexer=$build/lexer/tarvo_lex_files
 codegen=$build/host/cli/tarvo-codegen
 
 export CARGO_HOME=$work/cargo-home

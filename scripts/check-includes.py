@@ -17,16 +17,43 @@ import os
 import re
 import sys
 
-# The core's layers, lowest first: each may use itself and those before it.
-CORE = ["support", "syntax", "regex", "router", "codegen"]
+# The core's layers, lowest first, each with the layers it uses directly; a
+# layer may use those and, through them, everything they may use. The token
+# model, the lexer and the parser are the Rust-syntax family; the regular
+# expressions stand apart from it until the router joins them; codegen sits on
+# both; the expansion library works on whole files for the hosts above it.
+DEPS = {
+    "support": [],
+    "tokens": ["support"],
+    "lexer": ["tokens"],
+    "syntax": ["lexer"],
+    "regex": ["support"],
+    "router": ["regex"],
+    "codegen": ["syntax", "router"],
+    "expand": ["codegen"],
+}
+CORE = list(DEPS)
+
+
+def reachable(name):
+    """The layers that `name` may use beside itself."""
+    seen = []
+    stack = list(DEPS[name])
+    while stack:
+        dep = stack.pop()
+        if dep not in seen:
+            seen.append(dep)
+            stack.extend(DEPS[dep])
+    return [l for l in CORE if l in seen]
+
 
 # Every folder that holds C++ files, with the layers its files may use
-# beside its own. The hosts sit on the whole core and not on each other:
-# host/cli holds the program and the expansion library (src/expand),
-# host/rustc the compiler bridge's core.
-LAYERS = {name: CORE[:i] for i, name in enumerate(CORE)}
+# beside its own. The hosts sit on the core and not on each other: host/cli
+# holds the command-line program, host/rustc the compiler bridge's core, which
+# works on token streams and has no use for the expansion library.
+LAYERS = {name: reachable(name) for name in CORE}
 LAYERS["host/cli"] = list(CORE)
-LAYERS["host/rustc"] = list(CORE)
+LAYERS["host/rustc"] = [l for l in CORE if l != "expand"]
 # Shared test support: used by tests and benchmarks only.
 LAYERS["tests/support"] = list(CORE)
 # The consumer of an installed core, and the fuzz targets, may use anything.
@@ -36,7 +63,7 @@ OPEN = {"tests/e2e", "fuzz"}
 # layer is private to it.
 PUBLIC_DIRS = ["include"]
 # Where the build looks for a layer's headers: its public and private include
-# folders (host/cli's tests reach its src/ through the expansion library).
+# folders.
 SEARCH_DIRS = ["include", "src", "core"]
 # Folders of a layer whose files are test code (may use tests/support).
 TEST_DIRS = ["tests", "bench", "tools"]

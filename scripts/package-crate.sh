@@ -13,11 +13,16 @@ stage=$(mktemp -d)
 trap 'rm -rf "$stage"' EXIT
 crate=$stage/tarvo-web-codegen
 mkdir -p "$crate/core-src"
-(cd "$root/host/rustc" && cp -r Cargo.toml Cargo.lock build.rs build sources.txt README.md src include core \
-  "$crate/")
-for layer in support syntax regex router codegen; do
+(cd "$root/host/rustc" && cp -r Cargo.toml Cargo.lock build.rs build sources.txt layers.txt README.md src \
+  include core "$crate/")
+# The layers that layers.txt names, without the files it leaves out (the
+# bridge never calls them, so build.rs does not compile them).
+grep -v '^[[:space:]]*\(#\|$\)' "$root/host/rustc/layers.txt" | while read -r layer skip; do
   mkdir -p "$crate/core-src/$layer"
   cp -r "$root/$layer/sources.txt" "$root/$layer/include" "$root/$layer/src" "$crate/core-src/$layer/"
+  for file in $skip; do
+    rm "$crate/core-src/$layer/${file#-}"
+  done
 done
 
 # The documentation's examples run against the repository's stub framework,

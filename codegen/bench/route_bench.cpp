@@ -6,8 +6,8 @@
 #include <string>
 
 #include "tarvo/codegen/lib.hpp"
-#include "tarvo/syntax/lexer.hpp"
-#include "tarvo/syntax/source_map.hpp"
+#include "tarvo/lexer/lexer.hpp"
+#include "tarvo/tokens/source_map.hpp"
 
 namespace {
 

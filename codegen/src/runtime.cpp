@@ -1,7 +1,7 @@
 // `main` and `test`: put the framework runtime's own entry attribute on the
 // item and leave the rest to it; the item is neither parsed nor examined.
 #include "tarvo/codegen/lib.hpp"
-#include "tarvo/syntax/build.hpp"
+#include "tarvo/lexer/build.hpp"
 
 namespace tarvo::codegen {
 namespace {

@@ -9,11 +9,11 @@
 #include <string>
 
 #include "tarvo/codegen/lib.hpp"
-#include "tarvo/syntax/build.hpp"
-#include "tarvo/syntax/lexer.hpp"
+#include "tarvo/lexer/build.hpp"
+#include "tarvo/lexer/lexer.hpp"
+#include "tarvo/lexer/print.hpp"
 #include "tarvo/syntax/parse.hpp"
-#include "tarvo/syntax/print.hpp"
-#include "tarvo/syntax/source_map.hpp"
+#include "tarvo/tokens/source_map.hpp"
 
 namespace tarvo::codegen {
 namespace {

@@ -12,10 +12,10 @@
 #include <vector>
 
 #include "tarvo/codegen/lib.hpp"
-#include "tarvo/syntax/lexer.hpp"
-#include "tarvo/syntax/literal.hpp"
-#include "tarvo/syntax/print.hpp"
-#include "tarvo/syntax/source_map.hpp"
+#include "tarvo/lexer/lexer.hpp"
+#include "tarvo/lexer/literal.hpp"
+#include "tarvo/lexer/print.hpp"
+#include "tarvo/tokens/source_map.hpp"
 
 namespace tarvo::codegen::test {
 

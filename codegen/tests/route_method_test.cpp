@@ -5,10 +5,10 @@
 #include <ostream>
 
 #include "route/method.hpp"
+#include "tarvo/lexer/lexer.hpp"
+#include "tarvo/lexer/print.hpp"
 #include "tarvo/support/panic.hpp"
-#include "tarvo/syntax/lexer.hpp"
 #include "tarvo/syntax/path.hpp"
-#include "tarvo/syntax/print.hpp"
 
 namespace tarvo::codegen::route {
 

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "tarvo/codegen/lib.hpp"
-#include "tarvo/syntax/build.hpp"
-#include "tarvo/syntax/print.hpp"
+#include "tarvo/lexer/build.hpp"
+#include "tarvo/lexer/print.hpp"
 
 namespace tarvo::codegen {
 namespace {

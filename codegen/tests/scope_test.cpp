@@ -13,13 +13,13 @@
 
 #include "route_harness.hpp"
 #include "tarvo/codegen/lib.hpp"
+#include "tarvo/lexer/lexer.hpp"
+#include "tarvo/lexer/literal.hpp"
+#include "tarvo/lexer/print.hpp"
 #include "tarvo/syntax/attr.hpp"
 #include "tarvo/syntax/item.hpp"
-#include "tarvo/syntax/lexer.hpp"
-#include "tarvo/syntax/literal.hpp"
 #include "tarvo/syntax/parse.hpp"
-#include "tarvo/syntax/print.hpp"
-#include "tarvo/syntax/source_map.hpp"
+#include "tarvo/tokens/source_map.hpp"
 
 namespace tarvo::codegen {
 namespace {

@@ -13,8 +13,8 @@
 #include <sstream>
 #include <string>
 
+#include "tarvo/lexer/lexer.hpp"
 #include "tarvo/syntax/file.hpp"
-#include "tarvo/syntax/lexer.hpp"
 
 namespace {
 

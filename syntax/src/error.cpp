@@ -1,6 +1,6 @@
 #include "tarvo/syntax/error.hpp"
 
-#include "tarvo/syntax/build.hpp"
+#include "tarvo/lexer/build.hpp"
 
 namespace tarvo::syntax {
 

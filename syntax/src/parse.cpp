@@ -1,6 +1,6 @@
 #include "tarvo/syntax/parse.hpp"
 
-#include "tarvo/syntax/lexer.hpp"
+#include "tarvo/lexer/lexer.hpp"
 
 namespace tarvo::syntax {
 

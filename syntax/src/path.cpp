@@ -1,7 +1,7 @@
 #include "tarvo/syntax/path.hpp"
 
 #include "opaque.hpp"
-#include "tarvo/syntax/print.hpp"
+#include "tarvo/lexer/print.hpp"
 
 namespace tarvo::syntax {
 

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "parse_support.hpp"
-#include "tarvo/syntax/build.hpp"
+#include "tarvo/lexer/build.hpp"
 
 namespace tarvo::syntax {
 namespace {

@@ -6,8 +6,8 @@
 #include <gtest/gtest.h>
 
 #include "parse_support.hpp"
-#include "tarvo/syntax/build.hpp"
-#include "tarvo/syntax/print.hpp"
+#include "tarvo/lexer/build.hpp"
+#include "tarvo/lexer/print.hpp"
 
 namespace tarvo::syntax {
 namespace {

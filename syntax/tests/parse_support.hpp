@@ -6,12 +6,12 @@
 
 #include <string>
 
+#include "tarvo/lexer/lexer.hpp"
 #include "tarvo/syntax/error.hpp"
 #include "tarvo/syntax/grammar.hpp"
-#include "tarvo/syntax/lexer.hpp"
 #include "tarvo/syntax/parse.hpp"
-#include "tarvo/syntax/source_map.hpp"
 #include "tarvo/syntax/tree.hpp"
+#include "tarvo/tokens/source_map.hpp"
 
 namespace tarvo::syntax::testing {
 

@@ -4,12 +4,12 @@
 
 #include <string>
 
-#include "tarvo/syntax/build.hpp"
-#include "tarvo/syntax/dump.hpp"
+#include "tarvo/lexer/build.hpp"
+#include "tarvo/lexer/lexer.hpp"
+#include "tarvo/lexer/literal.hpp"
+#include "tarvo/lexer/print.hpp"
 #include "tarvo/syntax/error.hpp"
-#include "tarvo/syntax/lexer.hpp"
-#include "tarvo/syntax/literal.hpp"
-#include "tarvo/syntax/print.hpp"
+#include "tarvo/tokens/dump.hpp"
 
 namespace tarvo::syntax {
 namespace {

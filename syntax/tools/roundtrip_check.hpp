@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
+#include "tarvo/lexer/lexer.hpp"
+#include "tarvo/lexer/print.hpp"
 #include "tarvo/syntax/file.hpp"
-#include "tarvo/syntax/lexer.hpp"
-#include "tarvo/syntax/print.hpp"
-#include "tarvo/syntax/source_map.hpp"
+#include "tarvo/tokens/source_map.hpp"
 
 namespace tarvo::syntax::roundtrip {
 

@@ -4,7 +4,7 @@
 #include "tarvo/router/resource.hpp"
 #include "tarvo/support/log.hpp"
 #include "tarvo/support/panic.hpp"
-#include "tarvo/syntax/to_tokens.hpp"
+#include "tarvo/tokens/to_tokens.hpp"
 
 namespace tarvo::codegen::route {
 namespace {

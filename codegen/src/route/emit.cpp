@@ -3,9 +3,9 @@
 // copied from the input (doc attributes, the function, the path literal,
 // guard paths and wrappers) keeps its own spans.
 #include "route/route.hpp"
+#include "tarvo/lexer/build.hpp"
 #include "tarvo/support/panic.hpp"
-#include "tarvo/syntax/build.hpp"
-#include "tarvo/syntax/to_tokens.hpp"
+#include "tarvo/tokens/to_tokens.hpp"
 
 namespace tarvo::codegen::route {
 namespace {

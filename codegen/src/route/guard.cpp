@@ -3,8 +3,8 @@
 // except a custom method's literal, which is the user's own token, so that a
 // compiler error about it points at the `method` option.
 #include "route/method.hpp"
+#include "tarvo/lexer/build.hpp"
 #include "tarvo/support/panic.hpp"
-#include "tarvo/syntax/build.hpp"
 
 namespace tarvo::codegen::route {
 namespace {

@@ -3,8 +3,8 @@
 #include "route/method.hpp"
 
 #include "tarvo/codegen/lib.hpp"
-#include "tarvo/syntax/build.hpp"
-#include "tarvo/syntax/literal.hpp"
+#include "tarvo/lexer/build.hpp"
+#include "tarvo/lexer/literal.hpp"
 #include "tarvo/syntax/path.hpp"
 
 namespace tarvo::codegen::route {

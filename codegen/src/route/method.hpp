@@ -14,7 +14,7 @@
 #include "tarvo/support/result.hpp"
 #include "tarvo/syntax/error.hpp"
 #include "tarvo/syntax/lit.hpp"
-#include "tarvo/syntax/token.hpp"
+#include "tarvo/tokens/token.hpp"
 
 namespace tarvo::syntax {
 struct Path;

@@ -1,8 +1,8 @@
 // What a route tells its host about each resource it registers: the values
 // that the generated registration is made of, as text.
 #include "route/route.hpp"
-#include "tarvo/syntax/print.hpp"
-#include "tarvo/syntax/to_tokens.hpp"
+#include "tarvo/lexer/print.hpp"
+#include "tarvo/tokens/to_tokens.hpp"
 
 namespace tarvo::codegen::route {
 namespace {

@@ -2,7 +2,7 @@
 // that matters about the handler, that it declares a return type.
 #include "route/route.hpp"
 
-#include "tarvo/syntax/to_tokens.hpp"
+#include "tarvo/tokens/to_tokens.hpp"
 
 namespace tarvo::codegen::route {
 namespace {

@@ -11,7 +11,7 @@
 #include "tarvo/support/result.hpp"
 #include "tarvo/syntax/attr.hpp"
 #include "tarvo/syntax/error.hpp"
-#include "tarvo/syntax/token.hpp"
+#include "tarvo/tokens/token.hpp"
 
 namespace tarvo::codegen::scope {
 

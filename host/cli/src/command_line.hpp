@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "expand/options.hpp"
+#include "tarvo/expand/options.hpp"
 #include "tarvo/support/result.hpp"
 
 namespace tarvo::cli {

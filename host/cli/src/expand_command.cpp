@@ -6,11 +6,11 @@
 
 #include "command_line.hpp"
 #include "commands.hpp"
-#include "expand/options.hpp"
-#include "expand/print_items.hpp"
-#include "expand/rustfmt.hpp"
-#include "expand/session.hpp"
-#include "output.hpp"
+#include "tarvo/expand/options.hpp"
+#include "tarvo/expand/output.hpp"
+#include "tarvo/expand/print_items.hpp"
+#include "tarvo/expand/rustfmt.hpp"
+#include "tarvo/expand/session.hpp"
 
 namespace tarvo::cli {
 namespace {

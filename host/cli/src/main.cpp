@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "commands.hpp"
-#include "terminal_text.hpp"
+#include "tarvo/expand/terminal_text.hpp"
 
 namespace {
 

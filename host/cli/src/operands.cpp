@@ -1,8 +1,8 @@
 #include "operands.hpp"
 
-#include "expand/source_files.hpp"
-#include "terminal_text.hpp"
-#include "utf8.hpp"
+#include "tarvo/expand/source_files.hpp"
+#include "tarvo/expand/terminal_text.hpp"
+#include "tarvo/expand/utf8.hpp"
 
 namespace tarvo::cli {
 namespace {

@@ -8,11 +8,11 @@
 
 #include "command_line.hpp"
 #include "commands.hpp"
-#include "json_text.hpp"
 #include "operands.hpp"
-#include "output.hpp"
+#include "tarvo/expand/json_text.hpp"
+#include "tarvo/expand/output.hpp"
+#include "tarvo/expand/terminal_text.hpp"
 #include "tarvo/router/resource.hpp"
-#include "terminal_text.hpp"
 
 namespace tarvo::cli {
 namespace {

@@ -4,12 +4,12 @@
 
 #include "command_line.hpp"
 #include "commands.hpp"
-#include "expand/applications.hpp"
-#include "expand/options.hpp"
-#include "expand/route_table.hpp"
-#include "expand/scope_notes.hpp"
-#include "expand/session.hpp"
-#include "output.hpp"
+#include "tarvo/expand/applications.hpp"
+#include "tarvo/expand/options.hpp"
+#include "tarvo/expand/output.hpp"
+#include "tarvo/expand/route_table.hpp"
+#include "tarvo/expand/scope_notes.hpp"
+#include "tarvo/expand/session.hpp"
 
 namespace tarvo::cli {
 namespace {

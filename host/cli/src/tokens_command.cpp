@@ -7,13 +7,13 @@
 
 #include "command_line.hpp"
 #include "commands.hpp"
-#include "expand/edition.hpp"
-#include "expand/source_files.hpp"
-#include "output.hpp"
-#include "tarvo/syntax/dump.hpp"
-#include "tarvo/syntax/lexer.hpp"
-#include "tarvo/syntax/source_map.hpp"
-#include "terminal_text.hpp"
+#include "tarvo/expand/edition.hpp"
+#include "tarvo/expand/output.hpp"
+#include "tarvo/expand/source_files.hpp"
+#include "tarvo/expand/terminal_text.hpp"
+#include "tarvo/lexer/lexer.hpp"
+#include "tarvo/tokens/dump.hpp"
+#include "tarvo/tokens/source_map.hpp"
 
 namespace tarvo::cli {
 namespace {

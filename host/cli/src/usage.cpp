@@ -2,8 +2,8 @@
 #include <string>
 
 #include "commands.hpp"
-#include "output.hpp"
-#include "terminal_text.hpp"
+#include "tarvo/expand/output.hpp"
+#include "tarvo/expand/terminal_text.hpp"
 
 namespace tarvo::cli {
 

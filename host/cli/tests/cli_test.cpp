@@ -10,8 +10,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "tarvo/expand/utf8.hpp"
 #include "test_source.hpp"
-#include "utf8.hpp"
 
 namespace tarvo::cli {
 namespace {

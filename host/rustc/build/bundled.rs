@@ -14,9 +14,9 @@ use std::sync::Arc;
 use crate::parallel::compile_all;
 use crate::{compiler, cxx_flags, cxx_runtime, fail, tool_var, COMPILER_HINT, PREFIX_VAR};
 
-/// The core's layers in dependency order, each with `sources.txt`,
-/// `include/` and `src/`.
-const LAYERS: &[&str] = &["support", "syntax", "regex", "router", "codegen"];
+/// The core's layers that the bridge links, in dependency order, each with
+/// `sources.txt`, `include/` and `src/`, and the listed files it leaves out.
+const LAYERS_FILE: &str = "layers.txt";
 /// The folder of a packaged crate that holds the layers (scripts/package-crate.sh).
 const VENDORED: &str = "core-src";
 /// Units are grouped into translation units of about this much source: a
@@ -47,6 +47,33 @@ struct Layer {
     dir: PathBuf,
     include: PathBuf,
     private: PathBuf,
+    /// Files of the layer's sources.txt that the bridge does not call.
+    skip: Vec<String>,
+}
+
+/// The layers that layers.txt names: a folder, then the files to leave out,
+/// each after a "-".
+fn read_layers(file: &Path) -> Vec<(String, Vec<String>)> {
+    let text = fs::read_to_string(file)
+        .unwrap_or_else(|e| fail(&format!("cannot read {}: {}", file.display(), e)));
+    text.lines()
+        .map(str::trim)
+        .filter(|l| !l.is_empty() && !l.starts_with('#'))
+        .map(|l| {
+            let mut words = l.split_whitespace();
+            let name = words.next().unwrap_or_default().to_string();
+            let skip = words
+                .map(|w| {
+                    w.strip_prefix('-')
+                        .unwrap_or_else(|| {
+                            fail(&format!("{}: `{}` lacks its leading -", file.display(), w))
+                        })
+                        .to_string()
+                })
+                .collect();
+            (name, skip)
+        })
+        .collect()
 }
 
 pub(crate) fn build_bundled() {
@@ -66,15 +93,18 @@ pub(crate) fn build_bundled() {
                 PREFIX_VAR
             ))
         });
-    let mut layers: Vec<Layer> = LAYERS
-        .iter()
-        .map(|name| {
-            let dir = root.join(name);
+    let layers_file = manifest.join(LAYERS_FILE);
+    println!("cargo:rerun-if-changed={}", layers_file.display());
+    let mut layers: Vec<Layer> = read_layers(&layers_file)
+        .into_iter()
+        .map(|(name, skip)| {
+            let dir = root.join(&name);
             Layer {
-                name: name.to_string(),
+                name,
                 include: dir.join("include"),
                 private: dir.join("src"),
                 dir,
+                skip,
             }
         })
         .collect();
@@ -83,6 +113,7 @@ pub(crate) fn build_bundled() {
         include: manifest.join("include"),
         private: manifest.join("core"),
         dir: manifest.clone(),
+        skip: Vec::new(),
     });
     for layer in &layers {
         for path in [
@@ -183,6 +214,7 @@ fn plan_units(layers: &[Layer], objects_dir: &Path, salt: DefaultHasher) -> Vec<
             .lines()
             .map(str::trim)
             .filter(|l| !l.is_empty() && !l.starts_with('#'))
+            .filter(|l| !layer.skip.iter().any(|s| s == l))
             .map(|l| {
                 let path = layer.dir.join(l);
                 let size = fs::metadata(&path)

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "tarvo/support/result.hpp"
-#include "tarvo/syntax/token.hpp"
+#include "tarvo/tokens/token.hpp"
 
 namespace tarvo::bridge {
 

@@ -4,7 +4,7 @@
 #include <string_view>
 #include <vector>
 
-#include "tarvo/syntax/build.hpp"
+#include "tarvo/lexer/build.hpp"
 #include "tarvo_bridge.h"
 #include "wire.hpp"
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "tarvo/syntax/build.hpp"
+#include "tarvo/lexer/build.hpp"
 
 namespace tarvo::bridge {
 namespace {

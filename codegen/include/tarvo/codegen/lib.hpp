@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "tarvo/syntax/error.hpp"
-#include "tarvo/syntax/token.hpp"
+#include "tarvo/tokens/token.hpp"
 
 namespace tarvo::codegen {
 

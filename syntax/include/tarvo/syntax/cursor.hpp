@@ -14,7 +14,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "tarvo/syntax/token.hpp"
+#include "tarvo/tokens/token.hpp"
 
 namespace tarvo::syntax {
 

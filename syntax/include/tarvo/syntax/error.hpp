@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "tarvo/syntax/token.hpp"
+#include "tarvo/tokens/token.hpp"
 
 namespace tarvo::syntax {
 

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <variant>
 
-#include "tarvo/syntax/literal.hpp"
+#include "tarvo/lexer/literal.hpp"
 #include "tarvo/syntax/parse.hpp"
 
 namespace tarvo::syntax {

@@ -91,13 +91,13 @@
 #include <utility>
 #include <vector>
 
+#include "tarvo/lexer/literal.hpp"
 #include "tarvo/support/result.hpp"
 #include "tarvo/syntax/cursor.hpp"
 #include "tarvo/syntax/error.hpp"
-#include "tarvo/syntax/literal.hpp"
 #include "tarvo/syntax/syntax_node.hpp"
-#include "tarvo/syntax/to_tokens.hpp"
-#include "tarvo/syntax/token.hpp"
+#include "tarvo/tokens/to_tokens.hpp"
+#include "tarvo/tokens/token.hpp"
 
 namespace tarvo::syntax {
 

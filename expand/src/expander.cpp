@@ -1,0 +1,367 @@
+#include "tarvo/expand/expander.hpp"
+
+#include <algorithm>
+
+#include "error_diagnostics.hpp"
+#include "items.hpp"
+#include "module_tree.hpp"
+#include "tarvo/codegen/lib.hpp"
+#include "tarvo/lexer/lexer.hpp"
+#include "tarvo/syntax/file.hpp"
+
+namespace tarvo::cli {
+namespace {
+
+using syntax::Span;
+
+// The compiler's default recursion limit for macro expansion.
+constexpr unsigned kRecursionLimit = 128;
+
+// A route attribute that `scope` rewrites and the library expands: one
+// lone name.
+bool is_scoped_route_attribute(const UsePath& path) {
+    if (path.leading_colon || path.segments.size() != 1) return false;
+    const std::string& name = path.segments[0];
+    return codegen::is_scoped_route_name(name) && codegen::find_entry(name);
+}
+
+bool is_function(const syntax::Item& item) {
+    return item.fn() || (item.other() && item.other()->kind == syntax::ItemKind::FnDecl);
+}
+
+// An outer attribute is the first pair of trees of its item after those
+// before it: `#` and the bracket group.
+std::size_t attribute_tree(const syntax::Item& item, std::size_t outer_index) {
+    return item.range.begin + 2 * outer_index;
+}
+
+// Tokens with the places where each of their items ends.
+struct Expanded {
+    TokenStream tokens;
+    std::vector<std::size_t> ends;  // none: the tokens are no items
+
+    void append(Expanded&& other) {
+        const std::size_t base = tokens.size();
+        for (auto e : other.ends)
+            ends.push_back(base + e);
+        tokens.append(std::move(other.tokens));
+    }
+};
+
+// Where the items of tokens that the expander did not read end.
+std::vector<std::size_t> item_ends(const TokenStream& tokens) {
+    std::vector<std::size_t> ends;
+    if (auto items = read_items(tokens)) {
+        std::size_t at = 0;
+        for (const auto& item : *items) {
+            for (; at + 3 <= item.range.begin; at += 3)
+                ends.push_back(at + 3);
+            ends.push_back(at = item.range.end);
+        }
+        for (; at + 3 <= tokens.size(); at += 3)
+            ends.push_back(at + 3);
+    }
+    return ends;
+}
+
+// One piece of the layout for each item of expanded tokens.
+void push_pieces(std::vector<OutputPiece>& layout, const Expanded& e, unsigned indent) {
+    if (e.ends.empty()) {
+        layout.push_back(OutputPiece{std::nullopt, e.tokens, indent, false});
+        return;
+    }
+    std::size_t at = 0;
+    for (const std::size_t end : e.ends) {
+        layout.push_back(OutputPiece{std::nullopt, copy_trees(e.tokens, at, end), indent, at != 0});
+        at = end;
+    }
+}
+
+class Expander {
+  public:
+    Expander(syntax::SourceMap& map, FileExpansion& out) : map_(map), out_(out) {}
+
+    void learn(const std::vector<syntax::Item>& items) { learn_modules(modules_, items); }
+
+    // Expands `parsed`, the items of `stream`. With `layout`, the stream is
+    // text of the file as written, and every item also leaves a piece there:
+    // its source range when expansion left it alone, its printed tokens
+    // otherwise. Trees between the items (inner attributes) stay as they are.
+    Expanded items(TokenStream stream, std::vector<syntax::Item> parsed, ModuleId module,
+                   unsigned depth, std::vector<OutputPiece>* layout = nullptr,
+                   unsigned indent = 0) {
+        if (!ranges_fit(parsed, stream.size())) return {std::move(stream), {}};
+        Expanded out;
+        std::size_t at = 0;
+        for (auto& slot : parsed) {
+            // Taken out of the list, so that its copies of the tokens go as
+            // soon as the item is done.
+            syntax::Item item = std::move(slot);
+            if (item.range.begin > at)
+                out.append(same(stream, at, item.range.begin, layout, indent));
+            at = item.range.end;
+            out.append(this->item(stream, std::move(item), module, depth, layout, indent));
+        }
+        if (at < stream.size()) out.append(same(stream, at, stream.size(), layout, indent));
+        return out;
+    }
+
+    // Expands what an attribute produced: output that is no items is left
+    // for the compiler.
+    Expanded produced(TokenStream stream, ModuleId module, unsigned depth) {
+        auto parsed = read_items(stream);
+        if (!parsed) return {std::move(stream), {}};
+        return items(std::move(stream), std::move(*parsed), module, depth);
+    }
+
+  private:
+    Expanded item(TokenStream& stream, syntax::Item item, ModuleId module, unsigned depth,
+                  std::vector<OutputPiece>* layout, unsigned indent) {
+        const auto& attrs = item.attrs();
+        // The outer attributes come first in the list, the inner ones of a
+        // body after them.
+        for (std::size_t k = 0; k < attrs.size() && attrs[k].style() == syntax::AttrStyle::Outer;
+             ++k) {
+            if (auto name = modules_.resolve_attribute(module, use_path(attrs[k].path()))) {
+                Expanded produced = invoke(stream, item, k, *name, module, depth);
+                if (layout) push_pieces(*layout, produced, indent);
+                return produced;
+            }
+        }
+        if (is_function(item) && is_scoped(module)) check_scoped_routes(item, module);
+        if (item.impl()) note_impl_routes(stream, item, module);
+        if (auto* m = item.mod(); m && as_module(item) && m->brace)
+            return inline_module(stream, item.range, *m, module, depth, layout, indent);
+        return same(stream, item.range.begin, item.range.end, layout, indent);
+    }
+
+    // Trees that expansion leaves alone: an item, or inner attributes
+    // (`#`, `!` and the brackets), each an item of the printout.
+    Expanded same(TokenStream& stream, std::size_t begin, std::size_t end,
+                  std::vector<OutputPiece>* layout, unsigned indent) {
+        std::optional<Place> where;
+        if (layout) where = source_range(stream[begin].span(), stream[end - 1].span());
+        Expanded same{take_trees(stream, begin, end), {}};
+        if ((end - begin) % 3 == 0 && same.tokens[0].is_punct('#') && same.tokens[1].is_punct('!'))
+            for (std::size_t e = 3; e <= same.tokens.size(); e += 3)
+                same.ends.push_back(e);
+        else
+            same.ends.push_back(same.tokens.size());
+        if (layout && where)
+            layout->push_back(OutputPiece{where, {}, indent, false});
+        else if (layout)
+            push_pieces(*layout, same, indent);
+        return same;
+    }
+
+    Expanded inline_module(TokenStream& stream, syntax::TokenRange range, syntax::ItemMod& mod,
+                           ModuleId module, unsigned depth, std::vector<OutputPiece>* layout,
+                           unsigned indent) {
+        ModuleId child;
+        if (auto known = modules_.find_child(module, mod.ident.text)) {
+            child = *known;
+        } else {  // a module that an expansion made
+            child = modules_.child(module, mod.ident.text);
+            learn_modules(modules_, mod.items, child);
+        }
+        if (scope_output_) {
+            scoped_.push_back(child);
+            out_.scopes.push_back({modules_.path(child), place(scope_call_site_)});
+            scope_output_ = false;
+        }
+        TokenStream out = take_trees(stream, range.begin, range.end);
+        // The braces are the module's last tree.
+        auto& group = *out[out.size() - 1].group();
+        std::optional<Place> head, close;
+        if (layout) {
+            head = source_range(out[0].span(), group.span_open);
+            close = source_range(group.span_close, group.span_close);
+        }
+        if (layout && head && close) {
+            layout->push_back(OutputPiece{head, {}, indent, false});
+            group.stream = items(std::move(group.stream), std::move(mod.items), child, depth,
+                                 layout, indent + 1)
+                               .tokens;
+            layout->push_back(OutputPiece{close, {}, indent, false});
+        } else {
+            group.stream =
+                items(std::move(group.stream), std::move(mod.items), child, depth).tokens;
+            if (layout) layout->push_back(OutputPiece{std::nullopt, out, indent, false});
+        }
+        const std::size_t size = out.size();
+        return {std::move(out), {size}};
+    }
+
+    std::optional<Place> source_range(Span first, Span last) const {
+        auto a = map_.range(first);
+        auto b = map_.range(last);
+        if (!a || !b || !(a->file == b->file) || b->end < a->begin) return std::nullopt;
+        return Place{a->file, a->begin, b->end};
+    }
+
+    Span call_site_of(const syntax::Attribute& attr) {
+        return map_.join(attr.pound.span, attr.bracket.span_close);
+    }
+
+    Expanded invoke(TokenStream& stream, const syntax::Item& item, std::size_t attr_index,
+                    const std::string& name, ModuleId module, unsigned depth) {
+        const syntax::Attribute& attr = item.attrs()[attr_index];
+        const Span call_site = call_site_of(attr);
+        const std::size_t attr_tree = attribute_tree(item, attr_index);
+        if (attr.meta.name_value()) {
+            error_at(call_site, "key-value macro attributes are not supported");
+            return produced(take_trees(stream, item.range.begin, item.range.end, attr_tree), module,
+                            depth);
+        }
+        ++out_.expansions;
+        TokenStream args = attr.meta.list() ? attr.meta.list()->tokens : TokenStream{};
+        TokenStream input = take_trees(stream, item.range.begin, item.range.end, attr_tree);
+
+        codegen::Expansion result =
+            codegen::expand(name, std::move(args), std::move(input), call_site);
+        if (!result.ok()) {
+            Diagnostic d{Level::Error, "custom attribute panicked", place(call_site), {}};
+            if (!result.panic_message.empty())
+                d.children.push_back(
+                    {Level::Help, "message: " + result.panic_message, std::nullopt});
+            out_.diagnostics.push_back(std::move(d));
+            return {};
+        }
+        TokenStream& produced = *result.tokens;
+        if (is_route_entry(name)) {
+            const UsePath path = use_path(attr.path());
+            out_.route_attributes.push_back({path.text(),
+                                             !path.leading_colon && path.segments.size() == 1, name,
+                                             modules_.path(module), false, place(call_site)});
+        }
+        for (auto& d : error_diagnostics(map_, result.answer, call_site))
+            out_.diagnostics.push_back(std::move(d));
+        for (const auto& r : result.answer.registrations)
+            out_.routes.push_back(Route{registration_record(r), modules_.path(module),
+                                        place_of(map_, r.start, r.end, call_site)});
+        // The module that `scope` returns holds rewritten route attributes,
+        // which the module itself must import to have them expanded.
+        // A scope that failed returned its module untouched: its routes are
+        // not the ones meant, and the error says so.
+        const bool failed_scope = name == "scope" && !result.answer.errors.empty();
+        scope_output_ = name == "scope" && !failed_scope;
+        scope_call_site_ = call_site;
+        struct Reset {
+            bool& flag;
+            ~Reset() { flag = false; }
+        } reset{scope_output_};
+        if (depth + 1 >= kRecursionLimit) {
+            error_at(call_site, "recursion limit reached while expanding `#[" +
+                                    use_path(attr.path()).text() + "]`");
+            std::vector<std::size_t> ends = item_ends(produced);
+            return {std::move(produced), std::move(ends)};
+        }
+        const std::size_t listed = out_.routes.size();
+        Expanded expanded = this->produced(std::move(produced), module, depth + 1);
+        if (failed_scope) out_.routes.resize(listed);
+        return expanded;
+    }
+
+    void note_impl_routes(const TokenStream& stream, const syntax::Item& item, ModuleId module) {
+        for (const auto& a : impl_attributes(stream, item.range.begin, item.range.end)) {
+            const UsePath path{a.leading_colon, a.segments};
+            auto name = modules_.resolve_attribute(module, path);
+            if (!name || !is_route_entry(*name)) continue;
+            out_.route_attributes.push_back({path.text(), false, *name, modules_.path(module), true,
+                                             place(map_.join(a.first, a.last))});
+        }
+    }
+
+    bool is_scoped(ModuleId module) const {
+        return std::find(scoped_.begin(), scoped_.end(), module) != scoped_.end();
+    }
+
+    // A route attribute that the scope rewrote but that the module does not
+    // import is not the library's: the compiler will not find it.
+    void check_scoped_routes(const syntax::Item& item, ModuleId module) {
+        for (const auto& attr : item.attrs()) {
+            if (attr.style() != syntax::AttrStyle::Outer) break;
+            const UsePath path = use_path(attr.path());
+            if (!is_scoped_route_attribute(path)) continue;
+            const std::string& name = path.segments[0];
+            if (modules_.may_import(module, name)) continue;
+            Diagnostic d{Level::Warning,
+                         "`#[" + name + "]` is not imported in module `" + modules_.path(module) +
+                             "`, so it is not expanded",
+                         place(call_site_of(attr)),
+                         {}};
+            d.children.push_back(
+                {Level::Help,
+                 "a module does not see its parent's imports: add `use tarvo_web::" + name +
+                     ";` inside it",
+                 std::nullopt});
+            out_.diagnostics.push_back(std::move(d));
+        }
+    }
+
+    std::optional<Place> place(Span span) const { return place_of(map_, span, span, span); }
+
+    void error_at(Span span, std::string message) {
+        out_.diagnostics.push_back(Diagnostic{Level::Error, std::move(message), place(span), {}});
+    }
+
+    syntax::SourceMap& map_;
+    FileExpansion& out_;
+    ModuleTree modules_;
+    std::vector<ModuleId> scoped_;  // modules that a scope expansion returned
+    bool scope_output_ = false;     // expanding what `scope` returned
+    Span scope_call_site_;
+};
+
+Diagnostic lex_failure(syntax::SourceMap& map, syntax::FileId file, const syntax::LexError& e) {
+    const auto size = static_cast<std::uint32_t>(map.text(file).size());
+    const std::uint32_t at = std::min(e.offset, size);
+    return Diagnostic{Level::Error, e.message, Place{file, at, std::min(at + 1, size)}, {}};
+}
+
+}  // namespace
+
+bool FileExpansion::has_errors() const {
+    return !read || std::any_of(diagnostics.begin(), diagnostics.end(),
+                                [](const Diagnostic& d) { return d.level == Level::Error; });
+}
+
+FileExpansion expand_file(syntax::SourceMap& map, syntax::FileId file, Edition edition) {
+    FileExpansion out;
+    auto lexed = syntax::lex_file(map, file, lex_rules(edition));
+    if (!lexed) {
+        out.diagnostics.push_back(lex_failure(map, file, lexed.error()));
+        return out;
+    }
+    if (auto async_fns = mark_edition_names(lexed.value(), edition); !async_fns.empty()) {
+        for (const auto span : async_fns)
+            out.diagnostics.push_back(
+                Diagnostic{Level::Error,
+                           "`async fn` is not permitted in Rust 2015",
+                           place_of(map, span, span, span),
+                           {{Level::Help, "pass `--edition 2018` or later", std::nullopt}}});
+        return out;
+    }
+    // The file must be items the compiler accepts before anything in it is
+    // expanded; errors at the end of the input point just past its text.
+    const auto size = static_cast<std::uint32_t>(map.text(file).size());
+    const Span end_of_file = map.make_span(file, size, size);
+    auto parsed = syntax::parse_all<syntax::File>(lexed.value(), end_of_file);
+    if (!parsed) {
+        for (const auto& m : parsed.error().messages())
+            out.diagnostics.push_back(
+                Diagnostic{Level::Error, m.text, place_of(map, m.start, m.end, end_of_file), {}});
+        return out;
+    }
+    std::vector<syntax::Item> items = std::move(parsed.value().items);
+    Expander expander(map, out);
+    expander.learn(items);
+    out.read = true;
+    out.tokens =
+        expander
+            .items(std::move(lexed).value(), std::move(items), ModuleTree::kRoot, 0, &out.layout)
+            .tokens;
+    return out;
+}
+
+}  // namespace tarvo::cli

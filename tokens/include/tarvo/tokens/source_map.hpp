@@ -1,0 +1,75 @@
+// The standalone host's spans: every span it hands out names a byte range of
+// a source file, from which lines and columns are computed.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "tarvo/tokens/span.hpp"
+
+namespace tarvo::syntax {
+
+struct FileId {
+    std::uint32_t index = 0;
+    friend bool operator==(FileId, FileId) = default;
+};
+
+// 1-based line; 1-based column counted in characters (Unicode scalar values).
+struct Location {
+    std::uint32_t line = 0;
+    std::uint32_t column = 0;
+    friend bool operator==(Location, Location) = default;
+};
+
+struct SpanRange {
+    FileId file;
+    std::uint32_t begin = 0;  // byte offsets into the file's text
+    std::uint32_t end = 0;
+};
+
+class SourceMap {
+  public:
+    SourceMap();
+
+    FileId add_file(std::string name, std::string text);
+    const std::string& name(FileId file) const { return files_[file.index].name; }
+    const std::string& text(FileId file) const { return files_[file.index].text; }
+
+    // A new span for bytes [begin, end) of the file.
+    Span make_span(FileId file, std::uint32_t begin, std::uint32_t end);
+    // A span from the start of `a` to the end of `b` (both in one file).
+    Span join(Span a, Span b);
+
+    // Nothing for span 0 and for spans that another host made.
+    std::optional<SpanRange> range(Span span) const;
+    Location location(FileId file, std::uint32_t offset) const;
+    std::optional<Location> start(Span span) const;
+    std::optional<Location> end(Span span) const;
+    // "line:column-line:column" (or "?" for a span without a place), for tests and messages.
+    std::string describe(Span span) const;
+
+    // The text of one 1-based line, without its line break.
+    std::string_view line_text(FileId file, std::uint32_t line) const;
+
+  private:
+    struct File {
+        std::string name;
+        std::string text;
+        std::vector<std::uint32_t> line_starts;
+        // Characters before each block of kBlockBytes bytes, so that a column
+        // on a long line is counted from the nearest block, not from the
+        // line's start: many positions on one long line cost linear time.
+        // Built when a column is first asked for.
+        mutable std::vector<std::uint32_t> chars_before_block;
+    };
+    static constexpr std::uint32_t kBlockBytes = 256;
+    static void index_chars(const File& f);
+    static std::uint32_t chars_before(const File& f, std::uint32_t offset);
+    std::vector<File> files_;
+    std::vector<SpanRange> spans_;  // index = span id; 0 is the span without a place
+};
+
+}  // namespace tarvo::syntax

@@ -1,0 +1,197 @@
+// The token model that the compiler hands to procedural macros: a stream of
+// token trees, each a group, an identifier, a punctuation mark or a literal,
+// every one carrying a span.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "tarvo/tokens/span.hpp"
+
+namespace tarvo::syntax {
+
+// In the order of their codes.
+enum class Delimiter : std::uint8_t { Parenthesis, Brace, Bracket, None };
+enum class Spacing : std::uint8_t { Alone, Joint };
+
+char open_char(Delimiter d);   // '(' '{' '[' or '\0' for None
+char close_char(Delimiter d);  // ')' '}' ']' or '\0' for None
+
+class TokenTree;
+
+// An ordered sequence of token trees, with value semantics.
+class TokenStream {
+  public:
+    // Out of line, with the token trees' own: copying or dropping a
+    // stream is a loop over the trees, compiled once.
+    TokenStream() = default;
+    TokenStream(const TokenStream& other);
+    TokenStream(TokenStream&& other) noexcept = default;
+    TokenStream& operator=(const TokenStream& other);
+    TokenStream& operator=(TokenStream&& other) noexcept;
+    // Frees nested groups without recursion, so a deep tree that a host
+    // built cannot exhaust the stack when it goes away.
+    ~TokenStream();
+
+    using const_iterator = std::vector<TokenTree>::const_iterator;
+    using iterator = std::vector<TokenTree>::iterator;
+
+    bool is_empty() const;
+    std::size_t size() const;
+    const TokenTree& operator[](std::size_t i) const;
+    TokenTree& operator[](std::size_t i);
+
+    const_iterator begin() const;
+    const_iterator end() const;
+    iterator begin();
+    iterator end();
+
+    void push(TokenTree tree);
+    // Appends every token tree of `other` to the end of this stream.
+    void append(const TokenStream& other);
+    void append(TokenStream&& other);
+
+    const std::vector<TokenTree>& trees() const { return trees_; }
+    std::vector<TokenTree>& trees() { return trees_; }
+
+    friend bool operator==(const TokenStream&, const TokenStream&);
+
+  private:
+    std::vector<TokenTree> trees_;
+};
+
+// Identifiers and literals are moved through every step of the lexer and
+// the parser; their special members are compiled once, in token.cpp, rather
+// than a string's inline code at each of those steps.
+struct Ident {
+    Ident();
+    explicit Ident(std::string text, bool raw = false, Span span = {});
+    Ident(const Ident& other);
+    Ident(Ident&& other) noexcept;
+    Ident& operator=(const Ident& other);
+    Ident& operator=(Ident&& other) noexcept;
+    ~Ident();
+
+    std::string text;  // without the r# of a raw identifier
+    bool raw = false;
+    Span span;
+    friend bool operator==(const Ident&, const Ident&) = default;
+};
+
+struct Punct {
+    char ch = 0;
+    Spacing spacing = Spacing::Alone;
+    Span span;
+    friend bool operator==(const Punct&, const Punct&) = default;
+};
+
+// A literal kept in its printed source form ("a\n", r#"x"#, 1u8, 'c', b"..").
+struct Literal {
+    Literal();
+    explicit Literal(std::string text, Span span = {});
+    Literal(const Literal& other);
+    Literal(Literal&& other) noexcept;
+    Literal& operator=(const Literal& other);
+    Literal& operator=(Literal&& other) noexcept;
+    ~Literal();
+
+    std::string text;
+    Span span;
+    friend bool operator==(const Literal&, const Literal&) = default;
+};
+
+struct Group {
+    Delimiter delimiter = Delimiter::Parenthesis;
+    TokenStream stream;
+    Span span;        // the whole group
+    Span span_open;   // the opening delimiter
+    Span span_close;  // the closing delimiter
+    friend bool operator==(const Group&, const Group&) = default;
+};
+
+// One of the four kinds of tree. A hand-written tagged union rather than a
+// std::variant: token trees are copied, moved and destroyed in nearly every
+// translation unit of the project, and with a variant each of them would
+// instantiate and optimise the variant's visitation machinery again; here
+// the special members are compiled once, in token.cpp.
+class TokenTree {
+  public:
+    enum class Kind : std::uint8_t { Group, Ident, Punct, Literal };
+
+    TokenTree(Group g);
+    TokenTree(Ident i);
+    TokenTree(Punct p);
+    TokenTree(Literal l);
+    TokenTree(const TokenTree& other);
+    TokenTree(TokenTree&& other) noexcept;
+    TokenTree& operator=(const TokenTree& other);
+    TokenTree& operator=(TokenTree&& other) noexcept;
+    ~TokenTree();
+
+    Kind kind() const { return kind_; }
+
+    const Group* group() const { return kind_ == Kind::Group ? &u_.group : nullptr; }
+    const Ident* ident() const { return kind_ == Kind::Ident ? &u_.ident : nullptr; }
+    const Punct* punct() const { return kind_ == Kind::Punct ? &u_.punct : nullptr; }
+    const Literal* literal() const { return kind_ == Kind::Literal ? &u_.literal : nullptr; }
+    Group* group() { return kind_ == Kind::Group ? &u_.group : nullptr; }
+    Ident* ident() { return kind_ == Kind::Ident ? &u_.ident : nullptr; }
+    Punct* punct() { return kind_ == Kind::Punct ? &u_.punct : nullptr; }
+    Literal* literal() { return kind_ == Kind::Literal ? &u_.literal : nullptr; }
+
+    // The tree's span; for a group, the span of the whole group.
+    Span span() const;
+    void set_span(Span span);
+
+    // A non-raw identifier with this text.
+    bool is_ident(std::string_view text) const;
+    bool is_punct(char ch) const;
+    bool is_group(Delimiter d) const;
+
+    friend bool operator==(const TokenTree&, const TokenTree&);
+
+  private:
+    void construct_from(const TokenTree& other);
+    void construct_from(TokenTree&& other) noexcept;
+    void destroy() noexcept;
+
+    union Storage {
+        Storage() {}
+        ~Storage() {}
+        Group group;
+        Ident ident;
+        Punct punct;
+        Literal literal;
+    } u_;
+    Kind kind_;
+};
+
+inline bool TokenStream::is_empty() const {
+    return trees_.empty();
+}
+inline std::size_t TokenStream::size() const {
+    return trees_.size();
+}
+inline const TokenTree& TokenStream::operator[](std::size_t i) const {
+    return trees_[i];
+}
+inline TokenTree& TokenStream::operator[](std::size_t i) {
+    return trees_[i];
+}
+inline TokenStream::const_iterator TokenStream::begin() const {
+    return trees_.begin();
+}
+inline TokenStream::const_iterator TokenStream::end() const {
+    return trees_.end();
+}
+inline TokenStream::iterator TokenStream::begin() {
+    return trees_.begin();
+}
+inline TokenStream::iterator TokenStream::end() {
+    return trees_.end();
+}
+
+}  // namespace tarvo::syntax

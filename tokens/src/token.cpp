@@ -1,0 +1,275 @@
+#include "tarvo/tokens/token.hpp"
+
+#include <new>
+#include <utility>
+
+namespace tarvo::syntax {
+
+char open_char(Delimiter d) {
+    switch (d) {
+        case Delimiter::Parenthesis:
+            return '(';
+        case Delimiter::Brace:
+            return '{';
+        case Delimiter::Bracket:
+            return '[';
+        case Delimiter::None:
+            return '\0';
+    }
+    return '\0';
+}
+
+char close_char(Delimiter d) {
+    switch (d) {
+        case Delimiter::Parenthesis:
+            return ')';
+        case Delimiter::Brace:
+            return '}';
+        case Delimiter::Bracket:
+            return ']';
+        case Delimiter::None:
+            return '\0';
+    }
+    return '\0';
+}
+
+Ident::Ident() = default;
+Ident::Ident(std::string t, bool r, Span s) : text(std::move(t)), raw(r), span(s) {}
+Ident::Ident(const Ident& other) = default;
+Ident::Ident(Ident&& other) noexcept = default;
+Ident& Ident::operator=(const Ident& other) = default;
+Ident& Ident::operator=(Ident&& other) noexcept = default;
+Ident::~Ident() = default;
+
+Literal::Literal() = default;
+Literal::Literal(std::string t, Span s) : text(std::move(t)), span(s) {}
+Literal::Literal(const Literal& other) = default;
+Literal::Literal(Literal&& other) noexcept = default;
+Literal& Literal::operator=(const Literal& other) = default;
+Literal& Literal::operator=(Literal&& other) noexcept = default;
+Literal::~Literal() = default;
+
+TokenStream::~TokenStream() {
+    // Most streams hold no group with trees of its own (every group's own
+    // stream ends here too): those go without the worklist.
+    bool nested = false;
+    for (const auto& t : trees_)
+        if (const Group* g = t.group(); g && !g->stream.trees_.empty()) {
+            nested = true;
+            break;
+        }
+    if (!nested) return;
+    std::vector<std::vector<TokenTree>> pending;
+    auto take_groups = [&pending](std::vector<TokenTree>& trees) {
+        for (auto& t : trees)
+            if (Group* g = t.group(); g && !g->stream.trees_.empty())
+                pending.push_back(std::move(g->stream.trees_));
+    };
+    take_groups(trees_);
+    while (!pending.empty()) {
+        std::vector<TokenTree> trees = std::move(pending.back());
+        pending.pop_back();
+        take_groups(trees);
+    }  // each level is freed here with its groups already emptied
+}
+
+TokenStream::TokenStream(const TokenStream& other) = default;
+TokenStream& TokenStream::operator=(const TokenStream& other) {
+    if (this != &other) *this = TokenStream(other);
+    return *this;
+}
+
+TokenStream& TokenStream::operator=(TokenStream&& other) noexcept = default;
+
+void TokenStream::push(TokenTree tree) {
+    trees_.push_back(std::move(tree));
+}
+
+void TokenStream::append(const TokenStream& other) {
+    trees_.insert(trees_.end(), other.trees_.begin(), other.trees_.end());
+}
+
+void TokenStream::append(TokenStream&& other) {
+    if (trees_.empty()) {
+        trees_ = std::move(other.trees_);
+        return;
+    }
+    trees_.insert(trees_.end(), std::make_move_iterator(other.trees_.begin()),
+                  std::make_move_iterator(other.trees_.end()));
+}
+
+bool operator==(const TokenStream& a, const TokenStream& b) {
+    return a.trees_ == b.trees_;
+}
+
+TokenTree::TokenTree(Group g) : kind_(Kind::Group) {
+    ::new (static_cast<void*>(&u_.group)) Group(std::move(g));
+}
+TokenTree::TokenTree(Ident i) : kind_(Kind::Ident) {
+    ::new (static_cast<void*>(&u_.ident)) Ident(std::move(i));
+}
+TokenTree::TokenTree(Punct p) : kind_(Kind::Punct) {
+    ::new (static_cast<void*>(&u_.punct)) Punct(p);
+}
+TokenTree::TokenTree(Literal l) : kind_(Kind::Literal) {
+    ::new (static_cast<void*>(&u_.literal)) Literal(std::move(l));
+}
+
+TokenTree::TokenTree(const TokenTree& other) : kind_(other.kind_) {
+    construct_from(other);
+}
+TokenTree::TokenTree(TokenTree&& other) noexcept : kind_(other.kind_) {
+    construct_from(std::move(other));
+}
+
+TokenTree& TokenTree::operator=(const TokenTree& other) {
+    if (this != &other) {
+        TokenTree copy(other);
+        *this = std::move(copy);
+    }
+    return *this;
+}
+
+TokenTree& TokenTree::operator=(TokenTree&& other) noexcept {
+    if (this == &other) return *this;
+    if (kind_ == other.kind_) {
+        switch (kind_) {
+            case Kind::Group:
+                u_.group = std::move(other.u_.group);
+                break;
+            case Kind::Ident:
+                u_.ident = std::move(other.u_.ident);
+                break;
+            case Kind::Punct:
+                u_.punct = other.u_.punct;
+                break;
+            case Kind::Literal:
+                u_.literal = std::move(other.u_.literal);
+                break;
+        }
+        return *this;
+    }
+    destroy();
+    kind_ = other.kind_;
+    construct_from(std::move(other));
+    return *this;
+}
+
+TokenTree::~TokenTree() {
+    destroy();
+}
+
+void TokenTree::construct_from(const TokenTree& other) {
+    switch (kind_) {
+        case Kind::Group:
+            ::new (static_cast<void*>(&u_.group)) Group(other.u_.group);
+            break;
+        case Kind::Ident:
+            ::new (static_cast<void*>(&u_.ident)) Ident(other.u_.ident);
+            break;
+        case Kind::Punct:
+            ::new (static_cast<void*>(&u_.punct)) Punct(other.u_.punct);
+            break;
+        case Kind::Literal:
+            ::new (static_cast<void*>(&u_.literal)) Literal(other.u_.literal);
+            break;
+    }
+}
+
+void TokenTree::construct_from(TokenTree&& other) noexcept {
+    switch (kind_) {
+        case Kind::Group:
+            ::new (static_cast<void*>(&u_.group)) Group(std::move(other.u_.group));
+            break;
+        case Kind::Ident:
+            ::new (static_cast<void*>(&u_.ident)) Ident(std::move(other.u_.ident));
+            break;
+        case Kind::Punct:
+            ::new (static_cast<void*>(&u_.punct)) Punct(other.u_.punct);
+            break;
+        case Kind::Literal:
+            ::new (static_cast<void*>(&u_.literal)) Literal(std::move(other.u_.literal));
+            break;
+    }
+}
+
+void TokenTree::destroy() noexcept {
+    switch (kind_) {
+        case Kind::Group:
+            u_.group.~Group();
+            break;
+        case Kind::Ident:
+            u_.ident.~Ident();
+            break;
+        case Kind::Punct:
+            break;
+        case Kind::Literal:
+            u_.literal.~Literal();
+            break;
+    }
+}
+
+bool operator==(const TokenTree& a, const TokenTree& b) {
+    if (a.kind_ != b.kind_) return false;
+    switch (a.kind_) {
+        case TokenTree::Kind::Group:
+            return a.u_.group == b.u_.group;
+        case TokenTree::Kind::Ident:
+            return a.u_.ident == b.u_.ident;
+        case TokenTree::Kind::Punct:
+            return a.u_.punct == b.u_.punct;
+        case TokenTree::Kind::Literal:
+            return a.u_.literal == b.u_.literal;
+    }
+    return false;
+}
+
+Span TokenTree::span() const {
+    switch (kind_) {
+        case Kind::Group:
+            return u_.group.span;
+        case Kind::Ident:
+            return u_.ident.span;
+        case Kind::Punct:
+            return u_.punct.span;
+        case Kind::Literal:
+            return u_.literal.span;
+    }
+    return Span{};
+}
+
+void TokenTree::set_span(Span span) {
+    switch (kind_) {
+        case Kind::Group:
+            u_.group.span = span;
+            u_.group.span_open = span;
+            u_.group.span_close = span;
+            break;
+        case Kind::Ident:
+            u_.ident.span = span;
+            break;
+        case Kind::Punct:
+            u_.punct.span = span;
+            break;
+        case Kind::Literal:
+            u_.literal.span = span;
+            break;
+    }
+}
+
+bool TokenTree::is_ident(std::string_view text) const {
+    const Ident* i = ident();
+    return i && !i->raw && i->text == text;
+}
+
+bool TokenTree::is_punct(char ch) const {
+    const Punct* p = punct();
+    return p && p->ch == ch;
+}
+
+bool TokenTree::is_group(Delimiter d) const {
+    const Group* g = group();
+    return g && g->delimiter == d;
+}
+
+}  // namespace tarvo::syntax
