@@ -33,22 +33,6 @@ char close_char(Delimiter d) {
     return '\0';
 }
 
-Ident::Ident() = default;
-Ident::Ident(std::string t, bool r, Span s) : text(std::move(t)), raw(r), span(s) {}
-Ident::Ident(const Ident& other) = default;
-Ident::Ident(Ident&& other) noexcept = default;
-Ident& Ident::operator=(const Ident& other) = default;
-Ident& Ident::operator=(Ident&& other) noexcept = default;
-Ident::~Ident() = default;
-
-Literal::Literal() = default;
-Literal::Literal(std::string t, Span s) : text(std::move(t)), span(s) {}
-Literal::Literal(const Literal& other) = default;
-Literal::Literal(Literal&& other) noexcept = default;
-Literal& Literal::operator=(const Literal& other) = default;
-Literal& Literal::operator=(Literal&& other) noexcept = default;
-Literal::~Literal() = default;
-
 TokenStream::~TokenStream() {
     // Most streams hold no group with trees of its own (every group's own
     // stream ends here too): those go without the worklist.

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "tarvo/tokens/span.hpp"
@@ -63,17 +64,10 @@ class TokenStream {
     std::vector<TokenTree> trees_;
 };
 
-// Identifiers and literals are moved through every step of the lexer and
-// the parser; their special members are compiled once, in token.cpp, rather
-// than a string's inline code at each of those steps.
 struct Ident {
-    Ident();
-    explicit Ident(std::string text, bool raw = false, Span span = {});
-    Ident(const Ident& other);
-    Ident(Ident&& other) noexcept;
-    Ident& operator=(const Ident& other);
-    Ident& operator=(Ident&& other) noexcept;
-    ~Ident();
+    Ident() = default;
+    explicit Ident(std::string t, bool r = false, Span s = {})
+        : text(std::move(t)), raw(r), span(s) {}
 
     std::string text;  // without the r# of a raw identifier
     bool raw = false;
@@ -90,13 +84,8 @@ struct Punct {
 
 // A literal kept in its printed source form ("a\n", r#"x"#, 1u8, 'c', b"..").
 struct Literal {
-    Literal();
-    explicit Literal(std::string text, Span span = {});
-    Literal(const Literal& other);
-    Literal(Literal&& other) noexcept;
-    Literal& operator=(const Literal& other);
-    Literal& operator=(Literal&& other) noexcept;
-    ~Literal();
+    Literal() = default;
+    explicit Literal(std::string t, Span s = {}) : text(std::move(t)), span(s) {}
 
     std::string text;
     Span span;
