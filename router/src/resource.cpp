@@ -1,6 +1,5 @@
 #include "tarvo/router/resource.hpp"
 
-#include <algorithm>
 #include <string>
 
 #include "tarvo/support/log.hpp"
@@ -83,8 +82,10 @@ Result<ParsedPattern, std::string> read_pattern(std::string_view pattern, bool i
     std::vector<PatternSegment> segments;
     // Room for every segment and for the expression as it is usually built,
     // so that neither grows while the pattern is read.
-    const auto braces = std::count(pattern.begin(), pattern.end(), '{');
-    segments.reserve(2 * static_cast<std::size_t>(braces) + 1);
+    std::size_t braces = 0;
+    for (char c : pattern)
+        braces += c == '{';
+    segments.reserve(2 * braces + 1);
     std::string expression;
     expression.reserve(2 * pattern.size() + 32);
     expression.append("(").append(kExpressionStart);
