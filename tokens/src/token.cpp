@@ -57,7 +57,6 @@ TokenStream::~TokenStream() {
     }  // each level is freed here with its groups already emptied
 }
 
-TokenStream::TokenStream(const TokenStream& other) = default;
 TokenStream& TokenStream::operator=(const TokenStream& other) {
     if (this != &other) *this = TokenStream(other);
     return *this;
@@ -84,26 +83,6 @@ void TokenStream::append(TokenStream&& other) {
 
 bool operator==(const TokenStream& a, const TokenStream& b) {
     return a.trees_ == b.trees_;
-}
-
-TokenTree::TokenTree(Group g) : kind_(Kind::Group) {
-    ::new (static_cast<void*>(&u_.group)) Group(std::move(g));
-}
-TokenTree::TokenTree(Ident i) : kind_(Kind::Ident) {
-    ::new (static_cast<void*>(&u_.ident)) Ident(std::move(i));
-}
-TokenTree::TokenTree(Punct p) : kind_(Kind::Punct) {
-    ::new (static_cast<void*>(&u_.punct)) Punct(p);
-}
-TokenTree::TokenTree(Literal l) : kind_(Kind::Literal) {
-    ::new (static_cast<void*>(&u_.literal)) Literal(std::move(l));
-}
-
-TokenTree::TokenTree(const TokenTree& other) : kind_(other.kind_) {
-    construct_from(other);
-}
-TokenTree::TokenTree(TokenTree&& other) noexcept : kind_(other.kind_) {
-    construct_from(std::move(other));
 }
 
 TokenTree& TokenTree::operator=(const TokenTree& other) {
@@ -137,60 +116,6 @@ TokenTree& TokenTree::operator=(TokenTree&& other) noexcept {
     kind_ = other.kind_;
     construct_from(std::move(other));
     return *this;
-}
-
-TokenTree::~TokenTree() {
-    destroy();
-}
-
-void TokenTree::construct_from(const TokenTree& other) {
-    switch (kind_) {
-        case Kind::Group:
-            ::new (static_cast<void*>(&u_.group)) Group(other.u_.group);
-            break;
-        case Kind::Ident:
-            ::new (static_cast<void*>(&u_.ident)) Ident(other.u_.ident);
-            break;
-        case Kind::Punct:
-            ::new (static_cast<void*>(&u_.punct)) Punct(other.u_.punct);
-            break;
-        case Kind::Literal:
-            ::new (static_cast<void*>(&u_.literal)) Literal(other.u_.literal);
-            break;
-    }
-}
-
-void TokenTree::construct_from(TokenTree&& other) noexcept {
-    switch (kind_) {
-        case Kind::Group:
-            ::new (static_cast<void*>(&u_.group)) Group(std::move(other.u_.group));
-            break;
-        case Kind::Ident:
-            ::new (static_cast<void*>(&u_.ident)) Ident(std::move(other.u_.ident));
-            break;
-        case Kind::Punct:
-            ::new (static_cast<void*>(&u_.punct)) Punct(other.u_.punct);
-            break;
-        case Kind::Literal:
-            ::new (static_cast<void*>(&u_.literal)) Literal(std::move(other.u_.literal));
-            break;
-    }
-}
-
-void TokenTree::destroy() noexcept {
-    switch (kind_) {
-        case Kind::Group:
-            u_.group.~Group();
-            break;
-        case Kind::Ident:
-            u_.ident.~Ident();
-            break;
-        case Kind::Punct:
-            break;
-        case Kind::Literal:
-            u_.literal.~Literal();
-            break;
-    }
 }
 
 bool operator==(const TokenTree& a, const TokenTree& b) {

@@ -26,10 +26,10 @@ class TokenTree;
 // An ordered sequence of token trees, with value semantics.
 class TokenStream {
   public:
-    // Out of line, with the token trees' own: copying or dropping a
-    // stream is a loop over the trees, compiled once.
+    // The assignments are out of line, compiled once; a copy stays inline,
+    // as the parser copies the trees that it keeps at every node.
     TokenStream() = default;
-    TokenStream(const TokenStream& other);
+    TokenStream(const TokenStream& other) = default;
     TokenStream(TokenStream&& other) noexcept = default;
     TokenStream& operator=(const TokenStream& other);
     TokenStream& operator=(TokenStream&& other) noexcept;
@@ -105,7 +105,7 @@ struct Group {
 // std::variant: token trees are copied, moved and destroyed in nearly every
 // translation unit of the project, and with a variant each of them would
 // instantiate and optimise the variant's visitation machinery again; here
-// the special members are compiled once, in token.cpp.
+// they are a switch over the four kinds.
 class TokenTree {
   public:
     enum class Kind : std::uint8_t { Group, Ident, Punct, Literal };
@@ -157,6 +157,82 @@ class TokenTree {
     } u_;
     Kind kind_;
 };
+
+// Making, copying, moving and dropping a tree stay inline: the lexer and the
+// parser do them at every token.
+inline TokenTree::TokenTree(Group g) : kind_(Kind::Group) {
+    ::new (static_cast<void*>(&u_.group)) Group(std::move(g));
+}
+inline TokenTree::TokenTree(Ident i) : kind_(Kind::Ident) {
+    ::new (static_cast<void*>(&u_.ident)) Ident(std::move(i));
+}
+inline TokenTree::TokenTree(Punct p) : kind_(Kind::Punct) {
+    ::new (static_cast<void*>(&u_.punct)) Punct(p);
+}
+inline TokenTree::TokenTree(Literal l) : kind_(Kind::Literal) {
+    ::new (static_cast<void*>(&u_.literal)) Literal(std::move(l));
+}
+
+inline TokenTree::TokenTree(const TokenTree& other) : kind_(other.kind_) {
+    construct_from(other);
+}
+inline TokenTree::TokenTree(TokenTree&& other) noexcept : kind_(other.kind_) {
+    construct_from(std::move(other));
+}
+
+inline TokenTree::~TokenTree() {
+    destroy();
+}
+
+inline void TokenTree::construct_from(const TokenTree& other) {
+    switch (kind_) {
+        case Kind::Group:
+            ::new (static_cast<void*>(&u_.group)) Group(other.u_.group);
+            break;
+        case Kind::Ident:
+            ::new (static_cast<void*>(&u_.ident)) Ident(other.u_.ident);
+            break;
+        case Kind::Punct:
+            ::new (static_cast<void*>(&u_.punct)) Punct(other.u_.punct);
+            break;
+        case Kind::Literal:
+            ::new (static_cast<void*>(&u_.literal)) Literal(other.u_.literal);
+            break;
+    }
+}
+
+inline void TokenTree::construct_from(TokenTree&& other) noexcept {
+    switch (kind_) {
+        case Kind::Group:
+            ::new (static_cast<void*>(&u_.group)) Group(std::move(other.u_.group));
+            break;
+        case Kind::Ident:
+            ::new (static_cast<void*>(&u_.ident)) Ident(std::move(other.u_.ident));
+            break;
+        case Kind::Punct:
+            ::new (static_cast<void*>(&u_.punct)) Punct(other.u_.punct);
+            break;
+        case Kind::Literal:
+            ::new (static_cast<void*>(&u_.literal)) Literal(std::move(other.u_.literal));
+            break;
+    }
+}
+
+inline void TokenTree::destroy() noexcept {
+    switch (kind_) {
+        case Kind::Group:
+            u_.group.~Group();
+            break;
+        case Kind::Ident:
+            u_.ident.~Ident();
+            break;
+        case Kind::Punct:
+            break;
+        case Kind::Literal:
+            u_.literal.~Literal();
+            break;
+    }
+}
 
 inline bool TokenStream::is_empty() const {
     return trees_.empty();
