@@ -1,13 +1,14 @@
 // The library's names, as the hosts and the expansions look them up.
-#include <algorithm>
-
 #include "tarvo/codegen/lib.hpp"
 
 namespace tarvo::codegen {
 
+// Plain loops over the short tables: <algorithm> would cost every unit that
+// this file is compiled with more than it saves here.
 bool is_method_attribute_name(std::string_view name) {
-    return std::find(kMethodAttributeNames.begin(), kMethodAttributeNames.end(), name) !=
-           kMethodAttributeNames.end();
+    for (std::string_view n : kMethodAttributeNames)
+        if (n == name) return true;
+    return false;
 }
 
 bool is_scoped_route_name(std::string_view name) {
@@ -15,7 +16,9 @@ bool is_scoped_route_name(std::string_view name) {
 }
 
 bool is_library_crate(std::string_view name) {
-    return std::find(kLibraryCrates.begin(), kLibraryCrates.end(), name) != kLibraryCrates.end();
+    for (std::string_view n : kLibraryCrates)
+        if (n == name) return true;
+    return false;
 }
 
 }  // namespace tarvo::codegen

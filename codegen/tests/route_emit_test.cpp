@@ -6,7 +6,7 @@
 
 #include "route/route.hpp"
 #include "route_harness.hpp"
-#include "tarvo/support/log.hpp"
+#include "tarvo/support/log_sink.hpp"
 #include "tarvo/support/panic.hpp"
 #include "tarvo/syntax/parse.hpp"
 

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <ostream>
 
 #include "route/method.hpp"
 #include "tarvo/lexer/lexer.hpp"
@@ -10,6 +11,12 @@
 #include "tarvo/syntax/path.hpp"
 
 namespace tarvo::codegen::route {
+
+// The debug form in failure messages is the guard name.
+std::ostream& operator<<(std::ostream& os, MethodType m) {
+    return os << m.as_str();
+}
+
 namespace {
 
 using syntax::Literal;

@@ -181,15 +181,17 @@ std::optional<LexError> TreeLexer::check_lifetime(const RawToken& t) const {
 
 // A tree made in place at the end of `out`, so that its text is written
 // once, straight into the tree's own string, and never moved.
-template <typename T>
-T& emplace_tree(std::vector<TokenTree>& out) {
-    return out.emplace_back(Punct{}).variant().template emplace<T>();
+static Ident& emplace_ident(std::vector<TokenTree>& out) {
+    return *out.emplace_back(Ident{}).ident();
+}
+static Literal& emplace_literal(std::vector<TokenTree>& out) {
+    return *out.emplace_back(Literal{}).literal();
 }
 
 // Names are kept in Normalization Form C, as the compiler keeps them.
 void TreeLexer::name(const KeptToken& t, std::uint32_t skip, bool raw, Span span,
                      std::vector<TokenTree>& out) const {
-    Ident& ident = emplace_tree<Ident>(out);
+    Ident& ident = emplace_ident(out);
     ident.raw = raw;
     ident.span = span;
     const std::string_view source = this->text(t.begin + skip, t.end);
@@ -224,7 +226,7 @@ void TreeLexer::build(std::vector<TokenTree>& out) {
                 break;
             }
             case RawKind::Literal: {
-                Literal& literal = emplace_tree<Literal>(trees);
+                Literal& literal = emplace_literal(trees);
                 literal.span = spans_(t.begin, t.end);
                 assign_literal_text(text(t.begin, t.end), literal.text);
                 break;

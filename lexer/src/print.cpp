@@ -79,19 +79,14 @@ class Printer {
 
   private:
     void tree(const TokenTree& t) {
-        std::visit(
-            [this](const auto& x) {
-                using T = std::decay_t<decltype(x)>;
-                if constexpr (std::is_same_v<T, Ident>)
-                    out_ += ident_text(x);
-                else if constexpr (std::is_same_v<T, Punct>)
-                    out_.push_back(x.ch);
-                else if constexpr (std::is_same_v<T, Literal>)
-                    out_ += x.text;
-                else
-                    group(x);
-            },
-            t.variant());
+        if (const Ident* i = t.ident())
+            out_ += ident_text(*i);
+        else if (const Punct* p = t.punct())
+            out_.push_back(p->ch);
+        else if (const Literal* l = t.literal())
+            out_ += l->text;
+        else
+            group(*t.group());
         at_line_start_ = false;
     }
 

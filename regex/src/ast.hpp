@@ -145,9 +145,11 @@ struct Ast {
     // The deepest nesting level, as the syntax tree's nesting check counts it.
     std::uint32_t depth = 0;
 
-    template <typename T>
-    NodeId add(T&& node) {
-        nodes.emplace_back(std::forward<T>(node));
+    // One function for every kind of node: a template here would compile
+    // the vector's growth, with the variant's move of all eleven kinds, once
+    // per kind.
+    NodeId add(Node node) {
+        nodes.push_back(std::move(node));
         return static_cast<NodeId>(nodes.size() - 1);
     }
     const Node& operator[](NodeId id) const { return nodes[id]; }

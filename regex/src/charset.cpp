@@ -1,6 +1,6 @@
 #include "charset.hpp"
 
-#include <algorithm>
+#include "tarvo/support/algo.hpp"
 
 namespace tarvo::regex {
 
@@ -25,8 +25,8 @@ void CharSet::insert_at(std::size_t index, CharRange range) {
     if (on_heap_) {
         heap_.insert(heap_.begin() + static_cast<std::ptrdiff_t>(index), range);
     } else {
-        std::copy_backward(inline_.begin() + index, inline_.begin() + size_,
-                           inline_.begin() + size_ + 1);
+        algo::copy_backward(inline_.begin() + index, inline_.begin() + size_,
+                            inline_.begin() + size_ + 1);
         inline_[index] = range;
     }
     ++size_;
@@ -37,7 +37,7 @@ void CharSet::erase(std::size_t first, std::size_t last) {
         heap_.erase(heap_.begin() + static_cast<std::ptrdiff_t>(first),
                     heap_.begin() + static_cast<std::ptrdiff_t>(last));
     } else {
-        std::copy(inline_.begin() + last, inline_.begin() + size_, inline_.begin() + first);
+        algo::copy(inline_.begin() + last, inline_.begin() + size_, inline_.begin() + first);
     }
     size_ -= last - first;
 }
@@ -45,13 +45,13 @@ void CharSet::erase(std::size_t first, std::size_t last) {
 // Merges [lo, hi] with every range it overlaps or touches.
 void CharSet::add(char32_t lo, char32_t hi) {
     if (lo > kMaxScalar) return;  // a stray byte of the pattern stands for nothing
-    hi = std::min(hi, kMaxScalar);
+    hi = algo::min(hi, kMaxScalar);
     if (lo > hi) return;
     CharRange* r = data();
     // The first range that ends at or after lo - 1, and the first that starts after hi + 1.
     const std::size_t first = static_cast<std::size_t>(
-        std::lower_bound(r, r + size_, lo,
-                         [](const CharRange& x, char32_t v) { return x.hi + 1 < v; }) -
+        algo::lower_bound(r, r + size_, lo,
+                          [](const CharRange& x, char32_t v) { return x.hi + 1 < v; }) -
         r);
     std::size_t last = first;
     while (last < size_ && r[last].lo <= hi + 1)
@@ -60,7 +60,7 @@ void CharSet::add(char32_t lo, char32_t hi) {
         insert_at(first, {lo, hi});
         return;
     }
-    r[first] = {std::min(lo, r[first].lo), std::max(hi, r[last - 1].hi)};
+    r[first] = {algo::min(lo, r[first].lo), algo::max(hi, r[last - 1].hi)};
     erase(first + 1, last);
 }
 
@@ -84,11 +84,11 @@ void CharSet::add_ascii_case() {
     CharSet extra;
     for (const CharRange& r : ranges()) {
         if (r.lo > 'z') break;
-        const char32_t lo_upper = std::max<char32_t>(r.lo, 'A');
-        const char32_t hi_upper = std::min<char32_t>(r.hi, 'Z');
+        const char32_t lo_upper = algo::max<char32_t>(r.lo, 'A');
+        const char32_t hi_upper = algo::min<char32_t>(r.hi, 'Z');
         if (lo_upper <= hi_upper) extra.add(lo_upper + 32, hi_upper + 32);
-        const char32_t lo_lower = std::max<char32_t>(r.lo, 'a');
-        const char32_t hi_lower = std::min<char32_t>(r.hi, 'z');
+        const char32_t lo_lower = algo::max<char32_t>(r.lo, 'a');
+        const char32_t hi_lower = algo::min<char32_t>(r.hi, 'z');
         if (lo_lower <= hi_lower) extra.add(lo_lower - 32, hi_lower - 32);
     }
     add(extra);

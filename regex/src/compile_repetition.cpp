@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "compiler_impl.hpp"
+#include "tarvo/support/algo.hpp"
 
 namespace tarvo::regex::detail {
 
@@ -107,10 +108,10 @@ Result<Frag, ErrorKind> Compiler::c_repetition(const ast::Repetition& rep) {
     peak_ = before;
     TARVO_TRY(const Frag first, c(rep.sub));
     const std::uint64_t copy_peak = peak_ - before;
-    peak_ = std::max(outer_peak, peak_);
+    peak_ = algo::max(outer_peak, peak_);
     if (first.epsilon()) return Frag{};  // nothing but the empty string, however often
     const std::uint64_t copy = bytes() - before;
-    const std::uint64_t copies = rep.max ? *rep.max : std::max<std::uint32_t>(rep.min, 1);
+    const std::uint64_t copies = rep.max ? *rep.max : algo::max<std::uint32_t>(rep.min, 1);
     const std::uint64_t splits = rep.max ? *rep.max - rep.min : 2;
     TARVO_TRY(Unit room, reserve((copies - 1) * copy + splits * sizeof(Inst)));
     (void)room;
@@ -131,7 +132,7 @@ Result<Frag, ErrorKind> Compiler::c_repetition(const ast::Repetition& rep) {
         }
         const std::uint64_t at = bytes();
         if (at + copy_peak > limit_) return err(ErrorKind::SizeLimitExceeded);
-        peak_ = std::max(peak_, at + copy_peak);
+        peak_ = algo::max(peak_, at + copy_peak);
         return copy_of(src);
     };
 

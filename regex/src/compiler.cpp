@@ -2,9 +2,8 @@
 // groups, and the accounting of the compiled size.
 #include "compiler.hpp"
 
-#include <algorithm>
-
 #include "compiler_impl.hpp"
+#include "tarvo/support/algo.hpp"
 
 namespace tarvo::regex {
 
@@ -14,7 +13,7 @@ Result<Unit, ErrorKind> Compiler::reserve(std::uint64_t more_bytes) {
     if (more_bytes > limit_ || bytes() + more_bytes > limit_) {
         return err(ErrorKind::SizeLimitExceeded);
     }
-    peak_ = std::max<std::uint64_t>(peak_, bytes() + more_bytes);
+    peak_ = algo::max<std::uint64_t>(peak_, bytes() + more_bytes);
     return Unit{};
 }
 
@@ -31,11 +30,11 @@ bool Compiler::can_be_empty(ast::NodeId id) const {
             } else if constexpr (std::is_same_v<T, ast::Group>) {
                 return can_be_empty(n.sub);
             } else if constexpr (std::is_same_v<T, ast::Concat>) {
-                return std::all_of(n.items.begin(), n.items.end(),
-                                   [&](ast::NodeId i) { return can_be_empty(i); });
+                return algo::all_of(n.items.begin(), n.items.end(),
+                                    [&](ast::NodeId i) { return can_be_empty(i); });
             } else if constexpr (std::is_same_v<T, ast::Alternation>) {
-                return std::any_of(n.branches.begin(), n.branches.end(),
-                                   [&](ast::NodeId i) { return can_be_empty(i); });
+                return algo::any_of(n.branches.begin(), n.branches.end(),
+                                    [&](ast::NodeId i) { return can_be_empty(i); });
             } else {
                 return true;  // empty, assertions, flag directives
             }

@@ -1,11 +1,11 @@
 // The nesting limit of the syntax tree. Groups, repetitions, alternations and
 // bracketed classes (and a class with more than one member) each add a level;
 // sequences, single characters, assertions and flag directives add none.
-#include <algorithm>
 #include <span>
 
 #include "parser.hpp"
 #include "parser_impl.hpp"
+#include "tarvo/support/algo.hpp"
 
 namespace tarvo::regex {
 
@@ -45,7 +45,7 @@ class NestChecker {
   private:
     Result<Unit, ErrorKind> enter(std::uint32_t depth, std::uint32_t levels) {
         if (depth + levels > limit_) return err(ErrorKind::NestLimitExceeded);
-        deepest_ = std::max(deepest_, depth + levels);
+        deepest_ = algo::max(deepest_, depth + levels);
         return Unit{};
     }
 

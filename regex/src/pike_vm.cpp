@@ -1,8 +1,8 @@
 #include "pike_vm.hpp"
 
-#include <algorithm>
 #include <cstdint>
 
+#include "tarvo/support/algo.hpp"
 #include "tarvo/support/utf8.hpp"
 #include "utf8.hpp"
 
@@ -59,7 +59,7 @@ bool class_contains(const Program& prog, const Inst& inst, char32_t c) {
     const CharRange* first = prog.ranges.data() + inst.arg;
     const CharRange* last = first + inst.out1;
     const CharRange* it =
-        std::upper_bound(first, last, c, [](char32_t v, const CharRange& r) { return v < r.lo; });
+        algo::upper_bound(first, last, c, [](char32_t v, const CharRange& r) { return v < r.lo; });
     return it != first && c <= (it - 1)->hi;
 }
 
@@ -95,7 +95,7 @@ class PikeVm {
 
 void PikeVm::add(ThreadList& list, InstId pc, std::size_t pos, const std::size_t* slots) {
     std::vector<std::size_t>& scratch = c_.scratch;
-    std::copy(slots, slots + nslots_, scratch.begin());
+    algo::copy(slots, slots + nslots_, scratch.begin());
     VmFrame* stack = c_.stack.data();
     std::size_t top = 0;
     stack[top++] = {false, pc, 0};
@@ -150,7 +150,7 @@ bool PikeVm::run(bool stop_at_match) {
             const Inst& inst = prog_.insts[current->pc(t)];
             if (inst.op == Op::Match) {
                 if (stop_at_match) return true;
-                std::copy(current->slots(t), current->slots(t) + nslots_, c_.best.begin());
+                algo::copy(current->slots(t), current->slots(t) + nslots_, c_.best.begin());
                 matched = true;
                 break;  // threads after this one have lower priority
             }

@@ -4,7 +4,6 @@
 // which gives the leftmost-first match a backtracking engine would find.
 #pragma once
 
-#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -12,6 +11,7 @@
 #include <vector>
 
 #include "program.hpp"
+#include "tarvo/support/algo.hpp"
 
 namespace tarvo::regex {
 
@@ -41,7 +41,7 @@ class ThreadList {
         pcs_.push_back(pc);
         // Grown, never shrunk: after the first few positions no step allocates.
         if (slots_.size() < at + slots_per_thread_) slots_.resize(2 * (at + slots_per_thread_));
-        std::copy(slots.begin(), slots.end(), slots_.begin() + static_cast<std::ptrdiff_t>(at));
+        algo::copy(slots.begin(), slots.end(), slots_.begin() + static_cast<std::ptrdiff_t>(at));
     }
     void clear() {
         size_ = 0;

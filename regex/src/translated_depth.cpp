@@ -1,10 +1,9 @@
 // The second nesting check, on the expression as it is compiled rather than
 // as it was written: a sequence counts as a level there, a non-capturing
 // group does not.
-#include <algorithm>
-
 #include "compiler.hpp"
 #include "compiler_impl.hpp"
+#include "tarvo/support/algo.hpp"
 
 namespace tarvo::regex {
 
@@ -33,7 +32,7 @@ void TranslatedDepth::Sequence::push(const Piece& p) {
         return;
     }
     if (++count == 1) only = p;
-    deepest = std::max(deepest, p.depth);
+    deepest = algo::max(deepest, p.depth);
     last_chars = chars;
 }
 
@@ -57,7 +56,7 @@ TranslatedDepth::Piece TranslatedDepth::alternation(const ast::Alternation& alt)
         const bool single = piece->kind == Piece::Kind::Class ||
                             (piece->kind == Piece::Kind::Chars && piece->chars == 1);
         all_single = all_single && single;
-        deepest = std::max(deepest, piece->depth);
+        deepest = algo::max(deepest, piece->depth);
     }
     if (all_single) return Piece{Piece::Kind::Class};
     return Piece{Piece::Kind::Other, 0, deepest + 1};

@@ -1,14 +1,14 @@
 #include "unicode.hpp"
 
-#include <algorithm>
+#include "tarvo/support/algo.hpp"
 
 namespace tarvo::regex::unicode {
 
 namespace {
 
 bool contains(std::span<const CodepointRange> table, char32_t c) {
-    auto it = std::upper_bound(table.begin(), table.end(), c,
-                               [](char32_t v, const CodepointRange& r) { return v < r.lo; });
+    auto it = algo::upper_bound(table.begin(), table.end(), c,
+                                [](char32_t v, const CodepointRange& r) { return v < r.lo; });
     return it != table.begin() && c <= std::prev(it)->hi;
 }
 

@@ -10,4 +10,16 @@ Patterns IntoPatterns<std::vector<std::string>>::patterns(const std::vector<std:
     return {Patterns::List{paths}};
 }
 
+Patterns::Patterns() = default;
+Patterns::Patterns(Single single) : value(std::move(single)) {}
+Patterns::Patterns(List list) : value(std::move(list)) {}
+Patterns::Patterns(const Patterns& other) = default;
+Patterns::Patterns(Patterns&& other) noexcept = default;
+Patterns& Patterns::operator=(const Patterns& other) {
+    if (this != &other) *this = Patterns(other);
+    return *this;
+}
+Patterns& Patterns::operator=(Patterns&& other) noexcept = default;
+Patterns::~Patterns() = default;
+
 }  // namespace tarvo::router

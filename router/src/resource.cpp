@@ -1,6 +1,5 @@
 #include "tarvo/router/resource.hpp"
 
-#include <algorithm>
 #include <string>
 
 #include "tarvo/support/log.hpp"
@@ -113,8 +112,10 @@ Result<ScannedPattern, std::string> scan_pattern(std::string_view pattern, bool 
     std::vector<PatternSegment>& segments = out.segments;
     // Room for every segment and for the expression as it is usually built,
     // so that neither grows while the pattern is read.
-    const auto braces = std::count(pattern.begin(), pattern.end(), '{');
-    segments.reserve(2 * static_cast<std::size_t>(braces) + 1);
+    std::size_t braces = 0;
+    for (char c : pattern)
+        braces += c == '{';
+    segments.reserve(2 * braces + 1);
     std::string& expression = out.expression;
     expression.reserve(2 * pattern.size() + 32);
     expression.append("(").append(kExpressionStart);
@@ -272,5 +273,28 @@ ResourceDef ResourceDef::reported(Result<ResourceDef, std::string> def,
     if (!def) panic(std::move(def).error());
     return std::move(def).value();
 }
+
+PatternType::PatternType() = default;
+PatternType::PatternType(Static s) : value(std::move(s)) {}
+PatternType::PatternType(Dynamic d) : value(std::move(d)) {}
+PatternType::PatternType(DynamicSet set) : value(std::move(set)) {}
+PatternType::PatternType(const PatternType& other) = default;
+PatternType::PatternType(PatternType&& other) noexcept = default;
+PatternType& PatternType::operator=(const PatternType& other) {
+    if (this != &other) *this = PatternType(other);
+    return *this;
+}
+PatternType& PatternType::operator=(PatternType&& other) noexcept = default;
+PatternType::~PatternType() = default;
+
+ResourceDef::ResourceDef() = default;
+ResourceDef::ResourceDef(const ResourceDef& other) = default;
+ResourceDef::ResourceDef(ResourceDef&& other) noexcept = default;
+ResourceDef& ResourceDef::operator=(const ResourceDef& other) {
+    if (this != &other) *this = ResourceDef(other);
+    return *this;
+}
+ResourceDef& ResourceDef::operator=(ResourceDef&& other) noexcept = default;
+ResourceDef::~ResourceDef() = default;
 
 }  // namespace tarvo::router

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "tarvo/router/resource.hpp"
-#include "tarvo/support/log.hpp"
+#include "tarvo/support/log_sink.hpp"
 #include "tarvo/support/panic.hpp"
 
 namespace tarvo::router::testing {

@@ -1,6 +1,6 @@
-#include "tarvo/support/log.hpp"
-
 #include <mutex>
+
+#include "tarvo/support/log_sink.hpp"
 
 namespace tarvo::log {
 namespace {

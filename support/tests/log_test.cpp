@@ -1,9 +1,9 @@
-#include "tarvo/support/log.hpp"
-
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
+
+#include "tarvo/support/log_sink.hpp"
 
 namespace tarvo::log {
 namespace {

@@ -18,6 +18,14 @@ Result<GroupContent, Error> parse_any_group(ParseStream& input) {
     return input.parse_group(Delimiter::Parenthesis);
 }
 
+MetaNameValue make_name_value(Path path, PunctSeq eq, MetaValue value) {
+    MetaNameValue nv;
+    nv.path = std::move(path);
+    nv.eq = std::move(eq);
+    nv.value = std::move(value);
+    return nv;
+}
+
 // The value is delimited by the expression grammar and kept as its tokens.
 Result<MetaValue, Error> parse_value(ParseStream& input) {
     if (input.skips_bodies()) {
@@ -25,12 +33,16 @@ Result<MetaValue, Error> parse_value(ParseStream& input) {
             opaque::take_until(input, opaque::Angles::Turbofish,
                                [](const ParseStream& s) { return s.peek_punct(","); });
         if (value.is_empty()) return err(input.error("expected an expression"));
-        return MetaValue{std::move(value)};
+        MetaValue v;
+        v.tokens = std::move(value);
+        return v;
     }
     Cursor start = input.cursor();
     TARVO_TRY(Unit value, grammar::expr(input));
     (void)value;
-    return MetaValue{input.tokens_since(start)};
+    MetaValue v;
+    v.tokens = input.tokens_since(start);
+    return v;
 }
 
 }  // namespace
@@ -61,7 +73,7 @@ Result<MetaNameValue, Error> MetaNameValue::parse(ParseStream& input) {
     TARVO_TRY(Path path, Path::parse_meta(input));
     TARVO_TRY(PunctSeq eq, input.parse_punct("="));
     TARVO_TRY(MetaValue value, parse_value(input));
-    return MetaNameValue{std::move(path), eq, std::move(value)};
+    return make_name_value(std::move(path), eq, std::move(value));
 }
 
 void MetaNameValue::to_tokens(TokenStream& out) const {
@@ -74,14 +86,24 @@ Result<Meta, Error> Meta::parse(ParseStream& input) {
     TARVO_TRY(Path path, Path::parse_meta(input));
     if (peek_any_group(input)) {
         TARVO_TRY(GroupContent g, parse_any_group(input));
-        return Meta{MetaList{std::move(path), g.delim, g.content.take_rest()}};
+        MetaList list;
+        list.path = std::move(path);
+        list.delim = g.delim;
+        list.tokens = g.content.take_rest();
+        Meta meta;
+        meta.value = std::move(list);
+        return meta;
     }
     if (input.peek_punct("=") && !input.peek_punct("==") && !input.peek_punct("=>")) {
         PunctSeq eq = input.parse_punct("=").value();
         TARVO_TRY(MetaValue value, parse_value(input));
-        return Meta{MetaNameValue{std::move(path), eq, std::move(value)}};
+        Meta meta;
+        meta.value = make_name_value(std::move(path), eq, std::move(value));
+        return meta;
     }
-    return Meta{std::move(path)};
+    Meta meta;
+    meta.value = std::move(path);
+    return meta;
 }
 
 const Path& Meta::path() const {
@@ -129,7 +151,12 @@ Result<Attribute, Error> Attribute::parse(ParseStream& input) {
     TARVO_TRY(Meta meta, Meta::parse(g.content));
     TARVO_TRY(Unit end, g.content.expect_end());
     (void)end;
-    return Attribute{pound.marks[0], bang, g.delim, std::move(meta)};
+    Attribute attr;
+    attr.pound = pound.marks[0];
+    attr.bang = bang;
+    attr.bracket = g.delim;
+    attr.meta = std::move(meta);
+    return attr;
 }
 
 Result<std::vector<Attribute>, Error> Attribute::parse_outer(ParseStream& input) {
@@ -155,6 +182,56 @@ void Attribute::to_tokens(TokenStream& out) const {
     if (bang) out.push(*bang);
     bracket.surround(out, tokens_of(meta));
 }
+
+Attribute::Attribute() = default;
+Attribute::Attribute(const Attribute& other) = default;
+Attribute::Attribute(Attribute&& other) noexcept = default;
+Attribute& Attribute::operator=(const Attribute& other) {
+    if (this != &other) *this = Attribute(other);
+    return *this;
+}
+Attribute& Attribute::operator=(Attribute&& other) noexcept = default;
+Attribute::~Attribute() = default;
+
+Meta::Meta() = default;
+Meta::Meta(const Meta& other) = default;
+Meta::Meta(Meta&& other) noexcept = default;
+Meta& Meta::operator=(const Meta& other) {
+    if (this != &other) *this = Meta(other);
+    return *this;
+}
+Meta& Meta::operator=(Meta&& other) noexcept = default;
+Meta::~Meta() = default;
+
+MetaList::MetaList() = default;
+MetaList::MetaList(const MetaList& other) = default;
+MetaList::MetaList(MetaList&& other) noexcept = default;
+MetaList& MetaList::operator=(const MetaList& other) {
+    if (this != &other) *this = MetaList(other);
+    return *this;
+}
+MetaList& MetaList::operator=(MetaList&& other) noexcept = default;
+MetaList::~MetaList() = default;
+
+MetaNameValue::MetaNameValue() = default;
+MetaNameValue::MetaNameValue(const MetaNameValue& other) = default;
+MetaNameValue::MetaNameValue(MetaNameValue&& other) noexcept = default;
+MetaNameValue& MetaNameValue::operator=(const MetaNameValue& other) {
+    if (this != &other) *this = MetaNameValue(other);
+    return *this;
+}
+MetaNameValue& MetaNameValue::operator=(MetaNameValue&& other) noexcept = default;
+MetaNameValue::~MetaNameValue() = default;
+
+MetaValue::MetaValue() = default;
+MetaValue::MetaValue(const MetaValue& other) = default;
+MetaValue::MetaValue(MetaValue&& other) noexcept = default;
+MetaValue& MetaValue::operator=(const MetaValue& other) {
+    if (this != &other) *this = MetaValue(other);
+    return *this;
+}
+MetaValue& MetaValue::operator=(MetaValue&& other) noexcept = default;
+MetaValue::~MetaValue() = default;
 
 }  // namespace tarvo::syntax
 

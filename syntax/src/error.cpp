@@ -4,6 +4,20 @@
 
 namespace tarvo::syntax {
 
+Error::Error() = default;
+Error::Error(const Error& other) = default;
+Error::Error(Error&& other) noexcept = default;
+Error& Error::operator=(const Error& other) {
+    if (this != &other) *this = Error(other);
+    return *this;
+}
+Error& Error::operator=(Error&& other) noexcept = default;
+Error::~Error() = default;
+
+bool operator==(const Error& a, const Error& b) {
+    return a.messages_ == b.messages_;
+}
+
 Error Error::at(Span span, std::string message) {
     return between(span, span, std::move(message));
 }

@@ -164,12 +164,12 @@ Result<Item, Error> parse_fn_item(ParseStream& in, std::vector<Attribute> attrs,
     if (in.peek_punct(";")) {
         TokenStream tokens = in.tokens_since(start.cursor());
         in.parse_punct(";").value().to_tokens(tokens);
-        return Item{
-            ItemOther{ItemKind::FnDecl, std::move(attrs), std::move(vis), std::move(tokens)}, {}};
+        return Item(
+            ItemOther(ItemKind::FnDecl, std::move(attrs), std::move(vis), std::move(tokens)));
     }
     TARVO_TRY(ItemFn f, detail::parse_fn_body(in, std::move(attrs), std::move(vis),
                                               std::move(defaultness), std::move(sig)));
-    return Item{std::move(f), {}};
+    return Item(std::move(f));
 }
 
 // The inner attributes and items of a brace body, appended to `attrs`.
@@ -238,15 +238,15 @@ Result<Item, Error> Item::parse(ParseStream& in) {
             return parse_fn_item(in, std::move(attrs), std::move(vis));
         case Start::Mod: {
             TARVO_TRY(ItemMod m, parse_mod_rest(in, std::move(attrs), std::move(vis)));
-            return Item{std::move(m), {}};
+            return Item(std::move(m));
         }
         case Start::Impl: {
             TARVO_TRY(ItemImpl i, parse_impl_rest(in, std::move(attrs), std::move(vis)));
-            return Item{std::move(i), {}};
+            return Item(std::move(i));
         }
         case Start::Other: {
             TARVO_TRY(TokenStream tokens, take_other(in, c.kind));
-            return Item{ItemOther{c.kind, std::move(attrs), std::move(vis), std::move(tokens)}, {}};
+            return Item(ItemOther(c.kind, std::move(attrs), std::move(vis), std::move(tokens)));
         }
         case Start::None:
             break;
@@ -313,6 +313,72 @@ void ItemImpl::to_tokens(TokenStream& out) const {
     out.append(header);
     print_braced(brace, attrs, items, out);
 }
+
+Item::Item(ItemFn f) : v(std::move(f)) {}
+Item::Item(ItemMod m) : v(std::move(m)) {}
+Item::Item(ItemImpl i) : v(std::move(i)) {}
+Item::Item(ItemOther o) : v(std::move(o)) {}
+Item::Item(const Item& other) = default;
+Item::Item(Item&& other) noexcept = default;
+Item& Item::operator=(const Item& other) {
+    if (this != &other) *this = Item(other);
+    return *this;
+}
+Item& Item::operator=(Item&& other) noexcept = default;
+Item::~Item() = default;
+
+ItemOther::ItemOther(ItemKind k, std::vector<Attribute> a, Visibility v, TokenStream t)
+    : kind(k), attrs(std::move(a)), vis(std::move(v)), tokens(std::move(t)) {}
+
+ItemFn::ItemFn() = default;
+ItemFn::ItemFn(const ItemFn& other) = default;
+ItemFn::ItemFn(ItemFn&& other) noexcept = default;
+ItemFn& ItemFn::operator=(const ItemFn& other) {
+    if (this != &other) *this = ItemFn(other);
+    return *this;
+}
+ItemFn& ItemFn::operator=(ItemFn&& other) noexcept = default;
+ItemFn::~ItemFn() = default;
+
+ItemMod::ItemMod() = default;
+ItemMod::ItemMod(const ItemMod& other) = default;
+ItemMod::ItemMod(ItemMod&& other) noexcept = default;
+ItemMod& ItemMod::operator=(const ItemMod& other) {
+    if (this != &other) *this = ItemMod(other);
+    return *this;
+}
+ItemMod& ItemMod::operator=(ItemMod&& other) noexcept = default;
+ItemMod::~ItemMod() = default;
+
+ItemImpl::ItemImpl() = default;
+ItemImpl::ItemImpl(const ItemImpl& other) = default;
+ItemImpl::ItemImpl(ItemImpl&& other) noexcept = default;
+ItemImpl& ItemImpl::operator=(const ItemImpl& other) {
+    if (this != &other) *this = ItemImpl(other);
+    return *this;
+}
+ItemImpl& ItemImpl::operator=(ItemImpl&& other) noexcept = default;
+ItemImpl::~ItemImpl() = default;
+
+ItemOther::ItemOther() = default;
+ItemOther::ItemOther(const ItemOther& other) = default;
+ItemOther::ItemOther(ItemOther&& other) noexcept = default;
+ItemOther& ItemOther::operator=(const ItemOther& other) {
+    if (this != &other) *this = ItemOther(other);
+    return *this;
+}
+ItemOther& ItemOther::operator=(ItemOther&& other) noexcept = default;
+ItemOther::~ItemOther() = default;
+
+Signature::Signature() = default;
+Signature::Signature(const Signature& other) = default;
+Signature::Signature(Signature&& other) noexcept = default;
+Signature& Signature::operator=(const Signature& other) {
+    if (this != &other) *this = Signature(other);
+    return *this;
+}
+Signature& Signature::operator=(Signature&& other) noexcept = default;
+Signature::~Signature() = default;
 
 }  // namespace tarvo::syntax
 

@@ -125,8 +125,12 @@ Result<ItemFn, Error> detail::parse_fn_body(ParseStream& in, std::vector<Attribu
                                             Visibility vis, std::optional<Ident> defaultness,
                                             Signature sig) {
     TARVO_TRY(GroupContent body, in.parse_group(Delimiter::Brace));
-    ItemFn f{std::move(attrs), std::move(vis), std::move(defaultness),
-             std::move(sig),   body.delim,     {}};
+    ItemFn f;
+    f.attrs = std::move(attrs);
+    f.vis = std::move(vis);
+    f.defaultness = std::move(defaultness);
+    f.sig = std::move(sig);
+    f.brace = body.delim;
     TARVO_TRY(std::vector<Attribute> inner, Attribute::parse_inner(body.content));
     for (auto& a : inner)
         f.attrs.push_back(std::move(a));

@@ -1,7 +1,7 @@
-#include <algorithm>
 #include <array>
 #include <string_view>
 
+#include "tarvo/support/algo.hpp"
 #include "tarvo/syntax/parse.hpp"
 
 namespace tarvo::syntax {
@@ -16,8 +16,8 @@ bool is_keyword(std::string_view text) {
         "priv",    "pub",   "ref",      "return", "self",   "static", "struct",  "super",
         "trait",   "true",  "try",      "type",   "typeof", "unsafe", "unsized", "use",
         "virtual", "where", "while",    "yield"};
-    static_assert(std::is_sorted(kKeywords.begin(), kKeywords.end()));
-    return std::binary_search(kKeywords.begin(), kKeywords.end(), text);
+    static_assert(algo::is_sorted(kKeywords.begin(), kKeywords.end()));
+    return algo::binary_search(kKeywords.begin(), kKeywords.end(), text);
 }
 
 }  // namespace tarvo::syntax

@@ -33,7 +33,9 @@ TokenStream take_output_type(ParseStream& input) {
 
 Result<ParenthesizedArgs, Error> parse_parenthesized(ParseStream& input) {
     TARVO_TRY(GroupContent g, input.parse_group(Delimiter::Parenthesis));
-    ParenthesizedArgs args{g.delim, g.content.take_rest(), std::nullopt, {}};
+    ParenthesizedArgs args;
+    args.delim = g.delim;
+    args.inputs = g.content.take_rest();
     if (input.peek_punct("->")) {
         args.arrow = input.parse_punct("->").value();
         args.output = take_output_type(input);
@@ -70,7 +72,8 @@ bool is_path_segment_ident(const Ident& ident) {
 
 Result<AngleBracketedArgs, Error> AngleBracketedArgs::parse(ParseStream& input) {
     TARVO_TRY(PunctSeq lt, input.parse_punct("<"));
-    AngleBracketedArgs args{std::nullopt, lt.marks[0], {}, {}};
+    AngleBracketedArgs args;
+    args.lt = lt.marks[0];
     for (;;) {
         if (input.peek_punct(">")) break;
         TokenStream arg = opaque::take_list_element(input);
@@ -119,7 +122,7 @@ Result<Path, Error> Path::parse_style(ParseStream& input, PathStyle style) {
     for (;;) {
         TARVO_TRY(Ident ident, parse_segment_ident(input));
         TARVO_TRY(PathArguments args, parse_arguments(input, style));
-        path.segments.push_back(PathSegment{std::move(ident), std::move(args)});
+        path.segments.push_back(PathSegment(std::move(ident), std::move(args)));
         // `::` goes on only before another segment; `a::{b}` and `a::*` of
         // `use` stop before it.
         if (!input.peek_punct("::") || !peek_segment(input, 2)) break;
@@ -133,7 +136,7 @@ Result<Path, Error> Path::parse_meta(ParseStream& input) {
     if (input.peek_punct("::")) path.leading_colon = input.parse_punct("::").value();
     for (;;) {
         TARVO_TRY(Ident ident, input.parse_ident_any());
-        path.segments.push_back(PathSegment{std::move(ident), {}});
+        path.segments.push_back(PathSegment(std::move(ident)));
         if (!input.peek_punct("::") || !input.peek_ident_any(2)) break;
         path.separators.push_back(input.parse_punct("::").value());
     }
@@ -182,5 +185,46 @@ void Path::to_tokens(TokenStream& out) const {
         if (i < separators.size()) separators[i].to_tokens(out);
     }
 }
+
+Path::Path() = default;
+Path::Path(const Path& other) = default;
+Path::Path(Path&& other) noexcept = default;
+Path& Path::operator=(const Path& other) {
+    if (this != &other) *this = Path(other);
+    return *this;
+}
+Path& Path::operator=(Path&& other) noexcept = default;
+Path::~Path() = default;
+
+PathSegment::PathSegment() = default;
+PathSegment::PathSegment(Ident i, PathArguments a) : ident(std::move(i)), arguments(std::move(a)) {}
+PathSegment::PathSegment(const PathSegment& other) = default;
+PathSegment::PathSegment(PathSegment&& other) noexcept = default;
+PathSegment& PathSegment::operator=(const PathSegment& other) {
+    if (this != &other) *this = PathSegment(other);
+    return *this;
+}
+PathSegment& PathSegment::operator=(PathSegment&& other) noexcept = default;
+PathSegment::~PathSegment() = default;
+
+AngleBracketedArgs::AngleBracketedArgs() = default;
+AngleBracketedArgs::AngleBracketedArgs(const AngleBracketedArgs& other) = default;
+AngleBracketedArgs::AngleBracketedArgs(AngleBracketedArgs&& other) noexcept = default;
+AngleBracketedArgs& AngleBracketedArgs::operator=(const AngleBracketedArgs& other) {
+    if (this != &other) *this = AngleBracketedArgs(other);
+    return *this;
+}
+AngleBracketedArgs& AngleBracketedArgs::operator=(AngleBracketedArgs&& other) noexcept = default;
+AngleBracketedArgs::~AngleBracketedArgs() = default;
+
+ParenthesizedArgs::ParenthesizedArgs() = default;
+ParenthesizedArgs::ParenthesizedArgs(const ParenthesizedArgs& other) = default;
+ParenthesizedArgs::ParenthesizedArgs(ParenthesizedArgs&& other) noexcept = default;
+ParenthesizedArgs& ParenthesizedArgs::operator=(const ParenthesizedArgs& other) {
+    if (this != &other) *this = ParenthesizedArgs(other);
+    return *this;
+}
+ParenthesizedArgs& ParenthesizedArgs::operator=(ParenthesizedArgs&& other) noexcept = default;
+ParenthesizedArgs::~ParenthesizedArgs() = default;
 
 }  // namespace tarvo::syntax

@@ -32,7 +32,9 @@ Result<Visibility, Error> Visibility::parse(ParseStream& input) {
         vis.path = std::move(path);
     } else {
         TARVO_TRY(Ident word, g.content.parse_ident_any());
-        vis.path = Path{std::nullopt, {PathSegment{std::move(word), {}}}, {}};
+        Path path;
+        path.segments.push_back(PathSegment(std::move(word)));
+        vis.path = std::move(path);
     }
     TARVO_TRY(Unit end, g.content.expect_end());
     (void)end;
@@ -53,5 +55,15 @@ void Visibility::to_tokens(TokenStream& out) const {
     syntax::to_tokens(path, inside);
     paren->surround(out, std::move(inside));
 }
+
+Visibility::Visibility() = default;
+Visibility::Visibility(const Visibility& other) = default;
+Visibility::Visibility(Visibility&& other) noexcept = default;
+Visibility& Visibility::operator=(const Visibility& other) {
+    if (this != &other) *this = Visibility(other);
+    return *this;
+}
+Visibility& Visibility::operator=(Visibility&& other) noexcept = default;
+Visibility::~Visibility() = default;
 
 }  // namespace tarvo::syntax

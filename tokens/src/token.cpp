@@ -1,5 +1,8 @@
 #include "tarvo/tokens/token.hpp"
 
+#include <new>
+#include <utility>
+
 namespace tarvo::syntax {
 
 char open_char(Delimiter d) {
@@ -54,6 +57,13 @@ TokenStream::~TokenStream() {
     }  // each level is freed here with its groups already emptied
 }
 
+TokenStream& TokenStream::operator=(const TokenStream& other) {
+    if (this != &other) *this = TokenStream(other);
+    return *this;
+}
+
+TokenStream& TokenStream::operator=(TokenStream&& other) noexcept = default;
+
 void TokenStream::push(TokenTree tree) {
     trees_.push_back(std::move(tree));
 }
@@ -75,20 +85,85 @@ bool operator==(const TokenStream& a, const TokenStream& b) {
     return a.trees_ == b.trees_;
 }
 
+TokenTree& TokenTree::operator=(const TokenTree& other) {
+    if (this != &other) {
+        TokenTree copy(other);
+        *this = std::move(copy);
+    }
+    return *this;
+}
+
+TokenTree& TokenTree::operator=(TokenTree&& other) noexcept {
+    if (this == &other) return *this;
+    if (kind_ == other.kind_) {
+        switch (kind_) {
+            case Kind::Group:
+                u_.group = std::move(other.u_.group);
+                break;
+            case Kind::Ident:
+                u_.ident = std::move(other.u_.ident);
+                break;
+            case Kind::Punct:
+                u_.punct = other.u_.punct;
+                break;
+            case Kind::Literal:
+                u_.literal = std::move(other.u_.literal);
+                break;
+        }
+        return *this;
+    }
+    destroy();
+    kind_ = other.kind_;
+    construct_from(std::move(other));
+    return *this;
+}
+
+bool operator==(const TokenTree& a, const TokenTree& b) {
+    if (a.kind_ != b.kind_) return false;
+    switch (a.kind_) {
+        case TokenTree::Kind::Group:
+            return a.u_.group == b.u_.group;
+        case TokenTree::Kind::Ident:
+            return a.u_.ident == b.u_.ident;
+        case TokenTree::Kind::Punct:
+            return a.u_.punct == b.u_.punct;
+        case TokenTree::Kind::Literal:
+            return a.u_.literal == b.u_.literal;
+    }
+    return false;
+}
+
 Span TokenTree::span() const {
-    return std::visit([](const auto& t) { return t.span; }, v_);
+    switch (kind_) {
+        case Kind::Group:
+            return u_.group.span;
+        case Kind::Ident:
+            return u_.ident.span;
+        case Kind::Punct:
+            return u_.punct.span;
+        case Kind::Literal:
+            return u_.literal.span;
+    }
+    return Span{};
 }
 
 void TokenTree::set_span(Span span) {
-    std::visit(
-        [span](auto& t) {
-            t.span = span;
-            if constexpr (std::is_same_v<std::decay_t<decltype(t)>, Group>) {
-                t.span_open = span;
-                t.span_close = span;
-            }
-        },
-        v_);
+    switch (kind_) {
+        case Kind::Group:
+            u_.group.span = span;
+            u_.group.span_open = span;
+            u_.group.span_close = span;
+            break;
+        case Kind::Ident:
+            u_.ident.span = span;
+            break;
+        case Kind::Punct:
+            u_.punct.span = span;
+            break;
+        case Kind::Literal:
+            u_.literal.span = span;
+            break;
+    }
 }
 
 bool TokenTree::is_ident(std::string_view text) const {

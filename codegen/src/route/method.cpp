@@ -2,8 +2,6 @@
 // conversion of a `method = "..."` literal into a standard or custom method.
 #include "route/method.hpp"
 
-#include <functional>
-
 #include "tarvo/codegen/lib.hpp"
 #include "tarvo/lexer/build.hpp"
 #include "tarvo/lexer/literal.hpp"
@@ -94,8 +92,14 @@ bool operator==(const MethodTypeExt& a, const MethodTypeExt& b) {
     return a.as_custom()->token.text == b.as_custom()->token.text;
 }
 
+bool MethodSet::contains(const MethodTypeExt& method) const {
+    for (const auto& m : order_)
+        if (m == method) return true;
+    return false;
+}
+
 bool MethodSet::insert(MethodTypeExt method) {
-    if (!index_.insert(method).second) return false;
+    if (contains(method)) return false;
     order_.push_back(std::move(method));
     return true;
 }

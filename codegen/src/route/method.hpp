@@ -6,10 +6,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
-#include <ostream>
 #include <string>
 #include <string_view>
-#include <unordered_set>
 #include <variant>
 #include <vector>
 
@@ -66,11 +64,6 @@ struct MethodType {
     friend bool operator==(MethodType, MethodType) = default;
 };
 
-// The debug form is the guard name.
-inline std::ostream& operator<<(std::ostream& os, MethodType m) {
-    return os << m.as_str();
-}
-
 // "HTTP method must be uppercase: `TEXT`".
 std::string uppercase_message(std::string_view text);
 
@@ -125,12 +118,14 @@ struct std::hash<tarvo::codegen::route::MethodTypeExt> {
 namespace tarvo::codegen::route {
 
 // The methods of one route, each once. Iteration follows insertion order,
-// which keeps the generated guards the same from one build to the next.
+// which keeps the generated guards the same from one build to the next. A
+// route names a handful of methods at most: a scan finds them faster than a
+// hash set would, and keeps the hash table's code out of every unit.
 class MethodSet {
   public:
     // False (and no change) when an equal method is already there.
     bool insert(MethodTypeExt method);
-    bool contains(const MethodTypeExt& method) const { return index_.contains(method); }
+    bool contains(const MethodTypeExt& method) const;
 
     bool empty() const { return order_.empty(); }
     std::size_t size() const { return order_.size(); }
@@ -140,7 +135,6 @@ class MethodSet {
 
   private:
     std::vector<MethodTypeExt> order_;
-    std::unordered_set<MethodTypeExt> index_;
 };
 
 }  // namespace tarvo::codegen::route

@@ -23,6 +23,12 @@ const VENDORED: &str = "core-src";
 /// chunk parses the shared headers once for several files, while units stay
 /// small enough to spread over the cores.
 const UNITY_BYTES: u64 = 48 * 1024;
+/// With few compilers at hand the cores are busy anyway, and every unit less
+/// is the standard headers and the shared templates compiled once less:
+/// larger chunks then, still within about 300 MB of compiler memory each.
+const UNITY_BYTES_FEW_JOBS: u64 = 96 * 1024;
+/// Up to this many parallel jobs (Cargo's NUM_JOBS) counts as few.
+const FEW_JOBS: usize = 4;
 /// Layers whose files are not unity-safe yet, compiled file by file (none today).
 const NOT_UNITY_SAFE: &[&str] = &[];
 /// One compiler run: a source file, or a generated file that includes several.
@@ -191,6 +197,15 @@ fn plan_units(layers: &[Layer], objects_dir: &Path, salt: DefaultHasher) -> Vec<
     let include_dirs: Vec<PathBuf> = layers.iter().map(|l| l.include.clone()).collect();
     let mut headers = Headers::default();
     let mut units = Vec::new();
+    let few_jobs = env::var("NUM_JOBS")
+        .ok()
+        .and_then(|j| j.parse::<usize>().ok())
+        .map_or(false, |j| j <= FEW_JOBS);
+    let unity_bytes = if few_jobs {
+        UNITY_BYTES_FEW_JOBS
+    } else {
+        UNITY_BYTES
+    };
     for layer in layers {
         let list = layer.dir.join("sources.txt");
         let text = fs::read_to_string(&list)
@@ -219,7 +234,7 @@ fn plan_units(layers: &[Layer], objects_dir: &Path, salt: DefaultHasher) -> Vec<
         let budget = if NOT_UNITY_SAFE.contains(&layer.name.as_str()) {
             0
         } else {
-            UNITY_BYTES
+            unity_bytes
         };
         // Largest first into the first chunk that has room.
         let mut chunks: Vec<(Vec<PathBuf>, u64)> = Vec::new();

@@ -19,6 +19,17 @@ struct Patterns {
         friend bool operator==(const List&, const List&) = default;
     };
 
+    // Out of line: a variant of these compiles its moves and destructors
+    // into every unit that handles one.
+    Patterns();
+    Patterns(Single single);
+    Patterns(List list);
+    Patterns(const Patterns& other);
+    Patterns(Patterns&& other) noexcept;
+    Patterns& operator=(const Patterns& other);
+    Patterns& operator=(Patterns&& other) noexcept;
+    ~Patterns();
+
     std::variant<Single, List> value;
 
     friend bool operator==(const Patterns&, const Patterns&) = default;

@@ -76,6 +76,18 @@ struct PatternType {
         std::vector<Dynamic> entries;
     };
 
+    // Out of line: a variant of these compiles its moves and destructors
+    // into every unit that handles one.
+    PatternType();
+    PatternType(Static s);
+    PatternType(Dynamic d);
+    PatternType(DynamicSet set);
+    PatternType(const PatternType& other);
+    PatternType(PatternType&& other) noexcept;
+    PatternType& operator=(const PatternType& other);
+    PatternType& operator=(PatternType&& other) noexcept;
+    ~PatternType();
+
     std::variant<Static, Dynamic, DynamicSet> value;
 };
 
@@ -91,6 +103,13 @@ struct ParsedParam {
 using PathParams = std::vector<std::pair<std::string, std::string>>;
 
 struct ResourceDef {
+    ResourceDef();
+    ResourceDef(const ResourceDef& other);
+    ResourceDef(ResourceDef&& other) noexcept;
+    ResourceDef& operator=(const ResourceDef& other);
+    ResourceDef& operator=(ResourceDef&& other) noexcept;
+    ~ResourceDef();
+
     std::uint16_t id = 0;
     std::optional<std::string> name;
     Patterns patterns;

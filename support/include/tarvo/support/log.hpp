@@ -7,8 +7,9 @@
 // libraries that log.
 #pragma once
 
-#include <functional>
-#include <string>
+// What emitting a record needs; the sink that receives them (a std::function)
+// is in log_sink.hpp, so that the libraries that only log do not compile
+// <functional>.
 #include <string_view>
 
 namespace tarvo::log {
@@ -23,27 +24,10 @@ struct Record {
     std::string_view message;  // the record's one field, "message"
 };
 
-using Sink = std::function<void(const Record&)>;
-
-// Installs `sink` (an empty function removes it) and returns the one it replaces.
-Sink set_sink(Sink sink);
-
 void emit(Level level, std::string_view target, std::string_view message);
 
 inline void warn(std::string_view target, std::string_view message) {
     emit(Level::Warn, target, message);
 }
-
-// Installs a sink for the lifetime of the guard and restores the previous one.
-class ScopedSink {
-  public:
-    explicit ScopedSink(Sink sink) : previous_(set_sink(std::move(sink))) {}
-    ~ScopedSink() { set_sink(std::move(previous_)); }
-    ScopedSink(const ScopedSink&) = delete;
-    ScopedSink& operator=(const ScopedSink&) = delete;
-
-  private:
-    Sink previous_;
-};
 
 }  // namespace tarvo::log

@@ -23,6 +23,13 @@ namespace tarvo::syntax {
 
 // The value of a `name = value` item: an expression, kept as its tokens.
 struct MetaValue {
+    MetaValue();
+    MetaValue(const MetaValue& other);
+    MetaValue(MetaValue&& other) noexcept;
+    MetaValue& operator=(const MetaValue& other);
+    MetaValue& operator=(MetaValue&& other) noexcept;
+    ~MetaValue();
+
     TokenStream tokens;
 
     // The string literal, when the value is a literal expression of one
@@ -38,6 +45,13 @@ struct MetaValue {
 };
 
 struct MetaList {
+    MetaList();
+    MetaList(const MetaList& other);
+    MetaList(MetaList&& other) noexcept;
+    MetaList& operator=(const MetaList& other);
+    MetaList& operator=(MetaList&& other) noexcept;
+    ~MetaList();
+
     Path path;
     Delim delim;
     TokenStream tokens;  // the inside of the delimiters, as written
@@ -57,6 +71,13 @@ struct MetaList {
 };
 
 struct MetaNameValue {
+    MetaNameValue();
+    MetaNameValue(const MetaNameValue& other);
+    MetaNameValue(MetaNameValue&& other) noexcept;
+    MetaNameValue& operator=(const MetaNameValue& other);
+    MetaNameValue& operator=(MetaNameValue&& other) noexcept;
+    ~MetaNameValue();
+
     Path path;
     PunctSeq eq;
     MetaValue value;
@@ -73,6 +94,12 @@ struct MetaNameValue {
 using NameValueList = Punctuated<MetaNameValue, ','>;
 
 struct Meta {
+    Meta();
+    Meta(const Meta& other);
+    Meta(Meta&& other) noexcept;
+    Meta& operator=(const Meta& other);
+    Meta& operator=(Meta&& other) noexcept;
+    ~Meta();
     std::variant<Path, MetaList, MetaNameValue> value;
 
     // A path, then a group, `= value`, or nothing; the whole stream
@@ -97,6 +124,13 @@ struct Meta {
 enum class AttrStyle { Outer, Inner };
 
 struct Attribute {
+    Attribute();
+    Attribute(const Attribute& other);
+    Attribute(Attribute&& other) noexcept;
+    Attribute& operator=(const Attribute& other);
+    Attribute& operator=(Attribute&& other) noexcept;
+    ~Attribute();
+
     Punct pound;
     std::optional<Punct> bang;  // present for an inner attribute
     Delim bracket;

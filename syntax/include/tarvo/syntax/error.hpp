@@ -18,6 +18,16 @@ struct ErrorMessage {
 
 class Error {
   public:
+    // Out of line: an error is created, moved and dropped on every failing
+    // path of the parser, and inline these would be compiled into each of
+    // them in every unit.
+    Error();
+    Error(const Error& other);
+    Error(Error&& other) noexcept;
+    Error& operator=(const Error& other);
+    Error& operator=(Error&& other) noexcept;
+    ~Error();
+
     // An error at one span: both ends there.
     static Error at(Span span, std::string message);
     static Error between(Span start, Span end, std::string message);
@@ -39,7 +49,7 @@ class Error {
     // One "::core::compile_error! { "message" }" per message, in order.
     TokenStream to_compile_error() const;
 
-    friend bool operator==(const Error&, const Error&) = default;
+    friend bool operator==(const Error&, const Error&);
 
   private:
     std::vector<ErrorMessage> messages_;

@@ -30,6 +30,13 @@ namespace tarvo::syntax {
 // A function's signature, from its qualifiers through its where clause,
 // checked by the grammar (grammar.hpp) and kept as its tokens.
 struct Signature {
+    Signature();
+    Signature(const Signature& other);
+    Signature(Signature&& other) noexcept;
+    Signature& operator=(const Signature& other);
+    Signature& operator=(Signature&& other) noexcept;
+    ~Signature();
+
     TokenStream tokens;
     Ident ident;
     bool output = false;  // `-> Type` written
@@ -43,6 +50,13 @@ struct Signature {
 
 // A function with a body.
 struct ItemFn {
+    ItemFn();
+    ItemFn(const ItemFn& other);
+    ItemFn(ItemFn&& other) noexcept;
+    ItemFn& operator=(const ItemFn& other);
+    ItemFn& operator=(ItemFn&& other) noexcept;
+    ~ItemFn();
+
     std::vector<Attribute> attrs;
     Visibility vis;
     std::optional<Ident> defaultness;  // `default fn` in an impl
@@ -60,6 +74,13 @@ struct ItemFn {
 struct Item;
 
 struct ItemMod {
+    ItemMod();
+    ItemMod(const ItemMod& other);
+    ItemMod(ItemMod&& other) noexcept;
+    ItemMod& operator=(const ItemMod& other);
+    ItemMod& operator=(ItemMod&& other) noexcept;
+    ~ItemMod();
+
     std::vector<Attribute> attrs;
     Visibility vis;
     std::optional<Ident> unsafety;
@@ -74,6 +95,13 @@ struct ItemMod {
 };
 
 struct ItemImpl {
+    ItemImpl();
+    ItemImpl(const ItemImpl& other);
+    ItemImpl(ItemImpl&& other) noexcept;
+    ItemImpl& operator=(const ItemImpl& other);
+    ItemImpl& operator=(ItemImpl&& other) noexcept;
+    ~ItemImpl();
+
     std::vector<Attribute> attrs;
     Visibility vis;
     // `default`, `unsafe`, `impl`, generics, `!`Trait `for`, the self type
@@ -104,6 +132,14 @@ enum class ItemKind {
 };
 
 struct ItemOther {
+    ItemOther();
+    ItemOther(ItemKind kind, std::vector<Attribute> attrs, Visibility vis, TokenStream tokens);
+    ItemOther(const ItemOther& other);
+    ItemOther(ItemOther&& other) noexcept;
+    ItemOther& operator=(const ItemOther& other);
+    ItemOther& operator=(ItemOther&& other) noexcept;
+    ~ItemOther();
+
     ItemKind kind = ItemKind::Use;
     std::vector<Attribute> attrs;
     Visibility vis;
@@ -120,6 +156,19 @@ struct TokenRange {
 };
 
 struct Item {
+    // Out of line, like those of the item kinds: an item is moved through
+    // every Result of the parser, and an inline variant would compile the
+    // moves and destructors of all four kinds into each of them.
+    Item(ItemFn f);
+    Item(ItemMod m);
+    Item(ItemImpl i);
+    Item(ItemOther o);
+    Item(const Item& other);
+    Item(Item&& other) noexcept;
+    Item& operator=(const Item& other);
+    Item& operator=(Item&& other) noexcept;
+    ~Item();
+
     std::variant<ItemFn, ItemMod, ItemImpl, ItemOther> v;
     TokenRange range;  // set where items are read as a list (parse_items)
 

@@ -42,6 +42,15 @@ struct LitStr {
 };
 
 struct Lit {
+    Lit();
+    Lit(Literal literal);
+    Lit(Ident word);
+    Lit(const Lit& other);
+    Lit(Lit&& other) noexcept;
+    Lit& operator=(const Lit& other);
+    Lit& operator=(Lit&& other) noexcept;
+    ~Lit();
+
     // The literal token, or the identifier `true` / `false`.
     std::variant<Literal, Ident> token;
 

@@ -26,6 +26,13 @@ struct GenericArgument {
 
 // `<A, B>` or, with the path separator before it, `::<A, B>`.
 struct AngleBracketedArgs {
+    AngleBracketedArgs();
+    AngleBracketedArgs(const AngleBracketedArgs& other);
+    AngleBracketedArgs(AngleBracketedArgs&& other) noexcept;
+    AngleBracketedArgs& operator=(const AngleBracketedArgs& other);
+    AngleBracketedArgs& operator=(AngleBracketedArgs&& other) noexcept;
+    ~AngleBracketedArgs();
+
     std::optional<PunctSeq> colon2;
     Punct lt;
     Punctuated<GenericArgument> args;
@@ -39,6 +46,13 @@ struct AngleBracketedArgs {
 
 // `(A, B) -> C` of the `Fn` traits; the inputs and the output type as tokens.
 struct ParenthesizedArgs {
+    ParenthesizedArgs();
+    ParenthesizedArgs(const ParenthesizedArgs& other);
+    ParenthesizedArgs(ParenthesizedArgs&& other) noexcept;
+    ParenthesizedArgs& operator=(const ParenthesizedArgs& other);
+    ParenthesizedArgs& operator=(ParenthesizedArgs&& other) noexcept;
+    ~ParenthesizedArgs();
+
     Delim delim;
     TokenStream inputs;
     std::optional<PunctSeq> arrow;
@@ -51,6 +65,14 @@ struct ParenthesizedArgs {
 using PathArguments = std::variant<std::monostate, AngleBracketedArgs, ParenthesizedArgs>;
 
 struct PathSegment {
+    PathSegment();
+    explicit PathSegment(Ident ident, PathArguments arguments = {});
+    PathSegment(const PathSegment& other);
+    PathSegment(PathSegment&& other) noexcept;
+    PathSegment& operator=(const PathSegment& other);
+    PathSegment& operator=(PathSegment&& other) noexcept;
+    ~PathSegment();
+
     Ident ident;
     PathArguments arguments;
 
@@ -60,6 +82,13 @@ struct PathSegment {
 };
 
 struct Path {
+    Path();
+    Path(const Path& other);
+    Path(Path&& other) noexcept;
+    Path& operator=(const Path& other);
+    Path& operator=(Path&& other) noexcept;
+    ~Path();
+
     std::optional<PunctSeq> leading_colon;
     std::vector<PathSegment> segments;
     std::vector<PunctSeq> separators;  // separators[i] follows segments[i]

@@ -10,6 +10,13 @@
 namespace tarvo::syntax {
 
 struct Visibility {
+    Visibility();
+    Visibility(const Visibility& other);
+    Visibility(Visibility&& other) noexcept;
+    Visibility& operator=(const Visibility& other);
+    Visibility& operator=(Visibility&& other) noexcept;
+    ~Visibility();
+
     enum class Kind { Inherited, Public, Restricted };
 
     std::optional<Ident> pub;

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
-#include <variant>
+#include <utility>
 #include <vector>
 
 #include "tarvo/tokens/span.hpp"
@@ -26,11 +26,13 @@ class TokenTree;
 // An ordered sequence of token trees, with value semantics.
 class TokenStream {
   public:
+    // The assignments are out of line, compiled once; a copy stays inline,
+    // as the parser copies the trees that it keeps at every node.
     TokenStream() = default;
-    TokenStream(const TokenStream&) = default;
-    TokenStream(TokenStream&&) noexcept = default;
-    TokenStream& operator=(const TokenStream&) = default;
-    TokenStream& operator=(TokenStream&&) noexcept = default;
+    TokenStream(const TokenStream& other) = default;
+    TokenStream(TokenStream&& other) noexcept = default;
+    TokenStream& operator=(const TokenStream& other);
+    TokenStream& operator=(TokenStream&& other) noexcept;
     // Frees nested groups without recursion, so a deep tree that a host
     // built cannot exhaust the stack when it goes away.
     ~TokenStream();
@@ -63,6 +65,10 @@ class TokenStream {
 };
 
 struct Ident {
+    Ident() = default;
+    explicit Ident(std::string t, bool r = false, Span s = {})
+        : text(std::move(t)), raw(r), span(s) {}
+
     std::string text;  // without the r# of a raw identifier
     bool raw = false;
     Span span;
@@ -78,6 +84,9 @@ struct Punct {
 
 // A literal kept in its printed source form ("a\n", r#"x"#, 1u8, 'c', b"..").
 struct Literal {
+    Literal() = default;
+    explicit Literal(std::string t, Span s = {}) : text(std::move(t)), span(s) {}
+
     std::string text;
     Span span;
     friend bool operator==(const Literal&, const Literal&) = default;
@@ -92,26 +101,35 @@ struct Group {
     friend bool operator==(const Group&, const Group&) = default;
 };
 
+// One of the four kinds of tree. A hand-written tagged union rather than a
+// std::variant: token trees are copied, moved and destroyed in nearly every
+// translation unit of the project, and with a variant each of them would
+// instantiate and optimise the variant's visitation machinery again; here
+// they are a switch over the four kinds.
 class TokenTree {
   public:
-    using Variant = std::variant<Group, Ident, Punct, Literal>;
+    enum class Kind : std::uint8_t { Group, Ident, Punct, Literal };
 
-    TokenTree(Group g) : v_(std::move(g)) {}
-    TokenTree(Ident i) : v_(std::move(i)) {}
-    TokenTree(Punct p) : v_(p) {}
-    TokenTree(Literal l) : v_(std::move(l)) {}
+    TokenTree(Group g);
+    TokenTree(Ident i);
+    TokenTree(Punct p);
+    TokenTree(Literal l);
+    TokenTree(const TokenTree& other);
+    TokenTree(TokenTree&& other) noexcept;
+    TokenTree& operator=(const TokenTree& other);
+    TokenTree& operator=(TokenTree&& other) noexcept;
+    ~TokenTree();
 
-    const Variant& variant() const { return v_; }
-    Variant& variant() { return v_; }
+    Kind kind() const { return kind_; }
 
-    const Group* group() const { return std::get_if<Group>(&v_); }
-    const Ident* ident() const { return std::get_if<Ident>(&v_); }
-    const Punct* punct() const { return std::get_if<Punct>(&v_); }
-    const Literal* literal() const { return std::get_if<Literal>(&v_); }
-    Group* group() { return std::get_if<Group>(&v_); }
-    Ident* ident() { return std::get_if<Ident>(&v_); }
-    Punct* punct() { return std::get_if<Punct>(&v_); }
-    Literal* literal() { return std::get_if<Literal>(&v_); }
+    const Group* group() const { return kind_ == Kind::Group ? &u_.group : nullptr; }
+    const Ident* ident() const { return kind_ == Kind::Ident ? &u_.ident : nullptr; }
+    const Punct* punct() const { return kind_ == Kind::Punct ? &u_.punct : nullptr; }
+    const Literal* literal() const { return kind_ == Kind::Literal ? &u_.literal : nullptr; }
+    Group* group() { return kind_ == Kind::Group ? &u_.group : nullptr; }
+    Ident* ident() { return kind_ == Kind::Ident ? &u_.ident : nullptr; }
+    Punct* punct() { return kind_ == Kind::Punct ? &u_.punct : nullptr; }
+    Literal* literal() { return kind_ == Kind::Literal ? &u_.literal : nullptr; }
 
     // The tree's span; for a group, the span of the whole group.
     Span span() const;
@@ -122,11 +140,99 @@ class TokenTree {
     bool is_punct(char ch) const;
     bool is_group(Delimiter d) const;
 
-    friend bool operator==(const TokenTree&, const TokenTree&) = default;
+    friend bool operator==(const TokenTree&, const TokenTree&);
 
   private:
-    Variant v_;
+    void construct_from(const TokenTree& other);
+    void construct_from(TokenTree&& other) noexcept;
+    void destroy() noexcept;
+
+    union Storage {
+        Storage() {}
+        ~Storage() {}
+        Group group;
+        Ident ident;
+        Punct punct;
+        Literal literal;
+    } u_;
+    Kind kind_;
 };
+
+// Making, copying, moving and dropping a tree stay inline: the lexer and the
+// parser do them at every token.
+inline TokenTree::TokenTree(Group g) : kind_(Kind::Group) {
+    ::new (static_cast<void*>(&u_.group)) Group(std::move(g));
+}
+inline TokenTree::TokenTree(Ident i) : kind_(Kind::Ident) {
+    ::new (static_cast<void*>(&u_.ident)) Ident(std::move(i));
+}
+inline TokenTree::TokenTree(Punct p) : kind_(Kind::Punct) {
+    ::new (static_cast<void*>(&u_.punct)) Punct(p);
+}
+inline TokenTree::TokenTree(Literal l) : kind_(Kind::Literal) {
+    ::new (static_cast<void*>(&u_.literal)) Literal(std::move(l));
+}
+
+inline TokenTree::TokenTree(const TokenTree& other) : kind_(other.kind_) {
+    construct_from(other);
+}
+inline TokenTree::TokenTree(TokenTree&& other) noexcept : kind_(other.kind_) {
+    construct_from(std::move(other));
+}
+
+inline TokenTree::~TokenTree() {
+    destroy();
+}
+
+inline void TokenTree::construct_from(const TokenTree& other) {
+    switch (kind_) {
+        case Kind::Group:
+            ::new (static_cast<void*>(&u_.group)) Group(other.u_.group);
+            break;
+        case Kind::Ident:
+            ::new (static_cast<void*>(&u_.ident)) Ident(other.u_.ident);
+            break;
+        case Kind::Punct:
+            ::new (static_cast<void*>(&u_.punct)) Punct(other.u_.punct);
+            break;
+        case Kind::Literal:
+            ::new (static_cast<void*>(&u_.literal)) Literal(other.u_.literal);
+            break;
+    }
+}
+
+inline void TokenTree::construct_from(TokenTree&& other) noexcept {
+    switch (kind_) {
+        case Kind::Group:
+            ::new (static_cast<void*>(&u_.group)) Group(std::move(other.u_.group));
+            break;
+        case Kind::Ident:
+            ::new (static_cast<void*>(&u_.ident)) Ident(std::move(other.u_.ident));
+            break;
+        case Kind::Punct:
+            ::new (static_cast<void*>(&u_.punct)) Punct(other.u_.punct);
+            break;
+        case Kind::Literal:
+            ::new (static_cast<void*>(&u_.literal)) Literal(std::move(other.u_.literal));
+            break;
+    }
+}
+
+inline void TokenTree::destroy() noexcept {
+    switch (kind_) {
+        case Kind::Group:
+            u_.group.~Group();
+            break;
+        case Kind::Ident:
+            u_.ident.~Ident();
+            break;
+        case Kind::Punct:
+            break;
+        case Kind::Literal:
+            u_.literal.~Literal();
+            break;
+    }
+}
 
 inline bool TokenStream::is_empty() const {
     return trees_.empty();
