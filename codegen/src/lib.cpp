@@ -68,7 +68,8 @@ const MacroEntry* find_entry(std::string_view name) {
     return nullptr;
 }
 
-Expansion expand(std::string_view entry, TokenStream args, TokenStream item, Span call_site) {
+Expansion expand(std::string_view entry, TokenStream args, TokenStream item, Span call_site,
+                 Answering answering) {
     Expansion out;
     const MacroEntry* e = find_entry(entry);
     if (!e) {
@@ -77,7 +78,8 @@ Expansion expand(std::string_view entry, TokenStream args, TokenStream item, Spa
     }
     try {
         TokenStream tokens =
-            e->run(CallContext{call_site, out.answer}, std::move(args), std::move(item));
+            e->run(CallContext{call_site, out.answer, answering == Answering::Everything},
+                   std::move(args), std::move(item));
         for (const auto& m : out.answer.errors)
             tokens.append(syntax::Error::between(m.start, m.end, m.text).to_compile_error());
         out.tokens = std::move(tokens);

@@ -15,6 +15,15 @@ void run_case(const Case& c) {
     if (!prepare(call, c.name, c.source)) return;
     Expansion out = expand(call.entry, call.args, call.item, call.call_site);
 
+    // A host that reads only the tokens gets the same tokens, errors and
+    // panic, and no registrations.
+    Expansion lean =
+        expand(call.entry, call.args, call.item, call.call_site, Answering::TokensOnly);
+    EXPECT_EQ(lean.tokens, out.tokens);
+    EXPECT_EQ(lean.panic_message, out.panic_message);
+    EXPECT_EQ(lean.answer.errors, out.answer.errors);
+    EXPECT_TRUE(lean.answer.registrations.empty());
+
     if (const auto* expected = c.section("panic")) {
         EXPECT_FALSE(out.ok());
         EXPECT_EQ(out.panic_message, *expected);

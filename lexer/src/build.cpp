@@ -4,13 +4,17 @@
 
 namespace tarvo::syntax {
 
+// Every token goes straight into the stream's vector: a TokenTree made there
+// from the token, not a TokenTree made first and moved in (one move fewer
+// per token, which adds up over a handler's few hundred tokens).
+
 TokenBuilder& TokenBuilder::ident(std::string_view text) {
-    out_.push(Ident{std::string(text), false, span_});
+    out_.trees().emplace_back(Ident{std::string(text), false, span_});
     return *this;
 }
 
 TokenBuilder& TokenBuilder::punct(char ch, Spacing spacing) {
-    out_.push(Punct{ch, spacing, span_});
+    out_.trees().emplace_back(Punct{ch, spacing, span_});
     return *this;
 }
 
@@ -34,17 +38,17 @@ TokenBuilder& TokenBuilder::path(std::string_view text) {
 }
 
 TokenBuilder& TokenBuilder::literal(std::string source_text) {
-    out_.push(Literal{std::move(source_text), span_});
+    out_.trees().emplace_back(Literal{std::move(source_text), span_});
     return *this;
 }
 
 TokenBuilder& TokenBuilder::string(std::string_view value) {
-    out_.push(make_string_literal(value, span_));
+    out_.trees().emplace_back(make_string_literal(value, span_));
     return *this;
 }
 
 TokenBuilder& TokenBuilder::group(Delimiter delimiter, TokenStream inner) {
-    out_.push(Group{delimiter, std::move(inner), span_, span_, span_});
+    out_.trees().emplace_back(Group{delimiter, std::move(inner), span_, span_, span_});
     return *this;
 }
 
@@ -59,7 +63,7 @@ TokenBuilder& TokenBuilder::tokens(TokenStream&& stream) {
 }
 
 TokenBuilder& TokenBuilder::tree(TokenTree tree) {
-    out_.push(std::move(tree));
+    out_.trees().push_back(std::move(tree));
     return *this;
 }
 

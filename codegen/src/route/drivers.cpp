@@ -110,6 +110,7 @@ Result<Route, Error> stacked_routes(const CallContext& cx, const TokenStream& it
 // sets in order (none for a single route attribute: the call site).
 void record_registrations(const CallContext& cx, const Route& route,
                           const std::vector<MethodAttribute>& sources) {
+    if (!cx.registrations) return;
     for (std::size_t i = 0; i < route.args.size(); ++i) {
         Span start = cx.call_site, end = cx.call_site;
         if (i < sources.size()) {

@@ -64,8 +64,9 @@ tarvo_bridge_result run(std::uint32_t entry, std::uint32_t flags,
     if (!item.ok())
         return panic_result("tarvo-web-codegen: cannot read the item stream: " + item.error());
 
-    codegen::Expansion out =
-        codegen::expand(table[entry].name, std::move(*args), std::move(*item), Span{0});
+    // The compiler takes tokens only: the registrations would be built for nothing.
+    codegen::Expansion out = codegen::expand(table[entry].name, std::move(*args), std::move(*item),
+                                             Span{0}, codegen::Answering::TokensOnly);
     if (!out.ok()) return panic_result(out.panic_message);
 
     std::vector<std::uint8_t> bytes;

@@ -39,7 +39,7 @@ bool is_scoped_route_name(std::string_view name);
 bool is_library_crate(std::string_view name);
 
 // What one call built its tokens from, for hosts that report more than the
-// compiler does. The bridge reads none of it.
+// compiler does. The bridge reads none of it and asks for none.
 struct Registration {
     // "GET" ... "PATCH" and custom methods as written, in the guard's order.
     std::vector<std::string> methods;
@@ -77,6 +77,9 @@ struct Answer {
 struct CallContext {
     Span call_site;  // the span of the attribute invocation being expanded
     Answer& answer;
+    // Off when the host reads only the tokens and errors (the compiler
+    // bridge): the entries then build no registrations.
+    bool registrations = true;
 };
 
 // Every entry is an attribute macro: (argument tokens, item tokens) -> tokens.
@@ -103,9 +106,15 @@ struct Expansion {
     bool ok() const { return tokens.has_value(); }
 };
 
+// How much of the answer a host reads: everything, or only the tokens and
+// the errors (which the tokens carry anyway). Tokens and errors are the same
+// either way.
+enum class Answering { Everything, TokensOnly };
+
 // Runs one entry behind the panic boundary. Nothing else escapes: an unknown
 // entry name or an unexpected failure also comes back as a panic message.
-Expansion expand(std::string_view entry, TokenStream args, TokenStream item, Span call_site);
+Expansion expand(std::string_view entry, TokenStream args, TokenStream item, Span call_site,
+                 Answering answering = Answering::Everything);
 
 // The item exactly as received, followed by the error's compile-error invocations.
 TokenStream input_and_compile_error(TokenStream item, const syntax::Error& error);
