@@ -20,15 +20,15 @@ constexpr const T& max(const T& a, const T& b) {
     return a < b ? b : a;
 }
 
-// The first element in the sorted range [first, last) for which
-// `less(value, element)`, or `last`.
-template <typename It, typename T, typename Less>
-constexpr It upper_bound(It first, It last, const T& value, Less less) {
+// The first element of [first, last) for which `pred` is false, where the
+// range holds every element that satisfies it before every one that does not.
+template <typename It, typename Pred>
+constexpr It partition_point(It first, It last, Pred pred) {
     auto count = std::distance(first, last);
     while (count > 0) {
         auto half = count / 2;
         It mid = std::next(first, half);
-        if (!less(value, *mid)) {
+        if (pred(*mid)) {
             first = std::next(mid);
             count -= half + 1;
         } else {
@@ -36,6 +36,13 @@ constexpr It upper_bound(It first, It last, const T& value, Less less) {
         }
     }
     return first;
+}
+
+// The first element in the sorted range [first, last) for which
+// `less(value, element)`, or `last`.
+template <typename It, typename T, typename Less>
+constexpr It upper_bound(It first, It last, const T& value, Less less) {
+    return algo::partition_point(first, last, [&](const auto& e) { return !less(value, e); });
 }
 
 template <typename It, typename T>
@@ -47,18 +54,7 @@ constexpr It upper_bound(It first, It last, const T& value) {
 // `!less(element, value)`, or `last`.
 template <typename It, typename T, typename Less>
 constexpr It lower_bound(It first, It last, const T& value, Less less) {
-    auto count = std::distance(first, last);
-    while (count > 0) {
-        auto half = count / 2;
-        It mid = std::next(first, half);
-        if (less(*mid, value)) {
-            first = std::next(mid);
-            count -= half + 1;
-        } else {
-            count = half;
-        }
-    }
-    return first;
+    return algo::partition_point(first, last, [&](const auto& e) { return less(e, value); });
 }
 
 template <typename It, typename T>
