@@ -10,6 +10,7 @@
 
 #include "tarvo/lexer/print.hpp"
 #include "tarvo/tokens/dump.hpp"
+#include "token_shape.hpp"
 
 namespace tarvo::syntax {
 namespace {
@@ -414,20 +415,6 @@ TEST(Lexer, NeverCrashesOnRandomBytes) {
     }
 }
 
-// The trees' texts and delimiters, without spans and spacing.
-std::string shape(const TokenStream& s) {
-    SourceMap map;
-    std::string d = dump_tokens(s, map), out;
-    for (std::size_t at = 0; at < d.size();) {
-        std::size_t nl = d.find('\n', at);
-        std::string line = d.substr(at, nl - at);
-        if (line.ends_with(" joint") || line.ends_with(" alone")) line.resize(line.size() - 6);
-        out += line + "\n";
-        at = nl + 1;
-    }
-    return out;
-}
-
 // Token soup that lexes prints back to text that lexes to the same trees.
 TEST(Lexer, RandomTokenSoupRoundTripsThroughThePrinter) {
     const std::vector<std::string> pieces = {
@@ -451,7 +438,8 @@ TEST(Lexer, RandomTokenSoupRoundTripsThroughThePrinter) {
         std::string printed = to_source(*t);
         auto again = lex_at(printed, Span{});
         ASSERT_TRUE(again) << text << "\nprinted: " << printed << "\n" << again.error().message;
-        EXPECT_EQ(shape(*again), shape(*t)) << text << "\nprinted: " << printed;
+        EXPECT_EQ(tarvo::testing::token_shape(*again), tarvo::testing::token_shape(*t))
+            << text << "\nprinted: " << printed;
     }
     EXPECT_GT(lexed, 100);
 }

@@ -10,24 +10,10 @@
 #include "tarvo/lexer/print.hpp"
 #include "tarvo/syntax/error.hpp"
 #include "tarvo/tokens/dump.hpp"
+#include "token_shape.hpp"
 
 namespace tarvo::syntax {
 namespace {
-
-// The trees' texts and delimiters, without spans and spacing: the printer
-// may join an alone mark to the next one (`#` `!` prints as `#!`).
-std::string shape(const TokenStream& s) {
-    SourceMap map;
-    std::string d = dump_tokens(s, map), out;
-    for (std::size_t at = 0; at < d.size();) {
-        std::size_t nl = d.find('\n', at);
-        std::string line = d.substr(at, nl - at);
-        if (line.ends_with(" joint") || line.ends_with(" alone")) line.resize(line.size() - 6);
-        out += line + "\n";
-        at = nl + 1;
-    }
-    return out;
-}
 
 TokenStream lexed(std::string_view text) {
     auto t = lex_at(text, Span{});
@@ -84,7 +70,8 @@ TEST(TokenModel, PrintedSourceLexesToTheSameTrees) {
     for (const char* src : sources) {
         TokenStream t = lexed(src);
         for (const std::string& printed : {to_source(t), to_compact_source(t)}) {
-            EXPECT_EQ(shape(lexed(printed)), shape(t)) << printed;
+            EXPECT_EQ(tarvo::testing::token_shape(lexed(printed)), tarvo::testing::token_shape(t))
+                << printed;
         }
     }
     EXPECT_EQ(to_source(lexed("fn f() { a; b }")), "fn f() {\n    a;\n    b\n}");
