@@ -391,6 +391,14 @@ std::optional<std::vector<syntax::Item>> parse_chunk(const TokenStream& trees, b
     return std::move(items).value();
 }
 
+// The end of what the first reading gathered, as parse errors place it.
+constexpr Span kEndOfRun{0xFFFFFFFF};
+
+struct FileOutline {
+    bool ok = false;
+    std::vector<std::size_t> runs;  // trees in each run, in order
+};
+
 // The first look at a file, without spans: does it lex, has it no `async fn`
 // that its edition lacks, do its items parse, and where do runs of whole
 // items end (in top-level trees), so that the second reading can take the
@@ -404,14 +412,6 @@ std::optional<std::vector<syntax::Item>> parse_chunk(const TokenStream& trees, b
 // of what was gathered and is tried again at the next place; text that fails
 // before its end is tried again only once twice as many trees are there, so
 // that a file that does not parse costs no more than linear time.
-// The end of what the first reading gathered, as parse errors place it.
-constexpr Span kEndOfRun{0xFFFFFFFF};
-
-struct FileOutline {
-    bool ok = false;
-    std::vector<std::size_t> runs;  // trees in each run, in order
-};
-
 FileOutline outline(syntax::SourceMap& map, syntax::FileId file, Edition edition,
                     const std::function<void(const std::vector<syntax::Item>&)>& learn) {
     FileOutline out;
