@@ -65,14 +65,16 @@ std::vector<std::size_t> item_ends(const TokenStream& tokens) {
 }
 
 // One piece of the layout for each item of expanded tokens.
-void push_pieces(std::vector<OutputPiece>& layout, const Expanded& e, unsigned indent) {
+void push_pieces(std::vector<OutputPiece>& layout, const Expanded& e, unsigned indent,
+                 std::optional<Place> replaces = std::nullopt) {
     if (e.ends.empty()) {
-        layout.push_back(OutputPiece{std::nullopt, e.tokens, indent, false});
+        layout.push_back(OutputPiece{std::nullopt, e.tokens, indent, false, replaces});
         return;
     }
     std::size_t at = 0;
     for (const std::size_t end : e.ends) {
-        layout.push_back(OutputPiece{std::nullopt, copy_trees(e.tokens, at, end), indent, at != 0});
+        layout.push_back(OutputPiece{std::nullopt, copy_trees(e.tokens, at, end), indent, at != 0,
+                                     at == 0 ? replaces : std::nullopt});
         at = end;
     }
 }
@@ -123,8 +125,12 @@ class Expander {
         for (std::size_t k = 0; k < attrs.size() && attrs[k].style() == syntax::AttrStyle::Outer;
              ++k) {
             if (auto name = modules_.resolve_attribute(module, use_path(attrs[k].path()))) {
+                std::optional<Place> written;
+                if (layout && item.range.end > item.range.begin)
+                    written = source_range(stream[item.range.begin].span(),
+                                           stream[item.range.end - 1].span());
                 Expanded produced = invoke(stream, item, k, *name, module, depth);
-                if (layout) push_pieces(*layout, produced, indent);
+                if (layout) push_pieces(*layout, produced, indent, written);
                 return produced;
             }
         }
@@ -148,7 +154,7 @@ class Expander {
         else
             same.ends.push_back(same.tokens.size());
         if (layout && where)
-            layout->push_back(OutputPiece{where, {}, indent, false});
+            layout->push_back(OutputPiece{where, {}, indent, false, std::nullopt});
         else if (layout)
             push_pieces(*layout, same, indent);
         return same;
@@ -178,15 +184,16 @@ class Expander {
             close = source_range(group.span_close, group.span_close);
         }
         if (layout && head && close) {
-            layout->push_back(OutputPiece{head, {}, indent, false});
+            layout->push_back(OutputPiece{head, {}, indent, false, std::nullopt});
             group.stream = items(std::move(group.stream), std::move(mod.items), child, depth,
                                  layout, indent + 1)
                                .tokens;
-            layout->push_back(OutputPiece{close, {}, indent, false});
+            layout->push_back(OutputPiece{close, {}, indent, false, std::nullopt});
         } else {
             group.stream =
                 items(std::move(group.stream), std::move(mod.items), child, depth).tokens;
-            if (layout) layout->push_back(OutputPiece{std::nullopt, out, indent, false});
+            if (layout)
+                layout->push_back(OutputPiece{std::nullopt, out, indent, false, std::nullopt});
         }
         const std::size_t size = out.size();
         return {std::move(out), {size}};

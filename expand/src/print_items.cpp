@@ -1,5 +1,7 @@
 #include "tarvo/expand/print_items.hpp"
 
+#include <algorithm>
+
 #include "tarvo/lexer/print.hpp"
 
 namespace tarvo::cli {
@@ -41,22 +43,105 @@ void FilePrinter::emit(std::string_view text) {
     last_[1] = text.back();
 }
 
+void FilePrinter::separate(const OutputPiece& piece) {
+    // Top-level pieces apart by an empty line, as items usually are; comments
+    // written right above an item stay right above what replaces it.
+    if (wrote_ && piece.indent == 0 && !piece.follows && !attached_ &&
+        !(last_[0] == '\n' && last_[1] == '\n'))
+        emit("\n");
+    attached_ = false;
+}
+
+std::optional<Place> FilePrinter::comments_before(syntax::FileId file, std::uint32_t end) const {
+    std::uint32_t from = 0;
+    if (done_) {
+        if (!(done_->file == file)) return std::nullopt;
+        from = done_->end;
+    } else if (wrote_) {
+        return std::nullopt;  // printed tokens only: where they stood is unknown
+    }
+    const std::string& text = map_.text(file);
+    end = std::min<std::uint32_t>(end, static_cast<std::uint32_t>(text.size()));
+    auto space = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; };
+    while (from < end && space(text[from]))
+        ++from;
+    std::uint32_t last = end;
+    while (last > from && space(text[last - 1]))
+        --last;
+    if (from >= last) return std::nullopt;
+    return Place{file, from, last};
+}
+
+// A comment on the line where the text printed so far ended in the file:
+// it stays right under that text.
+bool FilePrinter::ends_line(const Place& comments) const {
+    if (!done_ || !(done_->file == comments.file)) return false;
+    const std::string& text = map_.text(comments.file);
+    return std::find(text.begin() + done_->end, text.begin() + comments.begin, '\n') ==
+           text.begin() + comments.begin;
+}
+
 void FilePrinter::add(const OutputPiece& piece) {
-    // A piece that follows the run in the file extends it.
-    if (run_ && piece.source && piece.source->file == run_->file &&
-        piece.source->begin >= run_->end) {
-        run_->end = piece.source->end;
+    if (piece.source) {
+        // A piece that follows the run in the file extends it.
+        if (run_ && piece.source->file == run_->file && piece.source->begin >= run_->end) {
+            run_->end = piece.source->end;
+            return;
+        }
+        end_run();
+        Place run = *piece.source;
+        if (auto before = comments_before(run.file, run.begin)) {
+            attached_ = ends_line(*before);
+            run.begin = before->begin;
+        }
+        separate(piece);
+        run_ = run;
         return;
+    }
+    if (const auto& written = piece.replaces) {
+        if (run_ && !(run_->file == written->file)) end_run();
+        if (run_) {
+            end_run_before(*written);
+        } else if (auto before = comments_before(written->file, written->begin)) {
+            attached_ = ends_line(*before);
+            separate(piece);
+            run_ = *before;
+            end_run_before(*written);
+        }
     }
     end_run();
-    // Top-level pieces apart by an empty line, as items usually are.
-    if (wrote_ && piece.indent == 0 && !piece.follows && !(last_[0] == '\n' && last_[1] == '\n'))
-        emit("\n");
-    if (!piece.source) {
-        emit(print_items(piece.tokens, piece.indent));
-        return;
+    separate(piece);
+    emit(print_items(piece.tokens, piece.indent));
+    if (piece.replaces)
+        done_ = Place{piece.replaces->file, piece.replaces->end, piece.replaces->end};
+    else if (!piece.follows)
+        done_.reset();
+}
+
+// The run takes the comments up to the item that an expansion replaces.
+void FilePrinter::end_run_before(const Place& written) {
+    if (auto between = comments_before(run_->file, written.begin)) run_->end = between->end;
+    const std::string& text = map_.text(run_->file);
+    // No empty line between the comments and the item: keep them together.
+    unsigned breaks = 0;
+    for (std::uint32_t at = run_->end; at < written.begin && at < text.size(); ++at)
+        breaks += text[at] == '\n';
+    end_run();
+    attached_ = breaks <= 1;
+}
+
+void FilePrinter::finish() {
+    if (run_) {
+        const std::uint32_t size = static_cast<std::uint32_t>(map_.text(run_->file).size());
+        if (auto after = comments_before(run_->file, size)) run_->end = after->end;
+    } else if (done_) {
+        const std::uint32_t size = static_cast<std::uint32_t>(map_.text(done_->file).size());
+        if (auto after = comments_before(done_->file, size)) {
+            if (!ends_line(*after) && !(last_[0] == '\n' && last_[1] == '\n')) emit("\n");
+            run_ = *after;
+        }
     }
-    run_ = *piece.source;
+    end_run();
 }
 
 // A run of pieces in file order, copied with what lies between them.
@@ -67,8 +152,10 @@ void FilePrinter::end_run() {
     std::uint32_t begin = run_->begin;
     while (begin > 0 && (text[begin - 1] == ' ' || text[begin - 1] == '\t'))
         --begin;
+    if (begin > 0 && text[begin - 1] != '\n') begin = run_->begin;  // not the line's first
     emit(std::string_view(text).substr(begin, run_->end - begin));
     emit("\n");
+    done_ = Place{run_->file, run_->end, run_->end};
     run_.reset();
 }
 

@@ -77,15 +77,44 @@ TEST(Print, UntouchedItemsStayAsWritten) {
     TestSource src(text);
     const FileExpansion out = src.expand();
     EXPECT_EQ(print_file(src.map, out.layout),
+              "// A comment the compiler never sees.\n"
               "use tarvo_web::main;\n"
               "\n"
               "fn   spaced ( ) { /* kept */ }\n"
               "mod m {\n"
               "    use tarvo_web::test;\n"
+              "    // before\n"
               "    #[::tarvo_web::rt::test(system = \"::tarvo_web::rt::System\")]\n"
               "    async fn t() {}\n"
               "    fn after() {}\n"
               "}\n");
+}
+
+// Only the expanded item is replaced: the comments around it, and those
+// before the first and after the last item, are printed where they stood.
+TEST(Print, CommentsAroundAnExpandedItemStay) {
+    struct Case {
+        const char* text;
+        const char* printed;
+    };
+    const Case cases[] = {
+        {"// head\nuse tarvo_web::main;\n#[main] async fn m() {} // same line\n// tail\n",
+         "// head\nuse tarvo_web::main;\n"
+         "#[::tarvo_web::rt::main(system = \"::tarvo_web::rt::System\")]\nasync fn m() {}\n"
+         "// same line\n// tail\n"},
+        {"/* head */\n\n#[tarvo_web::main]\nasync fn m() {}\n\n\n// tail\n",
+         "/* head */\n\n"
+         "#[::tarvo_web::rt::main(system = \"::tarvo_web::rt::System\")]\nasync fn m() {}\n"
+         "\n// tail\n"},
+        {"#[tarvo_web::main]\nasync fn m() {}\n// between\n\n#[tarvo_web::test]\nasync fn t() {}\n",
+         "#[::tarvo_web::rt::main(system = \"::tarvo_web::rt::System\")]\nasync fn m() {}\n"
+         "\n// between\n\n"
+         "#[::tarvo_web::rt::test(system = \"::tarvo_web::rt::System\")]\nasync fn t() {}\n"},
+    };
+    for (const Case& c : cases) {
+        TestSource src(c.text);
+        EXPECT_EQ(print_file(src.map, src.expand().layout), c.printed) << c.text;
+    }
 }
 
 TEST(Print, AFileWithoutTheLibrarysAttributesIsItsText) {

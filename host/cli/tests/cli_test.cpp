@@ -326,7 +326,7 @@ TEST(Cli, EditionDecidesTheKeywords) {
             run_program(std::string("expand --edition ") + edition + " edition2018.rs");
         EXPECT_EQ(old.status, 0) << old.err;
         const std::string original = slurp(kData + "/edition2018.rs");
-        EXPECT_EQ(old.out, original.substr(original.find("macro_rules!")));
+        EXPECT_EQ(old.out, original);
     }
     const Outcome r = run_program("expand --edition 2015 edition2015.rs");
     EXPECT_EQ(r.status, 0) << r.err;

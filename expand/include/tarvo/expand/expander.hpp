@@ -37,6 +37,9 @@ struct OutputPiece {
     syntax::TokenStream tokens;  // one item (or tokens that are no items) when there is no source
     unsigned indent = 0;         // depth of inline modules around it
     bool follows = false;        // another item of the same output as the piece before it
+    // For the first piece of an expansion's output: the item as written that
+    // it stands for, so that the comments around the item stay in the file.
+    std::optional<Place> replaces;
 };
 
 struct FileExpansion {

@@ -20,6 +20,8 @@ std::string print_items(const syntax::TokenStream& items, unsigned indent = 0);
 
 // The whole file from its layout. Consecutive pieces that stand next to each
 // other in the file are copied as one run, with the comments between them.
+// Comments before and after an expanded item, and before the first and after
+// the last item of the file, are copied too: only the item itself is replaced.
 std::string print_file(const syntax::SourceMap& map, const std::vector<OutputPiece>& layout);
 
 // print_file for a layout that comes a few pieces at a time: after each
@@ -31,15 +33,25 @@ class FilePrinter {
     explicit FilePrinter(const syntax::SourceMap& map) : map_(map) {}
 
     void add(const OutputPiece& piece);
-    void finish() { end_run(); }
+    void finish();
     std::string take() { return std::exchange(out_, {}); }
 
   private:
     void end_run();
+    void end_run_before(const Place& written);
     void emit(std::string_view text);
+    void separate(const OutputPiece& piece);
+    // The comments between where the text of `file` was last taken from (its
+    // start, before anything was printed) and `end`: from the first to the
+    // last character that is no white space.
+    std::optional<Place> comments_before(syntax::FileId file, std::uint32_t end) const;
+    bool ends_line(const Place& comments) const;
 
     const syntax::SourceMap& map_;
     std::optional<Place> run_;
+    // How far the file as written has been printed or replaced.
+    std::optional<Place> done_;
+    bool attached_ = false;  // the text so far ends in comments that belong to the next item
     std::string out_;
     bool wrote_ = false;
     char last_[2] = {0, 0};  // the last two characters written, the latest second
