@@ -340,6 +340,7 @@ namespace {
 // parse, for its diagnostics.
 FileExpansion expand_whole(syntax::SourceMap& map, syntax::FileId file, Edition edition) {
     FileExpansion out;
+    out.file = file;
     auto lexed = syntax::lex_file(map, file, lex_rules(edition));
     if (!lexed) {
         out.diagnostics.push_back(lex_failure(map, file, lexed.error()));
@@ -494,6 +495,7 @@ FileExpansion expand_file(syntax::SourceMap& map, syntax::FileId file, Edition e
         return out;
     }
     FileExpansion out;
+    out.file = file;
     Expander expander(map, out);
     const FileOutline plan = outline(
         map, file, edition, [&](const std::vector<syntax::Item>& items) { expander.learn(items); });

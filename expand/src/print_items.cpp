@@ -134,6 +134,9 @@ void FilePrinter::finish() {
     if (run_) {
         const std::uint32_t size = static_cast<std::uint32_t>(map_.text(run_->file).size());
         if (auto after = comments_before(run_->file, size)) run_->end = after->end;
+    } else if (!done_ && !wrote_ && file_) {
+        const std::uint32_t size = static_cast<std::uint32_t>(map_.text(*file_).size());
+        run_ = comments_before(*file_, size);
     } else if (done_) {
         const std::uint32_t size = static_cast<std::uint32_t>(map_.text(done_->file).size());
         if (auto after = comments_before(done_->file, size)) {

@@ -115,6 +115,14 @@ TEST(Print, CommentsAroundAnExpandedItemStay) {
         TestSource src(c.text);
         EXPECT_EQ(print_file(src.map, src.expand().layout), c.printed) << c.text;
     }
+    // A file of comments alone has no item to carry them.
+    TestSource comments("\n/* generated */\n// nothing else\n\n");
+    const FileExpansion out = comments.expand();
+    FilePrinter printer(comments.map, out.file);
+    for (const auto& piece : out.layout)
+        printer.add(piece);
+    printer.finish();
+    EXPECT_EQ(printer.take(), "/* generated */\n// nothing else\n");
 }
 
 TEST(Print, AFileWithoutTheLibrarysAttributesIsItsText) {

@@ -104,7 +104,7 @@ int run_expand(Args args) {
     };
     auto run = [&](const SourceFile& file, FileExpansion& part) {
         if (!printer) {
-            printer.emplace(session.map());
+            printer.emplace(session.map(), part.file);
             if (options.out_dir && !options.rustfmt) writer.open(target_of(file));
             if (several && !options.out_dir) out.write("// ===== " + file.path + " =====\n");
         }

@@ -43,6 +43,7 @@ struct OutputPiece {
 };
 
 struct FileExpansion {
+    syntax::FileId file;
     bool read = false;           // false when the file did not lex or parse
     syntax::TokenStream tokens;  // the expanded file
     std::vector<OutputPiece> layout;

@@ -30,7 +30,10 @@ std::string print_file(const syntax::SourceMap& map, const std::vector<OutputPie
 // The pieces' texts, taken one after the other, are print_file's text.
 class FilePrinter {
   public:
-    explicit FilePrinter(const syntax::SourceMap& map) : map_(map) {}
+    // With `file`, a file that holds no item still prints its comments.
+    explicit FilePrinter(const syntax::SourceMap& map,
+                         std::optional<syntax::FileId> file = std::nullopt)
+        : map_(map), file_(file) {}
 
     void add(const OutputPiece& piece);
     void finish();
@@ -48,6 +51,7 @@ class FilePrinter {
     bool ends_line(const Place& comments) const;
 
     const syntax::SourceMap& map_;
+    std::optional<syntax::FileId> file_;
     std::optional<Place> run_;
     // How far the file as written has been printed or replaced.
     std::optional<Place> done_;
