@@ -4,7 +4,7 @@
 use std::os::raw::{c_char, c_int};
 
 /// Must equal `TARVO_BRIDGE_VERSION` of the linked core.
-pub const VERSION: u32 = 1;
+pub const VERSION: u32 = 2;
 
 const STATUS_TOKENS: u32 = 0;
 /// Flag: spell out every output tree, no references.
