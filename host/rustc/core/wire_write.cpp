@@ -4,6 +4,7 @@
 // made at the call site as source text, which the compiler lexes faster
 // than the caller's unoptimised code makes the tokens one by one.
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <string_view>
 
@@ -31,14 +32,25 @@ bool is_punct_char(char ch) {
     }
 }
 
+// The characters of an ASCII identifier: 2 for those that may start one,
+// 1 for digits.
+constexpr std::array<std::uint8_t, 256> kIdentChars = [] {
+    std::array<std::uint8_t, 256> table{};
+    for (int c = 'a'; c <= 'z'; ++c)
+        table[static_cast<std::size_t>(c)] = 2;
+    for (int c = 'A'; c <= 'Z'; ++c)
+        table[static_cast<std::size_t>(c)] = 2;
+    for (int c = '0'; c <= '9'; ++c)
+        table[static_cast<std::size_t>(c)] = 1;
+    table['_'] = 2;
+    return table;
+}();
+
 // An identifier that lexes back as itself: ASCII, not `$crate`.
 bool is_plain_ident(std::string_view s) {
-    if (s.empty()) return false;
-    for (std::size_t i = 0; i < s.size(); ++i) {
-        const char c = s[i];
-        const bool letter = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_';
-        if (!letter && !(i > 0 && c >= '0' && c <= '9')) return false;
-    }
+    if (s.empty() || kIdentChars[static_cast<unsigned char>(s[0])] != 2) return false;
+    for (const char c : s)
+        if (kIdentChars[static_cast<unsigned char>(c)] == 0) return false;
     return true;
 }
 

@@ -184,15 +184,21 @@ impl<'o> Bytes<'o> {
         self.byte(value as u8);
     }
 
-    /// The length and the bytes of `text` from `from` on.
+    /// The length and the bytes of `text` from `from` on, copied at once
+    /// where they fit.
     fn text(&mut self, text: &[u8], from: usize) {
         let n = text.len();
         self.varint((n - from) as u32);
-        let mut i = from;
-        while i < n {
-            self.byte(text[i]);
-            i += 1;
+        if n - from > BYTES_ROOM - self.len {
+            self.flush();
+            if n - from > BYTES_ROOM {
+                self.out.extend_from_slice(&text[from..]);
+                return;
+            }
         }
+        let end = self.len + (n - from);
+        self.buf[self.len..end].copy_from_slice(&text[from..]);
+        self.len = end;
     }
 
     fn flush(&mut self) {
