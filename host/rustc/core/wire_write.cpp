@@ -77,15 +77,14 @@ bool is_joint(const TokenTree& t, char ch) {
 // character (and not as "//" or "/*", which open comments), a quote never
 // (it would open a character literal), a literal never (see the header).
 bool textable(const TokenTree& t, const TokenTree* next, TextSize& size) {
-    if (t.span().id != 0) return false;
     if (const auto* i = t.ident()) {
-        if (i->raw || !is_plain_ident(i->text)) return false;
+        if (i->span.id != 0 || i->raw || !is_plain_ident(i->text)) return false;
         size.tokens += 1;
         size.bytes += i->text.size() + 1;
         return true;
     }
     if (const auto* p = t.punct()) {
-        if (!is_punct_char(p->ch)) return false;
+        if (p->span.id != 0 || !is_punct_char(p->ch)) return false;
         if (p->spacing == Spacing::Joint) {
             const auto* n = next ? next->punct() : nullptr;
             if (!n || n->span.id != 0 || !is_punct_char(n->ch)) return false;
@@ -96,7 +95,7 @@ bool textable(const TokenTree& t, const TokenTree* next, TextSize& size) {
         return true;
     }
     if (const auto* g = t.group()) {
-        if (g->delimiter == syntax::Delimiter::None || g->span_open.id != 0 ||
+        if (g->span.id != 0 || g->delimiter == syntax::Delimiter::None || g->span_open.id != 0 ||
             g->span_close.id != 0)
             return false;
         const auto& trees = g->stream.trees();

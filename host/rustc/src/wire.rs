@@ -30,12 +30,15 @@ const MAX_DEPTH: usize = 1024;
 /// the runs of tokens at the call site as texts for the compiler to lex.
 pub struct SpanTable {
     trees: Vec<TokenTree>,
+    /// Most tokens of an answer are at the call site: asked once.
+    call_site: Span,
 }
 
 impl SpanTable {
     pub fn new() -> SpanTable {
         SpanTable {
             trees: Vec::with_capacity(64),
+            call_site: Span::call_site(),
         }
     }
 
@@ -43,7 +46,7 @@ impl SpanTable {
     #[inline(always)]
     fn span(&self, index: u32) -> Option<Span> {
         if index == 0 {
-            return Some(Span::call_site());
+            return Some(self.call_site);
         }
         let k = (index / 3) as usize;
         if k == 0 || k > self.trees.len() {
