@@ -7,7 +7,7 @@ use std::os::raw::{c_char, c_int};
 pub const VERSION: u32 = 2;
 
 const STATUS_TOKENS: u32 = 0;
-/// Flag: spell out every output tree, no references.
+/// Flag: spell out every output tree: no references, items or texts.
 pub const NO_REFERENCES: u32 = 1;
 
 #[repr(C)]
