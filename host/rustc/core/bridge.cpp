@@ -63,6 +63,7 @@ tarvo_bridge_result run(std::uint32_t entry, std::uint32_t flags,
     auto item = read_stream(item_bytes, indexing);
     if (!item.ok())
         return panic_result("tarvo-web-codegen: cannot read the item stream: " + item.error());
+    if (references) index.set_item(*item);
 
     // The compiler takes tokens only: the registrations would be built for nothing.
     codegen::Expansion out = codegen::expand(table[entry].name, std::move(*args), std::move(*item),
@@ -72,7 +73,8 @@ tarvo_bridge_result run(std::uint32_t entry, std::uint32_t flags,
     std::vector<std::uint8_t> bytes;
     // Most answers are a few times the size of what came in.
     bytes.reserve(4 * (args_bytes.size() + item_bytes.size()) + 256);
-    write_stream(*out.tokens, indexing, bytes);
+    // Spelled out means every tree: no texts either.
+    write_stream(*out.tokens, indexing, bytes, references);
     return make_result(TARVO_BRIDGE_TOKENS, bytes.data(), bytes.size());
 }
 

@@ -27,6 +27,8 @@ enum class Tag : std::uint8_t {
     PunctJoint = 7,
     Literal = 8,
     Reference = 9,
+    Item = 10,
+    Text = 11,
 };
 
 // Streams nested deeper than this are refused: reading them, and the core's
@@ -64,14 +66,22 @@ class InputIndex {
     // is room to spell it out in.
     bool matches(const TokenTree& tree, std::vector<std::uint8_t>& scratch) const;
 
+    // Remembers `item`, the item stream as received (its trees indexed
+    // already), so that the output can hand it back whole.
+    void set_item(const TokenStream& item);
+    // The span indices of the item's trees, in order; empty without one.
+    std::span<const std::uint32_t> item() const { return item_; }
+
   private:
     std::size_t max_span_;
     std::vector<std::span<const std::uint8_t>> by_span_;
+    std::vector<std::uint32_t> item_;
 };
 
 // Appends the byte form of `stream` to `out`; with an index, every tree
-// that is unchanged from the input goes as a reference.
+// that is unchanged from the input goes as a reference, and the first run of
+// trees that is the whole item as received goes as one item tag.
 void write_stream(const TokenStream& stream, const InputIndex* index,
-                  std::vector<std::uint8_t>& out);
+                  std::vector<std::uint8_t>& out, bool text_runs = false);
 
 }  // namespace tarvo::bridge

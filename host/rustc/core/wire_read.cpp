@@ -80,6 +80,8 @@ class Reader {
                 return;
             }
             case Tag::Reference:
+            case Tag::Item:
+            case Tag::Text:
                 break;
         }
         fail("unknown tag " + std::to_string(tag));

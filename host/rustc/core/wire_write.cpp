@@ -1,7 +1,12 @@
 // Writing the byte form of a token stream, and the index of input trees
-// that unchanged output trees are sent back as.
+// that unchanged output trees are sent back as. An answer also hands the
+// item back whole when it holds it unchanged, and sends the runs of tokens
+// made at the call site as source text, which the compiler lexes faster
+// than the caller's unoptimised code makes the tokens one by one.
 #include <algorithm>
+#include <array>
 #include <cstring>
+#include <string_view>
 
 #include "wire.hpp"
 
@@ -10,23 +15,173 @@ namespace {
 
 using syntax::Spacing;
 
+// Runs of fewer tokens go as trees: every text costs the compiler a call
+// and a look-up of its source file, a few tokens' worth.
+constexpr std::size_t kMinTextTokens = 4;
+
+// The punctuation characters of the token model.
+
+bool is_punct_char(char ch) {
+    switch (ch) {
+        case '=': case '<': case '>': case '!': case '~': case '+': case '-': case '*':
+        case '/': case '%': case '^': case '&': case '|': case '@': case '.': case ',':
+        case ';': case ':': case '#': case '$': case '?':
+            return true;
+        default:
+            return false;
+    }
+}
+
+// The characters of an ASCII identifier: 2 for those that may start one,
+// 1 for digits.
+constexpr std::array<std::uint8_t, 256> kIdentChars = [] {
+    std::array<std::uint8_t, 256> table{};
+    for (int c = 'a'; c <= 'z'; ++c)
+        table[static_cast<std::size_t>(c)] = 2;
+    for (int c = 'A'; c <= 'Z'; ++c)
+        table[static_cast<std::size_t>(c)] = 2;
+    for (int c = '0'; c <= '9'; ++c)
+        table[static_cast<std::size_t>(c)] = 1;
+    table['_'] = 2;
+    return table;
+}();
+
+// An identifier that lexes back as itself: ASCII, not `$crate`.
+bool is_plain_ident(std::string_view s) {
+    if (s.empty() || kIdentChars[static_cast<unsigned char>(s[0])] != 2) return false;
+    for (const char c : s)
+        if (kIdentChars[static_cast<unsigned char>(c)] == 0) return false;
+    return true;
+}
+
+// The tokens of a run (a group's delimiters count as two) and the bytes of
+// its text.
+struct TextSize {
+    std::size_t tokens = 0;
+    std::size_t bytes = 0;
+};
+
+// Whether `t` is a joint punctuation character (`ch`, or any for 0).
+bool is_joint(const TokenTree& t, char ch) {
+    const auto* p = t.punct();
+    return p && p->spacing == Spacing::Joint && (ch == 0 || p->ch == ch);
+}
+
+// Whether `t`, followed by `next` in its stream (null at the end), goes
+// into a text that lexes back into the very same tokens at the call site;
+// adds its size to `size` if so. Only trees made at the call site qualify,
+// and of those only plain identifiers, punctuation and delimited groups:
+// every token is followed by a space, so that it lexes alone and alone
+// spaced, except a joint punctuation character, written against the one
+// after it. A joint one is therefore text only before another punctuation
+// character (and not as "//" or "/*", which open comments), a quote never
+// (it would open a character literal), a literal never (see the header).
+bool textable(const TokenTree& t, const TokenTree* next, TextSize& size) {
+    if (const auto* i = t.ident()) {
+        if (i->span.id != 0 || i->raw || !is_plain_ident(i->text)) return false;
+        size.tokens += 1;
+        size.bytes += i->text.size() + 1;
+        return true;
+    }
+    if (const auto* p = t.punct()) {
+        if (p->span.id != 0 || !is_punct_char(p->ch)) return false;
+        if (p->spacing == Spacing::Joint) {
+            const auto* n = next ? next->punct() : nullptr;
+            if (!n || n->span.id != 0 || !is_punct_char(n->ch)) return false;
+            if (p->ch == '/' && (n->ch == '/' || n->ch == '*')) return false;
+        }
+        size.tokens += 1;
+        size.bytes += p->spacing == Spacing::Joint ? 1 : 2;
+        return true;
+    }
+    if (const auto* g = t.group()) {
+        if (g->span.id != 0 || g->delimiter == syntax::Delimiter::None || g->span_open.id != 0 ||
+            g->span_close.id != 0)
+            return false;
+        const auto& trees = g->stream.trees();
+        TextSize inner;
+        for (std::size_t k = 0; k < trees.size(); ++k)
+            if (!textable(trees[k], k + 1 < trees.size() ? &trees[k + 1] : nullptr, inner))
+                return false;
+        size.tokens += inner.tokens + 2;
+        size.bytes += inner.bytes + 4;
+        return true;
+    }
+    return false;
+}
+
+// Writes the text of a tree that `textable` accepted at `p`.
+std::uint8_t* write_text(const TokenTree& t, std::uint8_t* p) {
+    if (const auto* i = t.ident()) {
+        std::memcpy(p, i->text.data(), i->text.size());
+        p += i->text.size();
+        *p++ = ' ';
+    } else if (const auto* pu = t.punct()) {
+        *p++ = static_cast<std::uint8_t>(pu->ch);
+        if (pu->spacing == Spacing::Alone) *p++ = ' ';
+    } else if (const auto* g = t.group()) {
+        *p++ = static_cast<std::uint8_t>(syntax::open_char(g->delimiter));
+        *p++ = ' ';
+        for (const TokenTree& inner : g->stream)
+            p = write_text(inner, p);
+        *p++ = static_cast<std::uint8_t>(syntax::close_char(g->delimiter));
+        *p++ = ' ';
+    }
+    return p;
+}
+
 class Writer {
   public:
     // Writes from `out[start]` on; what `out` holds beyond is room.
-    Writer(const InputIndex* index, std::vector<std::uint8_t>& out, std::size_t start)
-        : index_(index), out_(out), len_(start) {}
+    Writer(const InputIndex* index, std::vector<std::uint8_t>& out, std::size_t start,
+           bool text_runs = false)
+        : index_(index), out_(out), len_(start), text_runs_(text_runs) {}
 
     // The end of what was written.
     std::size_t length() const { return len_; }
     // Cuts the output to what was written.
     void finish() { out_.resize(len_); }
 
+    // The count of elements, then each: a tree, the item tag or a text.
+    // The runs of a stream stay on `runs_` while its trees are written, above
+    // those of the streams around it.
     void stream(const TokenStream& s) {
+        const auto& trees = s.trees();
+        const std::size_t at = item_at(s);
+        const std::size_t n = index_ ? index_->item().size() : 0;
+        std::size_t count = at < s.size() ? s.size() - n + 1 : s.size();
+        const std::size_t base = runs_.size();
+        if (text_runs_) {
+            const std::size_t stop = at < s.size() ? at : s.size();
+            find_runs(trees, 0, stop, count);
+            if (at < s.size()) find_runs(trees, at + n, trees.size(), count);
+        }
         std::uint8_t* p = room(5);
-        p = varint(p, static_cast<std::uint32_t>(s.size()));
+        p = varint(p, static_cast<std::uint32_t>(count));
         done(p);
-        for (const TokenTree& t : s)
-            tree(t);
+        std::size_t r = base;
+        for (std::size_t i = 0; i < trees.size(); ++i) {
+            if (i == at) {
+                item_sent_ = true;
+                *room(1) = static_cast<std::uint8_t>(Tag::Item);
+                ++len_;
+                i += n - 1;
+                continue;
+            }
+            if (r < runs_.size() && runs_[r].begin == i) {
+                const Run run = runs_[r++];
+                p = room(6 + run.bytes);
+                *p++ = static_cast<std::uint8_t>(Tag::Text);
+                p = varint(p, static_cast<std::uint32_t>(run.bytes));
+                for (; i < run.end; ++i)
+                    p = write_text(trees[i], p);
+                done(p);
+                --i;
+                continue;
+            }
+            tree(trees[i]);
+        }
+        runs_.resize(base);
     }
 
     void tree(const TokenTree& t) {
@@ -56,6 +211,54 @@ class Writer {
     }
 
   private:
+    struct Run {
+        std::size_t begin, end;  // the trees [begin, end) of the stream
+        std::size_t bytes;       // of their text
+    };
+
+    // Files the runs of trees [from, to) that go as texts on `runs_`, and
+    // takes what they save off `count`, the stream's number of elements.
+    void find_runs(const std::vector<TokenTree>& trees, std::size_t from, std::size_t to,
+                   std::size_t& count) {
+        for (std::size_t i = from; i < to;) {
+            TextSize size;
+            std::size_t end = i;
+            // A text that starts with "#!" or "-" could read as a script's
+            // first line or a front matter fence.
+            if (is_joint(trees[i], '#') || is_joint(trees[i], '-')) end = ++i;
+            while (end < to && textable(trees[end], end + 1 < to ? &trees[end + 1] : nullptr, size))
+                ++end;
+            // A joint character at the end of a text would lex as alone.
+            while (end > i && is_joint(trees[end - 1], 0)) {
+                --end;
+                size.tokens -= 1;
+                size.bytes -= 1;
+            }
+            if (size.tokens >= kMinTextTokens) {
+                runs_.push_back({i, end, size.bytes});
+                count -= end - i - 1;
+            }
+            i = end > i ? end : i + 1;
+        }
+    }
+
+    // Where the item's trees stand in `s`, unchanged and in order, or
+    // `s.size()`: the item goes back whole once, at its first place.
+    std::size_t item_at(const TokenStream& s) {
+        const auto item = index_ ? index_->item() : std::span<const std::uint32_t>();
+        if (item_sent_ || item.empty() || s.size() < item.size()) return s.size();
+        const auto& trees = s.trees();
+        for (std::size_t at = 0; at + item.size() <= trees.size(); ++at) {
+            if (trees[at].span().id != item[0]) continue;
+            std::size_t k = 0;
+            while (k < item.size() && trees[at + k].span().id == item[k] &&
+                   index_->matches(trees[at + k], scratch_))
+                ++k;
+            if (k == item.size()) return at;
+        }
+        return s.size();
+    }
+
     // Writes `t`, whose span is `span`, as a reference if it is an unchanged
     // input tree. Trees at the call site (index 0), most of an answer, are
     // never input trees.
@@ -97,7 +300,10 @@ class Writer {
     const InputIndex* index_;
     std::vector<std::uint8_t>& out_;
     std::size_t len_;
+    bool text_runs_;
+    bool item_sent_ = false;
     std::vector<std::uint8_t> scratch_;
+    std::vector<Run> runs_;
 };
 
 }  // namespace
@@ -125,9 +331,23 @@ bool InputIndex::matches(const TokenTree& tree, std::vector<std::uint8_t>& scrat
                       input.end());
 }
 
+void InputIndex::set_item(const TokenStream& item) {
+    item_.clear();
+    item_.reserve(item.size());
+    for (const TokenTree& t : item) {
+        // Only an item whose every tree is indexed can be recognized.
+        const std::uint32_t id = t.span().id;
+        if (id == 0 || id >= by_span_.size() || by_span_[id].empty()) {
+            item_.clear();
+            return;
+        }
+        item_.push_back(id);
+    }
+}
+
 void write_stream(const TokenStream& stream, const InputIndex* index,
-                  std::vector<std::uint8_t>& out) {
-    Writer writer(index, out, out.size());
+                  std::vector<std::uint8_t>& out, bool text_runs) {
+    Writer writer(index, out, out.size(), text_runs);
     writer.stream(stream);
     writer.finish();
 }

@@ -16,6 +16,8 @@
  *   tag 7    punctuation, joint: character(one byte) span
  *   tag 8    literal:         span length bytes   (its exact source text)
  *   tag 9    reference:       span                (output only, see below)
+ *   tag 10   item:            (nothing)           (output only, see below)
+ *   tag 11   text:            length bytes        (output only, see below)
  *
  * Spans are indices into a table that the caller keeps; index 0 is the
  * call site of the attribute being expanded. The core only ever hands back
@@ -26,6 +28,29 @@
  * spans so that every input tree has an index of its own, and the core only
  * answers with a reference when the output tree equals that input tree in
  * every token and span, so the compiler gets its own tokens back.
+ *
+ * An item tag in the output stands for the whole item stream as the caller
+ * received it: all its trees, in order, unchanged. It counts as one tree of
+ * the stream that holds it, and comes at most once. The caller puts the
+ * compiler's own stream in its place, so the function that a route attribute
+ * wraps, most of an answer, is neither read nor made again.
+ *
+ * A text in the output stands for tokens made at the call site, in source
+ * form; it too counts as one tree of its stream. The caller has the compiler
+ * lex it with every token at the call site (a procedural macro's
+ * `TokenStream::from_str`) and puts the tokens in its place. The core writes
+ * texts only of identifiers (plain, not raw), punctuation and groups other
+ * than None, each followed by a space but for a joint punctuation character,
+ * which stands against the next one, so that lexing gives back exactly those
+ * tokens with the same spacing. The compiler keeps a source file for every
+ * text that it has not seen before; the core's texts are the same from one
+ * call to the next, so texts never hold literals, which are often the
+ * handler's own (its name, its path). Making the commonest
+ * tokens of an answer one by one, through the caller's code unoptimised in a
+ * debug build and the compiler's interface a token at a time, costs more
+ * than the compiler's own lexer.
+ *
+ * With TARVO_BRIDGE_NO_REFERENCES the output has neither items nor texts.
  */
 #ifndef TARVO_BRIDGE_H
 #define TARVO_BRIDGE_H
@@ -38,7 +63,7 @@ extern "C" {
 #endif
 
 /* Bumped whenever the wire format or a signature below changes. */
-#define TARVO_BRIDGE_VERSION 1u
+#define TARVO_BRIDGE_VERSION 2u
 
 /* The release of the core, equal to the Rust crate's version: a crate links
  * only the core of its own release. */
@@ -49,7 +74,7 @@ extern "C" {
 #define TARVO_BRIDGE_PANIC 1u  /* data holds the panic message; no tokens */
 
 /* Flags of tarvo_bridge_expand. */
-#define TARVO_BRIDGE_NO_REFERENCES 1u /* spell out every output tree */
+#define TARVO_BRIDGE_NO_REFERENCES 1u /* spell out every output tree (see above) */
 
 typedef struct tarvo_bridge_result {
     uint32_t status;

@@ -4,10 +4,10 @@
 use std::os::raw::{c_char, c_int};
 
 /// Must equal `TARVO_BRIDGE_VERSION` of the linked core.
-pub const VERSION: u32 = 1;
+pub const VERSION: u32 = 2;
 
 const STATUS_TOKENS: u32 = 0;
-/// Flag: spell out every output tree, no references.
+/// Flag: spell out every output tree: no references, items or texts.
 pub const NO_REFERENCES: u32 = 1;
 
 #[repr(C)]

@@ -187,10 +187,12 @@ fn expand(entry: u32, args: TokenStream, item: TokenStream) -> TokenStream {
     let mut bytes = Vec::with_capacity(1024);
     table.encode(args, &mut bytes);
     let args_len = bytes.len();
+    // The answer may hand the item back whole, as the compiler's own stream.
+    let received = item.clone();
     table.encode(item, &mut bytes);
     let (args, item) = bytes.split_at(args_len);
     match ffi::expand(entry, FLAGS, args, item) {
-        ffi::Answer::Tokens(buffer) => match table.decode(buffer.bytes()) {
+        ffi::Answer::Tokens(buffer) => match table.decode(buffer.bytes(), received) {
             Ok(stream) => stream,
             Err(what) => panic!(
                 "tarvo-web-codegen: the C++ core answered with a malformed token stream: {}",

@@ -10,6 +10,8 @@ const TAG_PUNCT_ALONE: u8 = 6;
 const TAG_PUNCT_JOINT: u8 = 7;
 const TAG_LITERAL: u8 = 8;
 const TAG_REFERENCE: u8 = 9;
+const TAG_ITEM: u8 = 10;
+const TAG_TEXT: u8 = 11;
 
 /// The core nests no deeper than this (it refuses deeper input).
 const MAX_DEPTH: usize = 1024;
@@ -23,15 +25,20 @@ const MAX_DEPTH: usize = 1024;
 /// The macros run unoptimised in a debug build of the user's program, so the
 /// code here does the least per token: one vector push per input tree, bytes
 /// written a token at a time, and the answer read straight into the
-/// compiler's streams without vectors in between.
+/// compiler's streams without vectors in between. Most of an answer is not
+/// made here at all: the item comes back as the compiler's own stream, and
+/// the runs of tokens at the call site as texts for the compiler to lex.
 pub struct SpanTable {
     trees: Vec<TokenTree>,
+    /// Most tokens of an answer are at the call site: asked once.
+    call_site: Span,
 }
 
 impl SpanTable {
     pub fn new() -> SpanTable {
         SpanTable {
             trees: Vec::with_capacity(64),
+            call_site: Span::call_site(),
         }
     }
 
@@ -39,7 +46,7 @@ impl SpanTable {
     #[inline(always)]
     fn span(&self, index: u32) -> Option<Span> {
         if index == 0 {
-            return Some(Span::call_site());
+            return Some(self.call_site);
         }
         let k = (index / 3) as usize;
         if k == 0 || k > self.trees.len() {
@@ -121,9 +128,10 @@ impl SpanTable {
         }
     }
 
-    /// The compiler's stream for the core's answer; an error describes what
-    /// was malformed in it.
-    pub fn decode(&self, bytes: &[u8]) -> Result<TokenStream, String> {
+    /// The compiler's stream for the core's answer, in which `item` is the
+    /// item stream as received (the answer may hand it back whole); an error
+    /// describes what was malformed in it.
+    pub fn decode(&self, bytes: &[u8], item: TokenStream) -> Result<TokenStream, String> {
         let mut reader = Reader {
             bytes,
             pos: 0,
@@ -132,6 +140,10 @@ impl SpanTable {
             pending: None,
             has_pending: false,
             dollar: false,
+            item: Some(item),
+            at_item: false,
+            text: "",
+            at_text: false,
         };
         let stream = reader.stream(self, 0);
         if reader.failed {
@@ -175,15 +187,21 @@ impl<'o> Bytes<'o> {
         self.byte(value as u8);
     }
 
-    /// The length and the bytes of `text` from `from` on.
+    /// The length and the bytes of `text` from `from` on, copied at once
+    /// where they fit.
     fn text(&mut self, text: &[u8], from: usize) {
         let n = text.len();
         self.varint((n - from) as u32);
-        let mut i = from;
-        while i < n {
-            self.byte(text[i]);
-            i += 1;
+        if n - from > BYTES_ROOM - self.len {
+            self.flush();
+            if n - from > BYTES_ROOM {
+                self.out.extend_from_slice(&text[from..]);
+                return;
+            }
         }
+        let end = self.len + (n - from);
+        self.buf[self.len..end].copy_from_slice(&text[from..]);
+        self.len = end;
     }
 
     fn flush(&mut self) {
@@ -227,6 +245,14 @@ struct Reader<'a> {
     has_pending: bool,
     /// The last text read starts with `$`.
     dollar: bool,
+    /// The item stream as received, until the answer uses it; `at_item`
+    /// flags that the tree just read stands for it.
+    item: Option<TokenStream>,
+    at_item: bool,
+    /// The text just read, call-site tokens in source form, flagged by
+    /// `at_text`.
+    text: &'a str,
+    at_text: bool,
 }
 
 /// The trees of one stream of the answer, made as the compiler's stream
@@ -246,7 +272,7 @@ impl<'r, 'a> Iterator for Trees<'r, 'a> {
             self.reader.has_pending = false;
             return self.reader.pending.take();
         }
-        while self.left > 0 && !self.reader.failed {
+        while self.left > 0 && !self.reader.failed && !self.reader.at_item && !self.reader.at_text {
             self.left -= 1;
             let tree = self.reader.tree(self.table, self.depth);
             if tree.is_some() {
@@ -275,23 +301,53 @@ impl<'a> Reader<'a> {
             return TokenStream::new();
         }
         let count = self.varint();
-        // Every tree takes at least two bytes; a larger count cannot be real.
+        // Every tree takes at least two bytes (the item tag, which comes
+        // once, one); a larger count cannot be real.
         let left = if count as usize > (self.bytes.len() - self.pos) / 2 + 1 {
             self.fail("tree count beyond the end of the data".to_string());
             0
         } else {
             count
         };
-        let trees = Trees {
+        let mut trees = Trees {
             reader: self,
             table,
             depth,
             left,
         };
-        trees.collect()
+        let before: TokenStream = (&mut trees).collect();
+        if !trees.reader.at_item && !trees.reader.at_text {
+            return before;
+        }
+        // The item or a text stops the trees: the stream is then made of
+        // parts, the trees made here between the compiler's own streams, and
+        // joined in one call (empty parts cost nothing).
+        let mut parts = Vec::with_capacity(8);
+        parts.push(before);
+        loop {
+            if trees.reader.at_item {
+                trees.reader.at_item = false;
+                parts.push(trees.reader.item.take().unwrap_or_default());
+            } else if trees.reader.at_text {
+                trees.reader.at_text = false;
+                match trees.reader.text.parse::<TokenStream>() {
+                    Ok(s) => parts.push(s),
+                    Err(_) => {
+                        let what = format!("the text `{}` is not tokens", trees.reader.text);
+                        trees.reader.fail(what);
+                        return TokenStream::new();
+                    }
+                }
+            } else {
+                break;
+            }
+            parts.push((&mut trees).collect());
+        }
+        parts.into_iter().collect()
     }
 
-    /// The next tree, or nothing after a fault.
+    /// The next tree; nothing after a fault, or for the item tag or a text,
+    /// which the stream puts in (`at_item`, `at_text`).
     fn tree(&mut self, table: &SpanTable, depth: usize) -> Option<TokenTree> {
         let tag = self.byte();
         if self.failed {
@@ -377,6 +433,22 @@ impl<'a> Reader<'a> {
                         None
                     }
                 }
+            }
+            TAG_TEXT => {
+                let text = self.text();
+                if !self.failed {
+                    self.text = text;
+                    self.at_text = true;
+                }
+                None
+            }
+            TAG_ITEM => {
+                if self.item.is_some() {
+                    self.at_item = true;
+                } else {
+                    self.fail("the item is handed back twice".to_string());
+                }
+                None
             }
             TAG_REFERENCE => {
                 let index = self.varint();

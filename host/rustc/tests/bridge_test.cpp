@@ -66,13 +66,14 @@ TEST(Bridge, TableIsTheCoresInOrder) {
     EXPECT_EQ(name, nullptr);
 }
 
-TEST(Bridge, MainAnswersWithTheAttributeAndTheItemByReference) {
+TEST(Bridge, MainAnswersWithTheAttributeAndTheItemAsReceived) {
     const Result out = call(12, {0}, encode(main_fn()));
     ASSERT_EQ(out.r.status, TARVO_BRIDGE_TOKENS) << out.text();
-    // The tail is five references, one per item tree: 9 1, 9 2, 9 3, 9 4, 9 7.
-    const Bytes tail(out.r.data + out.r.len - 10, out.r.data + out.r.len);
-    EXPECT_EQ(tail, (Bytes{9, 1, 9, 2, 9, 3, 9, 4, 9, 7}));
-    EXPECT_EQ(out.r.data[0], 7);  // '#', the bracket group, then the five item trees
+    // '#', the bracket group (its path as text), then the item tag.
+    EXPECT_EQ(out.r.data[0], 3);
+    EXPECT_EQ(out.r.data[out.r.len - 1], 10);
+    const std::string_view path = ":: tarvo_web :: rt :: main ";
+    EXPECT_NE(out.text().find(path), std::string_view::npos);
 }
 
 TEST(Bridge, NoReferencesSpellsOutTheItem) {

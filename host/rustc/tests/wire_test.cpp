@@ -2,10 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "tarvo/lexer/build.hpp"
+#include "tarvo/lexer/print.hpp"
 
 namespace tarvo::bridge {
 namespace {
@@ -128,6 +130,136 @@ TEST(Wire, IndexIgnoresSpansBeyondItsBound) {
     out.push(input[0]);
     EXPECT_EQ(encode(out, &index), (Bytes{2, 8, 0xac, 0x02, 11, '\'', '\\', 'u', '{', '1', 'F', '6',
                                           '0', '0', '}', '\'', 9, 1}));
+}
+
+TEST(Wire, OutputTagsAreRefusedInInput) {
+    for (int tag : {9, 10, 11})
+        EXPECT_FALSE(read_stream(Bytes{1, static_cast<std::uint8_t>(tag), 1}).ok()) << tag;
+}
+
+TEST(Wire, TheItemGoesBackWholeOnce) {
+    const TokenStream input = sample();
+    Bytes received;
+    InputIndex index = index_of(input, received);
+    index.set_item(input);
+
+    // The item inside a group, after a new token, then a copy of its first
+    // tree: the item once as a tag, the copy as a reference.
+    TokenStream inner;
+    syntax::TokenBuilder(inner, Span{0}).punct(';');
+    inner.append(input);
+    TokenStream out;
+    out.push(syntax::Group{syntax::Delimiter::Brace, inner, {}, {}, {}});
+    out.push(input[0]);
+    EXPECT_EQ(encode(out, &index), (Bytes{2, 1, 0, 0, 0, 2, 6, ';', 0, 10, 9, 1}));
+
+    // Changed inside, it is no longer the item: its trees go one by one.
+    TokenStream changed = input;
+    changed[4].group()->stream.push(syntax::Punct{'!', Spacing::Alone, Span{0}});
+    const Bytes bytes = encode(changed, &index);
+    EXPECT_EQ(bytes[0], input.size());
+    EXPECT_EQ(std::count(bytes.begin(), bytes.end(), std::uint8_t{10}), 0);
+    // Without an item there is none to hand back.
+    const InputIndex plain = index_of(input, received);
+    EXPECT_EQ(encode(input, &plain)[1], 9);
+}
+
+// The text that `write_stream` sends for `out`, or "" when it sends none;
+// every text must be the whole stream here.
+std::string text_of(const TokenStream& out) {
+    Bytes bytes;
+    write_stream(out, nullptr, bytes, true);
+    if (bytes.size() < 3 || bytes[0] != 1 || bytes[1] != 11) return "";
+    return std::string(bytes.begin() + 3, bytes.end());
+}
+
+TEST(Wire, CallSiteRunsGoAsTextThatLexesBackTheSame) {
+    TokenStream path;
+    syntax::TokenBuilder(path, Span{0}).path("::a::b").punct('-', Spacing::Joint).punct('>');
+    TokenStream call;
+    syntax::TokenBuilder(call, Span{0})
+        .ident("f")
+        .group(syntax::Delimiter::Parenthesis, path)
+        .punct(';');
+    // A space after every token but a joint mark.
+    EXPECT_EQ(text_of(call), "f ( :: a :: b -> ) ; ");
+
+    TokenStream mixed;
+    syntax::TokenBuilder(mixed, Span{0}).ident("let").ident("mut").ident("x").punct('=');
+    mixed.push(syntax::Literal{"1", Span{0}});
+    syntax::TokenBuilder(mixed, Span{0}).punct(';').ident("x").ident("y").punct('.').ident("z");
+    Bytes bytes;
+    write_stream(mixed, nullptr, bytes, true);
+    // Four trees, a literal, then five trees: text, literal, text.
+    const std::string first = "let mut x = ";
+    const std::string second = "; x y . z ";
+    Bytes expected = {3, 11, static_cast<std::uint8_t>(first.size())};
+    expected.insert(expected.end(), first.begin(), first.end());
+    expected.insert(expected.end(), {8, 0, 1, '1', 11, static_cast<std::uint8_t>(second.size())});
+    expected.insert(expected.end(), second.begin(), second.end());
+    EXPECT_EQ(bytes, expected);
+}
+
+TEST(Wire, TokensThatTextWouldChangeGoAsTrees) {
+    const auto run = [](auto build) {
+        TokenStream s;
+        syntax::TokenBuilder b(s, Span{0});
+        b.ident("a").ident("b").ident("c").ident("d");
+        build(s, b);
+        return s;
+    };
+    const std::vector<TokenStream> cases = {
+        // A joint mark that ends the run would lex as alone.
+        run([](TokenStream&, syntax::TokenBuilder& b) { b.punct('+', Spacing::Joint); }),
+        // "//" and "/*" start comments; a quote starts a character literal.
+        run([](TokenStream&, syntax::TokenBuilder& b) {
+            b.punct('/', Spacing::Joint).punct('/').ident("d");
+        }),
+        run([](TokenStream&, syntax::TokenBuilder& b) {
+            b.punct('/', Spacing::Joint).punct('*').ident("d");
+        }),
+        run([](TokenStream&, syntax::TokenBuilder& b) {
+            b.punct('\'', Spacing::Joint).ident("d");
+        }),
+        // Raw identifiers, `$crate` and input spans are not the call site's
+        // plain tokens; a None group would lose its delimiters.
+        run([](TokenStream& s, syntax::TokenBuilder&) {
+            s.push(syntax::Ident{"r", true, Span{0}});
+        }),
+        run([](TokenStream& s, syntax::TokenBuilder&) {
+            s.push(syntax::Ident{"$crate", false, Span{0}});
+        }),
+        run([](TokenStream& s, syntax::TokenBuilder&) {
+            s.push(syntax::Ident{"d", false, Span{3}});
+        }),
+        run([](TokenStream&, syntax::TokenBuilder& b) {
+            b.group(syntax::Delimiter::None, TokenStream{});
+        }),
+    };
+    for (const TokenStream& s : cases) {
+        // "a b c d " goes as text, the trees after it do not.
+        Bytes bytes;
+        write_stream(s, nullptr, bytes, true);
+        ASSERT_GE(bytes.size(), 3u);
+        EXPECT_EQ(bytes[1], 11);
+        EXPECT_EQ(bytes[2], 8) << syntax::to_source(s);
+        EXPECT_EQ(bytes[0], 1 + s.size() - 4) << syntax::to_source(s);
+    }
+    // Shorter runs, and runs that could read as a script's first line, are
+    // not worth or not safe as text.
+    TokenStream short_run;
+    syntax::TokenBuilder(short_run, Span{0}).ident("a").punct(';');
+    EXPECT_EQ(text_of(short_run), "");
+    TokenStream shebang;
+    syntax::TokenBuilder(shebang, Span{0})
+        .punct('#', Spacing::Joint)
+        .punct('!')
+        .ident("a")
+        .ident("b")
+        .ident("c");
+    Bytes bytes;
+    write_stream(shebang, nullptr, bytes, true);
+    EXPECT_EQ(bytes, (Bytes{2, 7, '#', 0, 11, 8, '!', ' ', 'a', ' ', 'b', ' ', 'c', ' '}));
 }
 
 }  // namespace
