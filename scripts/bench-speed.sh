@@ -20,7 +20,8 @@
 #      are checked to be the same code first. Type checking makes
 #      most of a `cargo check` and most of its noise, so the same difference
 #      is also taken over expansion alone (the compiler printing the
-#      expanded crate).
+#      expanded crate); with COUNT=1 that one is also counted in
+#      instructions (callgrind), which the machine's load does not move.
 #   3. `tarvo-codegen expand FILE` ÷ `tarvo-codegen tokens FILE`, whole
 #      processes, over the 195 largest corpus files and over the largest.
 #
@@ -31,7 +32,8 @@
 #   scripts/bench-speed.sh [BUILD_DIR]      (default build/bench)
 #   env: ROUNDS (default 5), HANDLERS (default 10000), JOBS (default 6),
 #        CORPUS (default /usr/share/cargo/registry),
-#        ONLY (some of "lexer compiler expand engine"; default all)
+#        ONLY (some of "lexer compiler expand engine"; default all),
+#        COUNT (1: instruction counts of the in-compiler row too; slow)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
@@ -249,6 +251,30 @@ echo "   RATIO in-compiler expansion (cargo check): $(calc %.2f "$cb / $ca")x th
 echo "   RATIO in-compiler expansion (expansion only): $(calc %.2f "$xb / $xa")x the syn+quote anchor (goal <= 0.3)"
 echo "   floors, expansion only: emit-only $(calc %.2f "$xe / $xa")x, identity $(calc %.2f "$xi / $xa")x the anchor" \
   "(cargo check: $(calc %.2f "$ce / $ca")x, $(calc %.2f "$ci / $ca")x)"
+# With COUNT=1, the same differences over expansion alone once more in
+# instructions (callgrind, the whole process tree, one run each), which the
+# machine's load does not move, unlike the times above; slow (tens of seconds
+# per thousand handlers and crate).
+if [ "${COUNT:-0}" = 1 ]; then
+  command -v valgrind >/dev/null || { echo "bench-speed: COUNT=1 needs valgrind" >&2; exit 2; }
+  count() { # CRATE: instructions of the expansion-only command
+    rm -rf "$work/cg" && mkdir -p "$work/cg"
+    touch "$ws/$1/src/lib.rs"
+    valgrind --tool=callgrind --trace-children=yes --callgrind-out-file="$work/cg/out.%p" \
+      env RUSTC_BOOTSTRAP=1 CARGO_TARGET_DIR="$ws/target-expanded" cargo rustc --quiet --offline \
+      --manifest-path "$ws/Cargo.toml" -p "bench-$1" --profile=check -- -Zunpretty=expanded \
+      >/dev/null 2>"$work/cg/log" || { tail -5 "$work/cg/log" >&2; exit 2; }
+    cat "$work"/cg/out.* | awk '/^summary:/ {s += $2} END {printf "%.0f", s}'
+  }
+  declare -A n
+  for c in bridge bridge_pre anchor emit; do n[$c]=$(count "$c"); done
+  thousands() { calc %.1f "($1 - $2) / $handlers / 1000"; }
+  ib=$(thousands "${n[bridge]}" "${n[bridge_pre]}") ia=$(thousands "${n[anchor]}" "${n[bridge_pre]}")
+  ie=$(thousands "${n[emit]}" "${n[bridge_pre]}")
+  echo "   per expansion, instructions (expansion only): bridge ${ib}k, syn+quote ${ia}k, emit-only ${ie}k"
+  echo "   RATIO in-compiler expansion (instructions, expansion only): $(calc %.2f "$ib / $ia")x the syn+quote anchor (goal <= 0.3);" \
+    "emit-only floor $(calc %.2f "$ie / $ia")x"
+fi
 rm -f "$work"/times.*
 for _ in $(seq "$rounds"); do
   measure cli_expand - "$codegen" expand "$ws/bridge/src/lib.rs"
