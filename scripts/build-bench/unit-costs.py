@@ -5,9 +5,10 @@ that host/rustc/build.rs balances its units with (host/rustc/build/costs.txt).
   scripts/build-bench/unit-costs.py [--jobs N] [--cxx COMPILER] [--out FILE]
 
 Every source is compiled alone, and every layer as one unit, at the flags of
-the crate's bundled build. A source's cost is its share of its layer's unit,
-in proportion to what it costs alone beyond the cheapest source of the layer
-(most of a lone compile is the headers, which a unit parses once). The figures
+the crate's bundled build. The cheapest source of a layer alone stands for
+what the layer's headers cost, which every unit with sources of the layer pays
+once; a source's cost is its share of the rest of the layer's unit, in
+proportion to what it costs alone beyond the cheapest one. The figures
 are CPU milliseconds on the measuring machine; only their proportions matter.
 """
 import argparse
@@ -82,19 +83,25 @@ def main():
     lines = []
     for name, _, _, _ in all_layers:
         rows = alone[name]
-        floor = min(t for _, t in rows)
+        # The cheapest source alone is about what the layer's headers cost
+        # (as balanced units go, closer than a quartile): every unit with
+        # sources of the layer pays it once.
+        headers = min(min(t for _, t in rows), unit[name] / 2)
         # At least a tenth of a lone compile, so that no source counts as free.
-        beyond = [max(t - floor, t / 10) for _, t in rows]
+        beyond = [max(t - headers, t / 10) for _, t in rows]
+        lines.append(f"{name} * {round(1000 * headers)}\n")
         for (f, _), b in zip(rows, beyond):
-            lines.append(f"{name} {f} {round(1000 * unit[name] * b / sum(beyond))}\n")
+            share = (unit[name] - headers) * b / sum(beyond)
+            lines.append(f"{name} {f} {round(1000 * share)}\n")
     with open(args.out, "w") as out:
-        out.write("# What each bundled source costs to compile at -O2, in CPU ms as its share of its\n"
-                  "# layer compiled as one unit: build.rs balances its units by these figures (a\n"
-                  "# source missing here counts as the median). Written by\n"
-                  "# scripts/build-bench/unit-costs.py; only the proportions matter.\n")
+        out.write("# What the bundled sources cost to compile at -O2, in CPU ms: \"layer * cost\" is\n"
+                  "# what a unit pays for the layer's headers, \"layer source cost\" the source's\n"
+                  "# share of the rest of its layer compiled as one unit. build.rs balances its\n"
+                  "# units by these figures (a source missing here counts as the median).\n"
+                  "# Written by scripts/build-bench/unit-costs.py; only the proportions matter.\n")
         out.writelines(lines)
     lone = [t for rows in alone.values() for _, t in rows]
-    print(f"{args.out}: {len(lines)} sources, {sum(unit.values()):.1f} s of CPU in {len(unit)} "
+    print(f"{args.out}: {len(lone)} sources, {sum(unit.values()):.1f} s of CPU in {len(unit)} "
           f"layer units, {sum(lone):.1f} s file by file")
 
 

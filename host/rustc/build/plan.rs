@@ -15,6 +15,8 @@ use crate::fail;
 
 /// The measured cost of each source (scripts/build-bench/unit-costs.py).
 pub(crate) const COSTS_FILE: &str = "costs.txt";
+/// The cost table's name for a layer's headers.
+const LAYER_HEADERS: &str = "*";
 /// Units are about this expensive (in the cost table's CPU milliseconds)
 /// when there are jobs to spare: smaller ones would spread over more cores
 /// for little less wall time and much more CPU.
@@ -25,11 +27,11 @@ const UNIT_COST: u64 = 4_000;
 const MAX_UNIT_COST: u64 = 8_000;
 /// GCC collects its garbage only once its heap has doubled and passed
 /// 128 MB (its defaults on a machine with plenty of memory), so a large unit
-/// peaks far above what it holds live: at MAX_UNIT_COST 320 MB by default,
-/// 250 MB with these settings, for about 5% more CPU.
+/// peaks far above what it holds live: at MAX_UNIT_COST up to 330 MB by
+/// default, about 260 MB with these settings, for a few per cent more CPU.
 const GCC_LARGE_UNIT_FLAGS: &[&str] = &[
-    "--param=ggc-min-expand=80",
-    "--param=ggc-min-heapsize=65536",
+    "--param=ggc-min-expand=50",
+    "--param=ggc-min-heapsize=49152",
 ];
 /// From this cost on, a unit is large.
 const LARGE_UNIT_COST: u64 = 5_000;
@@ -113,7 +115,17 @@ pub(crate) fn plan_units(set: &Setting, costs_file: &Path) -> Vec<Unit> {
     let (alone, merged): (Vec<Source>, Vec<Source>) = sources
         .into_iter()
         .partition(|s| NOT_UNITY_SAFE.contains(&set.layers[s.layer].name.as_str()));
-    let total: u64 = merged.iter().map(|s| s.cost).sum();
+    let layer_costs: Vec<u64> = set
+        .layers
+        .iter()
+        .map(|l| {
+            costs
+                .get(&(l.name.clone(), LAYER_HEADERS.to_string()))
+                .copied()
+                .unwrap_or(0)
+        })
+        .collect();
+    let total = group_cost(&merged, &layer_costs);
     // As many units as jobs while they stay above UNIT_COST; when that
     // would make them larger than MAX_UNIT_COST, a multiple of the jobs, so
     // that the last round of compiles keeps every job busy.
@@ -122,15 +134,19 @@ pub(crate) fn plan_units(set: &Setting, costs_file: &Path) -> Vec<Unit> {
     if wanted < fewest {
         wanted = wanted * ceil_div(fewest as u64, wanted as u64);
     }
-    let costs: Vec<u64> = merged.iter().map(|s| s.cost).collect();
+    let items: Vec<(usize, u64)> = merged.iter().map(|s| (s.layer, s.cost)).collect();
     let mut headers = Headers::default();
     let mut units = Vec::new();
     let mut start = 0;
-    for (n, len) in partition(&costs, wanted).into_iter().enumerate() {
+    for (n, len) in partition(&items, &layer_costs, wanted)
+        .into_iter()
+        .enumerate()
+    {
         let group = &merged[start..start + len];
         start += len;
         units.push(make_unit(
             set,
+            &layer_costs,
             group,
             &format!("core_{}", n),
             true,
@@ -141,6 +157,7 @@ pub(crate) fn plan_units(set: &Setting, costs_file: &Path) -> Vec<Unit> {
         let name = format!("alone_{}", n);
         units.push(make_unit(
             set,
+            &layer_costs,
             std::slice::from_ref(source),
             &name,
             false,
@@ -155,30 +172,45 @@ fn ceil_div(a: u64, b: u64) -> usize {
     ((a + b - 1) / b).max(1) as usize
 }
 
-/// Splits the costs, in order, into at most `parts` runs of consecutive ones
-/// whose largest sum is as small as it can be; returns the runs' lengths.
-/// Consecutive sources are of one layer or of neighbouring layers, which
-/// include the same headers.
-fn partition(costs: &[u64], parts: usize) -> Vec<usize> {
+/// What a unit of these sources costs: theirs, and each layer's headers once.
+fn group_cost(group: &[Source], layer_costs: &[u64]) -> u64 {
+    let mut layers: Vec<usize> = group.iter().map(|s| s.layer).collect();
+    layers.dedup();
+    group.iter().map(|s| s.cost).sum::<u64>() + layers.iter().map(|&l| layer_costs[l]).sum::<u64>()
+}
+
+/// Splits the sources (layer, cost), in order, into at most `parts` runs of
+/// consecutive ones whose most expensive is as cheap as it can be; returns
+/// the runs' lengths. Consecutive sources are of one layer or of neighbouring
+/// layers, which include the same headers.
+fn partition(items: &[(usize, u64)], layer_costs: &[u64], parts: usize) -> Vec<usize> {
     let runs_within = |limit: u64| {
         let mut runs = Vec::new();
         let (mut len, mut sum) = (0usize, 0u64);
-        for &c in costs {
-            if len > 0 && sum + c > limit {
+        for (i, &(layer, cost)) in items.iter().enumerate() {
+            let new_layer = len == 0 || items[i - 1].0 != layer;
+            let more = cost + if new_layer { layer_costs[layer] } else { 0 };
+            if len > 0 && sum + more > limit {
                 runs.push(len);
                 len = 0;
-                sum = 0;
+                sum = cost + layer_costs[layer];
+            } else {
+                sum += more;
             }
             len += 1;
-            sum += c;
         }
         if len > 0 {
             runs.push(len);
         }
         runs
     };
-    let mut low = costs.iter().copied().max().unwrap_or(0);
-    let mut high = costs.iter().sum::<u64>();
+    let mut low = items
+        .iter()
+        .map(|&(layer, cost)| cost + layer_costs[layer])
+        .max()
+        .unwrap_or(0);
+    let mut high =
+        items.iter().map(|&(_, cost)| cost).sum::<u64>() + layer_costs.iter().sum::<u64>();
     while low < high {
         let mid = low + (high - low) / 2;
         if runs_within(mid).len() <= parts {
@@ -192,6 +224,7 @@ fn partition(costs: &[u64], parts: usize) -> Vec<usize> {
 
 fn make_unit(
     set: &Setting,
+    layer_costs: &[u64],
     group: &[Source],
     name: &str,
     split_on_failure: bool,
@@ -204,7 +237,7 @@ fn make_unit(
         .iter()
         .map(|&l| set.layers[l].private.clone())
         .collect();
-    let cost: u64 = group.iter().map(|s| s.cost).sum();
+    let cost = group_cost(group, layer_costs);
     let flags: Vec<OsString> = if set.gcc && cost >= LARGE_UNIT_COST {
         GCC_LARGE_UNIT_FLAGS.iter().map(OsString::from).collect()
     } else {
@@ -215,7 +248,14 @@ fn make_unit(
             .iter()
             .map(|&l| {
                 let part: Vec<Source> = group.iter().filter(|s| s.layer == l).cloned().collect();
-                make_unit(set, &part, &format!("{}_part{}", name, l), false, headers)
+                make_unit(
+                    set,
+                    layer_costs,
+                    &part,
+                    &format!("{}_part{}", name, l),
+                    false,
+                    headers,
+                )
             })
             .collect()
     } else {
@@ -283,7 +323,8 @@ fn make_unit(
     }
 }
 
-/// The cost table: "layer source cost" a line.
+/// The cost table: "layer source cost" a line, and "layer * cost" for what
+/// the layer's headers cost a unit.
 fn read_costs(file: &Path) -> HashMap<(String, String), u64> {
     let text = fs::read_to_string(file).unwrap_or_default();
     text.lines()
