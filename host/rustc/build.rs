@@ -20,6 +20,10 @@ mod bundled;
 mod installed;
 #[path = "build/parallel.rs"]
 mod parallel;
+#[path = "build/plan.rs"]
+mod plan;
+#[path = "build/probe.rs"]
+mod probe;
 
 use std::env;
 use std::ffi::OsString;

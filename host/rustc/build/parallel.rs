@@ -10,11 +10,19 @@ use std::process::{Command, Stdio};
 use std::sync::{mpsc, Arc, Condvar, Mutex};
 use std::thread;
 
-use crate::bundled::Unit;
-use crate::{fail, COMPILER_HINT};
+use crate::plan::Unit;
+use crate::COMPILER_HINT;
+
+/// The compiler's arguments common to all units: the unit's own flags go
+/// between the two, so that CXXFLAGS can still override them.
+pub(crate) struct Args {
+    pub(crate) before: Vec<OsString>,
+    /// CXXFLAGS.
+    pub(crate) after: Vec<OsString>,
+}
 
 struct Queue {
-    units: VecDeque<Unit>,
+    units: VecDeque<Arc<Unit>>,
     /// Units taken by a compiler so far.
     started: usize,
     failed: bool,
@@ -29,7 +37,7 @@ struct Workers {
     /// Signalled when a token goes back.
     returned: Arc<Condvar>,
     program: Arc<OsString>,
-    args: Arc<Vec<OsString>>,
+    args: Arc<Args>,
     done: mpsc::Sender<Result<(), String>>,
 }
 
@@ -40,7 +48,7 @@ impl Workers {
         let me = self.clone();
         thread::spawn(move || {
             while let Some(unit) = me.next() {
-                let _ = me.done.send(compile(&me.program, &me.args, &unit));
+                let _ = me.done.send(compile_or_split(&me.program, &me.args, &unit));
             }
             if let Some((jobserver, byte)) = token {
                 me.give_back(&jobserver, byte);
@@ -67,7 +75,7 @@ impl Workers {
         }
     }
 
-    fn next(&self) -> Option<Unit> {
+    fn next(&self) -> Option<Arc<Unit>> {
         let mut q = self.queue.lock().unwrap();
         if q.failed {
             return None;
@@ -85,11 +93,15 @@ impl Workers {
 
 /// Compiles every unit, largest first, on as many compilers as Cargo's
 /// jobserver grants (NUM_JOBS when there is none); stops the build at the
-/// first failure with the compiler's output.
-pub(crate) fn compile_all(program: &OsString, args: Arc<Vec<OsString>>, units: Vec<Unit>) {
+/// first failure, and returns the compiler's output.
+pub(crate) fn compile_all(
+    program: &OsString,
+    args: Arc<Args>,
+    units: Vec<Arc<Unit>>,
+) -> Result<(), String> {
     let total = units.len();
     if total == 0 {
-        return;
+        return Ok(());
     }
     let queue = Arc::new(Mutex::new(Queue {
         units: units.into(),
@@ -154,19 +166,41 @@ pub(crate) fn compile_all(program: &OsString, args: Arc<Vec<OsString>>, units: V
         }
     }
     workers.wait_for_tokens();
-    if let Some(e) = first_error {
-        fail(&e);
-    }
+    first_error.map_or(Ok(()), Err)
 }
 
-fn compile(program: &OsString, args: &[OsString], unit: &Unit) -> Result<(), String> {
-    let mut private = OsString::from("-I");
-    private.push(&unit.private);
+/// Compiles a unit; when a unit of several layers fails, its layers one by
+/// one, whose errors are then the ones that count.
+fn compile_or_split(program: &OsString, args: &Args, unit: &Unit) -> Result<(), String> {
+    let whole = compile(program, args, unit);
+    if whole.is_ok() || unit.parts.is_empty() {
+        return whole;
+    }
+    for part in &unit.parts {
+        if !part.object.is_file() {
+            compile(program, args, part)?;
+        }
+    }
+    println!(
+        "cargo:warning=the core's layers compiled one by one: {} fails as one unit (file-local \
+         names of two layers clash?)",
+        unit.source.display()
+    );
+    Ok(())
+}
+
+fn compile(program: &OsString, args: &Args, unit: &Unit) -> Result<(), String> {
     // Written under another name first: an object that exists is complete.
     let partial = unit.object.with_extension("tmp");
     let output = Command::new(program)
-        .args(args)
-        .arg(private)
+        .args(&args.before)
+        .args(&unit.flags)
+        .args(&args.after)
+        .args(unit.private.iter().map(|p| {
+            let mut private = OsString::from("-I");
+            private.push(p);
+            private
+        }))
         .arg("-c")
         .arg(&unit.source)
         .arg("-o")
