@@ -37,12 +37,6 @@ namespace {
 constexpr std::uint32_t kNestLimit = 50;
 constexpr std::size_t kSizeLimit = 10 * (std::size_t{1} << 20);
 
-// A program and its searches' spare working memory, freed together.
-struct CompiledProgram {
-    Program program;
-    SearchCacheSlot cache;
-};
-
 // A search cache for one search of `prog`, given back when the search ends.
 class CacheLease {
   public:
@@ -66,6 +60,35 @@ class CacheLease {
 
 }  // namespace
 
+// A program and its searches' spare working memory, freed together when the
+// last expression that holds them goes.
+struct Regex::Shared {
+    Program program;
+    SearchCacheSlot cache;
+    std::atomic<std::size_t> holders{1};
+};
+
+Regex::Regex(const Regex& other) noexcept : shared_(other.shared_) {
+    if (shared_) shared_->holders.fetch_add(1, std::memory_order_relaxed);
+}
+Regex::Regex(Regex&& other) noexcept : shared_(std::exchange(other.shared_, nullptr)) {}
+Regex& Regex::operator=(const Regex& other) noexcept {
+    Regex copy(other);
+    return *this = std::move(copy);
+}
+Regex& Regex::operator=(Regex&& other) noexcept {
+    if (this != &other) release(std::exchange(shared_, std::exchange(other.shared_, nullptr)));
+    return *this;
+}
+Regex::~Regex() {
+    release(shared_);
+}
+void Regex::release(Shared* shared) noexcept {
+    // The last holder sees every other holder's work on the program.
+    if (shared && shared->holders.fetch_sub(1, std::memory_order_acq_rel) == 1)
+        std::unique_ptr<Shared>{shared}.reset();
+}
+
 SearchCacheSlot::~SearchCacheSlot() {
     std::unique_ptr<SearchCache> spare(spare_.load());
 }
@@ -82,8 +105,6 @@ void SearchCacheSlot::put(std::unique_ptr<SearchCache> cache) const {
     }
 }
 
-Regex::Regex(std::shared_ptr<const Program> program) : program_(std::move(program)) {}
-
 Result<Regex, std::string> Regex::compile(std::string_view pattern) {
     auto tree = parse(pattern, kNestLimit);
     if (!tree.ok()) return err(std::string(describe(tree.error())));
@@ -95,36 +116,36 @@ Result<Regex, std::string> Regex::compile(std::string_view pattern) {
     program->group_names = std::move(tree.value().group_names);
     program->anchored_start = starts_anchored(program.value());
     if (program->anchored_start) program->anchored_prefix = literal_prefix(program.value());
-    auto compiled = std::make_shared<CompiledProgram>();
+    auto compiled = std::make_unique<Shared>();
     compiled->program = std::move(program).value();
     compiled->program.cache = &compiled->cache;
-    return Regex(std::shared_ptr<const Program>(compiled, &compiled->program));
+    return Regex(compiled.release());
 }
 
 const std::string& Regex::as_str() const {
-    return program_->pattern;
+    return shared_->program.pattern;
 }
 
 std::size_t Regex::captures_len() const {
-    return program_->group_names.size();
+    return shared_->program.group_names.size();
 }
 
 const std::vector<std::optional<std::string>>& Regex::group_names() const {
-    return program_->group_names;
+    return shared_->program.group_names;
 }
 
 std::vector<std::string> Regex::capture_names() const {
     std::vector<std::string> names;
-    names.reserve(program_->group_names.size());
-    for (const auto& name : program_->group_names) {
+    names.reserve(shared_->program.group_names.size());
+    for (const auto& name : shared_->program.group_names) {
         if (name) names.push_back(*name);
     }
     return names;
 }
 
 std::optional<Captures> Regex::captures(std::string_view haystack) const {
-    CacheLease cache(*program_);
-    if (!pike_search(*program_, haystack, cache.get(), false)) return std::nullopt;
+    CacheLease cache(shared_->program);
+    if (!pike_search(shared_->program, haystack, cache.get(), false)) return std::nullopt;
     const std::vector<std::size_t>& slots = cache.get().best;
     Captures caps(captures_len());
     for (std::size_t i = 0; i < caps.size(); ++i) {
@@ -136,8 +157,8 @@ std::optional<Captures> Regex::captures(std::string_view haystack) const {
 }
 
 bool Regex::is_match(std::string_view haystack) const {
-    CacheLease cache(*program_);
-    return pike_search(*program_, haystack, cache.get(), true);
+    CacheLease cache(shared_->program);
+    return pike_search(shared_->program, haystack, cache.get(), true);
 }
 
 std::string escape(std::string_view text) {

@@ -189,7 +189,7 @@ void log_warnings(const std::vector<ResourceWarning>& warnings) {
 
 Result<ResourceDef, std::string> list_definition(Patterns patterns, bool is_prefix,
                                                  std::vector<ResourceWarning>& warnings) {
-    const auto& list = std::get<Patterns::List>(patterns.value).patterns;
+    const auto& list = tarvo::get<Patterns::List>(patterns.value).patterns;
     std::vector<std::string> texts;
     texts.reserve(list.size());
     std::vector<PatternType::Dynamic> entries;
@@ -245,13 +245,14 @@ ResourceDef ResourceDef::make(std::string path) {
 
 Result<ResourceDef, std::string> ResourceDef::from_patterns(
     Patterns patterns, bool is_prefix, std::vector<ResourceWarning>& warnings) {
-    if (!std::holds_alternative<Patterns::Single>(patterns.value))
+    if (!tarvo::holds_alternative<Patterns::Single>(patterns.value))
         return list_definition(std::move(patterns), is_prefix, warnings);
-    TARVO_TRY(auto parsed, read_pattern(std::get<Patterns::Single>(patterns.value).pattern,
+    TARVO_TRY(auto parsed, read_pattern(tarvo::get<Patterns::Single>(patterns.value).pattern,
                                         is_prefix, false, warnings));
     ResourceDef def;
     def.is_prefix = is_prefix;
-    std::tie(def.pattern_type, def.segments) = std::move(parsed);
+    def.pattern_type = std::move(parsed.first);
+    def.segments = std::move(parsed.second);
     def.patterns = std::move(patterns);
     return def;
 }

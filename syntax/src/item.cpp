@@ -270,11 +270,11 @@ Result<std::vector<Item>, Error> parse_items(ParseStream& in) {
 }
 
 const std::vector<Attribute>& Item::attrs() const {
-    return std::visit([](const auto& i) -> const std::vector<Attribute>& { return i.attrs; }, v);
+    return tarvo::visit([](const auto& i) -> const std::vector<Attribute>& { return i.attrs; }, v);
 }
 
 void Item::to_tokens(TokenStream& out) const {
-    std::visit([&out](const auto& i) { i.to_tokens(out); }, v);
+    tarvo::visit([&out](const auto& i) { i.to_tokens(out); }, v);
 }
 
 void ItemOther::to_tokens(TokenStream& out) const {

@@ -18,9 +18,9 @@
 
 #include <cstdint>
 #include <optional>
-#include <variant>
 #include <vector>
 
+#include "tarvo/support/variant.hpp"
 #include "tarvo/syntax/attr.hpp"
 #include "tarvo/syntax/parse.hpp"
 #include "tarvo/syntax/vis.hpp"
@@ -169,18 +169,18 @@ struct Item {
     Item& operator=(Item&& other) noexcept;
     ~Item();
 
-    std::variant<ItemFn, ItemMod, ItemImpl, ItemOther> v;
+    Variant<ItemFn, ItemMod, ItemImpl, ItemOther> v;
     TokenRange range;  // set where items are read as a list (parse_items)
 
     // "expected item" when no item starts here.
     static Result<Item, Error> parse(ParseStream& input);
 
-    const ItemFn* fn() const { return std::get_if<ItemFn>(&v); }
-    const ItemMod* mod() const { return std::get_if<ItemMod>(&v); }
-    const ItemImpl* impl() const { return std::get_if<ItemImpl>(&v); }
-    const ItemOther* other() const { return std::get_if<ItemOther>(&v); }
-    ItemFn* fn() { return std::get_if<ItemFn>(&v); }
-    ItemMod* mod() { return std::get_if<ItemMod>(&v); }
+    const ItemFn* fn() const { return tarvo::get_if<ItemFn>(&v); }
+    const ItemMod* mod() const { return tarvo::get_if<ItemMod>(&v); }
+    const ItemImpl* impl() const { return tarvo::get_if<ItemImpl>(&v); }
+    const ItemOther* other() const { return tarvo::get_if<ItemOther>(&v); }
+    ItemFn* fn() { return tarvo::get_if<ItemFn>(&v); }
+    ItemMod* mod() { return tarvo::get_if<ItemMod>(&v); }
     const std::vector<Attribute>& attrs() const;
 
     void to_tokens(TokenStream& out) const;
