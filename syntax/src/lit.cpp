@@ -62,12 +62,7 @@ void Lit::to_tokens(TokenStream& out) const {
 Lit::Lit() = default;
 Lit::Lit(Literal literal) : token(std::move(literal)) {}
 Lit::Lit(Ident word) : token(std::move(word)) {}
-Lit::Lit(const Lit& other) = default;
 Lit::Lit(Lit&& other) noexcept = default;
-Lit& Lit::operator=(const Lit& other) {
-    if (this != &other) *this = Lit(other);
-    return *this;
-}
 Lit& Lit::operator=(Lit&& other) noexcept = default;
 Lit::~Lit() = default;
 

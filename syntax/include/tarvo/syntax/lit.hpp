@@ -41,13 +41,14 @@ struct LitStr {
     friend bool operator==(const LitStr&, const LitStr&) = default;
 };
 
+// Moves only, like the items (item.hpp): nothing copies a parsed literal.
 struct Lit {
     Lit();
     Lit(Literal literal);
     Lit(Ident word);
-    Lit(const Lit& other);
+    Lit(const Lit& other) = delete;
     Lit(Lit&& other) noexcept;
-    Lit& operator=(const Lit& other);
+    Lit& operator=(const Lit& other) = delete;
     Lit& operator=(Lit&& other) noexcept;
     ~Lit();
 
