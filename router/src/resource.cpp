@@ -279,22 +279,12 @@ PatternType::PatternType() = default;
 PatternType::PatternType(Static s) : value(std::move(s)) {}
 PatternType::PatternType(Dynamic d) : value(std::move(d)) {}
 PatternType::PatternType(DynamicSet set) : value(std::move(set)) {}
-PatternType::PatternType(const PatternType& other) = default;
 PatternType::PatternType(PatternType&& other) noexcept = default;
-PatternType& PatternType::operator=(const PatternType& other) {
-    if (this != &other) *this = PatternType(other);
-    return *this;
-}
 PatternType& PatternType::operator=(PatternType&& other) noexcept = default;
 PatternType::~PatternType() = default;
 
 ResourceDef::ResourceDef() = default;
-ResourceDef::ResourceDef(const ResourceDef& other) = default;
 ResourceDef::ResourceDef(ResourceDef&& other) noexcept = default;
-ResourceDef& ResourceDef::operator=(const ResourceDef& other) {
-    if (this != &other) *this = ResourceDef(other);
-    return *this;
-}
 ResourceDef& ResourceDef::operator=(ResourceDef&& other) noexcept = default;
 ResourceDef::~ResourceDef() = default;
 
