@@ -51,7 +51,6 @@ bool starts_anchored(const Program& prog) {
     return true;
 }
 
-
 std::string literal_prefix(const Program& prog) {
     std::string prefix;
     InstId pc = prog.start;

@@ -135,8 +135,8 @@ struct Alternation {
     std::vector<NodeId> branches;
 };
 
-using Node = Variant<Empty, Literal, Dot, Assertion, PerlClass, BracketClass, SetFlags,
-                          Repetition, Group, Concat, Alternation>;
+using Node = Variant<Empty, Literal, Dot, Assertion, PerlClass, BracketClass, SetFlags, Repetition,
+                     Group, Concat, Alternation>;
 
 struct Ast {
     std::vector<Node> nodes;

@@ -79,7 +79,8 @@ Result<Frag, ErrorKind> Compiler::c(ast::NodeId id) {
     if (const auto* rep = tarvo::get_if<ast::Repetition>(&node)) return c_repetition(*rep);
     if (const auto* group = tarvo::get_if<ast::Group>(&node)) return c_group(*group);
     if (const auto* cat = tarvo::get_if<ast::Concat>(&node)) return c_concat(cat->items);
-    if (const auto* alt = tarvo::get_if<ast::Alternation>(&node)) return c_alternation(alt->branches);
+    if (const auto* alt = tarvo::get_if<ast::Alternation>(&node))
+        return c_alternation(alt->branches);
     return Frag{};  // empty
 }
 

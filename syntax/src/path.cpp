@@ -106,8 +106,7 @@ void PathSegment::to_tokens(TokenStream& out) const {
     out.push(ident);
     tarvo::visit(
         [&out](const auto& a) {
-            if constexpr (!std::is_same_v<std::decay_t<decltype(a)>, Monostate>)
-                a.to_tokens(out);
+            if constexpr (!std::is_same_v<std::decay_t<decltype(a)>, Monostate>) a.to_tokens(out);
         },
         arguments);
 }

@@ -74,8 +74,7 @@ class Variant {
     static constexpr bool holds_type = index_of<T> < sizeof...(Ts);
 
     // The first alternative, default-constructed.
-    Variant() requires std::is_default_constructible_v<variant_detail::nth<0, Ts...>>
-        : index_(0) {
+    Variant() requires std::is_default_constructible_v<variant_detail::nth<0, Ts...>> : index_(0) {
         ::new (raw()) variant_detail::nth<0, Ts...>();
     }
     // One of the alternatives, by its own type.
@@ -85,19 +84,16 @@ class Variant {
     }
 
     Variant(const Variant& other) : index_(other.index_) {
-        ((index_ == index_of<Ts> ? void(::new (raw()) Ts(other.template ref<Ts>())) : void()),
-         ...);
+        const std::size_t i = index_;
+        (void)((i == index_of<Ts> && (::new (raw()) Ts(other.template ref<Ts>()), true)) || ...);
     }
-    Variant(Variant&& other) noexcept : index_(other.index_) {
-        ((index_ == index_of<Ts>
-              ? void(::new (raw()) Ts(std::move(other.template ref<Ts>())))
-              : void()),
-         ...);
-    }
+    Variant(Variant&& other) noexcept : index_(other.index_) { construct_from(std::move(other)); }
     Variant& operator=(const Variant& other) {
         if (this == &other) return *this;
-        if (index_ == other.index_) {
-            ((index_ == index_of<Ts> ? void(ref<Ts>() = other.template ref<Ts>()) : void()), ...);
+        const std::size_t i = index_;
+        if (i == other.index_) {
+            (void)((i == index_of<Ts> && (void(ref<Ts>() = other.template ref<Ts>()), true)) ||
+                   ...);
             return *this;
         }
         Variant copy(other);
@@ -105,19 +101,16 @@ class Variant {
     }
     Variant& operator=(Variant&& other) noexcept {
         if (this == &other) return *this;
-        if (index_ == other.index_) {
-            ((index_ == index_of<Ts>
-                  ? void(ref<Ts>() = std::move(other.template ref<Ts>()))
-                  : void()),
-             ...);
+        const std::size_t i = index_;
+        if (i == other.index_) {
+            (void)((i == index_of<Ts> &&
+                    (void(ref<Ts>() = std::move(other.template ref<Ts>())), true)) ||
+                   ...);
             return *this;
         }
         destroy();
         index_ = other.index_;
-        ((index_ == index_of<Ts>
-              ? void(::new (raw()) Ts(std::move(other.template ref<Ts>())))
-              : void()),
-         ...);
+        construct_from(std::move(other));
         return *this;
     }
     ~Variant() { destroy(); }
@@ -139,18 +132,28 @@ class Variant {
     }
 
     friend bool operator==(const Variant& a, const Variant& b) {
-        if (a.index_ != b.index_) return false;
+        const std::size_t i = a.index_;
+        if (i != b.index_) return false;
         bool equal = true;
-        ((a.index_ == index_of<Ts> ? void(equal = a.template ref<Ts>() == b.template ref<Ts>())
-                                   : void()),
-         ...);
+        (void)((i == index_of<Ts> &&
+                (void(equal = a.template ref<Ts>() == b.template ref<Ts>()), true)) ||
+               ...);
         return equal;
     }
 
   private:
     void* raw() { return static_cast<void*>(storage_); }
+    // Each operation tests the index (read once) against the alternatives in
+    // turn and stops at the one held.
+    void construct_from(Variant&& other) noexcept {
+        const std::size_t i = index_;
+        (void)((i == index_of<Ts> &&
+                (::new (raw()) Ts(std::move(other.template ref<Ts>())), true)) ||
+               ...);
+    }
     void destroy() noexcept {
-        ((index_ == index_of<Ts> ? ref<Ts>().~Ts() : void()), ...);
+        const std::size_t i = index_;
+        (void)((i == index_of<Ts> && (ref<Ts>().~Ts(), true)) || ...);
     }
 
     alignas(Ts...) unsigned char storage_[variant_detail::max_size<Ts...>()];

@@ -13,10 +13,10 @@
 #include <string>
 #include <vector>
 
+#include "tarvo/support/variant.hpp"
 #include "tarvo/syntax/lit.hpp"
 #include "tarvo/syntax/parse.hpp"
 #include "tarvo/syntax/path.hpp"
-#include "tarvo/support/variant.hpp"
 #include "tarvo/syntax/punctuated.hpp"
 
 namespace tarvo::syntax {
