@@ -83,12 +83,13 @@ class Variant {
         ::new (raw()) T(std::forward<U>(value));
     }
 
-    Variant(const Variant& other) : index_(other.index_) {
+    Variant(const Variant& other) requires(std::is_copy_constructible_v<Ts>&&...)
+        : index_(other.index_) {
         const std::size_t i = index_;
         (void)((i == index_of<Ts> && (::new (raw()) Ts(other.template ref<Ts>()), true)) || ...);
     }
     Variant(Variant&& other) noexcept : index_(other.index_) { construct_from(std::move(other)); }
-    Variant& operator=(const Variant& other) {
+    Variant& operator=(const Variant& other) requires(std::is_copy_constructible_v<Ts>&&...) {
         if (this == &other) return *this;
         const std::size_t i = index_;
         if (i == other.index_) {
