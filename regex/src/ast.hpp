@@ -7,8 +7,9 @@
 #include <optional>
 #include <string>
 #include <utility>
-#include <variant>
 #include <vector>
+
+#include "tarvo/support/variant.hpp"
 
 namespace tarvo::regex::ast {
 
@@ -134,8 +135,8 @@ struct Alternation {
     std::vector<NodeId> branches;
 };
 
-using Node = std::variant<Empty, Literal, Dot, Assertion, PerlClass, BracketClass, SetFlags,
-                          Repetition, Group, Concat, Alternation>;
+using Node = Variant<Empty, Literal, Dot, Assertion, PerlClass, BracketClass, SetFlags, Repetition,
+                     Group, Concat, Alternation>;
 
 struct Ast {
     std::vector<Node> nodes;

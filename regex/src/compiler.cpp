@@ -18,7 +18,7 @@ Result<Unit, ErrorKind> Compiler::reserve(std::uint64_t more_bytes) {
 }
 
 bool Compiler::can_be_empty(ast::NodeId id) const {
-    return std::visit(
+    return tarvo::visit(
         [&](const auto& n) -> bool {
             using T = std::decay_t<decltype(n)>;
             if constexpr (std::is_same_v<T, ast::Literal> || std::is_same_v<T, ast::Dot> ||
@@ -63,23 +63,24 @@ Result<Program, ErrorKind> Compiler::run() {
 
 Result<Frag, ErrorKind> Compiler::c(ast::NodeId id) {
     const ast::Node& node = ast_[id];
-    if (const auto* lit = std::get_if<ast::Literal>(&node)) return c_literal(lit->c);
-    if (std::holds_alternative<ast::Dot>(node)) return c_dot();
-    if (const auto* a = std::get_if<ast::Assertion>(&node)) return c_assertion(a->kind);
-    if (const auto* perl = std::get_if<ast::PerlClass>(&node)) {
+    if (const auto* lit = tarvo::get_if<ast::Literal>(&node)) return c_literal(lit->c);
+    if (tarvo::holds_alternative<ast::Dot>(node)) return c_dot();
+    if (const auto* a = tarvo::get_if<ast::Assertion>(&node)) return c_assertion(a->kind);
+    if (const auto* perl = tarvo::get_if<ast::PerlClass>(&node)) {
         CharSet set = perl_set(perl->kind);
         if (perl->negated) set.negate();
         return c_set(set);
     }
-    if (const auto* cls = std::get_if<ast::BracketClass>(&node)) return c_bracket(*cls);
-    if (const auto* flags = std::get_if<ast::SetFlags>(&node)) {
+    if (const auto* cls = tarvo::get_if<ast::BracketClass>(&node)) return c_bracket(*cls);
+    if (const auto* flags = tarvo::get_if<ast::SetFlags>(&node)) {
         flags_.apply(flags->flags);
         return Frag{};
     }
-    if (const auto* rep = std::get_if<ast::Repetition>(&node)) return c_repetition(*rep);
-    if (const auto* group = std::get_if<ast::Group>(&node)) return c_group(*group);
-    if (const auto* cat = std::get_if<ast::Concat>(&node)) return c_concat(cat->items);
-    if (const auto* alt = std::get_if<ast::Alternation>(&node)) return c_alternation(alt->branches);
+    if (const auto* rep = tarvo::get_if<ast::Repetition>(&node)) return c_repetition(*rep);
+    if (const auto* group = tarvo::get_if<ast::Group>(&node)) return c_group(*group);
+    if (const auto* cat = tarvo::get_if<ast::Concat>(&node)) return c_concat(cat->items);
+    if (const auto* alt = tarvo::get_if<ast::Alternation>(&node))
+        return c_alternation(alt->branches);
     return Frag{};  // empty
 }
 

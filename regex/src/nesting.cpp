@@ -19,24 +19,24 @@ class NestChecker {
     // deeper than the limit itself.
     Result<Unit, ErrorKind> check(ast::NodeId id, std::uint32_t depth) {
         const ast::Node& node = ast_[id];
-        if (const auto* cls = std::get_if<ast::BracketClass>(&node)) {
+        if (const auto* cls = tarvo::get_if<ast::BracketClass>(&node)) {
             const std::uint32_t levels = cls->items.size() > 1 ? 2 : 1;
             return enter(depth, levels);
         }
-        if (const auto* rep = std::get_if<ast::Repetition>(&node)) {
+        if (const auto* rep = tarvo::get_if<ast::Repetition>(&node)) {
             return nested(depth, {&rep->sub, 1});
         }
-        if (const auto* group = std::get_if<ast::Group>(&node)) {
+        if (const auto* group = tarvo::get_if<ast::Group>(&node)) {
             return nested(depth, {&group->sub, 1});
         }
-        if (const auto* concat = std::get_if<ast::Concat>(&node)) {
+        if (const auto* concat = tarvo::get_if<ast::Concat>(&node)) {
             for (ast::NodeId item : concat->items) {
                 TARVO_TRY(Unit ok, check(item, depth));
                 (void)ok;
             }
             return Unit{};
         }
-        if (const auto* alt = std::get_if<ast::Alternation>(&node)) {
+        if (const auto* alt = tarvo::get_if<ast::Alternation>(&node)) {
             return nested(depth, alt->branches);
         }
         return Unit{};

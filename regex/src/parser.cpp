@@ -31,7 +31,8 @@ bool is_capture_char(char32_t c, bool first) {
 constexpr std::size_t kSequenceRoom = 16;
 
 bool is_flags_node(const ast::Node& node) {
-    return std::holds_alternative<ast::SetFlags>(node) || std::holds_alternative<ast::Empty>(node);
+    return tarvo::holds_alternative<ast::SetFlags>(node) ||
+           tarvo::holds_alternative<ast::Empty>(node);
 }
 
 }  // namespace

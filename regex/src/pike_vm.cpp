@@ -3,7 +3,6 @@
 #include <cstdint>
 
 #include "tarvo/support/algo.hpp"
-#include "tarvo/support/utf8.hpp"
 #include "utf8.hpp"
 
 namespace tarvo::regex {
@@ -181,69 +180,6 @@ bool pike_search(const Program& prog, std::string_view haystack, SearchCache& ca
                  bool stop_at_match) {
     if (prog.anchored_start && !haystack.starts_with(prog.anchored_prefix)) return false;
     return PikeVm(prog, haystack, cache).run(stop_at_match);
-}
-
-bool starts_anchored(const Program& prog) {
-    // Most programs begin with one path up to their first test or character;
-    // only a branch before either needs the walk over every path.
-    for (InstId pc = prog.start;;) {
-        const Inst& inst = prog.insts[pc];
-        if (inst.op == Op::Save || (inst.op == Op::Assert && inst.look != Look::StartText)) {
-            pc = inst.out;
-        } else if (inst.op == Op::Assert) {
-            return true;
-        } else if (inst.op == Op::Split) {
-            break;
-        } else {
-            return false;
-        }
-    }
-    std::vector<bool> seen(prog.insts.size(), false);
-    std::vector<InstId> stack{prog.start};
-    while (!stack.empty()) {
-        const InstId pc = stack.back();
-        stack.pop_back();
-        if (seen[pc]) continue;
-        seen[pc] = true;
-        const Inst& inst = prog.insts[pc];
-        switch (inst.op) {
-            case Op::Split:
-                stack.push_back(inst.out);
-                stack.push_back(inst.out1);
-                break;
-            case Op::Save:
-                stack.push_back(inst.out);
-                break;
-            case Op::Assert:
-                if (inst.look != Look::StartText) stack.push_back(inst.out);
-                break;
-            case Op::Char:
-            case Op::Class:
-            case Op::Match:
-                return false;
-        }
-    }
-    return true;
-}
-
-}  // namespace tarvo::regex
-
-namespace tarvo::regex {
-
-std::string literal_prefix(const Program& prog) {
-    std::string prefix;
-    InstId pc = prog.start;
-    while (true) {
-        const Inst& inst = prog.insts[pc];
-        if (inst.op == Op::Save || (inst.op == Op::Assert && inst.look == Look::StartText)) {
-            pc = inst.out;
-        } else if (inst.op == Op::Char) {
-            append_utf8(prefix, static_cast<char32_t>(inst.arg));
-            pc = inst.out;
-        } else {
-            return prefix;
-        }
-    }
 }
 
 }  // namespace tarvo::regex

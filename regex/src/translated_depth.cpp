@@ -64,21 +64,21 @@ TranslatedDepth::Piece TranslatedDepth::alternation(const ast::Alternation& alt)
 
 void TranslatedDepth::pieces(ast::NodeId id, Sequence& out) {
     const ast::Node& node = ast_[id];
-    if (const auto* lit = std::get_if<ast::Literal>(&node)) {
+    if (const auto* lit = tarvo::get_if<ast::Literal>(&node)) {
         const bool folded = flags_.case_insensitive && is_ascii_letter(lit->c);
         out.push(folded ? Piece{Piece::Kind::Class} : Piece{Piece::Kind::Chars, 1});
-    } else if (std::holds_alternative<ast::Dot>(node) ||
-               std::holds_alternative<ast::PerlClass>(node) ||
-               std::holds_alternative<ast::BracketClass>(node)) {
+    } else if (tarvo::holds_alternative<ast::Dot>(node) ||
+               tarvo::holds_alternative<ast::PerlClass>(node) ||
+               tarvo::holds_alternative<ast::BracketClass>(node)) {
         out.push(Piece{Piece::Kind::Class});
-    } else if (std::holds_alternative<ast::Assertion>(node)) {
+    } else if (tarvo::holds_alternative<ast::Assertion>(node)) {
         out.push(Piece{Piece::Kind::Other});
-    } else if (const auto* set = std::get_if<ast::SetFlags>(&node)) {
+    } else if (const auto* set = tarvo::get_if<ast::SetFlags>(&node)) {
         flags_.apply(set->flags);
-    } else if (const auto* cat = std::get_if<ast::Concat>(&node)) {
+    } else if (const auto* cat = tarvo::get_if<ast::Concat>(&node)) {
         for (ast::NodeId item : cat->items)
             pieces(item, out);
-    } else if (const auto* group = std::get_if<ast::Group>(&node)) {
+    } else if (const auto* group = tarvo::get_if<ast::Group>(&node)) {
         const Flags saved = flags_;
         if (group->capture == 0) {
             flags_.apply(group->flags);
@@ -87,11 +87,11 @@ void TranslatedDepth::pieces(ast::NodeId id, Sequence& out) {
             out.push(Piece{Piece::Kind::Other, 0, depth(group->sub).value_or(0) + 1});
         }
         flags_ = saved;
-    } else if (const auto* rep = std::get_if<ast::Repetition>(&node)) {
+    } else if (const auto* rep = tarvo::get_if<ast::Repetition>(&node)) {
         if (rep->max == 0u) return;
         if (rep->min == 1 && rep->max == 1u) return pieces(rep->sub, out);
         out.push(Piece{Piece::Kind::Other, 0, depth(rep->sub).value_or(0) + 1});
-    } else if (const auto* alt = std::get_if<ast::Alternation>(&node)) {
+    } else if (const auto* alt = tarvo::get_if<ast::Alternation>(&node)) {
         out.push(alternation(*alt));
     }
 }

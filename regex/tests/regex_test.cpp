@@ -215,6 +215,25 @@ TEST(Regex, CopiesShareTheCompiledProgram) {
     const Regex copy = re.value();
     EXPECT_EQ(copy.as_str(), "a+");
     EXPECT_EQ(show(copy.captures("baa")), "1-3");
+
+    // Every holder counts: the program stays while any copy is left, and
+    // goes (once) with the last; the sanitizers see a miss or a double free.
+    auto other = Regex::compile("b");
+    ASSERT_TRUE(other.ok());
+    Regex assigned = other.value();
+    assigned = copy;
+    assigned = *&assigned;
+    Regex moved = std::move(re).value();
+    moved = std::move(other).value();
+    EXPECT_EQ(assigned.as_str(), "a+");
+    EXPECT_EQ(moved.as_str(), "b");
+    {
+        Regex last = assigned;
+        assigned = moved;
+        EXPECT_EQ(show(last.captures("xa")), "1-2");
+    }
+    EXPECT_EQ(copy.as_str(), "a+");
+    EXPECT_EQ(assigned.as_str(), "b");
 }
 
 // A host may search one compiled expression, and copies of it, from several

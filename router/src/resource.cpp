@@ -2,8 +2,7 @@
 
 #include <string>
 
-#include "tarvo/support/log.hpp"
-#include "tarvo/support/panic.hpp"
+#include "resource_scan.hpp"
 
 namespace tarvo::router {
 namespace {
@@ -31,7 +30,27 @@ std::optional<std::size_t> segment_length(std::string_view text) {
     return std::nullopt;
 }
 
-using ParsedPattern = std::pair<PatternType, std::vector<PatternSegment>>;
+// A group name that the engine takes as it is: ASCII, a letter or "_" first,
+// then letters, digits, "_", ".", "[" or "]" (the engine's own rule, on its
+// ASCII part).
+bool plain_group_name(std::string_view name) {
+    if (name.empty()) return false;
+    for (std::size_t i = 0; i < name.size(); ++i) {
+        const char c = name[i];
+        const bool letter = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_';
+        const bool other = (c >= '0' && c <= '9') || c == '.' || c == '[' || c == ']';
+        if (!letter && (i == 0 || !other)) return false;
+    }
+    return true;
+}
+
+// Longer patterns are compiled even when their segments are plain, so that
+// the engine's size limit is never assumed away.
+constexpr std::size_t kPlainPatternMax = 4096;
+
+}  // namespace
+
+namespace detail {
 
 Result<PatternType::Dynamic, std::string> compile(std::string_view pattern,
                                                   const std::string& expression) {
@@ -68,34 +87,6 @@ Result<ParsedParam, std::string> read_param(std::string_view text) {
     expression.append(name).append(">").append(custom).append(")");
     return ParsedParam{PatternSegment::param(std::string(name)), std::move(expression), rest, tail};
 }
-
-// A group name that the engine takes as it is: ASCII, a letter or "_" first,
-// then letters, digits, "_", ".", "[" or "]" (the engine's own rule, on its
-// ASCII part).
-bool plain_group_name(std::string_view name) {
-    if (name.empty()) return false;
-    for (std::size_t i = 0; i < name.size(); ++i) {
-        const char c = name[i];
-        const bool letter = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_';
-        const bool other = (c >= '0' && c <= '9') || c == '.' || c == '[' || c == ']';
-        if (!letter && (i == 0 || !other)) return false;
-    }
-    return true;
-}
-
-// What reading a pattern gives before its expression is compiled.
-struct ScannedPattern {
-    bool plain_text = false;  // no dynamic segment: nothing to compile
-    std::vector<PatternSegment> segments;
-    std::string expression;
-    // Every segment is a default or tail one with a plain, distinct name, and
-    // every other character is ASCII: the engine accepts the expression.
-    bool accepted_as_built = true;
-};
-
-// Longer patterns are compiled even when their segments are plain, so that
-// the engine's size limit is never assumed away.
-constexpr std::size_t kPlainPatternMax = 4096;
 
 Result<ScannedPattern, std::string> scan_pattern(std::string_view pattern, bool is_prefix,
                                                  bool force_dynamic,
@@ -171,130 +162,21 @@ Result<ScannedPattern, std::string> scan_pattern(std::string_view pattern, bool 
     return out;
 }
 
-Result<ParsedPattern, std::string> read_pattern(std::string_view pattern, bool is_prefix,
-                                                bool force_dynamic,
-                                                std::vector<ResourceWarning>& warnings) {
-    TARVO_TRY(auto scanned, scan_pattern(pattern, is_prefix, force_dynamic, warnings));
-    if (scanned.plain_text)
-        return ParsedPattern{PatternType{PatternType::Static{std::string(pattern)}},
-                             std::move(scanned.segments)};
-    TARVO_TRY(auto dynamic, compile(pattern, scanned.expression));
-    return ParsedPattern{PatternType{std::move(dynamic)}, std::move(scanned.segments)};
-}
-
-void log_warnings(const std::vector<ResourceWarning>& warnings) {
-    for (const auto warning : warnings)
-        log::warn(kLogTarget, warning_message(warning));
-}
-
-Result<ResourceDef, std::string> list_definition(Patterns patterns, bool is_prefix,
-                                                 std::vector<ResourceWarning>& warnings) {
-    const auto& list = std::get<Patterns::List>(patterns.value).patterns;
-    std::vector<std::string> texts;
-    texts.reserve(list.size());
-    std::vector<PatternType::Dynamic> entries;
-    std::optional<std::vector<PatternSegment>> first_segments;
-    for (const auto& pattern : list) {
-        TARVO_TRY(auto parsed, read_pattern(pattern, is_prefix, true, warnings));
-        auto& dynamic = std::get<PatternType::Dynamic>(parsed.first.value);
-        texts.push_back(dynamic.regex.as_str());
-        entries.push_back(std::move(dynamic));
-        if (!first_segments) first_segments = std::move(parsed.second);
-    }
-
-    // Every text compiled once already, so the set cannot refuse one.
-    auto set = RegexSet::make(std::move(texts));
-    if (!set) return err("RegexSet of compiled expressions failed: " + set.error());
-    ResourceDef def;
-    def.is_prefix = is_prefix;
-    def.pattern_type =
-        PatternType{PatternType::DynamicSet{std::move(set).value(), std::move(entries)}};
-    def.segments = std::move(first_segments).value_or(std::vector<PatternSegment>{});
-    def.patterns = std::move(patterns);
-    return def;
-}
-
-}  // namespace
+}  // namespace detail
 
 std::string_view warning_message(ResourceWarning warning) {
     return warning == ResourceWarning::PrefixTail ? kPrefixTailWarning : kUnnamedTailWarning;
 }
 
-ParsedParam ResourceDef::parse_param(std::string_view text) {
-    auto param = read_param(text);
-    if (!param) panic(std::move(param).error());
-    return std::move(param).value();
-}
-
-std::pair<PatternType, std::vector<PatternSegment>> ResourceDef::parse(std::string_view pattern,
-                                                                       bool is_prefix,
-                                                                       bool force_dynamic) {
-    std::vector<ResourceWarning> warnings;
-    auto parsed = read_pattern(pattern, is_prefix, force_dynamic, warnings);
-    log_warnings(warnings);
-    if (!parsed) panic(std::move(parsed).error());
-    return std::move(parsed).value();
-}
-
-// construct(path, false), with the owned path moved into the definition.
-ResourceDef ResourceDef::make(std::string path) {
-    std::vector<ResourceWarning> warnings;
-    auto def = from_patterns(Patterns{Patterns::Single{std::move(path)}}, false, warnings);
-    return reported(std::move(def), warnings);
-}
-
-Result<ResourceDef, std::string> ResourceDef::from_patterns(
-    Patterns patterns, bool is_prefix, std::vector<ResourceWarning>& warnings) {
-    if (!std::holds_alternative<Patterns::Single>(patterns.value))
-        return list_definition(std::move(patterns), is_prefix, warnings);
-    TARVO_TRY(auto parsed, read_pattern(std::get<Patterns::Single>(patterns.value).pattern,
-                                        is_prefix, false, warnings));
-    ResourceDef def;
-    def.is_prefix = is_prefix;
-    std::tie(def.pattern_type, def.segments) = std::move(parsed);
-    def.patterns = std::move(patterns);
-    return def;
-}
-
 Result<Unit, std::string> ResourceDef::check(std::string_view pattern, bool is_prefix,
                                              std::vector<ResourceWarning>& warnings) {
-    TARVO_TRY(auto scanned, scan_pattern(pattern, is_prefix, false, warnings));
+    TARVO_TRY(auto scanned, detail::scan_pattern(pattern, is_prefix, false, warnings));
     // The engine's answer is known for plain text and for plain segments;
     // anything else is compiled for its verdict and its exact message.
     if (scanned.plain_text || scanned.accepted_as_built) return Unit{};
-    TARVO_TRY(auto dynamic, compile(pattern, scanned.expression));
+    TARVO_TRY(auto dynamic, detail::compile(pattern, scanned.expression));
     (void)dynamic;
     return Unit{};
 }
-
-ResourceDef ResourceDef::reported(Result<ResourceDef, std::string> def,
-                                  const std::vector<ResourceWarning>& warnings) {
-    log_warnings(warnings);
-    if (!def) panic(std::move(def).error());
-    return std::move(def).value();
-}
-
-PatternType::PatternType() = default;
-PatternType::PatternType(Static s) : value(std::move(s)) {}
-PatternType::PatternType(Dynamic d) : value(std::move(d)) {}
-PatternType::PatternType(DynamicSet set) : value(std::move(set)) {}
-PatternType::PatternType(const PatternType& other) = default;
-PatternType::PatternType(PatternType&& other) noexcept = default;
-PatternType& PatternType::operator=(const PatternType& other) {
-    if (this != &other) *this = PatternType(other);
-    return *this;
-}
-PatternType& PatternType::operator=(PatternType&& other) noexcept = default;
-PatternType::~PatternType() = default;
-
-ResourceDef::ResourceDef() = default;
-ResourceDef::ResourceDef(const ResourceDef& other) = default;
-ResourceDef::ResourceDef(ResourceDef&& other) noexcept = default;
-ResourceDef& ResourceDef::operator=(const ResourceDef& other) {
-    if (this != &other) *this = ResourceDef(other);
-    return *this;
-}
-ResourceDef& ResourceDef::operator=(ResourceDef&& other) noexcept = default;
-ResourceDef::~ResourceDef() = default;
 
 }  // namespace tarvo::router

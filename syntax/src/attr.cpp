@@ -107,7 +107,7 @@ Result<Meta, Error> Meta::parse(ParseStream& input) {
 }
 
 const Path& Meta::path() const {
-    return std::visit(
+    return tarvo::visit(
         [](const auto& m) -> const Path& {
             if constexpr (std::is_same_v<std::decay_t<decltype(m)>, Path>)
                 return m;
@@ -127,7 +127,7 @@ Result<const MetaList*, Error> Meta::require_list(std::string_view prefix) const
 }
 
 void Meta::to_tokens(TokenStream& out) const {
-    std::visit([&out](const auto& m) { m.to_tokens(out); }, value);
+    tarvo::visit([&out](const auto& m) { m.to_tokens(out); }, value);
 }
 
 Result<const MetaList*, Error> Attribute::require_list() const {

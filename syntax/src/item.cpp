@@ -270,11 +270,11 @@ Result<std::vector<Item>, Error> parse_items(ParseStream& in) {
 }
 
 const std::vector<Attribute>& Item::attrs() const {
-    return std::visit([](const auto& i) -> const std::vector<Attribute>& { return i.attrs; }, v);
+    return tarvo::visit([](const auto& i) -> const std::vector<Attribute>& { return i.attrs; }, v);
 }
 
 void Item::to_tokens(TokenStream& out) const {
-    std::visit([&out](const auto& i) { i.to_tokens(out); }, v);
+    tarvo::visit([&out](const auto& i) { i.to_tokens(out); }, v);
 }
 
 void ItemOther::to_tokens(TokenStream& out) const {
@@ -318,12 +318,7 @@ Item::Item(ItemFn f) : v(std::move(f)) {}
 Item::Item(ItemMod m) : v(std::move(m)) {}
 Item::Item(ItemImpl i) : v(std::move(i)) {}
 Item::Item(ItemOther o) : v(std::move(o)) {}
-Item::Item(const Item& other) = default;
 Item::Item(Item&& other) noexcept = default;
-Item& Item::operator=(const Item& other) {
-    if (this != &other) *this = Item(other);
-    return *this;
-}
 Item& Item::operator=(Item&& other) noexcept = default;
 Item::~Item() = default;
 
@@ -331,52 +326,27 @@ ItemOther::ItemOther(ItemKind k, std::vector<Attribute> a, Visibility v, TokenSt
     : kind(k), attrs(std::move(a)), vis(std::move(v)), tokens(std::move(t)) {}
 
 ItemFn::ItemFn() = default;
-ItemFn::ItemFn(const ItemFn& other) = default;
 ItemFn::ItemFn(ItemFn&& other) noexcept = default;
-ItemFn& ItemFn::operator=(const ItemFn& other) {
-    if (this != &other) *this = ItemFn(other);
-    return *this;
-}
 ItemFn& ItemFn::operator=(ItemFn&& other) noexcept = default;
 ItemFn::~ItemFn() = default;
 
 ItemMod::ItemMod() = default;
-ItemMod::ItemMod(const ItemMod& other) = default;
 ItemMod::ItemMod(ItemMod&& other) noexcept = default;
-ItemMod& ItemMod::operator=(const ItemMod& other) {
-    if (this != &other) *this = ItemMod(other);
-    return *this;
-}
 ItemMod& ItemMod::operator=(ItemMod&& other) noexcept = default;
 ItemMod::~ItemMod() = default;
 
 ItemImpl::ItemImpl() = default;
-ItemImpl::ItemImpl(const ItemImpl& other) = default;
 ItemImpl::ItemImpl(ItemImpl&& other) noexcept = default;
-ItemImpl& ItemImpl::operator=(const ItemImpl& other) {
-    if (this != &other) *this = ItemImpl(other);
-    return *this;
-}
 ItemImpl& ItemImpl::operator=(ItemImpl&& other) noexcept = default;
 ItemImpl::~ItemImpl() = default;
 
 ItemOther::ItemOther() = default;
-ItemOther::ItemOther(const ItemOther& other) = default;
 ItemOther::ItemOther(ItemOther&& other) noexcept = default;
-ItemOther& ItemOther::operator=(const ItemOther& other) {
-    if (this != &other) *this = ItemOther(other);
-    return *this;
-}
 ItemOther& ItemOther::operator=(ItemOther&& other) noexcept = default;
 ItemOther::~ItemOther() = default;
 
 Signature::Signature() = default;
-Signature::Signature(const Signature& other) = default;
 Signature::Signature(Signature&& other) noexcept = default;
-Signature& Signature::operator=(const Signature& other) {
-    if (this != &other) *this = Signature(other);
-    return *this;
-}
 Signature& Signature::operator=(Signature&& other) noexcept = default;
 Signature::~Signature() = default;
 

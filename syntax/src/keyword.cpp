@@ -6,7 +6,7 @@
 
 namespace tarvo::syntax {
 
-bool is_keyword(std::string_view text) {
+bool is_keyword(std::string_view text) noexcept {
     // Sorted, for the binary search.
     static constexpr std::array<std::string_view, 52> kKeywords = {
         "Self",    "_",     "abstract", "as",     "async",  "await",  "become",  "box",

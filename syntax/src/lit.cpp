@@ -36,7 +36,7 @@ LiteralKind Lit::kind() const {
 }
 
 Span Lit::span() const {
-    return std::visit([](const auto& t) { return t.span; }, token);
+    return tarvo::visit([](const auto& t) { return t.span; }, token);
 }
 
 std::optional<LitStr> Lit::str() const {
@@ -45,7 +45,7 @@ std::optional<LitStr> Lit::str() const {
 }
 
 std::optional<bool> Lit::bool_value() const {
-    const Ident* word = std::get_if<Ident>(&token);
+    const Ident* word = tarvo::get_if<Ident>(&token);
     if (!word) return std::nullopt;
     return word->text == "true";
 }
@@ -56,18 +56,13 @@ std::string_view Lit::suffix() const {
 }
 
 void Lit::to_tokens(TokenStream& out) const {
-    std::visit([&out](const auto& t) { out.push(t); }, token);
+    tarvo::visit([&out](const auto& t) { out.push(t); }, token);
 }
 
 Lit::Lit() = default;
 Lit::Lit(Literal literal) : token(std::move(literal)) {}
 Lit::Lit(Ident word) : token(std::move(word)) {}
-Lit::Lit(const Lit& other) = default;
 Lit::Lit(Lit&& other) noexcept = default;
-Lit& Lit::operator=(const Lit& other) {
-    if (this != &other) *this = Lit(other);
-    return *this;
-}
 Lit& Lit::operator=(Lit&& other) noexcept = default;
 Lit::~Lit() = default;
 

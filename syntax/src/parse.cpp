@@ -42,50 +42,50 @@ Result<Unit, Error> ParseStream::expect_end() const {
     return Unit{};
 }
 
-Cursor ParseStream::nth(std::size_t n) const {
+Cursor ParseStream::nth(std::size_t n) const noexcept {
     Cursor c = cursor_;
     for (std::size_t i = 0; i < n && !c.eof(); ++i)
         c = c.skip_token();
     return c;
 }
 
-bool ParseStream::peek_ident(std::size_t n) const {
+bool ParseStream::peek_ident(std::size_t n) const noexcept {
     auto i = nth(n).ident();
     return i && (i.value->raw || !is_keyword(i.value->text));
 }
 
-bool ParseStream::peek_ident_any(std::size_t n) const {
+bool ParseStream::peek_ident_any(std::size_t n) const noexcept {
     return bool(nth(n).ident());
 }
 
-bool ParseStream::peek_keyword(std::string_view keyword, std::size_t n) const {
+bool ParseStream::peek_keyword(std::string_view keyword, std::size_t n) const noexcept {
     auto i = nth(n).ident();
     return i && !i.value->raw && i.value->text == keyword;
 }
 
-bool ParseStream::peek_punct(std::string_view marks, std::size_t n) const {
+bool ParseStream::peek_punct(std::string_view marks, std::size_t n) const noexcept {
     return match_punct(nth(n), marks, nullptr, nullptr);
 }
 
-bool ParseStream::peek_lit(std::size_t n) const {
+bool ParseStream::peek_lit(std::size_t n) const noexcept {
     return bool(nth(n).literal());
 }
 
-bool ParseStream::peek_lit(LiteralKind kind, std::size_t n) const {
+bool ParseStream::peek_lit(LiteralKind kind, std::size_t n) const noexcept {
     auto l = nth(n).literal();
     return l && classify_literal(l.value->text).kind == kind;
 }
 
-bool ParseStream::peek_lit_str(std::size_t n) const {
+bool ParseStream::peek_lit_str(std::size_t n) const noexcept {
     auto l = nth(n).literal();
     return l && is_string_literal(*l.value);
 }
 
-bool ParseStream::peek_lifetime(std::size_t n) const {
+bool ParseStream::peek_lifetime(std::size_t n) const noexcept {
     return bool(nth(n).lifetime());
 }
 
-bool ParseStream::peek_group(Delimiter delimiter, std::size_t n) const {
+bool ParseStream::peek_group(Delimiter delimiter, std::size_t n) const noexcept {
     return bool(nth(n).group(delimiter));
 }
 

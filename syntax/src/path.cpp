@@ -104,10 +104,9 @@ void ParenthesizedArgs::to_tokens(TokenStream& out) const {
 
 void PathSegment::to_tokens(TokenStream& out) const {
     out.push(ident);
-    std::visit(
+    tarvo::visit(
         [&out](const auto& a) {
-            if constexpr (!std::is_same_v<std::decay_t<decltype(a)>, std::monostate>)
-                a.to_tokens(out);
+            if constexpr (!std::is_same_v<std::decay_t<decltype(a)>, Monostate>) a.to_tokens(out);
         },
         arguments);
 }
@@ -161,9 +160,9 @@ std::string Path::to_string() const {
         s += seg.ident.raw ? "r#" + seg.ident.text : seg.ident.text;
         if (seg.has_arguments()) {
             TokenStream args;
-            std::visit(
+            tarvo::visit(
                 [&args](const auto& a) {
-                    if constexpr (!std::is_same_v<std::decay_t<decltype(a)>, std::monostate>)
+                    if constexpr (!std::is_same_v<std::decay_t<decltype(a)>, Monostate>)
                         a.to_tokens(args);
                 },
                 seg.arguments);

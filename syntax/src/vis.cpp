@@ -57,12 +57,7 @@ void Visibility::to_tokens(TokenStream& out) const {
 }
 
 Visibility::Visibility() = default;
-Visibility::Visibility(const Visibility& other) = default;
 Visibility::Visibility(Visibility&& other) noexcept = default;
-Visibility& Visibility::operator=(const Visibility& other) {
-    if (this != &other) *this = Visibility(other);
-    return *this;
-}
 Visibility& Visibility::operator=(Visibility&& other) noexcept = default;
 Visibility::~Visibility() = default;
 

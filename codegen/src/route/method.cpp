@@ -77,12 +77,12 @@ Result<MethodTypeExt, syntax::Error> MethodTypeExt::from_literal(const syntax::L
 }
 
 const MethodType* MethodTypeExt::as_standard() const {
-    const auto* s = std::get_if<Standard>(&value);
+    const auto* s = tarvo::get_if<Standard>(&value);
     return s ? &s->method : nullptr;
 }
 
 const syntax::LitStr* MethodTypeExt::as_custom() const {
-    const auto* c = std::get_if<Custom>(&value);
+    const auto* c = tarvo::get_if<Custom>(&value);
     return c ? &c->literal : nullptr;
 }
 

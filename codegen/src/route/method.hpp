@@ -8,10 +8,10 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <variant>
 #include <vector>
 
 #include "tarvo/support/result.hpp"
+#include "tarvo/support/variant.hpp"
 #include "tarvo/syntax/error.hpp"
 #include "tarvo/syntax/lit.hpp"
 #include "tarvo/tokens/token.hpp"
@@ -76,7 +76,7 @@ struct MethodTypeExt {
     struct Custom {
         syntax::LitStr literal;
     };
-    std::variant<Standard, Custom> value;
+    Variant<Standard, Custom> value;
 
     static MethodTypeExt standard(MethodType m) { return {Standard{m}}; }
 

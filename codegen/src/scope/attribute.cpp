@@ -1,6 +1,5 @@
 // The rewrite of one attribute on a function inside a scope.
 #include <string>
-#include <variant>
 
 #include "route/args.hpp"
 #include "route/method.hpp"
@@ -44,7 +43,7 @@ syntax::Attribute modify_attribute_with_scope(const syntax::Attribute& attr,
     if (args && warnings)
         warnings->insert(warnings->end(), args->path_warnings.begin(), args->path_warnings.end());
     syntax::Attribute out = attr;
-    auto* list = std::get_if<syntax::MetaList>(&out.meta.value);
+    auto* list = tarvo::get_if<syntax::MetaList>(&out.meta.value);
     // Arguments that the grammar refuses are left for the route macro to report.
     if (!args || !list || !has_allowed_methods_in_scope(attr)) return out;
     list->tokens = scoped_arguments(args.value(), scope_prefix, call_site);

@@ -10,7 +10,6 @@
 #pragma once
 
 #include <cstddef>
-#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -31,10 +30,18 @@ struct Match {
 // entry is a group that did not take part in the match.
 using Captures = std::vector<std::optional<Match>>;
 
-struct Program;  // the compiled automaton (private to the engine)
-
+// Copies share one compiled program, which goes when the last copy does.
 class Regex {
   public:
+    // Out of line, and a count of its own rather than a std::shared_ptr:
+    // every unit of the router and the code generator holds expressions,
+    // and <memory> would cost each of them a third of a second to compile.
+    Regex(const Regex& other) noexcept;
+    Regex(Regex&& other) noexcept;
+    Regex& operator=(const Regex& other) noexcept;
+    Regex& operator=(Regex&& other) noexcept;
+    ~Regex();
+
     // Compiles with the default settings: nesting limit 50, compiled size
     // limit 10 * 2^20 bytes. On failure the error is the one-line description.
     static Result<Regex, std::string> compile(std::string_view pattern);
@@ -57,8 +64,11 @@ class Regex {
     bool is_match(std::string_view haystack) const;
 
   private:
-    explicit Regex(std::shared_ptr<const Program> program);
-    std::shared_ptr<const Program> program_;
+    struct Shared;  // the compiled automaton and how many copies hold it
+    explicit Regex(Shared* shared) : shared_(shared) {}
+    // Drops one holder of `shared`, the program with the last one.
+    static void release(Shared* shared) noexcept;
+    Shared* shared_;  // null only in a moved-from expression
 };
 
 // Puts a backslash before every character of # $ & ( ) * + - . ? [ \ ] ^ { | } ~

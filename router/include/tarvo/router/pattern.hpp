@@ -4,8 +4,9 @@
 
 #include <concepts>
 #include <string>
-#include <variant>
 #include <vector>
+
+#include "tarvo/support/variant.hpp"
 
 namespace tarvo::router {
 
@@ -30,7 +31,7 @@ struct Patterns {
     Patterns& operator=(Patterns&& other) noexcept;
     ~Patterns();
 
-    std::variant<Single, List> value;
+    Variant<Single, List> value;
 
     friend bool operator==(const Patterns&, const Patterns&) = default;
 };

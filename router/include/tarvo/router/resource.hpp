@@ -77,14 +77,14 @@ struct PatternType {
     };
 
     // Out of line: a variant of these compiles its moves and destructors
-    // into every unit that handles one.
+    // into every unit that handles one. Moves only, like the definition.
     PatternType();
     PatternType(Static s);
     PatternType(Dynamic d);
     PatternType(DynamicSet set);
-    PatternType(const PatternType& other);
+    PatternType(const PatternType& other) = delete;
     PatternType(PatternType&& other) noexcept;
-    PatternType& operator=(const PatternType& other);
+    PatternType& operator=(const PatternType& other) = delete;
     PatternType& operator=(PatternType&& other) noexcept;
     ~PatternType();
 
@@ -102,11 +102,13 @@ struct ParsedParam {
 // A request path's captured parameters, by name, in group order.
 using PathParams = std::vector<std::pair<std::string, std::string>>;
 
+// Moves but does not copy: a definition is built and handed on, and its
+// copies (every pattern, expression and segment) would be compiled for nobody.
 struct ResourceDef {
     ResourceDef();
-    ResourceDef(const ResourceDef& other);
+    ResourceDef(const ResourceDef& other) = delete;
     ResourceDef(ResourceDef&& other) noexcept;
-    ResourceDef& operator=(const ResourceDef& other);
+    ResourceDef& operator=(const ResourceDef& other) = delete;
     ResourceDef& operator=(ResourceDef&& other) noexcept;
     ~ResourceDef();
 

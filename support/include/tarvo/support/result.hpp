@@ -24,6 +24,15 @@ Err<std::decay_t<E>> err(E&& e) {
     return Err<std::decay_t<E>>{std::forward<E>(e)};
 }
 
+// The error of a failed Result, on its way into the caller's Result: a
+// reference, so that handing an error up a level moves it once, not into a
+// wrapper and again out of it. Lives only within the return statement that
+// take_err() appears in.
+template <typename E>
+struct ErrOf {
+    E& error;
+};
+
 // A hand-written tagged union rather than std::variant<T, E>: every
 // fallible function has its own Result type, and a variant costs each of
 // them its visitation machinery and a bad_variant_access path in every
@@ -37,6 +46,11 @@ class [[nodiscard]] Result {
     Result(T value) : ok_(true) { ::new (static_cast<void*>(&value_)) T(std::move(value)); }
     template <typename U>
     requires std::is_constructible_v<E, U&&> Result(Err<U> e) : ok_(false) {
+        ::new (static_cast<void*>(&error_)) E(std::move(e.error));
+    }
+
+    template <typename U>
+    requires std::is_constructible_v<E, U&&> Result(ErrOf<U> e) : ok_(false) {
         ::new (static_cast<void*>(&error_)) E(std::move(e.error));
     }
 
@@ -118,10 +132,11 @@ class [[nodiscard]] Result {
         return std::move(error_);
     }
 
-    // The error alone, re-wrapped for a caller whose value type differs.
-    Err<E> take_err() && {
+    // The error alone, for `return std::move(r).take_err();` in a caller
+    // whose value type differs.
+    ErrOf<E> take_err() && {
         assert(!ok());
-        return Err<E>{std::move(error_)};
+        return ErrOf<E>{error_};
     }
 
   private:

@@ -11,9 +11,9 @@
 
 #include <optional>
 #include <string>
-#include <variant>
 #include <vector>
 
+#include "tarvo/support/variant.hpp"
 #include "tarvo/syntax/lit.hpp"
 #include "tarvo/syntax/parse.hpp"
 #include "tarvo/syntax/path.hpp"
@@ -100,16 +100,16 @@ struct Meta {
     Meta& operator=(const Meta& other);
     Meta& operator=(Meta&& other) noexcept;
     ~Meta();
-    std::variant<Path, MetaList, MetaNameValue> value;
+    Variant<Path, MetaList, MetaNameValue> value;
 
     // A path, then a group, `= value`, or nothing; the whole stream
     // (an attribute's brackets) must be used.
     static Result<Meta, Error> parse(ParseStream& input);
 
     const Path& path() const;
-    const MetaList* list() const { return std::get_if<MetaList>(&value); }
-    const MetaNameValue* name_value() const { return std::get_if<MetaNameValue>(&value); }
-    const Path* path_only() const { return std::get_if<Path>(&value); }
+    const MetaList* list() const { return tarvo::get_if<MetaList>(&value); }
+    const MetaNameValue* name_value() const { return tarvo::get_if<MetaNameValue>(&value); }
+    const Path* path_only() const { return tarvo::get_if<Path>(&value); }
 
     // The list form, or the error that a list was wanted:
     // "expected attribute arguments in parentheses: #[name(...)]" over the

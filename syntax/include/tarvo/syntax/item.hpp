@@ -14,13 +14,17 @@
 // their types, patterns, generics and statements (grammar.hpp) and kept as
 // their tokens. The items kept as tokens and impl headers are delimited by
 // the rules of the grammar around them and print back unchanged.
+//
+// Items and their parts move but do not copy: a parsed item is handed on,
+// never duplicated, and copies of every item kind would be compiled into
+// each build of the core for nobody.
 #pragma once
 
 #include <cstdint>
 #include <optional>
-#include <variant>
 #include <vector>
 
+#include "tarvo/support/variant.hpp"
 #include "tarvo/syntax/attr.hpp"
 #include "tarvo/syntax/parse.hpp"
 #include "tarvo/syntax/vis.hpp"
@@ -31,9 +35,9 @@ namespace tarvo::syntax {
 // checked by the grammar (grammar.hpp) and kept as its tokens.
 struct Signature {
     Signature();
-    Signature(const Signature& other);
+    Signature(const Signature& other) = delete;
     Signature(Signature&& other) noexcept;
-    Signature& operator=(const Signature& other);
+    Signature& operator=(const Signature& other) = delete;
     Signature& operator=(Signature&& other) noexcept;
     ~Signature();
 
@@ -51,9 +55,9 @@ struct Signature {
 // A function with a body.
 struct ItemFn {
     ItemFn();
-    ItemFn(const ItemFn& other);
+    ItemFn(const ItemFn& other) = delete;
     ItemFn(ItemFn&& other) noexcept;
-    ItemFn& operator=(const ItemFn& other);
+    ItemFn& operator=(const ItemFn& other) = delete;
     ItemFn& operator=(ItemFn&& other) noexcept;
     ~ItemFn();
 
@@ -75,9 +79,9 @@ struct Item;
 
 struct ItemMod {
     ItemMod();
-    ItemMod(const ItemMod& other);
+    ItemMod(const ItemMod& other) = delete;
     ItemMod(ItemMod&& other) noexcept;
-    ItemMod& operator=(const ItemMod& other);
+    ItemMod& operator=(const ItemMod& other) = delete;
     ItemMod& operator=(ItemMod&& other) noexcept;
     ~ItemMod();
 
@@ -96,9 +100,9 @@ struct ItemMod {
 
 struct ItemImpl {
     ItemImpl();
-    ItemImpl(const ItemImpl& other);
+    ItemImpl(const ItemImpl& other) = delete;
     ItemImpl(ItemImpl&& other) noexcept;
-    ItemImpl& operator=(const ItemImpl& other);
+    ItemImpl& operator=(const ItemImpl& other) = delete;
     ItemImpl& operator=(ItemImpl&& other) noexcept;
     ~ItemImpl();
 
@@ -134,9 +138,9 @@ enum class ItemKind {
 struct ItemOther {
     ItemOther();
     ItemOther(ItemKind kind, std::vector<Attribute> attrs, Visibility vis, TokenStream tokens);
-    ItemOther(const ItemOther& other);
+    ItemOther(const ItemOther& other) = delete;
     ItemOther(ItemOther&& other) noexcept;
-    ItemOther& operator=(const ItemOther& other);
+    ItemOther& operator=(const ItemOther& other) = delete;
     ItemOther& operator=(ItemOther&& other) noexcept;
     ~ItemOther();
 
@@ -163,24 +167,24 @@ struct Item {
     Item(ItemMod m);
     Item(ItemImpl i);
     Item(ItemOther o);
-    Item(const Item& other);
+    Item(const Item& other) = delete;
     Item(Item&& other) noexcept;
-    Item& operator=(const Item& other);
+    Item& operator=(const Item& other) = delete;
     Item& operator=(Item&& other) noexcept;
     ~Item();
 
-    std::variant<ItemFn, ItemMod, ItemImpl, ItemOther> v;
+    Variant<ItemFn, ItemMod, ItemImpl, ItemOther> v;
     TokenRange range;  // set where items are read as a list (parse_items)
 
     // "expected item" when no item starts here.
     static Result<Item, Error> parse(ParseStream& input);
 
-    const ItemFn* fn() const { return std::get_if<ItemFn>(&v); }
-    const ItemMod* mod() const { return std::get_if<ItemMod>(&v); }
-    const ItemImpl* impl() const { return std::get_if<ItemImpl>(&v); }
-    const ItemOther* other() const { return std::get_if<ItemOther>(&v); }
-    ItemFn* fn() { return std::get_if<ItemFn>(&v); }
-    ItemMod* mod() { return std::get_if<ItemMod>(&v); }
+    const ItemFn* fn() const { return tarvo::get_if<ItemFn>(&v); }
+    const ItemMod* mod() const { return tarvo::get_if<ItemMod>(&v); }
+    const ItemImpl* impl() const { return tarvo::get_if<ItemImpl>(&v); }
+    const ItemOther* other() const { return tarvo::get_if<ItemOther>(&v); }
+    ItemFn* fn() { return tarvo::get_if<ItemFn>(&v); }
+    ItemMod* mod() { return tarvo::get_if<ItemMod>(&v); }
     const std::vector<Attribute>& attrs() const;
 
     void to_tokens(TokenStream& out) const;

@@ -5,9 +5,9 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <variant>
 
 #include "tarvo/lexer/literal.hpp"
+#include "tarvo/support/variant.hpp"
 #include "tarvo/syntax/parse.hpp"
 
 namespace tarvo::syntax {
@@ -41,18 +41,19 @@ struct LitStr {
     friend bool operator==(const LitStr&, const LitStr&) = default;
 };
 
+// Moves only, like the items (item.hpp): nothing copies a parsed literal.
 struct Lit {
     Lit();
     Lit(Literal literal);
     Lit(Ident word);
-    Lit(const Lit& other);
+    Lit(const Lit& other) = delete;
     Lit(Lit&& other) noexcept;
-    Lit& operator=(const Lit& other);
+    Lit& operator=(const Lit& other) = delete;
     Lit& operator=(Lit&& other) noexcept;
     ~Lit();
 
     // The literal token, or the identifier `true` / `false`.
-    std::variant<Literal, Ident> token;
+    Variant<Literal, Ident> token;
 
     // "expected literal" unless the token here is a literal or a boolean.
     static Result<Lit, Error> parse(ParseStream& input);
@@ -60,7 +61,7 @@ struct Lit {
 
     LiteralKind kind() const;  // Bool for `true` and `false`
     Span span() const;
-    const Literal* literal() const { return std::get_if<Literal>(&token); }
+    const Literal* literal() const { return tarvo::get_if<Literal>(&token); }
     // The string literal, when this is one.
     std::optional<LitStr> str() const;
     std::optional<bool> bool_value() const;

@@ -115,7 +115,7 @@ inline constexpr std::string_view kDepthMessage =
 
 // Strict and reserved keywords of the 2021 edition: no identifier may be one
 // unless written raw. `_` is not an identifier either.
-bool is_keyword(std::string_view text);
+bool is_keyword(std::string_view text) noexcept;
 
 class ParseStream;
 struct GroupContent;
@@ -177,18 +177,18 @@ class ParseStream {
     void advance_to(const ParseStream& fork) { cursor_ = fork.cursor_; }
 
     // Peeks at the token `n` tokens ahead (a lifetime counts as one token).
-    bool peek_ident(std::size_t n = 0) const;      // an identifier that is no keyword
-    bool peek_ident_any(std::size_t n = 0) const;  // any identifier, keywords too
-    bool peek_keyword(std::string_view keyword, std::size_t n = 0) const;
+    bool peek_ident(std::size_t n = 0) const noexcept;      // an identifier that is no keyword
+    bool peek_ident_any(std::size_t n = 0) const noexcept;  // any identifier, keywords too
+    bool peek_keyword(std::string_view keyword, std::size_t n = 0) const noexcept;
     // Punctuation: every mark but the last must be joint to the next. A
     // shorter sequence matches the start of a longer one (":" matches the
     // first mark of "::"), so check longer sequences first.
-    bool peek_punct(std::string_view marks, std::size_t n = 0) const;
-    bool peek_lit(std::size_t n = 0) const;
-    bool peek_lit(LiteralKind kind, std::size_t n = 0) const;
-    bool peek_lit_str(std::size_t n = 0) const;
-    bool peek_lifetime(std::size_t n = 0) const;
-    bool peek_group(Delimiter delimiter, std::size_t n = 0) const;
+    bool peek_punct(std::string_view marks, std::size_t n = 0) const noexcept;
+    bool peek_lit(std::size_t n = 0) const noexcept;
+    bool peek_lit(LiteralKind kind, std::size_t n = 0) const noexcept;
+    bool peek_lit_str(std::size_t n = 0) const noexcept;
+    bool peek_lifetime(std::size_t n = 0) const noexcept;
+    bool peek_group(Delimiter delimiter, std::size_t n = 0) const noexcept;
 
     // Parses a token, or fails at the current token.
     Result<Ident, Error> parse_ident();                            // "expected identifier"
@@ -230,7 +230,7 @@ class ParseStream {
     }
 
   private:
-    Cursor nth(std::size_t n) const;
+    Cursor nth(std::size_t n) const noexcept;
 
     Cursor cursor_;
     Span call_site_;

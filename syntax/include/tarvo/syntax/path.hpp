@@ -9,9 +9,9 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <variant>
 #include <vector>
 
+#include "tarvo/support/variant.hpp"
 #include "tarvo/syntax/grammar.hpp"
 #include "tarvo/syntax/parse.hpp"
 #include "tarvo/syntax/punctuated.hpp"
@@ -62,7 +62,7 @@ struct ParenthesizedArgs {
     friend bool operator==(const ParenthesizedArgs&, const ParenthesizedArgs&) = default;
 };
 
-using PathArguments = std::variant<std::monostate, AngleBracketedArgs, ParenthesizedArgs>;
+using PathArguments = Variant<Monostate, AngleBracketedArgs, ParenthesizedArgs>;
 
 struct PathSegment {
     PathSegment();

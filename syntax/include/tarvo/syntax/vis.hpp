@@ -9,11 +9,12 @@
 
 namespace tarvo::syntax {
 
+// Moves only, like the items it belongs to (item.hpp).
 struct Visibility {
     Visibility();
-    Visibility(const Visibility& other);
+    Visibility(const Visibility& other) = delete;
     Visibility(Visibility&& other) noexcept;
-    Visibility& operator=(const Visibility& other);
+    Visibility& operator=(const Visibility& other) = delete;
     Visibility& operator=(Visibility&& other) noexcept;
     ~Visibility();
 

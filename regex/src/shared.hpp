@@ -1,0 +1,43 @@
+// What the copies of one compiled expression share: the program and the
+// spare working memory of its searches. Private to the engine.
+#pragma once
+
+#include <atomic>
+#include <cstddef>
+#include <memory>
+
+#include "pike_vm.hpp"
+#include "program.hpp"
+#include "tarvo/regex/regex.hpp"
+
+namespace tarvo::regex {
+
+// One spare search cache, for whichever search of a program comes next.
+// Taking and returning it is one atomic exchange each, so a program that is
+// searched again and again allocates nothing after its first search, and a
+// program searched from several threads at once stays correct: a search that
+// finds the slot empty works with a cache of its own. The library starts no
+// threads itself, but a host may share compiled expressions between its own.
+class SearchCacheSlot {
+  public:
+    SearchCacheSlot() = default;
+    SearchCacheSlot(const SearchCacheSlot&) = delete;
+    SearchCacheSlot& operator=(const SearchCacheSlot&) = delete;
+    ~SearchCacheSlot();
+
+    std::unique_ptr<SearchCache> take() const;
+    void put(std::unique_ptr<SearchCache> cache) const;
+
+  private:
+    mutable std::atomic<SearchCache*> spare_{nullptr};
+};
+
+// A program and its searches' spare working memory, freed together when the
+// last expression that holds them goes.
+struct Regex::Shared {
+    Program program;
+    SearchCacheSlot cache;
+    std::atomic<std::size_t> holders{1};
+};
+
+}  // namespace tarvo::regex
