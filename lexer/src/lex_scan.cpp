@@ -32,47 +32,6 @@ char32_t Scanner::bump() {
     return c;
 }
 
-namespace {
-
-// What the first byte of a token says about it, so that the common tokens
-// are told apart by one table look-up.
-enum class Lead : std::uint8_t {
-    Other,  // decided character by character
-    Space,
-    Name,    // an ASCII letter or `_` that starts no literal prefix
-    Prefix,  // `b`, `c` or `r`: a name, unless a literal or raw name follows
-    Punct,
-    Open,
-    Close,
-};
-
-struct LeadTable {
-    Lead lead[256] = {};
-    // For the bytes that continue a name: 1 ASCII, 2 past ASCII (decoded).
-    std::uint8_t cont[256] = {};
-    bool space[256] = {};  // ASCII Pattern_White_Space
-    static constexpr void set(Lead (&table)[256], std::string_view bytes, Lead lead) {
-        for (char c : bytes)
-            table[static_cast<unsigned char>(c)] = lead;
-    }
-    constexpr LeadTable() {
-        for (int c = 0; c < 256; ++c) {
-            bool letter = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_';
-            if (letter) lead[c] = c == 'r' || c == 'b' || c == 'c' ? Lead::Prefix : Lead::Name;
-            cont[c] = c >= 0x80 ? 2 : (letter || (c >= '0' && c <= '9')) ? 1 : 0;
-        }
-        set(lead, " \n\t\r", Lead::Space);
-        set(lead, ";,.@#~?:$=!<>-&|+*^%", Lead::Punct);
-        set(lead, "([{", Lead::Open);
-        set(lead, ")]}", Lead::Close);
-        for (char c : std::string_view(" \n\t\r\v\f"))
-            space[static_cast<unsigned char>(c)] = true;
-    }
-};
-constexpr LeadTable kLead{};
-
-}  // namespace
-
 // A name of ASCII letters, digits and `_` followed by an ASCII character that
 // continues no name and makes no reserved prefix: the common name, taken
 // whole here. Anything else is left to ident_or_unknown_prefix.

@@ -50,14 +50,59 @@ bool TreeLexer::check_utf8() {
     return false;
 }
 
-const RawToken& TreeLexer::next_token() {
-    if (ahead_) {
-        ahead_ = false;
-        current_ ^= 1;
-    } else {
-        scanner_.next_significant(slots_[current_]);
+// The commonest tokens, taken here straight from the bytes rather than cut
+// by the scanner: ASCII names that need no further look, marks and
+// delimiters that close what is open. False for anything else (and for
+// every fault), which the scanner cuts and check() judges.
+bool TreeLexer::quick_token(std::uint32_t& at) {
+    const auto* p = reinterpret_cast<const unsigned char*>(text_.data());
+    const auto n = static_cast<std::uint32_t>(text_.size());
+    const std::uint32_t i = at;
+    switch (kLead.lead[p[i]]) {
+        case Lead::Prefix: {
+            // `b"`, `br#`, `c'`, `r#`...: only these quotes, `#` and `r`
+            // after the letter make it more than a name.
+            const unsigned char after = i + 1 < n ? p[i + 1] : ' ';
+            if (after == '"' || after == '#' || after == '\'' || after == 'r') return false;
+            [[fallthrough]];
+        }
+        case Lead::Name: {
+            std::uint32_t j = i + 1;
+            while (j < n && kLead.cont[p[j]] == 1)
+                ++j;
+            if (j < n) {
+                // A character past ASCII may continue the name; a reserved
+                // prefix is a fault.
+                const unsigned char after = p[j];
+                if (after >= 0x80) return false;
+                if (scanner_.reserved_prefixes() &&
+                    (after == '#' || after == '"' || after == '\''))
+                    return false;
+            }
+            keep(RawKind::Ident, i, j);
+            at = j;
+            return true;
+        }
+        case Lead::Punct:
+            break;
+        case Lead::Open:
+            if (open_group(i)) return false;
+            at = i + 1;
+            return true;
+        case Lead::Close:
+            if (close_group(i)) return false;
+            at = i + 1;
+            return true;
+        case Lead::Other:
+            if (p[i] == '/' && starts_punct(p, i, n)) break;
+            return false;
+        case Lead::Space:
+            return false;
     }
-    return slots_[current_];
+    keep(RawKind::Punct, i, i + 1);
+    tokens_.back().joint = starts_punct(p, i + 1, n);
+    at = i + 1;
+    return true;
 }
 
 TreeLexer::Step TreeLexer::scan(bool whole) {
@@ -71,43 +116,73 @@ TreeLexer::Step TreeLexer::scan(bool whole) {
     tokens_.clear();
     docs_.clear();
     counts_.assign(1, 0);
+    counter_ = 0;
     // Rust text runs at about one tree per five bytes.
     if (whole) tokens_.reserve((text_.size() - scanner_.pos()) / 5 + 8);
+    const auto* p = reinterpret_cast<const unsigned char*>(text_.data());
+    const auto n = static_cast<std::uint32_t>(text_.size());
+    std::uint32_t at = scanner_.pos();
     for (;;) {
-        const RawToken& t = next_token();
-        if (t.kind == RawKind::Eof) {
-            if (!open_.empty()) {
-                const OpenGroup& g = open_.back();
-                error_ = LexError{
-                    std::string("unclosed delimiter: `") + open_char(g.delimiter) + "`", g.open_at};
+        // ASCII spaces are passed over here, without a token of their own.
+        while (at < n && kLead.space[p[at]])
+            ++at;
+        if (at >= n || !quick_token(at)) {
+            scanner_.set_pos(at);
+            RawToken& t = token_;
+            scanner_.next_significant(t);
+            at = scanner_.pos();
+            if (t.kind == RawKind::Eof) {
+                if (!open_.empty()) {
+                    const OpenGroup& g = open_.back();
+                    error_ = LexError{std::string("unclosed delimiter: `") +
+                                          open_char(g.delimiter) + "`",
+                                      g.open_at};
+                    return fail();
+                }
+                done_ = true;
+                return tokens_.empty() ? Step::End : Step::Kept;
+            }
+            if (t.kind == RawKind::Error) {
+                error_ = scanner_.error();
                 return fail();
             }
-            done_ = true;
-            return tokens_.empty() ? Step::End : Step::Kept;
-        }
-        if (t.kind == RawKind::Error) {
-            error_ = scanner_.error();
-            return fail();
-        }
-        if (t.kind == RawKind::Ident || t.kind == RawKind::Punct) {
-            // The common tokens, which no check refuses, go straight in.
-            counts_[open_.empty() ? 0 : open_.back().counter] += 1;
-            tokens_.push_back(
-                KeptToken{t.kind, DocStyle::None, t.non_ascii, false, t.begin, t.end});
-        } else if (auto e = check(t)) {
-            error_ = std::move(*e);
-            return fail();
-        }
-        if (t.kind == RawKind::Punct) {
+            if (auto e = check(t)) {
+                error_ = std::move(*e);
+                return fail();
+            }
             // A mark is joint when the token right after it, with nothing
             // between, is a mark too.
-            RawToken& next = slots_[current_ ^ 1];
-            scanner_.next_significant(next);
-            if (next.kind == RawKind::Punct && next.begin == t.end) tokens_.back().joint = true;
-            ahead_ = true;
+            if (t.kind == RawKind::Punct) tokens_.back().joint = starts_punct(p, t.end, n);
         }
-        if (!whole && open_.empty() && !tokens_.empty()) return Step::Kept;
+        if (!whole && open_.empty() && !tokens_.empty()) {
+            scanner_.set_pos(at);
+            return Step::Kept;
+        }
     }
+}
+
+std::optional<LexError> TreeLexer::open_group(std::uint32_t at) {
+    if (open_.size() >= kMaxGroupDepth)
+        return LexError{
+            "delimiters nested deeper than " + std::to_string(kMaxGroupDepth) + " levels", at};
+    counts_[counter_] += 1;
+    counter_ = static_cast<std::uint32_t>(counts_.size());
+    open_.push_back(OpenGroup{delimiter_for(text_[at]), at, counter_});
+    counts_.push_back(0);
+    tokens_.push_back(KeptToken{RawKind::Open, DocStyle::None, false, false, at, at + 1});
+    return std::nullopt;
+}
+
+std::optional<LexError> TreeLexer::close_group(std::uint32_t at) {
+    const char c = text_[at];
+    if (open_.empty())
+        return LexError{std::string("unexpected closing delimiter: `") + c + "`", at};
+    if (open_.back().delimiter != delimiter_for(c))
+        return LexError{std::string("mismatched closing delimiter: `") + c + "`", at};
+    open_.pop_back();
+    counter_ = open_.empty() ? 0 : open_.back().counter;
+    tokens_.push_back(KeptToken{RawKind::Close, DocStyle::None, false, false, at, at + 1});
+    return std::nullopt;
 }
 
 // The first pass, for one raw token: its faults, and the trees it adds to
@@ -141,31 +216,14 @@ std::optional<LexError> TreeLexer::check(const RawToken& t) {
             if (auto e = check_literal(text_, t)) return e;
             break;
         case RawKind::Open:
-            if (open_.size() >= kMaxGroupDepth)
-                return LexError{
-                    "delimiters nested deeper than " + std::to_string(kMaxGroupDepth) + " levels",
-                    t.begin};
-            counts_[current_counter()] += 1;
-            open_.push_back(OpenGroup{delimiter_for(text_[t.begin]), t.begin,
-                                      static_cast<std::uint32_t>(counts_.size())});
-            counts_.push_back(0);
-            tokens_.push_back(KeptToken{t.kind, t.doc, false, false, t.begin, t.end});
-            return std::nullopt;
-        case RawKind::Close: {
-            char c = text_[t.begin];
-            if (open_.empty())
-                return LexError{std::string("unexpected closing delimiter: `") + c + "`", t.begin};
-            if (open_.back().delimiter != delimiter_for(c))
-                return LexError{std::string("mismatched closing delimiter: `") + c + "`", t.begin};
-            open_.pop_back();
-            tokens_.push_back(KeptToken{t.kind, t.doc, false, false, t.begin, t.end});
-            return std::nullopt;
-        }
+            return open_group(t.begin);
+        case RawKind::Close:
+            return close_group(t.begin);
         case RawKind::Eof:
         case RawKind::Error:
             return std::nullopt;
     }
-    counts_[current_counter()] += trees;
+    counts_[counter_] += trees;
     tokens_.push_back(KeptToken{t.kind, t.doc, t.non_ascii, false, t.begin, t.end});
     return std::nullopt;
 }
