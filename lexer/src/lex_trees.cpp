@@ -23,15 +23,6 @@ Delimiter delimiter_for(char c) {
     }
 }
 
-// A literal's token text: its source with every CR LF written as LF.
-void assign_literal_text(std::string_view source, std::string& out) {
-    if (!std::memchr(source.data(), '\r', source.size())) {
-        out.append(source.data(), source.size());
-        return;
-    }
-    out = literal_text(source);
-}
-
 }  // namespace
 
 TreeLexer::TreeLexer(std::string_view text, std::uint32_t start, SpanSource spans, LexRules rules)
@@ -237,26 +228,14 @@ std::optional<LexError> TreeLexer::check_lifetime(const RawToken& t) const {
     return check_raw_name(text(t.begin + 3, t.end), t.begin, true);
 }
 
-// A tree made in place at the end of `out`, so that its text is written
-// once, straight into the tree's own string, and never moved.
-static Ident& emplace_ident(std::vector<TokenTree>& out) {
-    return *out.emplace_back(Ident{}).ident();
-}
-static Literal& emplace_literal(std::vector<TokenTree>& out) {
-    return *out.emplace_back(Literal{}).literal();
-}
-
 // Names are kept in Normalization Form C, as the compiler keeps them.
 void TreeLexer::name(const KeptToken& t, std::uint32_t skip, bool raw, Span span,
                      std::vector<TokenTree>& out) const {
-    Ident& ident = emplace_ident(out);
-    ident.raw = raw;
-    ident.span = span;
     const std::string_view source = this->text(t.begin + skip, t.end);
     if (t.non_ascii)
-        ident.text = to_nfc(source);
+        out.emplace_back(Ident{to_nfc(source), raw, span});
     else
-        ident.text.append(source.data(), source.size());
+        out.emplace_back(std::in_place_type<Ident>, source, raw, span);
 }
 
 // The second pass: the checked tokens to trees. Streams below the top level
@@ -265,52 +244,58 @@ void TreeLexer::name(const KeptToken& t, std::uint32_t skip, bool raw, Span span
 void TreeLexer::build(std::vector<TokenTree>& out) {
     streams_.assign(1, &out);
     opened_.clear();
+    std::vector<TokenTree>* trees = &out;
     std::size_t next_count = 1, next_doc = 0;
     for (const KeptToken& t : tokens_) {
-        std::vector<TokenTree>& trees = *streams_.back();
         switch (t.kind) {
             case RawKind::Ident:
-                name(t, 0, false, spans_(t.begin, t.end), trees);
+                name(t, 0, false, spans_(t.begin, t.end), *trees);
+                break;
+            case RawKind::Punct:
+                trees->emplace_back(Punct{text_[t.begin],
+                                          t.joint ? Spacing::Joint : Spacing::Alone,
+                                          spans_(t.begin, t.end)});
                 break;
             case RawKind::RawIdent:
-                name(t, 2, true, spans_(t.begin, t.end), trees);
+                name(t, 2, true, spans_(t.begin, t.end), *trees);
                 break;
             case RawKind::Lifetime:
             case RawKind::RawLifetime: {
                 const bool raw = t.kind == RawKind::RawLifetime;
                 const Span s = spans_(t.begin, t.end);
-                trees.emplace_back(Punct{'\'', Spacing::Joint, s});
-                name(t, raw ? 3 : 1, raw, s, trees);
+                trees->emplace_back(Punct{'\'', Spacing::Joint, s});
+                name(t, raw ? 3 : 1, raw, s, *trees);
                 break;
             }
             case RawKind::Literal: {
-                Literal& literal = emplace_literal(trees);
-                literal.span = spans_(t.begin, t.end);
-                assign_literal_text(text(t.begin, t.end), literal.text);
+                const Span s = spans_(t.begin, t.end);
+                const std::string_view source = text(t.begin, t.end);
+                if (!std::memchr(source.data(), '\r', source.size()))
+                    trees->emplace_back(std::in_place_type<Literal>, source, s);
+                else
+                    trees->emplace_back(Literal{literal_text(source), s});
                 break;
             }
-            case RawKind::Punct:
-                trees.emplace_back(Punct{text_[t.begin], t.joint ? Spacing::Joint : Spacing::Alone,
-                                         spans_(t.begin, t.end)});
-                break;
             case RawKind::LineComment:
             case RawKind::BlockComment:
-                doc_comment(t, std::move(docs_[next_doc++]), trees);
+                doc_comment(t, std::move(docs_[next_doc++]), *trees);
                 break;
             case RawKind::Open: {
                 const Span open_span = spans_(t.begin, t.end);
                 Group& g = *trees
-                                .emplace_back(Group{
+                                ->emplace_back(Group{
                                     delimiter_for(text_[t.begin]), {}, Span{}, open_span, Span{}})
                                 .group();
-                g.stream.trees().reserve(counts_[next_count++]);
-                streams_.push_back(&g.stream.trees());
+                trees = &g.stream.trees();
+                trees->reserve(counts_[next_count++]);
+                streams_.push_back(trees);
                 opened_.push_back(t.begin);
                 break;
             }
             case RawKind::Close: {
                 streams_.pop_back();
-                Group& g = *streams_.back()->back().group();
+                trees = streams_.back();
+                Group& g = *trees->back().group();
                 g.span_close = spans_(t.begin, t.end);
                 g.span = spans_(opened_.back(), t.end);
                 opened_.pop_back();

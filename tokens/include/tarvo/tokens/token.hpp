@@ -114,6 +114,10 @@ class TokenTree {
     TokenTree(Ident i);
     TokenTree(Punct p);
     TokenTree(Literal l);
+    // An identifier or a literal made in place, its text copied once from
+    // `text`: what the lexer does at nearly every token.
+    TokenTree(std::in_place_type_t<Ident>, std::string_view text, bool raw, Span span);
+    TokenTree(std::in_place_type_t<Literal>, std::string_view text, Span span);
     TokenTree(const TokenTree& other);
     TokenTree(TokenTree&& other) noexcept;
     TokenTree& operator=(const TokenTree& other);
@@ -171,6 +175,21 @@ inline TokenTree::TokenTree(Punct p) : kind_(Kind::Punct) {
 }
 inline TokenTree::TokenTree(Literal l) : kind_(Kind::Literal) {
     ::new (static_cast<void*>(&u_.literal)) Literal(std::move(l));
+}
+
+inline TokenTree::TokenTree(std::in_place_type_t<Ident>, std::string_view text, bool raw,
+                            Span span)
+    : kind_(Kind::Ident) {
+    Ident* ident = ::new (static_cast<void*>(&u_.ident)) Ident();
+    ident->text.assign(text.data(), text.size());
+    ident->raw = raw;
+    ident->span = span;
+}
+inline TokenTree::TokenTree(std::in_place_type_t<Literal>, std::string_view text, Span span)
+    : kind_(Kind::Literal) {
+    Literal* literal = ::new (static_cast<void*>(&u_.literal)) Literal();
+    literal->text.assign(text.data(), text.size());
+    literal->span = span;
 }
 
 inline TokenTree::TokenTree(const TokenTree& other) : kind_(other.kind_) {
