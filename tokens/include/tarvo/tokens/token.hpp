@@ -92,12 +92,19 @@ struct Literal {
     friend bool operator==(const Literal&, const Literal&) = default;
 };
 
+// The delimiter comes last in storage, in the padding of the spans, so that
+// a group takes no more room than an identifier and a tree stays small; it
+// comes first when a group is made.
 struct Group {
-    Delimiter delimiter = Delimiter::Parenthesis;
+    Group() = default;
+    Group(Delimiter d, TokenStream s, Span whole = {}, Span open = {}, Span close = {})
+        : stream(std::move(s)), span(whole), span_open(open), span_close(close), delimiter(d) {}
+
     TokenStream stream;
     Span span;        // the whole group
     Span span_open;   // the opening delimiter
     Span span_close;  // the closing delimiter
+    Delimiter delimiter = Delimiter::Parenthesis;
     friend bool operator==(const Group&, const Group&) = default;
 };
 
