@@ -42,22 +42,29 @@ bool TreeLexer::check_utf8() {
 }
 
 // The commonest tokens, taken here straight from the bytes rather than cut
-// by the scanner: ASCII names that need no further look, marks and
-// delimiters that close what is open. False for anything else (and for
-// every fault), which the scanner cuts and check() judges.
-bool TreeLexer::quick_token(std::uint32_t& at) {
+// by the scanner: ASCII names that need no further look, marks, and
+// delimiters that open or close what they may. Stops at the first token
+// that needs the scanner (every fault among them), which the scanner cuts
+// and check() judges, and at the end of the text; true when it stops after a
+// token that completes a top-level tree and `whole` is false.
+bool TreeLexer::quick_run(std::uint32_t& at, bool whole) {
     const auto* p = reinterpret_cast<const unsigned char*>(text_.data());
     const auto n = static_cast<std::uint32_t>(text_.size());
-    const std::uint32_t i = at;
-    switch (kLead.lead[p[i]]) {
-        case Lead::Prefix: {
+    const bool reserved = scanner_.reserved_prefixes();
+    std::uint32_t i = at;
+    for (;;) {
+        // ASCII spaces are passed over here, without a token of their own.
+        while (i < n && kLead.space[p[i]])
+            ++i;
+        if (i >= n) break;
+        const Lead lead = kLead.lead[p[i]];
+        if (lead == Lead::Name || lead == Lead::Prefix) {
             // `b"`, `br#`, `c'`, `r#`...: only these quotes, `#` and `r`
-            // after the letter make it more than a name.
-            const unsigned char after = i + 1 < n ? p[i + 1] : ' ';
-            if (after == '"' || after == '#' || after == '\'' || after == 'r') return false;
-            [[fallthrough]];
-        }
-        case Lead::Name: {
+            // after the letter make a prefix more than a name.
+            if (lead == Lead::Prefix && i + 1 < n) {
+                const unsigned char after = p[i + 1];
+                if (after == '"' || after == '#' || after == '\'' || after == 'r') break;
+            }
             std::uint32_t j = i + 1;
             while (j < n && kLead.cont[p[j]] == 1)
                 ++j;
@@ -65,35 +72,31 @@ bool TreeLexer::quick_token(std::uint32_t& at) {
                 // A character past ASCII may continue the name; a reserved
                 // prefix is a fault.
                 const unsigned char after = p[j];
-                if (after >= 0x80) return false;
-                if (scanner_.reserved_prefixes() &&
-                    (after == '#' || after == '"' || after == '\''))
-                    return false;
+                if (after >= 0x80) break;
+                if (reserved && (after == '#' || after == '"' || after == '\'')) break;
             }
             keep(RawKind::Ident, i, j);
-            at = j;
+            i = j;
+        } else if (lead == Lead::Punct || (p[i] == '/' && starts_punct(p, i, n))) {
+            keep(RawKind::Punct, i, i + 1);
+            tokens_.back().joint = starts_punct(p, i + 1, n);
+            ++i;
+        } else if (lead == Lead::Open) {
+            if (open_group(i)) break;
+            ++i;
+        } else if (lead == Lead::Close) {
+            if (close_group(i)) break;
+            ++i;
+        } else {
+            break;
+        }
+        if (!whole && open_.empty()) {
+            at = i;
             return true;
         }
-        case Lead::Punct:
-            break;
-        case Lead::Open:
-            if (open_group(i)) return false;
-            at = i + 1;
-            return true;
-        case Lead::Close:
-            if (close_group(i)) return false;
-            at = i + 1;
-            return true;
-        case Lead::Other:
-            if (p[i] == '/' && starts_punct(p, i, n)) break;
-            return false;
-        case Lead::Space:
-            return false;
     }
-    keep(RawKind::Punct, i, i + 1);
-    tokens_.back().joint = starts_punct(p, i + 1, n);
-    at = i + 1;
-    return true;
+    at = i;
+    return false;
 }
 
 TreeLexer::Step TreeLexer::scan(bool whole) {
@@ -114,37 +117,36 @@ TreeLexer::Step TreeLexer::scan(bool whole) {
     const auto n = static_cast<std::uint32_t>(text_.size());
     std::uint32_t at = scanner_.pos();
     for (;;) {
-        // ASCII spaces are passed over here, without a token of their own.
-        while (at < n && kLead.space[p[at]])
-            ++at;
-        if (at >= n || !quick_token(at)) {
+        if (quick_run(at, whole)) {
             scanner_.set_pos(at);
-            RawToken& t = token_;
-            scanner_.next_significant(t);
-            at = scanner_.pos();
-            if (t.kind == RawKind::Eof) {
-                if (!open_.empty()) {
-                    const OpenGroup& g = open_.back();
-                    error_ = LexError{std::string("unclosed delimiter: `") +
-                                          open_char(g.delimiter) + "`",
-                                      g.open_at};
-                    return fail();
-                }
-                done_ = true;
-                return tokens_.empty() ? Step::End : Step::Kept;
-            }
-            if (t.kind == RawKind::Error) {
-                error_ = scanner_.error();
-                return fail();
-            }
-            if (auto e = check(t)) {
-                error_ = std::move(*e);
-                return fail();
-            }
-            // A mark is joint when the token right after it, with nothing
-            // between, is a mark too.
-            if (t.kind == RawKind::Punct) tokens_.back().joint = starts_punct(p, t.end, n);
+            return Step::Kept;
         }
+        // Everything else, cut by the scanner.
+        scanner_.set_pos(at);
+        RawToken& t = token_;
+        scanner_.next_significant(t);
+        at = scanner_.pos();
+        if (t.kind == RawKind::Eof) {
+            if (!open_.empty()) {
+                const OpenGroup& g = open_.back();
+                error_ = LexError{
+                    std::string("unclosed delimiter: `") + open_char(g.delimiter) + "`", g.open_at};
+                return fail();
+            }
+            done_ = true;
+            return tokens_.empty() ? Step::End : Step::Kept;
+        }
+        if (t.kind == RawKind::Error) {
+            error_ = scanner_.error();
+            return fail();
+        }
+        if (auto e = check(t)) {
+            error_ = std::move(*e);
+            return fail();
+        }
+        // A mark is joint when the token right after it, with nothing
+        // between, is a mark too.
+        if (t.kind == RawKind::Punct) tokens_.back().joint = starts_punct(p, t.end, n);
         if (!whole && open_.empty() && !tokens_.empty()) {
             scanner_.set_pos(at);
             return Step::Kept;
@@ -252,8 +254,7 @@ void TreeLexer::build(std::vector<TokenTree>& out) {
                 name(t, 0, false, spans_(t.begin, t.end), *trees);
                 break;
             case RawKind::Punct:
-                trees->emplace_back(Punct{text_[t.begin],
-                                          t.joint ? Spacing::Joint : Spacing::Alone,
+                trees->emplace_back(Punct{text_[t.begin], t.joint ? Spacing::Joint : Spacing::Alone,
                                           spans_(t.begin, t.end)});
                 break;
             case RawKind::RawIdent:

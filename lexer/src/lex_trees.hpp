@@ -77,7 +77,7 @@ class TreeLexer {
         return text_.substr(begin, end - begin);
     }
     bool check_utf8();
-    bool quick_token(std::uint32_t& at);
+    bool quick_run(std::uint32_t& at, bool whole);
     std::optional<LexError> check(const RawToken& t);
     std::optional<LexError> check_lifetime(const RawToken& t) const;
     std::optional<LexError> open_group(std::uint32_t at);
@@ -97,8 +97,8 @@ class TreeLexer {
     bool utf8_checked_ = false;
     bool done_ = false;
     LexError error_;
-    RawToken token_;  // the token at hand, when the scanner cuts it
-    std::uint32_t counter_ = 0;  // the index of the open group's counter of trees
+    RawToken token_;                     // the token at hand, when the scanner cuts it
+    std::uint32_t counter_ = 0;          // the index of the open group's counter of trees
     std::vector<KeptToken> tokens_;      // the tokens that become trees, in order
     std::vector<std::uint32_t> counts_;  // trees per group, in opening order; [0] the top level
     std::vector<OpenGroup> open_;

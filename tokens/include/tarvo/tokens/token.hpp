@@ -184,8 +184,7 @@ inline TokenTree::TokenTree(Literal l) : kind_(Kind::Literal) {
     ::new (static_cast<void*>(&u_.literal)) Literal(std::move(l));
 }
 
-inline TokenTree::TokenTree(std::in_place_type_t<Ident>, std::string_view text, bool raw,
-                            Span span)
+inline TokenTree::TokenTree(std::in_place_type_t<Ident>, std::string_view text, bool raw, Span span)
     : kind_(Kind::Ident) {
     Ident* ident = ::new (static_cast<void*>(&u_.ident)) Ident();
     ident->text.assign(text.data(), text.size());
