@@ -54,8 +54,7 @@ bool TreeLexer::quick_run(std::uint32_t& at, bool whole) {
     std::uint32_t i = at;
     for (;;) {
         // ASCII spaces are passed over here, without a token of their own.
-        while (i < n && kLead.space[p[i]])
-            ++i;
+        i = skip_spaces(p, i, n);
         if (i >= n) break;
         const Lead lead = kLead.lead[p[i]];
         if (lead == Lead::Name || lead == Lead::Prefix) {
@@ -65,9 +64,7 @@ bool TreeLexer::quick_run(std::uint32_t& at, bool whole) {
                 const unsigned char after = p[i + 1];
                 if (after == '"' || after == '#' || after == '\'' || after == 'r') break;
             }
-            std::uint32_t j = i + 1;
-            while (j < n && kLead.cont[p[j]] == 1)
-                ++j;
+            const std::uint32_t j = skip_name_bytes(p, i + 1, n);
             if (j < n) {
                 // A character past ASCII may continue the name; a reserved
                 // prefix is a fault.
