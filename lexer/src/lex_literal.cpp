@@ -1,5 +1,6 @@
 #include "lex_literal.hpp"
 
+#include <bit>
 #include <cstring>
 
 #include "lex_unicode.hpp"
@@ -42,6 +43,27 @@ struct DocEscapeTable {
     }
 };
 constexpr DocEscapeTable kDocEscape{};
+
+// Where the run of bytes from `i` on that go into a doc literal as they are
+// ends, eight bytes at a time: doc comments make much of a crate's text.
+std::size_t plain_doc_run_end(std::string_view text, std::size_t i) {
+    const auto* p = reinterpret_cast<const unsigned char*>(text.data());
+    const std::size_t n = text.size();
+    if constexpr (std::endian::native == std::endian::little) {
+        using bytes8::in_range7;
+        for (; i + 8 <= n; i += 8) {
+            const std::uint64_t w = bytes8::load(p + i);
+            const std::uint64_t quotes = in_range7(w, '"', '"' + 1) | in_range7(w, '\'', '\'' + 1) |
+                                         in_range7(w, '\\', '\\' + 1);
+            const std::uint64_t plain = ~w & in_range7(w, 0x20, 0x7F) & ~quotes;
+            const std::uint64_t other = ~plain & bytes8::kHigh;
+            if (other) return i + static_cast<std::size_t>(std::countr_zero(other)) / 8;
+        }
+    }
+    while (i < n && !kDocEscape.at[p[i]])
+        ++i;
+    return i;
+}
 
 }  // namespace
 
@@ -136,9 +158,7 @@ std::string doc_literal(std::string_view doc_text) {
     out.push_back('"');
     for (std::size_t i = 0; i < doc_text.size();) {
         // Runs of printable ASCII that needs no escape go in whole.
-        std::size_t run = i;
-        while (run < doc_text.size() && !kDocEscape.at[static_cast<unsigned char>(doc_text[run])])
-            ++run;
+        const std::size_t run = plain_doc_run_end(doc_text, i);
         out.append(doc_text.substr(i, run - i));
         i = run;
         if (i == doc_text.size()) break;

@@ -239,8 +239,21 @@ void TreeLexer::name(const KeptToken& t, std::uint32_t skip, bool raw, Span span
 
 // The second pass: the checked tokens to trees. Streams below the top level
 // are filled in storage reserved for exactly their trees, so a group stays
-// where it is while its own trees go in.
+// where it is while its own trees go in. The spans of a file come straight
+// from its source map, the commonest source, without a test per span.
 void TreeLexer::build(std::vector<TokenTree>& out) {
+    if (SourceMap* map = spans_.map) {
+        const FileId file = spans_.file;
+        build_with(out, [map, file](std::uint32_t begin, std::uint32_t end) {
+            return map->make_span(file, begin, end);
+        });
+    } else {
+        build_with(out, spans_);
+    }
+}
+
+template <typename MakeSpan>
+void TreeLexer::build_with(std::vector<TokenTree>& out, MakeSpan make_span) {
     streams_.assign(1, &out);
     opened_.clear();
     std::vector<TokenTree>* trees = &out;
@@ -248,25 +261,29 @@ void TreeLexer::build(std::vector<TokenTree>& out) {
     for (const KeptToken& t : tokens_) {
         switch (t.kind) {
             case RawKind::Ident:
-                name(t, 0, false, spans_(t.begin, t.end), *trees);
+                if (!t.non_ascii)
+                    trees->emplace_back(std::in_place_type<Ident>, text(t.begin, t.end), false,
+                                        make_span(t.begin, t.end));
+                else
+                    name(t, 0, false, make_span(t.begin, t.end), *trees);
                 break;
             case RawKind::Punct:
                 trees->emplace_back(Punct{text_[t.begin], t.joint ? Spacing::Joint : Spacing::Alone,
-                                          spans_(t.begin, t.end)});
+                                          make_span(t.begin, t.end)});
                 break;
             case RawKind::RawIdent:
-                name(t, 2, true, spans_(t.begin, t.end), *trees);
+                name(t, 2, true, make_span(t.begin, t.end), *trees);
                 break;
             case RawKind::Lifetime:
             case RawKind::RawLifetime: {
                 const bool raw = t.kind == RawKind::RawLifetime;
-                const Span s = spans_(t.begin, t.end);
+                const Span s = make_span(t.begin, t.end);
                 trees->emplace_back(Punct{'\'', Spacing::Joint, s});
                 name(t, raw ? 3 : 1, raw, s, *trees);
                 break;
             }
             case RawKind::Literal: {
-                const Span s = spans_(t.begin, t.end);
+                const Span s = make_span(t.begin, t.end);
                 const std::string_view source = text(t.begin, t.end);
                 if (!std::memchr(source.data(), '\r', source.size()))
                     trees->emplace_back(std::in_place_type<Literal>, source, s);
@@ -276,10 +293,10 @@ void TreeLexer::build(std::vector<TokenTree>& out) {
             }
             case RawKind::LineComment:
             case RawKind::BlockComment:
-                doc_comment(t, std::move(docs_[next_doc++]), *trees);
+                doc_comment(t.doc, std::move(docs_[next_doc++]), make_span(t.begin, t.end), *trees);
                 break;
             case RawKind::Open: {
-                const Span open_span = spans_(t.begin, t.end);
+                const Span open_span = make_span(t.begin, t.end);
                 Group& g = *trees
                                 ->emplace_back(Group{
                                     delimiter_for(text_[t.begin]), {}, Span{}, open_span, Span{}})
@@ -294,8 +311,8 @@ void TreeLexer::build(std::vector<TokenTree>& out) {
                 streams_.pop_back();
                 trees = streams_.back();
                 Group& g = *trees->back().group();
-                g.span_close = spans_(t.begin, t.end);
-                g.span = spans_(opened_.back(), t.end);
+                g.span_close = make_span(t.begin, t.end);
+                g.span = make_span(opened_.back(), t.end);
                 opened_.pop_back();
                 break;
             }
@@ -308,15 +325,15 @@ void TreeLexer::build(std::vector<TokenTree>& out) {
     tokens_.clear();
 }
 
-void TreeLexer::doc_comment(const KeptToken& t, std::string literal, std::vector<TokenTree>& out) {
-    const Span s = spans_(t.begin, t.end);
+void TreeLexer::doc_comment(DocStyle style, std::string literal, Span s,
+                            std::vector<TokenTree>& out) {
     TokenStream attr;
     attr.trees().reserve(3);
     attr.trees().emplace_back(Ident{"doc", false, s});
     attr.trees().emplace_back(Punct{'=', Spacing::Alone, s});
     attr.trees().emplace_back(Literal{std::move(literal), s});
     out.emplace_back(Punct{'#', Spacing::Alone, s});
-    if (t.doc == DocStyle::Inner) out.emplace_back(Punct{'!', Spacing::Alone, s});
+    if (style == DocStyle::Inner) out.emplace_back(Punct{'!', Spacing::Alone, s});
     out.emplace_back(Group{Delimiter::Bracket, std::move(attr), s, s, s});
 }
 

@@ -89,7 +89,10 @@ class TreeLexer {
     }
     void name(const KeptToken& t, std::uint32_t skip, bool raw, Span span,
               std::vector<TokenTree>& out) const;
-    void doc_comment(const KeptToken& t, std::string literal, std::vector<TokenTree>& out);
+    template <typename MakeSpan>
+    void build_with(std::vector<TokenTree>& out, MakeSpan make_span);
+    static void doc_comment(DocStyle style, std::string literal, Span span,
+                            std::vector<TokenTree>& out);
 
     std::string_view text_;
     Scanner scanner_;
