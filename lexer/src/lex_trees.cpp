@@ -297,10 +297,11 @@ void TreeLexer::build_with(std::vector<TokenTree>& out, MakeSpan make_span) {
                 break;
             case RawKind::Open: {
                 const Span open_span = make_span(t.begin, t.end);
-                Group& g = *trees
-                                ->emplace_back(Group{
-                                    delimiter_for(text_[t.begin]), {}, Span{}, open_span, Span{}})
-                                .group();
+                Group& g =
+                    *trees
+                         ->emplace_back(std::in_place_type<Group>, delimiter_for(text_[t.begin]),
+                                        Span{}, open_span, Span{})
+                         .group();
                 trees = &g.stream.trees();
                 trees->reserve(counts_[next_count++]);
                 streams_.push_back(trees);
@@ -325,16 +326,19 @@ void TreeLexer::build_with(std::vector<TokenTree>& out, MakeSpan make_span) {
     tokens_.clear();
 }
 
+// `#[doc = "..."]` (or `#![doc = "..."]`), every tree made in place.
 void TreeLexer::doc_comment(DocStyle style, std::string literal, Span s,
                             std::vector<TokenTree>& out) {
-    TokenStream attr;
-    attr.trees().reserve(3);
-    attr.trees().emplace_back(Ident{"doc", false, s});
-    attr.trees().emplace_back(Punct{'=', Spacing::Alone, s});
-    attr.trees().emplace_back(Literal{std::move(literal), s});
     out.emplace_back(Punct{'#', Spacing::Alone, s});
     if (style == DocStyle::Inner) out.emplace_back(Punct{'!', Spacing::Alone, s});
-    out.emplace_back(Group{Delimiter::Bracket, std::move(attr), s, s, s});
+    std::vector<TokenTree>& attr =
+        out.emplace_back(std::in_place_type<Group>, Delimiter::Bracket, s, s, s)
+            .group()
+            ->stream.trees();
+    attr.reserve(3);
+    attr.emplace_back(std::in_place_type<Ident>, std::string_view("doc"), false, s);
+    attr.emplace_back(Punct{'=', Spacing::Alone, s});
+    attr.emplace_back(Literal{std::move(literal), s});
 }
 
 }  // namespace tarvo::syntax

@@ -125,6 +125,8 @@ class TokenTree {
     // `text`: what the lexer does at nearly every token.
     TokenTree(std::in_place_type_t<Ident>, std::string_view text, bool raw, Span span);
     TokenTree(std::in_place_type_t<Literal>, std::string_view text, Span span);
+    // A group with no trees yet, made in place.
+    TokenTree(std::in_place_type_t<Group>, Delimiter d, Span whole, Span open, Span close);
     TokenTree(const TokenTree& other);
     TokenTree(TokenTree&& other) noexcept;
     TokenTree& operator=(const TokenTree& other);
@@ -186,16 +188,21 @@ inline TokenTree::TokenTree(Literal l) : kind_(Kind::Literal) {
 
 inline TokenTree::TokenTree(std::in_place_type_t<Ident>, std::string_view text, bool raw, Span span)
     : kind_(Kind::Ident) {
-    Ident* ident = ::new (static_cast<void*>(&u_.ident)) Ident();
-    ident->text.assign(text.data(), text.size());
-    ident->raw = raw;
-    ident->span = span;
+    ::new (static_cast<void*>(&u_.ident)) Ident(std::string(text.data(), text.size()), raw, span);
 }
 inline TokenTree::TokenTree(std::in_place_type_t<Literal>, std::string_view text, Span span)
     : kind_(Kind::Literal) {
-    Literal* literal = ::new (static_cast<void*>(&u_.literal)) Literal();
-    literal->text.assign(text.data(), text.size());
-    literal->span = span;
+    ::new (static_cast<void*>(&u_.literal)) Literal(std::string(text.data(), text.size()), span);
+}
+
+inline TokenTree::TokenTree(std::in_place_type_t<Group>, Delimiter d, Span whole, Span open,
+                            Span close)
+    : kind_(Kind::Group) {
+    Group* group = ::new (static_cast<void*>(&u_.group)) Group();
+    group->span = whole;
+    group->span_open = open;
+    group->span_close = close;
+    group->delimiter = d;
 }
 
 inline TokenTree::TokenTree(const TokenTree& other) : kind_(other.kind_) {
