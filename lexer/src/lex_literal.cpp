@@ -1,6 +1,5 @@
 #include "lex_literal.hpp"
 
-#include <bit>
 #include <cstring>
 
 #include "lex_unicode.hpp"
@@ -49,15 +48,14 @@ constexpr DocEscapeTable kDocEscape{};
 std::size_t plain_doc_run_end(std::string_view text, std::size_t i) {
     const auto* p = reinterpret_cast<const unsigned char*>(text.data());
     const std::size_t n = text.size();
-    if constexpr (std::endian::native == std::endian::little) {
-        using bytes8::in_range7;
+    if constexpr (bytes8::kEnabled) {
         for (; i + 8 <= n; i += 8) {
             const std::uint64_t w = bytes8::load(p + i);
-            const std::uint64_t quotes = in_range7(w, '"', '"' + 1) | in_range7(w, '\'', '\'' + 1) |
-                                         in_range7(w, '\\', '\\' + 1);
-            const std::uint64_t plain = ~w & in_range7(w, 0x20, 0x7F) & ~quotes;
-            const std::uint64_t other = ~plain & bytes8::kHigh;
-            if (other) return i + static_cast<std::size_t>(std::countr_zero(other)) / 8;
+            const std::uint64_t quotes =
+                bytes8::equal(w, '"') | bytes8::equal(w, '\'') | bytes8::equal(w, '\\');
+            const unsigned k = bytes8::first_outside(bytes8::ascii(w) &
+                                                     bytes8::in_range7(w, 0x20, 0x7F) & ~quotes);
+            if (k < 8) return i + k;
         }
     }
     while (i < n && !kDocEscape.at[p[i]])

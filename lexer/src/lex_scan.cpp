@@ -429,8 +429,28 @@ bool Scanner::single_quoted_string() {
     }
 }
 
+// Where the text from `i` on that holds neither a quote nor a backslash ends:
+// none of it can end a string or escape its end, so it is passed over whole.
+static std::uint32_t skip_string_text(const unsigned char* p, std::uint32_t i, std::uint32_t n) {
+    if constexpr (bytes8::kEnabled) {
+        for (; i + 8 <= n; i += 8) {
+            const std::uint64_t w = bytes8::load(p + i);
+            const unsigned k =
+                bytes8::first_outside(~(bytes8::equal(w, '"') | bytes8::equal(w, '\\')));
+            if (k < 8) return i + k;
+        }
+    }
+    while (i < n && p[i] != '"' && p[i] != '\\')
+        ++i;
+    return i;
+}
+
 bool Scanner::double_quoted_string() {
+    const auto* p = reinterpret_cast<const unsigned char*>(s_.data());
+    const auto n = static_cast<std::uint32_t>(s_.size());
     while (!eof()) {
+        pos_ = skip_string_text(p, pos_, n);
+        if (eof()) break;
         char32_t c = bump();
         if (c == '"') return true;
         if (c == '\\' && (first() == '\\' || first() == '"')) bump();

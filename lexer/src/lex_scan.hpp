@@ -4,12 +4,11 @@
 // contents are not checked here; that is done once a literal is known.
 #pragma once
 
-#include <bit>
 #include <cstdint>
-#include <cstring>
 #include <optional>
 #include <string_view>
 
+#include "lex_bytes8.hpp"
 #include "lex_utf8.hpp"
 #include "tarvo/lexer/lexer.hpp"
 #include "tarvo/lexer/literal.hpp"
@@ -74,44 +73,12 @@ struct LeadTable {
 };
 inline constexpr LeadTable kLead{};
 
-// Runs of spaces and of name characters, eight bytes at a time: the loop
-// that goes byte by byte leaves at a point that no branch predictor guesses,
-// once or twice per token. On a big-endian machine the bytes are read one by
-// one.
-namespace bytes8 {
-
-inline constexpr std::uint64_t kOnes = 0x0101010101010101ull;
-inline constexpr std::uint64_t kHigh = 0x8080808080808080ull;
-
-inline std::uint64_t load(const unsigned char* p) {
-    std::uint64_t w;
-    std::memcpy(&w, p, 8);
-    return w;
-}
-// The high bit of each byte whose low seven bits lie in [lo, hi): with the
-// high bit set first, the subtractions borrow nothing across bytes.
-inline std::uint64_t in_range7(std::uint64_t w, unsigned lo, unsigned hi) {
-    const std::uint64_t x = w | kHigh;
-    return (x - lo * kOnes) & ~(x - hi * kOnes) & kHigh;
-}
-// The high bit of each byte that is an ASCII space (kLead.space).
-inline std::uint64_t spaces(std::uint64_t w) {
-    return ~w & (in_range7(w, '\t', '\r' + 1) | in_range7(w, ' ', ' ' + 1));
-}
-// The high bit of each byte that is an ASCII letter, digit or `_`.
-inline std::uint64_t name_bytes(std::uint64_t w) {
-    return ~w & (in_range7(w, '0', '9' + 1) | in_range7(w | 0x20 * kOnes, 'a', 'z' + 1) |
-                 in_range7(w, '_', '_' + 1));
-}
-
-}  // namespace bytes8
-
 // The first byte from `i` on that is no ASCII space.
 inline std::uint32_t skip_spaces(const unsigned char* p, std::uint32_t i, std::uint32_t n) {
-    if constexpr (std::endian::native == std::endian::little) {
+    if constexpr (bytes8::kEnabled) {
         for (; i + 8 <= n; i += 8) {
-            const std::uint64_t other = ~bytes8::spaces(bytes8::load(p + i)) & bytes8::kHigh;
-            if (other) return i + static_cast<std::uint32_t>(std::countr_zero(other)) / 8;
+            const unsigned k = bytes8::first_outside(bytes8::spaces(bytes8::load(p + i)));
+            if (k < 8) return i + k;
         }
     }
     while (i < n && kLead.space[p[i]])
@@ -121,10 +88,10 @@ inline std::uint32_t skip_spaces(const unsigned char* p, std::uint32_t i, std::u
 
 // The first byte from `i` on that is no ASCII letter, digit or `_`.
 inline std::uint32_t skip_name_bytes(const unsigned char* p, std::uint32_t i, std::uint32_t n) {
-    if constexpr (std::endian::native == std::endian::little) {
+    if constexpr (bytes8::kEnabled) {
         for (; i + 8 <= n; i += 8) {
-            const std::uint64_t other = ~bytes8::name_bytes(bytes8::load(p + i)) & bytes8::kHigh;
-            if (other) return i + static_cast<std::uint32_t>(std::countr_zero(other)) / 8;
+            const unsigned k = bytes8::first_outside(bytes8::name_bytes(bytes8::load(p + i)));
+            if (k < 8) return i + k;
         }
     }
     while (i < n && kLead.cont[p[i]] == 1)
