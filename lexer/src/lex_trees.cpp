@@ -79,10 +79,10 @@ bool TreeLexer::quick_run(std::uint32_t& at, bool whole) {
             tokens_.back().joint = starts_punct(p, i + 1, n);
             ++i;
         } else if (lead == Lead::Open) {
-            if (open_group(i)) break;
+            if (!open_group(i)) break;
             ++i;
         } else if (lead == Lead::Close) {
-            if (close_group(i)) break;
+            if (!close_group(i)) break;
             ++i;
         } else {
             break;
@@ -108,6 +108,7 @@ TreeLexer::Step TreeLexer::scan(bool whole) {
     docs_.clear();
     counts_.assign(1, 0);
     counter_ = 0;
+    closed_ = 0;
     // Rust text runs at about one tree per five bytes.
     if (whole) tokens_.reserve((text_.size() - scanner_.pos()) / 5 + 8);
     const auto* p = reinterpret_cast<const unsigned char*>(text_.data());
@@ -151,28 +152,38 @@ TreeLexer::Step TreeLexer::scan(bool whole) {
     }
 }
 
-std::optional<LexError> TreeLexer::open_group(std::uint32_t at) {
-    if (open_.size() >= kMaxGroupDepth)
-        return LexError{
-            "delimiters nested deeper than " + std::to_string(kMaxGroupDepth) + " levels", at};
+// An opening delimiter: false, with nothing changed, when groups already
+// nest as deep as they may (group_error() says why).
+bool TreeLexer::open_group(std::uint32_t at) {
+    if (open_.size() >= kMaxGroupDepth) return false;
     counts_[counter_] += 1;
     counter_ = static_cast<std::uint32_t>(counts_.size());
     open_.push_back(OpenGroup{delimiter_for(text_[at]), at, counter_});
     counts_.push_back(0);
     tokens_.push_back(KeptToken{RawKind::Open, DocStyle::None, false, false, at, at + 1});
-    return std::nullopt;
+    return true;
 }
 
-std::optional<LexError> TreeLexer::close_group(std::uint32_t at) {
-    const char c = text_[at];
-    if (open_.empty())
-        return LexError{std::string("unexpected closing delimiter: `") + c + "`", at};
-    if (open_.back().delimiter != delimiter_for(c))
-        return LexError{std::string("mismatched closing delimiter: `") + c + "`", at};
+// A closing delimiter: false, with nothing changed, when it closes no open
+// group or another kind of group (group_error() says why).
+bool TreeLexer::close_group(std::uint32_t at) {
+    if (open_.empty() || open_.back().delimiter != delimiter_for(text_[at])) return false;
     open_.pop_back();
     counter_ = open_.empty() ? 0 : open_.back().counter;
+    ++closed_;
     tokens_.push_back(KeptToken{RawKind::Close, DocStyle::None, false, false, at, at + 1});
-    return std::nullopt;
+    return true;
+}
+
+// Why the delimiter at `at` was refused.
+LexError TreeLexer::group_error(std::uint32_t at) const {
+    const char c = text_[at];
+    if (c == '(' || c == '[' || c == '{')
+        return LexError{
+            "delimiters nested deeper than " + std::to_string(kMaxGroupDepth) + " levels", at};
+    if (open_.empty())
+        return LexError{std::string("unexpected closing delimiter: `") + c + "`", at};
+    return LexError{std::string("mismatched closing delimiter: `") + c + "`", at};
 }
 
 // The first pass, for one raw token: its faults, and the trees it adds to
@@ -206,9 +217,11 @@ std::optional<LexError> TreeLexer::check(const RawToken& t) {
             if (auto e = check_literal(text_, t)) return e;
             break;
         case RawKind::Open:
-            return open_group(t.begin);
+            if (!open_group(t.begin)) return group_error(t.begin);
+            return std::nullopt;
         case RawKind::Close:
-            return close_group(t.begin);
+            if (!close_group(t.begin)) return group_error(t.begin);
+            return std::nullopt;
         case RawKind::Eof:
         case RawKind::Error:
             return std::nullopt;
@@ -240,12 +253,18 @@ void TreeLexer::name(const KeptToken& t, std::uint32_t skip, bool raw, Span span
 // The second pass: the checked tokens to trees. Streams below the top level
 // are filled in storage reserved for exactly their trees, so a group stays
 // where it is while its own trees go in. The spans of a file come straight
-// from its source map, the commonest source, without a test per span.
+// from its source map, the commonest source, written in order into room
+// made for all of them at once.
 void TreeLexer::build(std::vector<TokenTree>& out) {
     if (SourceMap* map = spans_.map) {
+        // Every token makes one span, and every group one more at its end.
         const FileId file = spans_.file;
-        build_with(out, [map, file](std::uint32_t begin, std::uint32_t end) {
-            return map->make_span(file, begin, end);
+        Span next;
+        SpanRange* range =
+            map->append_spans(static_cast<std::uint32_t>(tokens_.size()) + closed_, next);
+        build_with(out, [&range, &next, file](std::uint32_t begin, std::uint32_t end) {
+            *range++ = SpanRange{file, begin, end};
+            return Span{next.id++};
         });
     } else {
         build_with(out, spans_);

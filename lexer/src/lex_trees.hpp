@@ -80,8 +80,9 @@ class TreeLexer {
     bool quick_run(std::uint32_t& at, bool whole);
     std::optional<LexError> check(const RawToken& t);
     std::optional<LexError> check_lifetime(const RawToken& t) const;
-    std::optional<LexError> open_group(std::uint32_t at);
-    std::optional<LexError> close_group(std::uint32_t at);
+    bool open_group(std::uint32_t at);
+    bool close_group(std::uint32_t at);
+    LexError group_error(std::uint32_t at) const;
     // A token that makes one tree and needs no more than its place.
     void keep(RawKind kind, std::uint32_t begin, std::uint32_t end) {
         counts_[counter_] += 1;
@@ -102,6 +103,7 @@ class TreeLexer {
     LexError error_;
     RawToken token_;                     // the token at hand, when the scanner cuts it
     std::uint32_t counter_ = 0;          // the index of the open group's counter of trees
+    std::uint32_t closed_ = 0;           // groups closed in the piece scanned
     std::vector<KeptToken> tokens_;      // the tokens that become trees, in order
     std::vector<std::uint32_t> counts_;  // trees per group, in opening order; [0] the top level
     std::vector<OpenGroup> open_;
