@@ -253,18 +253,14 @@ void TreeLexer::name(const KeptToken& t, std::uint32_t skip, bool raw, Span span
 // The second pass: the checked tokens to trees. Streams below the top level
 // are filled in storage reserved for exactly their trees, so a group stays
 // where it is while its own trees go in. The spans of a file come straight
-// from its source map, the commonest source, written in order into room
-// made for all of them at once.
+// from its source map, the commonest source, in a table grown once.
 void TreeLexer::build(std::vector<TokenTree>& out) {
     if (SourceMap* map = spans_.map) {
         // Every token makes one span, and every group one more at its end.
+        map->reserve_spans(static_cast<std::uint32_t>(tokens_.size()) + closed_);
         const FileId file = spans_.file;
-        Span next;
-        SpanRange* range =
-            map->append_spans(static_cast<std::uint32_t>(tokens_.size()) + closed_, next);
-        build_with(out, [&range, &next, file](std::uint32_t begin, std::uint32_t end) {
-            *range++ = SpanRange{file, begin, end};
-            return Span{next.id++};
+        build_with(out, [map, file](std::uint32_t begin, std::uint32_t end) {
+            return map->make_span(file, begin, end);
         });
     } else {
         build_with(out, spans_);
