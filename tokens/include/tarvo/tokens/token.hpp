@@ -61,6 +61,10 @@ class TokenStream {
     friend bool operator==(const TokenStream&, const TokenStream&);
 
   private:
+    static constexpr int kDropDepth = 64;
+    static void drop_nested(std::vector<TokenTree>& trees, int depth,
+                            std::vector<std::vector<TokenTree>>& deeper);
+
     std::vector<TokenTree> trees_;
 };
 
