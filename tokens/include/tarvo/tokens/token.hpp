@@ -101,8 +101,8 @@ struct Literal {
 // comes first when a group is made.
 struct Group {
     Group() = default;
-    Group(Delimiter d, TokenStream s, Span whole = {}, Span open = {}, Span close = {})
-        : stream(std::move(s)), span(whole), span_open(open), span_close(close), delimiter(d) {}
+    // Defined below, where a tree is a complete type.
+    Group(Delimiter d, TokenStream s, Span whole = {}, Span open = {}, Span close = {});
 
     TokenStream stream;
     Span span;        // the whole group
@@ -174,6 +174,9 @@ class TokenTree {
     } u_;
     Kind kind_;
 };
+
+inline Group::Group(Delimiter d, TokenStream s, Span whole, Span open, Span close)
+    : stream(std::move(s)), span(whole), span_open(open), span_close(close), delimiter(d) {}
 
 // Making, copying, moving and dropping a tree stay inline: the lexer and the
 // parser do them at every token.
