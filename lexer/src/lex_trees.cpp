@@ -252,23 +252,12 @@ void TreeLexer::name(const KeptToken& t, std::uint32_t skip, bool raw, Span span
 
 // The second pass: the checked tokens to trees. Streams below the top level
 // are filled in storage reserved for exactly their trees, so a group stays
-// where it is while its own trees go in. The spans of a file come straight
-// from its source map, the commonest source, in a table grown once.
+// where it is while its own trees go in; the source map's table of spans
+// grows once for all the spans of the piece.
 void TreeLexer::build(std::vector<TokenTree>& out) {
-    if (SourceMap* map = spans_.map) {
-        // Every token makes one span, and every group one more at its end.
-        map->reserve_spans(static_cast<std::uint32_t>(tokens_.size()) + closed_);
-        const FileId file = spans_.file;
-        build_with(out, [map, file](std::uint32_t begin, std::uint32_t end) {
-            return map->make_span(file, begin, end);
-        });
-    } else {
-        build_with(out, spans_);
-    }
-}
-
-template <typename MakeSpan>
-void TreeLexer::build_with(std::vector<TokenTree>& out, MakeSpan make_span) {
+    // Every token makes one span, and every group one more at its end.
+    if (spans_.map) spans_.map->reserve_spans(static_cast<std::uint32_t>(tokens_.size()) + closed_);
+    const SpanSource& make_span = spans_;
     streams_.assign(1, &out);
     opened_.clear();
     std::vector<TokenTree>* trees = &out;

@@ -90,8 +90,6 @@ class TreeLexer {
     }
     void name(const KeptToken& t, std::uint32_t skip, bool raw, Span span,
               std::vector<TokenTree>& out) const;
-    template <typename MakeSpan>
-    void build_with(std::vector<TokenTree>& out, MakeSpan make_span);
     static void doc_comment(DocStyle style, std::string literal, Span span,
                             std::vector<TokenTree>& out);
 
