@@ -23,6 +23,18 @@ Delimiter delimiter_for(char c) {
     }
 }
 
+// Trees made in place at the end of a stream, each kind through one
+// function, so that the stream's growth is compiled once per kind.
+TokenTree& add_ident(std::vector<TokenTree>& out, std::string_view text, bool raw, Span span) {
+    return out.emplace_back(std::in_place_type<Ident>, text, raw, span);
+}
+TokenTree& add_punct(std::vector<TokenTree>& out, char ch, Spacing spacing, Span span) {
+    return out.emplace_back(Punct{ch, spacing, span});
+}
+Group& add_group(std::vector<TokenTree>& out, Delimiter d, Span whole, Span open, Span close) {
+    return *out.emplace_back(std::in_place_type<Group>, d, whole, open, close).group();
+}
+
 }  // namespace
 
 TreeLexer::TreeLexer(std::string_view text, std::uint32_t start, SpanSource spans, LexRules rules)
@@ -247,7 +259,7 @@ void TreeLexer::name(const KeptToken& t, std::uint32_t skip, bool raw, Span span
     if (t.non_ascii)
         out.emplace_back(Ident{to_nfc(source), raw, span});
     else
-        out.emplace_back(std::in_place_type<Ident>, source, raw, span);
+        add_ident(out, source, raw, span);
 }
 
 // The second pass: the checked tokens to trees. Streams below the top level
@@ -266,14 +278,13 @@ void TreeLexer::build(std::vector<TokenTree>& out) {
         switch (t.kind) {
             case RawKind::Ident:
                 if (!t.non_ascii)
-                    trees->emplace_back(std::in_place_type<Ident>, text(t.begin, t.end), false,
-                                        make_span(t.begin, t.end));
+                    add_ident(*trees, text(t.begin, t.end), false, make_span(t.begin, t.end));
                 else
                     name(t, 0, false, make_span(t.begin, t.end), *trees);
                 break;
             case RawKind::Punct:
-                trees->emplace_back(Punct{text_[t.begin], t.joint ? Spacing::Joint : Spacing::Alone,
-                                          make_span(t.begin, t.end)});
+                add_punct(*trees, text_[t.begin], t.joint ? Spacing::Joint : Spacing::Alone,
+                          make_span(t.begin, t.end));
                 break;
             case RawKind::RawIdent:
                 name(t, 2, true, make_span(t.begin, t.end), *trees);
@@ -282,7 +293,7 @@ void TreeLexer::build(std::vector<TokenTree>& out) {
             case RawKind::RawLifetime: {
                 const bool raw = t.kind == RawKind::RawLifetime;
                 const Span s = make_span(t.begin, t.end);
-                trees->emplace_back(Punct{'\'', Spacing::Joint, s});
+                add_punct(*trees, '\'', Spacing::Joint, s);
                 name(t, raw ? 3 : 1, raw, s, *trees);
                 break;
             }
@@ -302,10 +313,7 @@ void TreeLexer::build(std::vector<TokenTree>& out) {
             case RawKind::Open: {
                 const Span open_span = make_span(t.begin, t.end);
                 Group& g =
-                    *trees
-                         ->emplace_back(std::in_place_type<Group>, delimiter_for(text_[t.begin]),
-                                        Span{}, open_span, Span{})
-                         .group();
+                    add_group(*trees, delimiter_for(text_[t.begin]), Span{}, open_span, Span{});
                 trees = &g.stream.trees();
                 trees->reserve(counts_[next_count++]);
                 streams_.push_back(trees);
@@ -333,15 +341,12 @@ void TreeLexer::build(std::vector<TokenTree>& out) {
 // `#[doc = "..."]` (or `#![doc = "..."]`), every tree made in place.
 void TreeLexer::doc_comment(DocStyle style, std::string literal, Span s,
                             std::vector<TokenTree>& out) {
-    out.emplace_back(Punct{'#', Spacing::Alone, s});
-    if (style == DocStyle::Inner) out.emplace_back(Punct{'!', Spacing::Alone, s});
-    std::vector<TokenTree>& attr =
-        out.emplace_back(std::in_place_type<Group>, Delimiter::Bracket, s, s, s)
-            .group()
-            ->stream.trees();
+    add_punct(out, '#', Spacing::Alone, s);
+    if (style == DocStyle::Inner) add_punct(out, '!', Spacing::Alone, s);
+    std::vector<TokenTree>& attr = add_group(out, Delimiter::Bracket, s, s, s).stream.trees();
     attr.reserve(3);
-    attr.emplace_back(std::in_place_type<Ident>, std::string_view("doc"), false, s);
-    attr.emplace_back(Punct{'=', Spacing::Alone, s});
+    add_ident(attr, "doc", false, s);
+    add_punct(attr, '=', Spacing::Alone, s);
     attr.emplace_back(Literal{std::move(literal), s});
 }
 
