@@ -3,6 +3,11 @@
 // the tokens. It is the project's side of the whole-process lexer benchmark
 // (scripts/bench-speed.sh), so it does nothing that the anchor does not do:
 // read, lex, discard. With --refused it prints the files that do not lex.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdio>
 #include <string>
 
@@ -11,17 +16,28 @@
 
 namespace {
 
+// The file's bytes, with as few system calls as the anchor makes (open, a
+// size, one read that also finds the end, close): reading is part of what
+// both sides are timed on.
 bool read_file(const char* path, std::string& text) {
-    std::FILE* f = std::fopen(path, "rb");
-    if (!f) return false;
-    std::fseek(f, 0, SEEK_END);
-    long size = std::ftell(f);
-    std::fseek(f, 0, SEEK_SET);
-    text.resize(size > 0 ? static_cast<std::size_t>(size) : 0);
-    std::size_t n = std::fread(text.data(), 1, text.size(), f);
-    text.resize(n);
-    bool ok = !std::ferror(f);
-    std::fclose(f);
+    const int fd = ::open(path, O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    struct stat st {};
+    bool ok = ::fstat(fd, &st) == 0;
+    std::size_t size = 0;
+    text.resize(ok && st.st_size > 0 ? static_cast<std::size_t>(st.st_size) + 1 : 4096);
+    while (ok) {
+        if (size == text.size()) text.resize(2 * text.size());
+        const ssize_t n = ::read(fd, text.data() + size, text.size() - size);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) ok = false;
+        if (n <= 0) break;
+        size += static_cast<std::size_t>(n);
+        // A read that leaves room is at the end of the file.
+        if (size < text.size()) break;
+    }
+    ::close(fd);
+    text.resize(size);
     return ok;
 }
 

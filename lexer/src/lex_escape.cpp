@@ -1,5 +1,6 @@
 #include "lex_escape.hpp"
 
+#include "lex_bytes8.hpp"
 #include "lex_unicode.hpp"
 #include "lex_utf8.hpp"
 
@@ -30,6 +31,23 @@ int hex_value(char32_t c) {
     return -1;
 }
 
+std::size_t skip_plain_ascii(std::string_view s, std::size_t i) {
+    const auto* p = reinterpret_cast<const unsigned char*>(s.data());
+    const std::size_t n = s.size();
+    if constexpr (bytes8::kEnabled) {
+        for (; i + 8 <= n; i += 8) {
+            const std::uint64_t w = bytes8::load(p + i);
+            const std::uint64_t special = bytes8::equal(w, '\\') | bytes8::equal(w, '"') |
+                                          bytes8::equal(w, '\r') | bytes8::equal(w, 0);
+            const unsigned k = bytes8::first_outside(bytes8::ascii(w) & ~special);
+            if (k < 8) return i + k;
+        }
+    }
+    while (i < n && p[i] < 0x80 && p[i] != '\\' && p[i] != '"' && p[i] != '\r' && p[i] != 0)
+        ++i;
+    return i;
+}
+
 class Unescaper {
   public:
     Unescaper(std::string_view body, EscapeMode mode, std::string* out)
@@ -38,6 +56,13 @@ class Unescaper {
     std::optional<EscapeError> run() {
         if (is_single(mode_)) return single();
         while (i_ < s_.size()) {
+            // When only checking, plain ASCII other than a backslash, a
+            // quote, a CR or a NUL is fine in every kind of string and
+            // writes nothing: it is passed over whole.
+            if (!out_) {
+                i_ = skip_plain_ascii(s_, i_);
+                if (i_ >= s_.size()) break;
+            }
             if (auto e = is_raw(mode_) ? raw_unit() : unit()) return e;
         }
         return std::nullopt;

@@ -43,6 +43,26 @@ struct DocEscapeTable {
 };
 constexpr DocEscapeTable kDocEscape{};
 
+// Where the run of bytes from `i` on that go into a doc literal as they are
+// ends, eight bytes at a time: doc comments make much of a crate's text.
+std::size_t plain_doc_run_end(std::string_view text, std::size_t i) {
+    const auto* p = reinterpret_cast<const unsigned char*>(text.data());
+    const std::size_t n = text.size();
+    if constexpr (bytes8::kEnabled) {
+        for (; i + 8 <= n; i += 8) {
+            const std::uint64_t w = bytes8::load(p + i);
+            const std::uint64_t quotes =
+                bytes8::equal(w, '"') | bytes8::equal(w, '\'') | bytes8::equal(w, '\\');
+            const unsigned k = bytes8::first_outside(bytes8::ascii(w) &
+                                                     bytes8::in_range7(w, 0x20, 0x7F) & ~quotes);
+            if (k < 8) return i + k;
+        }
+    }
+    while (i < n && !kDocEscape.at[p[i]])
+        ++i;
+    return i;
+}
+
 }  // namespace
 
 std::optional<QuotedBody> quoted_body(std::string_view text, const RawToken& t) {
@@ -136,9 +156,7 @@ std::string doc_literal(std::string_view doc_text) {
     out.push_back('"');
     for (std::size_t i = 0; i < doc_text.size();) {
         // Runs of printable ASCII that needs no escape go in whole.
-        std::size_t run = i;
-        while (run < doc_text.size() && !kDocEscape.at[static_cast<unsigned char>(doc_text[run])])
-            ++run;
+        const std::size_t run = plain_doc_run_end(doc_text, i);
         out.append(doc_text.substr(i, run - i));
         i = run;
         if (i == doc_text.size()) break;

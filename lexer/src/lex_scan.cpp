@@ -32,47 +32,6 @@ char32_t Scanner::bump() {
     return c;
 }
 
-namespace {
-
-// What the first byte of a token says about it, so that the common tokens
-// are told apart by one table look-up.
-enum class Lead : std::uint8_t {
-    Other,  // decided character by character
-    Space,
-    Name,    // an ASCII letter or `_` that starts no literal prefix
-    Prefix,  // `b`, `c` or `r`: a name, unless a literal or raw name follows
-    Punct,
-    Open,
-    Close,
-};
-
-struct LeadTable {
-    Lead lead[256] = {};
-    // For the bytes that continue a name: 1 ASCII, 2 past ASCII (decoded).
-    std::uint8_t cont[256] = {};
-    bool space[256] = {};  // ASCII Pattern_White_Space
-    static constexpr void set(Lead (&table)[256], std::string_view bytes, Lead lead) {
-        for (char c : bytes)
-            table[static_cast<unsigned char>(c)] = lead;
-    }
-    constexpr LeadTable() {
-        for (int c = 0; c < 256; ++c) {
-            bool letter = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_';
-            if (letter) lead[c] = c == 'r' || c == 'b' || c == 'c' ? Lead::Prefix : Lead::Name;
-            cont[c] = c >= 0x80 ? 2 : (letter || (c >= '0' && c <= '9')) ? 1 : 0;
-        }
-        set(lead, " \n\t\r", Lead::Space);
-        set(lead, ";,.@#~?:$=!<>-&|+*^%", Lead::Punct);
-        set(lead, "([{", Lead::Open);
-        set(lead, ")]}", Lead::Close);
-        for (char c : std::string_view(" \n\t\r\v\f"))
-            space[static_cast<unsigned char>(c)] = true;
-    }
-};
-constexpr LeadTable kLead{};
-
-}  // namespace
-
 // A name of ASCII letters, digits and `_` followed by an ASCII character that
 // continues no name and makes no reserved prefix: the common name, taken
 // whole here. Anything else is left to ident_or_unknown_prefix.
@@ -470,8 +429,28 @@ bool Scanner::single_quoted_string() {
     }
 }
 
+// Where the text from `i` on that holds neither a quote nor a backslash ends:
+// none of it can end a string or escape its end, so it is passed over whole.
+static std::uint32_t skip_string_text(const unsigned char* p, std::uint32_t i, std::uint32_t n) {
+    if constexpr (bytes8::kEnabled) {
+        for (; i + 8 <= n; i += 8) {
+            const std::uint64_t w = bytes8::load(p + i);
+            const unsigned k =
+                bytes8::first_outside(~(bytes8::equal(w, '"') | bytes8::equal(w, '\\')));
+            if (k < 8) return i + k;
+        }
+    }
+    while (i < n && p[i] != '"' && p[i] != '\\')
+        ++i;
+    return i;
+}
+
 bool Scanner::double_quoted_string() {
+    const auto* p = reinterpret_cast<const unsigned char*>(s_.data());
+    const auto n = static_cast<std::uint32_t>(s_.size());
     while (!eof()) {
+        pos_ = skip_string_text(p, pos_, n);
+        if (eof()) break;
         char32_t c = bump();
         if (c == '"') return true;
         if (c == '\\' && (first() == '\\' || first() == '"')) bump();

@@ -8,6 +8,7 @@
 #include <optional>
 #include <string_view>
 
+#include "lex_bytes8.hpp"
 #include "lex_utf8.hpp"
 #include "tarvo/lexer/lexer.hpp"
 #include "tarvo/lexer/literal.hpp"
@@ -33,6 +34,79 @@ enum class RawKind : std::uint8_t {
 enum class DocStyle : std::uint8_t { None, Outer, Inner };
 
 enum class NumBase : std::uint8_t { Binary = 2, Octal = 8, Decimal = 10, Hexadecimal = 16 };
+
+// What the first byte of a token says about it, so that the common tokens
+// are told apart by one table look-up (by the scanner, and by the tree
+// lexer's own loop for the commonest of them).
+enum class Lead : std::uint8_t {
+    Other,  // decided character by character
+    Space,
+    Name,    // an ASCII letter or `_` that starts no literal prefix
+    Prefix,  // `b`, `c` or `r`: a name, unless a literal or raw name follows
+    Punct,   // a mark other than `/`, which may start a comment
+    Open,
+    Close,
+};
+
+struct LeadTable {
+    Lead lead[256] = {};
+    // For the bytes that continue a name: 1 ASCII, 2 past ASCII (decoded).
+    std::uint8_t cont[256] = {};
+    bool space[256] = {};  // ASCII Pattern_White_Space
+    static constexpr void set(Lead (&table)[256], std::string_view bytes, Lead lead) {
+        for (char c : bytes)
+            table[static_cast<unsigned char>(c)] = lead;
+    }
+    constexpr LeadTable() {
+        for (int c = 0; c < 256; ++c) {
+            bool letter = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_';
+            if (letter) lead[c] = c == 'r' || c == 'b' || c == 'c' ? Lead::Prefix : Lead::Name;
+            cont[c] = c >= 0x80 ? 2 : (letter || (c >= '0' && c <= '9')) ? 1 : 0;
+        }
+        set(lead, " \n\t\r", Lead::Space);
+        set(lead, ";,.@#~?:$=!<>-&|+*^%", Lead::Punct);
+        set(lead, "([{", Lead::Open);
+        set(lead, ")]}", Lead::Close);
+        for (char c : std::string_view(" \n\t\r\v\f"))
+            space[static_cast<unsigned char>(c)] = true;
+    }
+};
+inline constexpr LeadTable kLead{};
+
+// The first byte from `i` on that is no ASCII space.
+inline std::uint32_t skip_spaces(const unsigned char* p, std::uint32_t i, std::uint32_t n) {
+    if constexpr (bytes8::kEnabled) {
+        for (; i + 8 <= n; i += 8) {
+            const unsigned k = bytes8::first_outside(bytes8::spaces(bytes8::load(p + i)));
+            if (k < 8) return i + k;
+        }
+    }
+    while (i < n && kLead.space[p[i]])
+        ++i;
+    return i;
+}
+
+// The first byte from `i` on that is no ASCII letter, digit or `_`.
+inline std::uint32_t skip_name_bytes(const unsigned char* p, std::uint32_t i, std::uint32_t n) {
+    if constexpr (bytes8::kEnabled) {
+        for (; i + 8 <= n; i += 8) {
+            const unsigned k = bytes8::first_outside(bytes8::name_bytes(bytes8::load(p + i)));
+            if (k < 8) return i + k;
+        }
+    }
+    while (i < n && kLead.cont[p[i]] == 1)
+        ++i;
+    return i;
+}
+
+// Whether the token at byte `i` of `p` (`n` bytes) is a mark: what makes the
+// mark right before it joint. Every mark but `/` is one byte that the table
+// names; `/` is a mark unless a comment starts there.
+inline bool starts_punct(const unsigned char* p, std::uint32_t i, std::uint32_t n) {
+    if (i >= n) return false;
+    if (kLead.lead[p[i]] == Lead::Punct) return true;
+    return p[i] == '/' && (i + 1 >= n || (p[i + 1] != '/' && p[i + 1] != '*'));
+}
 
 struct RawToken {
     RawKind kind = RawKind::Eof;
@@ -85,6 +159,10 @@ class Scanner {
     void next_significant(RawToken& t);
     const LexError& error() const { return error_; }
     std::uint32_t pos() const { return pos_; }
+    // Goes on from byte `pos`, for a caller that took the tokens before it
+    // itself.
+    void set_pos(std::uint32_t pos) { pos_ = pos; }
+    bool reserved_prefixes() const { return reserved_prefixes_; }
 
   private:
     char32_t at(std::uint32_t i, std::uint32_t& len) const { return decode_utf8(s_, i, len); }

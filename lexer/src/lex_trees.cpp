@@ -23,13 +23,16 @@ Delimiter delimiter_for(char c) {
     }
 }
 
-// A literal's token text: its source with every CR LF written as LF.
-void assign_literal_text(std::string_view source, std::string& out) {
-    if (!std::memchr(source.data(), '\r', source.size())) {
-        out.append(source.data(), source.size());
-        return;
-    }
-    out = literal_text(source);
+// Trees made in place at the end of a stream, each kind through one
+// function, so that the stream's growth is compiled once per kind.
+TokenTree& add_ident(std::vector<TokenTree>& out, std::string_view text, bool raw, Span span) {
+    return out.emplace_back(std::in_place_type<Ident>, text, raw, span);
+}
+TokenTree& add_punct(std::vector<TokenTree>& out, char ch, Spacing spacing, Span span) {
+    return out.emplace_back(Punct{ch, spacing, span});
+}
+Group& add_group(std::vector<TokenTree>& out, Delimiter d, Span whole, Span open, Span close) {
+    return *out.emplace_back(std::in_place_type<Group>, d, whole, open, close).group();
 }
 
 }  // namespace
@@ -50,14 +53,59 @@ bool TreeLexer::check_utf8() {
     return false;
 }
 
-const RawToken& TreeLexer::next_token() {
-    if (ahead_) {
-        ahead_ = false;
-        current_ ^= 1;
-    } else {
-        scanner_.next_significant(slots_[current_]);
+// The commonest tokens, taken here straight from the bytes rather than cut
+// by the scanner: ASCII names that need no further look, marks, and
+// delimiters that open or close what they may. Stops at the first token
+// that needs the scanner (every fault among them), which the scanner cuts
+// and check() judges, and at the end of the text; true when it stops after a
+// token that completes a top-level tree and `whole` is false.
+bool TreeLexer::quick_run(std::uint32_t& at, bool whole) {
+    const auto* p = reinterpret_cast<const unsigned char*>(text_.data());
+    const auto n = static_cast<std::uint32_t>(text_.size());
+    const bool reserved = scanner_.reserved_prefixes();
+    std::uint32_t i = at;
+    for (;;) {
+        // ASCII spaces are passed over here, without a token of their own.
+        i = skip_spaces(p, i, n);
+        if (i >= n) break;
+        const Lead lead = kLead.lead[p[i]];
+        if (lead == Lead::Name || lead == Lead::Prefix) {
+            // `b"`, `br#`, `c'`, `r#`...: only these quotes, `#` and `r`
+            // after the letter make a prefix more than a name.
+            if (lead == Lead::Prefix && i + 1 < n) {
+                const unsigned char after = p[i + 1];
+                if (after == '"' || after == '#' || after == '\'' || after == 'r') break;
+            }
+            const std::uint32_t j = skip_name_bytes(p, i + 1, n);
+            if (j < n) {
+                // A character past ASCII may continue the name; a reserved
+                // prefix is a fault.
+                const unsigned char after = p[j];
+                if (after >= 0x80) break;
+                if (reserved && (after == '#' || after == '"' || after == '\'')) break;
+            }
+            keep(RawKind::Ident, i, j);
+            i = j;
+        } else if (lead == Lead::Punct || (p[i] == '/' && starts_punct(p, i, n))) {
+            keep(RawKind::Punct, i, i + 1);
+            tokens_.back().joint = starts_punct(p, i + 1, n);
+            ++i;
+        } else if (lead == Lead::Open) {
+            if (!open_group(i)) break;
+            ++i;
+        } else if (lead == Lead::Close) {
+            if (!close_group(i)) break;
+            ++i;
+        } else {
+            break;
+        }
+        if (!whole && open_.empty()) {
+            at = i;
+            return true;
+        }
     }
-    return slots_[current_];
+    at = i;
+    return false;
 }
 
 TreeLexer::Step TreeLexer::scan(bool whole) {
@@ -71,10 +119,23 @@ TreeLexer::Step TreeLexer::scan(bool whole) {
     tokens_.clear();
     docs_.clear();
     counts_.assign(1, 0);
+    counter_ = 0;
+    closed_ = 0;
     // Rust text runs at about one tree per five bytes.
     if (whole) tokens_.reserve((text_.size() - scanner_.pos()) / 5 + 8);
+    const auto* p = reinterpret_cast<const unsigned char*>(text_.data());
+    const auto n = static_cast<std::uint32_t>(text_.size());
+    std::uint32_t at = scanner_.pos();
     for (;;) {
-        const RawToken& t = next_token();
+        if (quick_run(at, whole)) {
+            scanner_.set_pos(at);
+            return Step::Kept;
+        }
+        // Everything else, cut by the scanner.
+        scanner_.set_pos(at);
+        RawToken& t = token_;
+        scanner_.next_significant(t);
+        at = scanner_.pos();
         if (t.kind == RawKind::Eof) {
             if (!open_.empty()) {
                 const OpenGroup& g = open_.back();
@@ -89,25 +150,52 @@ TreeLexer::Step TreeLexer::scan(bool whole) {
             error_ = scanner_.error();
             return fail();
         }
-        if (t.kind == RawKind::Ident || t.kind == RawKind::Punct) {
-            // The common tokens, which no check refuses, go straight in.
-            counts_[open_.empty() ? 0 : open_.back().counter] += 1;
-            tokens_.push_back(
-                KeptToken{t.kind, DocStyle::None, t.non_ascii, false, t.begin, t.end});
-        } else if (auto e = check(t)) {
+        if (auto e = check(t)) {
             error_ = std::move(*e);
             return fail();
         }
-        if (t.kind == RawKind::Punct) {
-            // A mark is joint when the token right after it, with nothing
-            // between, is a mark too.
-            RawToken& next = slots_[current_ ^ 1];
-            scanner_.next_significant(next);
-            if (next.kind == RawKind::Punct && next.begin == t.end) tokens_.back().joint = true;
-            ahead_ = true;
+        // A mark is joint when the token right after it, with nothing
+        // between, is a mark too.
+        if (t.kind == RawKind::Punct) tokens_.back().joint = starts_punct(p, t.end, n);
+        if (!whole && open_.empty() && !tokens_.empty()) {
+            scanner_.set_pos(at);
+            return Step::Kept;
         }
-        if (!whole && open_.empty() && !tokens_.empty()) return Step::Kept;
     }
+}
+
+// An opening delimiter: false, with nothing changed, when groups already
+// nest as deep as they may (group_error() says why).
+bool TreeLexer::open_group(std::uint32_t at) {
+    if (open_.size() >= kMaxGroupDepth) return false;
+    counts_[counter_] += 1;
+    counter_ = static_cast<std::uint32_t>(counts_.size());
+    open_.push_back(OpenGroup{delimiter_for(text_[at]), at, counter_});
+    counts_.push_back(0);
+    tokens_.push_back(KeptToken{RawKind::Open, DocStyle::None, false, false, at, at + 1});
+    return true;
+}
+
+// A closing delimiter: false, with nothing changed, when it closes no open
+// group or another kind of group (group_error() says why).
+bool TreeLexer::close_group(std::uint32_t at) {
+    if (open_.empty() || open_.back().delimiter != delimiter_for(text_[at])) return false;
+    open_.pop_back();
+    counter_ = open_.empty() ? 0 : open_.back().counter;
+    ++closed_;
+    tokens_.push_back(KeptToken{RawKind::Close, DocStyle::None, false, false, at, at + 1});
+    return true;
+}
+
+// Why the delimiter at `at` was refused.
+LexError TreeLexer::group_error(std::uint32_t at) const {
+    const char c = text_[at];
+    if (c == '(' || c == '[' || c == '{')
+        return LexError{
+            "delimiters nested deeper than " + std::to_string(kMaxGroupDepth) + " levels", at};
+    if (open_.empty())
+        return LexError{std::string("unexpected closing delimiter: `") + c + "`", at};
+    return LexError{std::string("mismatched closing delimiter: `") + c + "`", at};
 }
 
 // The first pass, for one raw token: its faults, and the trees it adds to
@@ -141,31 +229,16 @@ std::optional<LexError> TreeLexer::check(const RawToken& t) {
             if (auto e = check_literal(text_, t)) return e;
             break;
         case RawKind::Open:
-            if (open_.size() >= kMaxGroupDepth)
-                return LexError{
-                    "delimiters nested deeper than " + std::to_string(kMaxGroupDepth) + " levels",
-                    t.begin};
-            counts_[current_counter()] += 1;
-            open_.push_back(OpenGroup{delimiter_for(text_[t.begin]), t.begin,
-                                      static_cast<std::uint32_t>(counts_.size())});
-            counts_.push_back(0);
-            tokens_.push_back(KeptToken{t.kind, t.doc, false, false, t.begin, t.end});
+            if (!open_group(t.begin)) return group_error(t.begin);
             return std::nullopt;
-        case RawKind::Close: {
-            char c = text_[t.begin];
-            if (open_.empty())
-                return LexError{std::string("unexpected closing delimiter: `") + c + "`", t.begin};
-            if (open_.back().delimiter != delimiter_for(c))
-                return LexError{std::string("mismatched closing delimiter: `") + c + "`", t.begin};
-            open_.pop_back();
-            tokens_.push_back(KeptToken{t.kind, t.doc, false, false, t.begin, t.end});
+        case RawKind::Close:
+            if (!close_group(t.begin)) return group_error(t.begin);
             return std::nullopt;
-        }
         case RawKind::Eof:
         case RawKind::Error:
             return std::nullopt;
     }
-    counts_[current_counter()] += trees;
+    counts_[counter_] += trees;
     tokens_.push_back(KeptToken{t.kind, t.doc, t.non_ascii, false, t.begin, t.end});
     return std::nullopt;
 }
@@ -179,82 +252,80 @@ std::optional<LexError> TreeLexer::check_lifetime(const RawToken& t) const {
     return check_raw_name(text(t.begin + 3, t.end), t.begin, true);
 }
 
-// A tree made in place at the end of `out`, so that its text is written
-// once, straight into the tree's own string, and never moved.
-static Ident& emplace_ident(std::vector<TokenTree>& out) {
-    return *out.emplace_back(Ident{}).ident();
-}
-static Literal& emplace_literal(std::vector<TokenTree>& out) {
-    return *out.emplace_back(Literal{}).literal();
-}
-
 // Names are kept in Normalization Form C, as the compiler keeps them.
 void TreeLexer::name(const KeptToken& t, std::uint32_t skip, bool raw, Span span,
                      std::vector<TokenTree>& out) const {
-    Ident& ident = emplace_ident(out);
-    ident.raw = raw;
-    ident.span = span;
     const std::string_view source = this->text(t.begin + skip, t.end);
     if (t.non_ascii)
-        ident.text = to_nfc(source);
+        out.emplace_back(Ident{to_nfc(source), raw, span});
     else
-        ident.text.append(source.data(), source.size());
+        add_ident(out, source, raw, span);
 }
 
 // The second pass: the checked tokens to trees. Streams below the top level
 // are filled in storage reserved for exactly their trees, so a group stays
-// where it is while its own trees go in.
+// where it is while its own trees go in; the source map's table of spans
+// grows once for all the spans of the piece.
 void TreeLexer::build(std::vector<TokenTree>& out) {
+    // Every token makes one span, and every group one more at its end.
+    if (spans_.map) spans_.map->reserve_spans(static_cast<std::uint32_t>(tokens_.size()) + closed_);
+    const SpanSource& make_span = spans_;
     streams_.assign(1, &out);
     opened_.clear();
+    std::vector<TokenTree>* trees = &out;
     std::size_t next_count = 1, next_doc = 0;
     for (const KeptToken& t : tokens_) {
-        std::vector<TokenTree>& trees = *streams_.back();
         switch (t.kind) {
             case RawKind::Ident:
-                name(t, 0, false, spans_(t.begin, t.end), trees);
+                if (!t.non_ascii)
+                    add_ident(*trees, text(t.begin, t.end), false, make_span(t.begin, t.end));
+                else
+                    name(t, 0, false, make_span(t.begin, t.end), *trees);
+                break;
+            case RawKind::Punct:
+                add_punct(*trees, text_[t.begin], t.joint ? Spacing::Joint : Spacing::Alone,
+                          make_span(t.begin, t.end));
                 break;
             case RawKind::RawIdent:
-                name(t, 2, true, spans_(t.begin, t.end), trees);
+                name(t, 2, true, make_span(t.begin, t.end), *trees);
                 break;
             case RawKind::Lifetime:
             case RawKind::RawLifetime: {
                 const bool raw = t.kind == RawKind::RawLifetime;
-                const Span s = spans_(t.begin, t.end);
-                trees.emplace_back(Punct{'\'', Spacing::Joint, s});
-                name(t, raw ? 3 : 1, raw, s, trees);
+                const Span s = make_span(t.begin, t.end);
+                add_punct(*trees, '\'', Spacing::Joint, s);
+                name(t, raw ? 3 : 1, raw, s, *trees);
                 break;
             }
             case RawKind::Literal: {
-                Literal& literal = emplace_literal(trees);
-                literal.span = spans_(t.begin, t.end);
-                assign_literal_text(text(t.begin, t.end), literal.text);
+                const Span s = make_span(t.begin, t.end);
+                const std::string_view source = text(t.begin, t.end);
+                if (!std::memchr(source.data(), '\r', source.size()))
+                    trees->emplace_back(std::in_place_type<Literal>, source, s);
+                else
+                    trees->emplace_back(Literal{literal_text(source), s});
                 break;
             }
-            case RawKind::Punct:
-                trees.emplace_back(Punct{text_[t.begin], t.joint ? Spacing::Joint : Spacing::Alone,
-                                         spans_(t.begin, t.end)});
-                break;
             case RawKind::LineComment:
             case RawKind::BlockComment:
-                doc_comment(t, std::move(docs_[next_doc++]), trees);
+                doc_comment(t.doc, std::move(docs_[next_doc++]), make_span(t.begin, t.end), *trees);
                 break;
             case RawKind::Open: {
-                const Span open_span = spans_(t.begin, t.end);
-                Group& g = *trees
-                                .emplace_back(Group{
-                                    delimiter_for(text_[t.begin]), {}, Span{}, open_span, Span{}})
-                                .group();
-                g.stream.trees().reserve(counts_[next_count++]);
-                streams_.push_back(&g.stream.trees());
+                const Span open_span = make_span(t.begin, t.end);
+                Group& g =
+                    add_group(*trees, delimiter_for(text_[t.begin]), Span{}, open_span, Span{});
+                trees = &g.stream.trees();
+                trees->reserve(counts_[next_count++]);
+                streams_.push_back(trees);
                 opened_.push_back(t.begin);
                 break;
             }
             case RawKind::Close: {
                 streams_.pop_back();
-                Group& g = *streams_.back()->back().group();
-                g.span_close = spans_(t.begin, t.end);
-                g.span = spans_(opened_.back(), t.end);
+                trees = streams_.back();
+                Group& g = *trees->back().group();
+                g.span_close = make_span(t.begin, t.end);
+                g.span = make_span(opened_.back(), t.end);
                 opened_.pop_back();
                 break;
             }
@@ -267,16 +338,16 @@ void TreeLexer::build(std::vector<TokenTree>& out) {
     tokens_.clear();
 }
 
-void TreeLexer::doc_comment(const KeptToken& t, std::string literal, std::vector<TokenTree>& out) {
-    const Span s = spans_(t.begin, t.end);
-    TokenStream attr;
-    attr.trees().reserve(3);
-    attr.trees().emplace_back(Ident{"doc", false, s});
-    attr.trees().emplace_back(Punct{'=', Spacing::Alone, s});
-    attr.trees().emplace_back(Literal{std::move(literal), s});
-    out.emplace_back(Punct{'#', Spacing::Alone, s});
-    if (t.doc == DocStyle::Inner) out.emplace_back(Punct{'!', Spacing::Alone, s});
-    out.emplace_back(Group{Delimiter::Bracket, std::move(attr), s, s, s});
+// `#[doc = "..."]` (or `#![doc = "..."]`), every tree made in place.
+void TreeLexer::doc_comment(DocStyle style, std::string literal, Span s,
+                            std::vector<TokenTree>& out) {
+    add_punct(out, '#', Spacing::Alone, s);
+    if (style == DocStyle::Inner) add_punct(out, '!', Spacing::Alone, s);
+    std::vector<TokenTree>& attr = add_group(out, Delimiter::Bracket, s, s, s).stream.trees();
+    attr.reserve(3);
+    add_ident(attr, "doc", false, s);
+    add_punct(attr, '=', Spacing::Alone, s);
+    attr.emplace_back(Literal{std::move(literal), s});
 }
 
 }  // namespace tarvo::syntax

@@ -77,13 +77,21 @@ class TreeLexer {
         return text_.substr(begin, end - begin);
     }
     bool check_utf8();
-    const RawToken& next_token();
+    bool quick_run(std::uint32_t& at, bool whole);
     std::optional<LexError> check(const RawToken& t);
     std::optional<LexError> check_lifetime(const RawToken& t) const;
-    std::uint32_t current_counter() const { return open_.empty() ? 0 : open_.back().counter; }
+    bool open_group(std::uint32_t at);
+    bool close_group(std::uint32_t at);
+    LexError group_error(std::uint32_t at) const;
+    // A token that makes one tree and needs no more than its place.
+    void keep(RawKind kind, std::uint32_t begin, std::uint32_t end) {
+        counts_[counter_] += 1;
+        tokens_.push_back(KeptToken{kind, DocStyle::None, false, false, begin, end});
+    }
     void name(const KeptToken& t, std::uint32_t skip, bool raw, Span span,
               std::vector<TokenTree>& out) const;
-    void doc_comment(const KeptToken& t, std::string literal, std::vector<TokenTree>& out);
+    static void doc_comment(DocStyle style, std::string literal, Span span,
+                            std::vector<TokenTree>& out);
 
     std::string_view text_;
     Scanner scanner_;
@@ -91,12 +99,9 @@ class TreeLexer {
     bool utf8_checked_ = false;
     bool done_ = false;
     LexError error_;
-    // The token at hand and, after a mark, the one read ahead to see
-    // whether the mark is joint: two slots that take turns, as a token is
-    // never copied whole (see Scanner::next).
-    RawToken slots_[2];
-    std::uint8_t current_ = 0;
-    bool ahead_ = false;
+    RawToken token_;                     // the token at hand, when the scanner cuts it
+    std::uint32_t counter_ = 0;          // the index of the open group's counter of trees
+    std::uint32_t closed_ = 0;           // groups closed in the piece scanned
     std::vector<KeptToken> tokens_;      // the tokens that become trees, in order
     std::vector<std::uint32_t> counts_;  // trees per group, in opening order; [0] the top level
     std::vector<OpenGroup> open_;

@@ -35,7 +35,7 @@ char close_char(Delimiter d) {
 
 TokenStream::~TokenStream() {
     // Most streams hold no group with trees of its own (every group's own
-    // stream ends here too): those go without the worklist.
+    // stream ends here too): those go without any of this.
     bool nested = false;
     for (const auto& t : trees_)
         if (const Group* g = t.group(); g && !g->stream.trees_.empty()) {
@@ -43,18 +43,31 @@ TokenStream::~TokenStream() {
             break;
         }
     if (!nested) return;
-    std::vector<std::vector<TokenTree>> pending;
-    auto take_groups = [&pending](std::vector<TokenTree>& trees) {
-        for (auto& t : trees)
-            if (Group* g = t.group(); g && !g->stream.trees_.empty())
-                pending.push_back(std::move(g->stream.trees_));
-    };
-    take_groups(trees_);
-    while (!pending.empty()) {
-        std::vector<TokenTree> trees = std::move(pending.back());
-        pending.pop_back();
-        take_groups(trees);
-    }  // each level is freed here with its groups already emptied
+    std::vector<std::vector<TokenTree>> deeper;
+    drop_nested(trees_, 0, deeper);
+    while (!deeper.empty()) {
+        std::vector<TokenTree> trees = std::move(deeper.back());
+        deeper.pop_back();
+        drop_nested(trees, 0, deeper);
+    }
+}
+
+// Frees the trees of the groups in `trees`, each group's own first, so that
+// every stream is freed with its groups already emptied. Streams nested
+// deeper than kDropDepth below are left to `deeper`, so that no tree that a
+// host built, however deep, can exhaust the stack.
+void TokenStream::drop_nested(std::vector<TokenTree>& trees, int depth,
+                              std::vector<std::vector<TokenTree>>& deeper) {
+    for (auto& t : trees) {
+        Group* g = t.group();
+        if (!g || g->stream.trees_.empty()) continue;
+        if (depth >= kDropDepth) {
+            deeper.push_back(std::move(g->stream.trees_));
+            continue;
+        }
+        std::vector<TokenTree> inner = std::move(g->stream.trees_);
+        drop_nested(inner, depth + 1, deeper);
+    }
 }
 
 TokenStream& TokenStream::operator=(const TokenStream& other) {

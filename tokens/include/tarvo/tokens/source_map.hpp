@@ -44,6 +44,9 @@ class SourceMap {
         spans_.push_back(SpanRange{file, begin, end});
         return Span{static_cast<std::uint32_t>(spans_.size() - 1)};
     }
+    // Room for `count` more spans, for a caller that knows how many it is
+    // about to make (the lexer), so that the table grows at most once.
+    void reserve_spans(std::uint32_t count) { spans_.reserve(spans_.size() + count); }
     // A span from the start of `a` to the end of `b` (both in one file).
     Span join(Span a, Span b);
 

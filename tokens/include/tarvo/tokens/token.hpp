@@ -61,6 +61,10 @@ class TokenStream {
     friend bool operator==(const TokenStream&, const TokenStream&);
 
   private:
+    static constexpr int kDropDepth = 64;
+    static void drop_nested(std::vector<TokenTree>& trees, int depth,
+                            std::vector<std::vector<TokenTree>>& deeper);
+
     std::vector<TokenTree> trees_;
 };
 
@@ -92,12 +96,19 @@ struct Literal {
     friend bool operator==(const Literal&, const Literal&) = default;
 };
 
+// The delimiter comes last in storage, in the padding of the spans, so that
+// a group takes no more room than an identifier and a tree stays small; it
+// comes first when a group is made.
 struct Group {
-    Delimiter delimiter = Delimiter::Parenthesis;
+    Group() = default;
+    // Defined below, where a tree is a complete type.
+    Group(Delimiter d, TokenStream s, Span whole = {}, Span open = {}, Span close = {});
+
     TokenStream stream;
     Span span;        // the whole group
     Span span_open;   // the opening delimiter
     Span span_close;  // the closing delimiter
+    Delimiter delimiter = Delimiter::Parenthesis;
     friend bool operator==(const Group&, const Group&) = default;
 };
 
@@ -114,6 +125,12 @@ class TokenTree {
     TokenTree(Ident i);
     TokenTree(Punct p);
     TokenTree(Literal l);
+    // An identifier or a literal made in place, its text copied once from
+    // `text`: what the lexer does at nearly every token.
+    TokenTree(std::in_place_type_t<Ident>, std::string_view text, bool raw, Span span);
+    TokenTree(std::in_place_type_t<Literal>, std::string_view text, Span span);
+    // A group with no trees yet, made in place.
+    TokenTree(std::in_place_type_t<Group>, Delimiter d, Span whole, Span open, Span close);
     TokenTree(const TokenTree& other);
     TokenTree(TokenTree&& other) noexcept;
     TokenTree& operator=(const TokenTree& other);
@@ -158,6 +175,9 @@ class TokenTree {
     Kind kind_;
 };
 
+inline Group::Group(Delimiter d, TokenStream s, Span whole, Span open, Span close)
+    : stream(std::move(s)), span(whole), span_open(open), span_close(close), delimiter(d) {}
+
 // Making, copying, moving and dropping a tree stay inline: the lexer and the
 // parser do them at every token.
 inline TokenTree::TokenTree(Group g) : kind_(Kind::Group) {
@@ -171,6 +191,25 @@ inline TokenTree::TokenTree(Punct p) : kind_(Kind::Punct) {
 }
 inline TokenTree::TokenTree(Literal l) : kind_(Kind::Literal) {
     ::new (static_cast<void*>(&u_.literal)) Literal(std::move(l));
+}
+
+inline TokenTree::TokenTree(std::in_place_type_t<Ident>, std::string_view text, bool raw, Span span)
+    : kind_(Kind::Ident) {
+    ::new (static_cast<void*>(&u_.ident)) Ident(std::string(text.data(), text.size()), raw, span);
+}
+inline TokenTree::TokenTree(std::in_place_type_t<Literal>, std::string_view text, Span span)
+    : kind_(Kind::Literal) {
+    ::new (static_cast<void*>(&u_.literal)) Literal(std::string(text.data(), text.size()), span);
+}
+
+inline TokenTree::TokenTree(std::in_place_type_t<Group>, Delimiter d, Span whole, Span open,
+                            Span close)
+    : kind_(Kind::Group) {
+    Group* group = ::new (static_cast<void*>(&u_.group)) Group();
+    group->span = whole;
+    group->span_open = open;
+    group->span_close = close;
+    group->delimiter = d;
 }
 
 inline TokenTree::TokenTree(const TokenTree& other) : kind_(other.kind_) {

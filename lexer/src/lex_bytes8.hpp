@@ -1,0 +1,50 @@
+// Byte classes tested eight bytes at a time, for the lexer's loops over runs
+// of spaces, name characters and literal text: a loop that goes byte by
+// byte leaves at a point that no branch predictor guesses, once or twice per
+// token. Each test gives the high bit of every byte of a word that is in the
+// class; on a big-endian machine the callers go byte by byte instead.
+#pragma once
+
+#include <bit>
+#include <cstdint>
+#include <cstring>
+
+namespace tarvo::syntax::bytes8 {
+
+inline constexpr bool kEnabled = std::endian::native == std::endian::little;
+inline constexpr std::uint64_t kOnes = 0x0101010101010101ull;
+inline constexpr std::uint64_t kHigh = 0x8080808080808080ull;
+
+inline std::uint64_t load(const unsigned char* p) {
+    std::uint64_t w;
+    std::memcpy(&w, p, 8);
+    return w;
+}
+// The bytes whose low seven bits lie in [lo, hi): with the high bit set
+// first, the subtractions borrow nothing across bytes.
+inline std::uint64_t in_range7(std::uint64_t w, unsigned lo, unsigned hi) {
+    const std::uint64_t x = w | kHigh;
+    return (x - lo * kOnes) & ~(x - hi * kOnes) & kHigh;
+}
+inline std::uint64_t ascii(std::uint64_t w) {
+    return ~w & kHigh;
+}
+inline std::uint64_t equal(std::uint64_t w, unsigned char c) {
+    return ascii(w) & in_range7(w, c, c + 1u);
+}
+// ASCII spaces (what the lexer's byte table calls spaces).
+inline std::uint64_t spaces(std::uint64_t w) {
+    return ascii(w) & (in_range7(w, '\t', '\r' + 1) | in_range7(w, ' ', ' ' + 1));
+}
+// ASCII letters, digits and `_`.
+inline std::uint64_t name_bytes(std::uint64_t w) {
+    return ascii(w) & (in_range7(w, '0', '9' + 1) | in_range7(w | 0x20 * kOnes, 'a', 'z' + 1) |
+                       in_range7(w, '_', '_' + 1));
+}
+// The offset in the word of its first byte outside `in_class` (8 for none).
+inline unsigned first_outside(std::uint64_t in_class) {
+    const std::uint64_t other = ~in_class & kHigh;
+    return other ? static_cast<unsigned>(std::countr_zero(other)) / 8 : 8;
+}
+
+}  // namespace tarvo::syntax::bytes8
