@@ -23,9 +23,27 @@ constexpr std::size_t kMinTextTokens = 4;
 
 bool is_punct_char(char ch) {
     switch (ch) {
-        case '=': case '<': case '>': case '!': case '~': case '+': case '-': case '*':
-        case '/': case '%': case '^': case '&': case '|': case '@': case '.': case ',':
-        case ';': case ':': case '#': case '$': case '?':
+        case '=':
+        case '<':
+        case '>':
+        case '!':
+        case '~':
+        case '+':
+        case '-':
+        case '*':
+        case '/':
+        case '%':
+        case '^':
+        case '&':
+        case '|':
+        case '@':
+        case '.':
+        case ',':
+        case ';':
+        case ':':
+        case '#':
+        case '$':
+        case '?':
             return true;
         default:
             return false;
