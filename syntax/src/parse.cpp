@@ -1,6 +1,6 @@
 #include "tarvo/syntax/parse.hpp"
 
-#include "tarvo/lexer/lexer.hpp"
+#include "tarvo/lexer/lex_at.hpp"
 
 namespace tarvo::syntax {
 

@@ -25,19 +25,12 @@
 #include <string>
 #include <string_view>
 
+#include "tarvo/lexer/lex_at.hpp"
 #include "tarvo/support/result.hpp"
 #include "tarvo/tokens/source_map.hpp"
 #include "tarvo/tokens/token.hpp"
 
 namespace tarvo::syntax {
-
-inline constexpr std::size_t kMaxGroupDepth = 256;
-
-struct LexError {
-    std::string message;
-    std::uint32_t offset = 0;  // byte offset of the offending character
-    friend bool operator==(const LexError&, const LexError&) = default;
-};
 
 // Gives the span of the bytes [begin, end) of the text being lexed.
 using SpanMaker = std::function<Span(std::uint32_t begin, std::uint32_t end)>;
@@ -84,9 +77,6 @@ class FileLexer {
     std::unique_ptr<State> state_;
     std::optional<LexError> error_;
 };
-
-// Lexes `text` with every token at `span` (the contents of a string literal).
-Result<TokenStream, LexError> lex_at(std::string_view text, Span span);
 
 // The length of the byte order mark and shebang line that start `text`
 // (0 when there is neither): where lexing a whole file begins.
