@@ -3,6 +3,7 @@
 // after it. Every call returns tokens or a panic message; the tokens read,
 // name only spans that the call received, and print to text that lexes back
 // to them.
+#include <algorithm>
 #include <vector>
 
 #include "fuzz_check.hpp"
@@ -42,9 +43,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     // Every token gets a span index of its own, as the compiler's side gives them.
     std::uint32_t next_span = 0;
-    syntax::SpanMaker spans = [&](std::uint32_t, std::uint32_t) {
-        return syntax::Span{++next_span};
-    };
+    auto spans = [&](std::uint32_t, std::uint32_t) { return syntax::Span{++next_span}; };
     auto args = syntax::lex(args_text, spans);
     auto item = syntax::lex(item_text, spans);
     if (!args || !item) return 0;

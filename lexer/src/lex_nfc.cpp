@@ -1,10 +1,10 @@
 // Normalization Form C (canonical decomposition, canonical ordering,
 // canonical composition), for identifiers.
-#include <algorithm>
 #include <vector>
 
 #include "lex_unicode.hpp"
 #include "lex_utf8.hpp"
+#include "tarvo/support/algo.hpp"
 
 namespace tarvo::syntax {
 namespace {
@@ -19,7 +19,7 @@ constexpr char32_t kNCount = kVCount * kTCount, kSCount = kLCount * kNCount;
 std::uint8_t combining_class(char32_t c) {
     if (c < 0x300) return 0;
     const ClassRange* end = kCombiningClass + kCombiningClassSize;
-    const ClassRange* it = std::upper_bound(
+    const ClassRange* it = algo::upper_bound(
         kCombiningClass, end, c, [](char32_t v, const ClassRange& r) { return v < r.first; });
     if (it == kCombiningClass) return 0;
     --it;
@@ -28,7 +28,7 @@ std::uint8_t combining_class(char32_t c) {
 
 bool maybe_not_nfc(char32_t c) {
     const CodeRange* end = kNfcMaybeOrNo + kNfcMaybeOrNoSize;
-    const CodeRange* it = std::upper_bound(
+    const CodeRange* it = algo::upper_bound(
         kNfcMaybeOrNo, end, c, [](char32_t v, const CodeRange& r) { return v < r.first; });
     return it != kNfcMaybeOrNo && c <= std::prev(it)->last;
 }
@@ -42,7 +42,7 @@ void decompose(char32_t c, std::vector<char32_t>& out) {
         return;
     }
     const Decomposition* end = kDecomposition + kDecompositionSize;
-    const Decomposition* it = std::lower_bound(
+    const Decomposition* it = algo::lower_bound(
         kDecomposition, end, c, [](const Decomposition& d, char32_t v) { return d.code < v; });
     if (it == end || it->code != c) {
         out.push_back(c);
@@ -59,7 +59,7 @@ char32_t compose(char32_t a, char32_t b) {
         b < kTBase + kTCount)
         return a + (b - kTBase);
     const Composition* end = kComposition + kCompositionSize;
-    const Composition* it = std::lower_bound(
+    const Composition* it = algo::lower_bound(
         kComposition, end, std::pair(a, b),
         [](const Composition& x, std::pair<char32_t, char32_t> v) {
             return x.first < v.first || (x.first == v.first && x.second < v.second);

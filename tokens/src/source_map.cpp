@@ -1,7 +1,8 @@
 #include "tarvo/tokens/source_map.hpp"
 
-#include <algorithm>
 #include <cstring>
+
+#include "tarvo/support/algo.hpp"
 
 namespace tarvo::syntax {
 
@@ -15,7 +16,7 @@ FileId SourceMap::add_file(std::string name, std::string text) {
     // at about one token per five bytes. Storage that goes unused is never
     // touched, so it costs address space, not memory.
     const std::size_t want = spans_.size() + f.text.size() / 4;
-    if (spans_.capacity() < want) spans_.reserve(std::max(want, 2 * spans_.capacity()));
+    if (spans_.capacity() < want) spans_.reserve(algo::max(want, 2 * spans_.capacity()));
     files_.push_back(std::move(f));
     return FileId{static_cast<std::uint32_t>(files_.size() - 1)};
 }
@@ -25,7 +26,7 @@ Span SourceMap::join(Span a, Span b) {
     auto rb = range(b);
     if (!ra) return b;
     if (!rb || !(ra->file == rb->file)) return a;
-    return make_span(ra->file, std::min(ra->begin, rb->begin), std::max(ra->end, rb->end));
+    return make_span(ra->file, algo::min(ra->begin, rb->begin), algo::max(ra->end, rb->end));
 }
 
 std::optional<SpanRange> SourceMap::range(Span span) const {
@@ -52,8 +53,8 @@ const std::vector<std::uint32_t>& SourceMap::line_starts(const File& f) {
 Location SourceMap::location(FileId file, std::uint32_t offset) const {
     const File& f = files_[file.index];
     const auto& starts = line_starts(f);
-    offset = std::min<std::uint32_t>(offset, static_cast<std::uint32_t>(f.text.size()));
-    auto it = std::upper_bound(starts.begin(), starts.end(), offset);
+    offset = algo::min<std::uint32_t>(offset, static_cast<std::uint32_t>(f.text.size()));
+    auto it = algo::upper_bound(starts.begin(), starts.end(), offset);
     auto line = static_cast<std::uint32_t>(it - starts.begin());
     return Location{line, chars_before(f, offset) - chars_before(f, starts[line - 1]) + 1};
 }

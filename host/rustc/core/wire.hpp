@@ -3,13 +3,13 @@
 // output refer to them instead of spelling them out.
 #pragma once
 
-#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <span>
 #include <string>
 #include <vector>
 
+#include "tarvo/support/algo.hpp"
 #include "tarvo/support/result.hpp"
 #include "tarvo/tokens/token.hpp"
 
@@ -56,7 +56,7 @@ class InputIndex {
     explicit InputIndex(std::size_t max_span) : max_span_(max_span) {
         // Room for the indices of a usual call, so that filing them does not
         // grow the table again and again.
-        by_span_.reserve(std::min<std::size_t>(max_span + 1, 4096));
+        by_span_.reserve(algo::min<std::size_t>(max_span + 1, 4096));
     }
 
     // Files `bytes`, the byte form of one tree, under `span`. The bytes must

@@ -3,11 +3,11 @@
 // item back whole when it holds it unchanged, and sends the runs of tokens
 // made at the call site as source text, which the compiler lexes faster
 // than the caller's unoptimised code makes the tokens one by one.
-#include <algorithm>
 #include <array>
 #include <cstring>
 #include <string_view>
 
+#include "tarvo/support/algo.hpp"
 #include "wire.hpp"
 
 namespace tarvo::bridge {
@@ -292,7 +292,7 @@ class Writer {
     // end of the output, whose length the writer keeps itself until finish:
     // bytes pushed one by one would each reload the vector's ends.
     std::uint8_t* room(std::size_t n) {
-        if (n > out_.size() - len_) out_.resize(std::max(2 * out_.size(), len_ + n));
+        if (n > out_.size() - len_) out_.resize(algo::max(2 * out_.size(), len_ + n));
         return out_.data() + len_;
     }
     void done(std::uint8_t* end) { len_ = static_cast<std::size_t>(end - out_.data()); }
@@ -344,9 +344,8 @@ bool InputIndex::matches(const TokenTree& tree, std::vector<std::uint8_t>& scrat
     // The scratch buffer keeps its size from one tree to the next, as room.
     Writer writer(nullptr, scratch, 0);
     writer.tree(tree);
-    return std::equal(scratch.begin(),
-                      scratch.begin() + static_cast<std::ptrdiff_t>(writer.length()), input.begin(),
-                      input.end());
+    return writer.length() == input.size() &&
+           (input.empty() || std::memcmp(scratch.data(), input.data(), input.size()) == 0);
 }
 
 void InputIndex::set_item(const TokenStream& item) {

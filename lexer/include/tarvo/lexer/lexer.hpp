@@ -19,11 +19,11 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 #include "tarvo/lexer/lex_at.hpp"
 #include "tarvo/support/result.hpp"
@@ -32,8 +32,29 @@
 
 namespace tarvo::syntax {
 
-// Gives the span of the bytes [begin, end) of the text being lexed.
-using SpanMaker = std::function<Span(std::uint32_t begin, std::uint32_t end)>;
+// Gives the span of the bytes [begin, end) of the text being lexed: a
+// reference to the caller's function, which lex() calls while it runs and
+// keeps no longer, so it needs neither std::function's storage nor its
+// header. Pass the function itself, or a variable that holds it.
+class SpanMaker {
+  public:
+    template <typename F>
+    requires(!std::is_same_v<std::remove_cvref_t<F>, SpanMaker> &&
+             std::is_invocable_r_v<Span, F&, std::uint32_t, std::uint32_t>) SpanMaker(F&& function)
+    noexcept  // NOLINT: converts, as a function parameter should
+        : object_(const_cast<void*>(static_cast<const void*>(&function))),
+          call_([](void* object, std::uint32_t begin, std::uint32_t end) -> Span {
+              return (*static_cast<std::remove_reference_t<F>*>(object))(begin, end);
+          }) {}
+
+    Span operator()(std::uint32_t begin, std::uint32_t end) const {
+        return call_(object_, begin, end);
+    }
+
+  private:
+    void* object_;
+    Span (*call_)(void*, std::uint32_t, std::uint32_t);
+};
 
 // Lexes `text`. Groups get three spans (whole, open, close); a doc comment's
 // desugared tokens all get the comment's span, and so do both tokens of a
