@@ -126,9 +126,7 @@ class Expander {
              ++k) {
             if (auto name = modules_.resolve_attribute(module, use_path(attrs[k].path()))) {
                 std::optional<Place> written;
-                if (layout && item.range.end > item.range.begin)
-                    written = source_range(stream[item.range.begin].span(),
-                                           stream[item.range.end - 1].span());
+                if (layout) written = trees_range(stream, item.range.begin, item.range.end);
                 Expanded produced = invoke(stream, item, k, *name, module, depth);
                 if (layout) push_pieces(*layout, produced, indent, written);
                 return produced;
@@ -146,7 +144,7 @@ class Expander {
     Expanded same(TokenStream& stream, std::size_t begin, std::size_t end,
                   std::vector<OutputPiece>* layout, unsigned indent) {
         std::optional<Place> where;
-        if (layout) where = source_range(stream[begin].span(), stream[end - 1].span());
+        if (layout) where = trees_range(stream, begin, end);
         Expanded same{take_trees(stream, begin, end), {}};
         if ((end - begin) % 3 == 0 && same.tokens[0].is_punct('#') && same.tokens[1].is_punct('!'))
             for (std::size_t e = 3; e <= same.tokens.size(); e += 3)
@@ -197,6 +195,13 @@ class Expander {
         }
         const std::size_t size = out.size();
         return {std::move(out), {size}};
+    }
+
+    // Where the trees [begin, end) of `stream` stand in the file.
+    std::optional<Place> trees_range(const TokenStream& stream, std::size_t begin,
+                                     std::size_t end) const {
+        if (end <= begin) return std::nullopt;
+        return source_range(stream[begin].span(), stream[end - 1].span());
     }
 
     std::optional<Place> source_range(Span first, Span last) const {

@@ -43,20 +43,25 @@ void FilePrinter::emit(std::string_view text) {
     last_[1] = text.back();
 }
 
+bool FilePrinter::after_empty_line() const {
+    return last_[0] == '\n' && last_[1] == '\n';
+}
+
 void FilePrinter::separate(const OutputPiece& piece) {
     // Top-level pieces apart by an empty line, as items usually are; comments
     // written right above an item stay right above what replaces it.
-    if (wrote_ && piece.indent == 0 && !piece.follows && !attached_ &&
-        !(last_[0] == '\n' && last_[1] == '\n'))
+    if (wrote_ && piece.indent == 0 && !piece.follows && !attached_ && !after_empty_line())
         emit("\n");
     attached_ = false;
 }
 
 std::optional<Place> FilePrinter::comments_before(syntax::FileId file, std::uint32_t end) const {
     std::uint32_t from = 0;
-    if (done_) {
-        if (!(done_->file == file)) return std::nullopt;
-        from = done_->end;
+    // An open run ends where the file was last taken from; otherwise the
+    // end of the last run or of the last replaced item does.
+    if (const auto& last = run_ ? run_ : done_) {
+        if (!(last->file == file)) return std::nullopt;
+        from = last->end;
     } else if (wrote_) {
         return std::nullopt;  // printed tokens only: where they stood is unknown
     }
@@ -123,25 +128,23 @@ void FilePrinter::end_run_before(const Place& written) {
     if (auto between = comments_before(run_->file, written.begin)) run_->end = between->end;
     const std::string& text = map_.text(run_->file);
     // No empty line between the comments and the item: keep them together.
-    unsigned breaks = 0;
-    for (std::uint32_t at = run_->end; at < written.begin && at < text.size(); ++at)
-        breaks += text[at] == '\n';
+    const auto breaks = std::count(text.begin() + run_->end, text.begin() + written.begin, '\n');
     end_run();
     attached_ = breaks <= 1;
 }
 
 void FilePrinter::finish() {
-    if (run_) {
-        const std::uint32_t size = static_cast<std::uint32_t>(map_.text(run_->file).size());
-        if (auto after = comments_before(run_->file, size)) run_->end = after->end;
-    } else if (!done_ && !wrote_ && file_) {
-        const std::uint32_t size = static_cast<std::uint32_t>(map_.text(*file_).size());
-        run_ = comments_before(*file_, size);
-    } else if (done_) {
-        const std::uint32_t size = static_cast<std::uint32_t>(map_.text(done_->file).size());
-        if (auto after = comments_before(done_->file, size)) {
-            if (!ends_line(*after) && !(last_[0] == '\n' && last_[1] == '\n')) emit("\n");
-            run_ = *after;
+    // The comments after the last item, or those of a file without items.
+    const std::optional<syntax::FileId> file = run_ ? run_->file : done_ ? done_->file : file_;
+    if (file) {
+        const auto size = static_cast<std::uint32_t>(map_.text(*file).size());
+        if (auto after = comments_before(*file, size)) {
+            if (run_) {
+                run_->end = after->end;
+            } else {
+                if (wrote_ && !ends_line(*after) && !after_empty_line()) emit("\n");
+                run_ = *after;
+            }
         }
     }
     end_run();

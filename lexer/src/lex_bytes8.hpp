@@ -47,4 +47,20 @@ inline unsigned first_outside(std::uint64_t in_class) {
     return other ? static_cast<unsigned>(std::countr_zero(other)) / 8 : 8;
 }
 
+// The first offset from `i` on (up to `n`) whose byte is outside a class:
+// `word` tests eight bytes at a time (giving the high bit of each byte in
+// the class), `byte` one byte, for the rest and on big-endian machines.
+template <typename Index, typename Word, typename Byte>
+inline Index skip(const unsigned char* p, Index i, Index n, Word word, Byte byte) {
+    if constexpr (kEnabled) {
+        for (; i + 8 <= n; i += 8) {
+            const unsigned k = first_outside(word(load(p + i)));
+            if (k < 8) return i + k;
+        }
+    }
+    while (i < n && byte(p[i]))
+        ++i;
+    return i;
+}
+
 }  // namespace tarvo::syntax::bytes8

@@ -32,20 +32,14 @@ int hex_value(char32_t c) {
 }
 
 std::size_t skip_plain_ascii(std::string_view s, std::size_t i) {
-    const auto* p = reinterpret_cast<const unsigned char*>(s.data());
-    const std::size_t n = s.size();
-    if constexpr (bytes8::kEnabled) {
-        for (; i + 8 <= n; i += 8) {
-            const std::uint64_t w = bytes8::load(p + i);
+    return bytes8::skip(
+        reinterpret_cast<const unsigned char*>(s.data()), i, s.size(),
+        [](std::uint64_t w) {
             const std::uint64_t special = bytes8::equal(w, '\\') | bytes8::equal(w, '"') |
                                           bytes8::equal(w, '\r') | bytes8::equal(w, 0);
-            const unsigned k = bytes8::first_outside(bytes8::ascii(w) & ~special);
-            if (k < 8) return i + k;
-        }
-    }
-    while (i < n && p[i] < 0x80 && p[i] != '\\' && p[i] != '"' && p[i] != '\r' && p[i] != 0)
-        ++i;
-    return i;
+            return bytes8::ascii(w) & ~special;
+        },
+        [](unsigned char c) { return c < 0x80 && c != '\\' && c != '"' && c != '\r' && c != 0; });
 }
 
 class Unescaper {

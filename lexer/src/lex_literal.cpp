@@ -46,21 +46,14 @@ constexpr DocEscapeTable kDocEscape{};
 // Where the run of bytes from `i` on that go into a doc literal as they are
 // ends, eight bytes at a time: doc comments make much of a crate's text.
 std::size_t plain_doc_run_end(std::string_view text, std::size_t i) {
-    const auto* p = reinterpret_cast<const unsigned char*>(text.data());
-    const std::size_t n = text.size();
-    if constexpr (bytes8::kEnabled) {
-        for (; i + 8 <= n; i += 8) {
-            const std::uint64_t w = bytes8::load(p + i);
+    return bytes8::skip(
+        reinterpret_cast<const unsigned char*>(text.data()), i, text.size(),
+        [](std::uint64_t w) {
             const std::uint64_t quotes =
                 bytes8::equal(w, '"') | bytes8::equal(w, '\'') | bytes8::equal(w, '\\');
-            const unsigned k = bytes8::first_outside(bytes8::ascii(w) &
-                                                     bytes8::in_range7(w, 0x20, 0x7F) & ~quotes);
-            if (k < 8) return i + k;
-        }
-    }
-    while (i < n && !kDocEscape.at[p[i]])
-        ++i;
-    return i;
+            return bytes8::ascii(w) & bytes8::in_range7(w, 0x20, 0x7F) & ~quotes;
+        },
+        [](unsigned char c) { return !kDocEscape.at[c]; });
 }
 
 }  // namespace

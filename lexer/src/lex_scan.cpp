@@ -432,17 +432,9 @@ bool Scanner::single_quoted_string() {
 // Where the text from `i` on that holds neither a quote nor a backslash ends:
 // none of it can end a string or escape its end, so it is passed over whole.
 static std::uint32_t skip_string_text(const unsigned char* p, std::uint32_t i, std::uint32_t n) {
-    if constexpr (bytes8::kEnabled) {
-        for (; i + 8 <= n; i += 8) {
-            const std::uint64_t w = bytes8::load(p + i);
-            const unsigned k =
-                bytes8::first_outside(~(bytes8::equal(w, '"') | bytes8::equal(w, '\\')));
-            if (k < 8) return i + k;
-        }
-    }
-    while (i < n && p[i] != '"' && p[i] != '\\')
-        ++i;
-    return i;
+    return bytes8::skip(
+        p, i, n, [](std::uint64_t w) { return ~(bytes8::equal(w, '"') | bytes8::equal(w, '\\')); },
+        [](unsigned char c) { return c != '"' && c != '\\'; });
 }
 
 bool Scanner::double_quoted_string() {

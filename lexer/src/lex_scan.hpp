@@ -75,28 +75,16 @@ inline constexpr LeadTable kLead{};
 
 // The first byte from `i` on that is no ASCII space.
 inline std::uint32_t skip_spaces(const unsigned char* p, std::uint32_t i, std::uint32_t n) {
-    if constexpr (bytes8::kEnabled) {
-        for (; i + 8 <= n; i += 8) {
-            const unsigned k = bytes8::first_outside(bytes8::spaces(bytes8::load(p + i)));
-            if (k < 8) return i + k;
-        }
-    }
-    while (i < n && kLead.space[p[i]])
-        ++i;
-    return i;
+    return bytes8::skip(
+        p, i, n, [](std::uint64_t w) { return bytes8::spaces(w); },
+        [](unsigned char c) { return kLead.space[c]; });
 }
 
 // The first byte from `i` on that is no ASCII letter, digit or `_`.
 inline std::uint32_t skip_name_bytes(const unsigned char* p, std::uint32_t i, std::uint32_t n) {
-    if constexpr (bytes8::kEnabled) {
-        for (; i + 8 <= n; i += 8) {
-            const unsigned k = bytes8::first_outside(bytes8::name_bytes(bytes8::load(p + i)));
-            if (k < 8) return i + k;
-        }
-    }
-    while (i < n && kLead.cont[p[i]] == 1)
-        ++i;
-    return i;
+    return bytes8::skip(
+        p, i, n, [](std::uint64_t w) { return bytes8::name_bytes(w); },
+        [](unsigned char c) { return kLead.cont[c] == 1; });
 }
 
 // Whether the token at byte `i` of `p` (`n` bytes) is a mark: what makes the

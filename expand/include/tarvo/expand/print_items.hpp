@@ -44,8 +44,10 @@ class FilePrinter {
     void end_run_before(const Place& written);
     void emit(std::string_view text);
     void separate(const OutputPiece& piece);
-    // The comments between where the text of `file` was last taken from (its
-    // start, before anything was printed) and `end`: from the first to the
+    bool after_empty_line() const;
+    // The comments between where the text of `file` was last taken from (the
+    // open run's end, else the last run's or replaced item's; the file's
+    // start before anything was printed) and `end`: from the first to the
     // last character that is no white space.
     std::optional<Place> comments_before(syntax::FileId file, std::uint32_t end) const;
     bool ends_line(const Place& comments) const;
