@@ -160,7 +160,11 @@ void FilePrinter::end_run() {
         --begin;
     if (begin > 0 && text[begin - 1] != '\n') begin = run_->begin;  // not the line's first
     emit(std::string_view(text).substr(begin, run_->end - begin));
-    emit("\n");
+    // The run's last line ends as it did in the file: a CRLF file stays CRLF
+    // where it is copied.
+    const bool crlf =
+        run_->end + 1 < text.size() && text[run_->end] == '\r' && text[run_->end + 1] == '\n';
+    emit(crlf ? "\r\n" : "\n");
     done_ = Place{run_->file, run_->end, run_->end};
     run_.reset();
 }

@@ -126,10 +126,15 @@ TEST(Print, CommentsAroundAnExpandedItemStay) {
 }
 
 TEST(Print, AFileWithoutTheLibrarysAttributesIsItsText) {
-    const std::string text =
-        "#![allow(x)]\n/// Doc.\n#[test]\nfn a() {\n    b(); // c\n}\n\nstruct S;\n";
-    TestSource src(text);
-    EXPECT_EQ(print_file(src.map, src.expand().layout), text);
+    for (const char* text : {
+             "#![allow(x)]\n/// Doc.\n#[test]\nfn a() {\n    b(); // c\n}\n\nstruct S;\n",
+             // CRLF line ends, up to the last one, after an item or a comment.
+             "fn a() {}\r\n\r\nstruct S;\r\n",
+             "fn a() {}\r\n// c\r\n",
+         }) {
+        TestSource src(text);
+        EXPECT_EQ(print_file(src.map, src.expand().layout), text);
+    }
 }
 
 TEST(Expand, PanicIsReportedAtTheAttribute) {
