@@ -154,11 +154,17 @@ fn list_lines(text: &str) -> Vec<&str> {
 
 /// Where `byte` first is in `text`.
 fn find_byte(text: &str, byte: u8) -> Option<usize> {
-    let bytes = text.as_bytes();
-    for i in 0..bytes.len() {
-        if bytes[i] == byte {
-            return Some(i);
+    find_in(text.as_bytes(), 0, byte)
+}
+
+/// Where `byte` first is in `bytes` from `at` on. (The build script runs
+/// unoptimised: a while loop over indices costs no calls per byte.)
+fn find_in(bytes: &[u8], mut at: usize, byte: u8) -> Option<usize> {
+    while at < bytes.len() {
+        if bytes[at] == byte {
+            return Some(at);
         }
+        at += 1;
     }
     None
 }

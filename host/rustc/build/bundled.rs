@@ -93,7 +93,10 @@ fn build_bundled() {
 
     let cxx = compiler();
     let flags = cxx_flags();
-    let gcc = is_gcc(&cxx, &flags, &out);
+    // What the compiler says of itself names the objects with the rest of
+    // the common arguments: a compiler upgrade recompiles all.
+    let identity = probe_compiler(&cxx, &flags, &out);
+    let gcc = find(&identity, "tarvo_compiler_gcc").is_some();
     let mut before = Vec::new();
     for word in &cxx[1..] {
         before.push(OsString::from(word));
@@ -124,8 +127,7 @@ fn build_bundled() {
     if let Err(e) = fs::create_dir_all(&objects_dir) {
         fail(&format!("cannot create {}: {}", objects_dir.display(), e));
     }
-    // The compiler, its version and every common argument name the objects.
-    let mut salt = mix(HASH_START, compiler_version(&cxx).as_bytes());
+    let mut salt = mix(HASH_START, identity.as_bytes());
     salt = mix(salt, cxx[0].as_bytes());
     for a in &flags {
         salt = mix(salt, &[0]);

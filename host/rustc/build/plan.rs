@@ -397,8 +397,10 @@ fn find_cost(costs: &[Cost], layer: &str, source: &str) -> u64 {
 
 /// A 64-bit FNV-1a hash, continued from `hash` over `bytes`.
 fn mix(mut hash: u64, bytes: &[u8]) -> u64 {
-    for &b in bytes {
-        hash = (hash ^ b as u64).wrapping_mul(0x0100_0000_01b3);
+    let mut i = 0;
+    while i < bytes.len() {
+        hash = (hash ^ bytes[i] as u64).wrapping_mul(0x0100_0000_01b3);
+        i += 1;
     }
     hash
 }
@@ -453,19 +455,23 @@ impl Files {
             self.hashes[file] = mix(HASH_START, &text);
             let here = path.parent().unwrap_or_else(|| Path::new("."));
             let mut found = Vec::new();
-            let text = String::from_utf8_lossy(&text);
-            let mut rest: &str = &text;
-            while !rest.is_empty() {
-                let end = find_byte(rest, b'\n').unwrap_or(rest.len());
-                let line = trim(&rest[..end]);
-                rest = if end < rest.len() {
-                    &rest[end + 1..]
-                } else {
-                    ""
-                };
-                let name = match line.strip_prefix("#include \"") {
-                    Some(name) => &name[..find_byte(name, b'"').unwrap_or(name.len())],
-                    None => continue,
+            const INCLUDE: &[u8] = b"#include \"";
+            let mut at = 0;
+            while at < text.len() {
+                let line_end = find_in(&text, at, b'\n').unwrap_or(text.len());
+                while at < line_end && (text[at] == b' ' || text[at] == b'\t') {
+                    at += 1;
+                }
+                let start = at + INCLUDE.len();
+                let included = start < line_end && &text[at..start] == INCLUDE;
+                at = line_end + 1;
+                if !included {
+                    continue;
+                }
+                let end = find_in(&text[..line_end], start, b'"').unwrap_or(line_end);
+                let name = match std::str::from_utf8(&text[start..end]) {
+                    Ok(name) => name,
+                    Err(_) => continue,
                 };
                 let mut candidate = here.join(name);
                 if !candidate.is_file() {

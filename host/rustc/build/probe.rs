@@ -8,20 +8,22 @@ const VERSION_CHECKS: &str = "#if __cplusplus < 202002L\n#error C++20 is not ava
      #elif !defined(__clang__) && defined(__GNUC__) && __GNUC__ < 12\n\
      #error g++ is older than 12\n#endif\n";
 
-/// Whether the compiler (its words, as CXX gives them) is GCC (clang also
-/// says it is GNU C), through the preprocessor alone (a few milliseconds,
-/// where compiling even a small C++20 program takes a fifth of a second that
-/// the whole build waits for); stops the build at once when the compiler
-/// cannot be run, lacks C++20 or is too old. What a compiler of the right
-/// version still lacks shows when a unit fails: see `diagnose`.
-fn is_gcc(cxx: &[String], flags: &[String], out: &Path) -> bool {
+/// What the compiler (its words, as CXX gives them) says of itself through
+/// the preprocessor alone (a few milliseconds, where compiling even a small
+/// C++20 program takes a fifth of a second that the whole build waits for):
+/// its version, and "tarvo_compiler_gcc" for GCC (clang also says it is GNU
+/// C). Stops the build at once when the compiler cannot be run, lacks C++20
+/// or is too old. What a compiler of the right version still lacks shows
+/// when a unit fails: see `diagnose`.
+fn probe_compiler(cxx: &[String], flags: &[String], out: &Path) -> String {
     let source = out.join("tarvo_compiler.cpp");
     let text = format!(
-        "{}#if defined(__GNUC__) && !defined(__clang__)\ntarvo_compiler_gcc\n#endif\n",
+        "{}tarvo_compiler_version __VERSION__\n\
+         #if defined(__GNUC__) && !defined(__clang__)\ntarvo_compiler_gcc\n#endif\n",
         VERSION_CHECKS
     );
     write_if_changed(&source, &text);
-    find(&run_check(cxx, flags, "-E", &source), "tarvo_compiler_gcc").is_some()
+    run_check(cxx, flags, "-E", &source)
 }
 
 /// After a unit failed: the clear error when the compiler cannot build a
@@ -87,7 +89,7 @@ fn run_check(cxx: &[String], flags: &[String], mode: &str, source: &Path) -> Str
     }
 }
 
-/// The first line of `CXX --version`: a compiler upgrade recompiles all.
+/// The first line of `CXX --version`, for the error that names the compiler.
 fn compiler_version(cxx: &[String]) -> String {
     let mut version = command(cxx);
     version.arg("--version");
