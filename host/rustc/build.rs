@@ -14,12 +14,14 @@
 //! An installed core of another release is refused: the crate and the core
 //! speak one release's interface.
 //!
-//! Every user's first build compiles this script before anything else can
-//! start, so it is written to compile fast: one module (the files under
-//! build/ are included, not modules, as each module costs the compiler units
-//! of its own), loops rather than closures handed to generic adapters, few
-//! types, and no hash maps or channels. Its cost is mostly the generic code of
-//! the standard library that it instantiates.
+//! Every user's first build compiles this script before anything else of
+//! the crate can start, so it is written to compile fast. What an unoptimised
+//! build script costs is mostly the generic code of the standard library that
+//! it instantiates (each instantiation compiled in the script, each module of
+//! the standard library that it reaches a codegen unit of its own), so it
+//! uses few types and plain loops rather than closures handed to generic
+//! adapters, and no hash maps, channels or sorts. The files under build/ are
+//! included into this one module.
 
 use std::env;
 use std::ffi::{OsStr, OsString};
