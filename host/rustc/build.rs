@@ -44,13 +44,14 @@ const COMPILER_HINT: &str = "a C++20 compiler is needed: g++ 12 or clang++ 14 or
                              or Ubuntu: apt-get install g++); name another one with CXX";
 
 fn main() {
-    for var in &[
+    let vars = [
         CORE_DIR_VAR,
         PREFIX_VAR,
         NO_PKG_CONFIG_VAR,
         "PKG_CONFIG_PATH",
         "PKG_CONFIG",
-    ] {
+    ];
+    for var in vars.iter() {
         println!("cargo:rerun-if-env-changed={}", var);
     }
     let version = env_string("CARGO_PKG_VERSION");

@@ -103,14 +103,15 @@ fn build_bundled() {
     }
     // Optimised in every profile: the core runs while the user's crate
     // compiles. CXXFLAGS come last, so that they can override these.
-    for flag in &[
+    let common = [
         "-std=c++20",
         "-O2",
         "-fPIC",
         "-ffunction-sections",
         "-fdata-sections",
         "-DNDEBUG",
-    ] {
+    ];
+    for flag in common.iter() {
         before.push(OsString::from(flag));
     }
     for layer in &layers {

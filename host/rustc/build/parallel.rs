@@ -172,7 +172,7 @@ fn compile(work: &Work, unit: &Unit) -> Result<(), String> {
         arg(&mut compile, a);
     }
     if unit.large {
-        for flag in GCC_LARGE_UNIT_FLAGS {
+        for flag in GCC_LARGE_UNIT_FLAGS.iter() {
             compile.arg(flag);
         }
     }
@@ -205,7 +205,7 @@ fn compile(work: &Work, unit: &Unit) -> Result<(), String> {
         )),
         Err(e) => Err(format!(
             "cannot run the C++ compiler \"{}\" ({}); {}",
-            work.program.to_string_lossy(),
+            Path::new(&work.program).display(),
             e,
             COMPILER_HINT
         )),
@@ -223,7 +223,8 @@ struct Jobserver {
 impl Jobserver {
     fn from_env() -> Option<Jobserver> {
         let mut flags = None;
-        for var in &["CARGO_MAKEFLAGS", "MAKEFLAGS", "MFLAGS"] {
+        let vars = ["CARGO_MAKEFLAGS", "MAKEFLAGS", "MFLAGS"];
+        for var in vars.iter() {
             if let Ok(value) = env::var(var) {
                 flags = Some(value);
                 break;
@@ -288,16 +289,14 @@ impl Jobserver {
         None
     }
 
+    /// A byte, read again when a signal interrupts the read; none when the
+    /// jobserver is closed or broken.
     fn acquire(&self) -> Option<u8> {
         use std::io::Read;
         let mut byte = [0u8];
-        loop {
-            match (&*self.read).read(&mut byte) {
-                Ok(1) => return Some(byte[0]),
-                Ok(_) => return None,
-                Err(e) if matches!(e.kind(), std::io::ErrorKind::Interrupted) => continue,
-                Err(_) => return None,
-            }
+        match (&*self.read).read_exact(&mut byte) {
+            Ok(()) => Some(byte[0]),
+            Err(_) => None,
         }
     }
 

@@ -19,14 +19,14 @@ const MAX_UNIT_COST: u64 = 8_000;
 /// 128 MB (its defaults on a machine with plenty of memory), so a large unit
 /// peaks far above what it holds live: at MAX_UNIT_COST up to 330 MB by
 /// default, about 260 MB with these settings, for a few per cent more CPU.
-const GCC_LARGE_UNIT_FLAGS: [&str; 2] = [
+const GCC_LARGE_UNIT_FLAGS: &[&str] = &[
     "--param=ggc-min-expand=50",
     "--param=ggc-min-heapsize=49152",
 ];
 /// From this cost on, a unit is large.
 const LARGE_UNIT_COST: u64 = 5_000;
 /// Layers whose files are not unity-safe yet, compiled file by file (none today).
-const NOT_UNITY_SAFE: [&str; 0] = [];
+const NOT_UNITY_SAFE: &[&str] = &[];
 
 /// One compiler run: a source file, or a generated file that includes several.
 struct Unit {
@@ -121,8 +121,8 @@ fn plan_units(set: &Setting, costs_file: &Path) -> Vec<Unit> {
             source.cost = typical;
         }
         let mut unsafe_layer = false;
-        for name in NOT_UNITY_SAFE {
-            unsafe_layer = unsafe_layer || set.layers[source.layer].name == name;
+        for name in NOT_UNITY_SAFE.iter() {
+            unsafe_layer = unsafe_layer || set.layers[source.layer].name == *name;
         }
         if unsafe_layer {
             alone.push(source);
@@ -168,15 +168,19 @@ fn plan_units(set: &Setting, costs_file: &Path) -> Vec<Unit> {
             &mut files,
         ));
     }
-    // Most expensive first (a stable insertion sort: there are a few units).
-    for i in 1..units.len() {
-        let mut j = i;
-        while j > 0 && units[j - 1].cost < units[j].cost {
-            units.swap(j - 1, j);
-            j -= 1;
+    // Most expensive first, the earlier of two alike first (a selection
+    // sort: there are a few units).
+    let mut sorted = Vec::new();
+    while !units.is_empty() {
+        let mut most = 0;
+        for i in 1..units.len() {
+            if units[i].cost > units[most].cost {
+                most = i;
+            }
         }
+        sorted.push(units.remove(most));
     }
-    units
+    sorted
 }
 
 fn sort_descending(values: &mut [u64]) {
@@ -279,7 +283,7 @@ fn make_unit(
 ) -> Unit {
     let mut layers = Vec::new();
     for s in group {
-        if layers.last() != Some(&s.layer) {
+        if layers.is_empty() || layers[layers.len() - 1] != s.layer {
             layers.push(s.layer);
         }
     }
