@@ -302,10 +302,13 @@ fn run_output(command: &mut Command) -> Result<process::Output, String> {
     }
 }
 
+/// A program's output as text.
 fn lossy(bytes: &[u8]) -> String {
     String::from_utf8_lossy(bytes).into_owned()
 }
 
+/// Adds an argument: one instantiation of the generic `Command::arg` for
+/// paths and words alike.
 fn arg(command: &mut Command, arg: &OsStr) {
     command.arg(arg);
 }
