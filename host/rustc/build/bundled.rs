@@ -93,10 +93,8 @@ fn build_bundled() {
 
     let cxx = compiler();
     let flags = cxx_flags();
-    // What the compiler says of itself names the objects with the rest of
-    // the common arguments: a compiler upgrade recompiles all.
-    let identity = probe_compiler(&cxx, &flags, &out);
-    let gcc = find(&identity, "tarvo_compiler_gcc").is_some();
+    // The compiler answers while the sources are planned.
+    let probe = start_probe(&cxx, &flags, &out);
     let mut before = Vec::new();
     for word in &cxx[1..] {
         before.push(OsString::from(word));
@@ -128,8 +126,7 @@ fn build_bundled() {
     if let Err(e) = fs::create_dir_all(&objects_dir) {
         fail(&format!("cannot create {}: {}", objects_dir.display(), e));
     }
-    let mut salt = mix(HASH_START, identity.as_bytes());
-    salt = mix(salt, cxx[0].as_bytes());
+    let mut salt = mix(HASH_START, cxx[0].as_bytes());
     for a in &flags {
         salt = mix(salt, &[0]);
         salt = mix(salt, a.as_bytes());
@@ -144,11 +141,15 @@ fn build_bundled() {
     let setting = Setting {
         layers: &layers,
         objects_dir: &objects_dir,
-        salt,
         jobs,
-        gcc,
     };
-    let units = plan_units(&setting, &costs);
+    let mut units = plan_units(&setting, &costs);
+    // What the compiler says of itself names the objects with the common
+    // arguments: a compiler upgrade recompiles all.
+    let identity = finish_check(&cxx, &flags, probe);
+    let gcc = find(&identity, "tarvo_compiler_gcc").is_some();
+    salt = mix(salt, identity.as_bytes());
+    name_objects(&mut units, &objects_dir, salt, gcc);
     // The plan, for whoever reads the build script's output file.
     let mut keep = Vec::new();
     let mut linked = Vec::new();

@@ -31,6 +31,11 @@ const NOT_UNITY_SAFE: &[&str] = &[];
 /// One compiler run: a source file, or a generated file that includes several.
 struct Unit {
     source: PathBuf,
+    /// The object's name before its hash.
+    stem: String,
+    /// A hash of the unit's sources and of the headers they reach.
+    key: u64,
+    /// Named once the compiler is known: see `name_objects`.
     object: PathBuf,
     /// The private include folders of the unit's layers.
     private: Vec<PathBuf>,
@@ -56,10 +61,7 @@ struct Source {
 struct Setting<'a> {
     layers: &'a [Layer],
     objects_dir: &'a Path,
-    /// A hash of the compiler, its version and the common flags.
-    salt: u64,
     jobs: usize,
-    gcc: bool,
 }
 
 /// A line of the cost table.
@@ -292,7 +294,6 @@ fn make_unit(
         private.push(set.layers[l].private.clone());
     }
     let cost = group_cost(group, layer_costs);
-    let large = set.gcc && cost >= LARGE_UNIT_COST;
     let mut parts = Vec::new();
     if split_on_failure && layers.len() > 1 {
         for &l in &layers {
@@ -307,8 +308,6 @@ fn make_unit(
         }
     }
 
-    // Objects are named by a hash of everything that goes into them, so a
-    // rerun of the build script compiles only the units that changed.
     let mut include_dirs = Vec::new();
     for layer in set.layers {
         include_dirs.push(layer.include.as_path());
@@ -320,7 +319,7 @@ fn make_unit(
         let layer = &set.layers[s.layer];
         files.reach(file, &layer.private, &include_dirs, &mut reached);
     }
-    let mut key = mix(set.salt, &[large as u8]);
+    let mut key = HASH_START;
     for &file in &reached {
         key = mix(
             key,
@@ -355,14 +354,29 @@ fn make_unit(
         write_if_changed(&file, &text);
         file
     };
-    let object_name = format!("{}_{}-{:016x}.o", name, label, key);
     Unit {
-        object: set.objects_dir.join(object_name),
         source,
+        stem: format!("{}_{}", name, label),
+        key,
+        object: PathBuf::new(),
         private,
-        large,
+        large: false,
         cost,
         parts,
+    }
+}
+
+/// Names the objects by a hash of everything that goes into them (`salt`
+/// stands for the compiler and the common arguments), so that a rerun of the
+/// build script compiles only the units that changed; marks GCC's large
+/// units.
+fn name_objects(units: &mut [Unit], objects_dir: &Path, salt: u64, gcc: bool) {
+    for unit in units.iter_mut() {
+        unit.large = gcc && unit.cost >= LARGE_UNIT_COST;
+        let key = mix(mix_u64(salt, unit.key), &[unit.large as u8]);
+        let object = format!("{}-{:016x}.o", unit.stem, key);
+        unit.object = objects_dir.join(object);
+        name_objects(&mut unit.parts, objects_dir, salt, gcc);
     }
 }
 

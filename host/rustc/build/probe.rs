@@ -8,14 +8,14 @@ const VERSION_CHECKS: &str = "#if __cplusplus < 202002L\n#error C++20 is not ava
      #elif !defined(__clang__) && defined(__GNUC__) && __GNUC__ < 12\n\
      #error g++ is older than 12\n#endif\n";
 
-/// What the compiler (its words, as CXX gives them) says of itself through
-/// the preprocessor alone (a few milliseconds, where compiling even a small
-/// C++20 program takes a fifth of a second that the whole build waits for):
-/// its version, and "tarvo_compiler_gcc" for GCC (clang also says it is GNU
-/// C). Stops the build at once when the compiler cannot be run, lacks C++20
-/// or is too old. What a compiler of the right version still lacks shows
-/// when a unit fails: see `diagnose`.
-fn probe_compiler(cxx: &[String], flags: &[String], out: &Path) -> String {
+/// Starts asking the compiler (its words, as CXX gives them) what it says of
+/// itself through the preprocessor alone (a few milliseconds, where compiling
+/// even a small C++20 program takes a fifth of a second that the whole build
+/// waits for): its version, and "tarvo_compiler_gcc" for GCC (clang also says
+/// it is GNU C). `finish_check` has the answer, or stops the build when the
+/// compiler lacks C++20 or is too old. What a compiler of the right version
+/// still lacks shows when a unit fails: see `diagnose`.
+fn start_probe(cxx: &[String], flags: &[String], out: &Path) -> process::Child {
     let source = out.join("tarvo_compiler.cpp");
     let text = format!(
         "{}tarvo_compiler_version __VERSION__\n\
@@ -23,7 +23,7 @@ fn probe_compiler(cxx: &[String], flags: &[String], out: &Path) -> String {
         VERSION_CHECKS
     );
     write_if_changed(&source, &text);
-    run_check(cxx, flags, "-E", &source)
+    start_check(cxx, flags, "-E", &source)
 }
 
 /// After a unit failed: the clear error when the compiler cannot build a
@@ -40,12 +40,13 @@ fn diagnose(cxx: &[String], flags: &[String], out: &Path) {
         VERSION_CHECKS
     );
     write_if_changed(&source, &text);
-    run_check(cxx, flags, "-fsyntax-only", &source);
+    let check = start_check(cxx, flags, "-fsyntax-only", &source);
+    finish_check(cxx, flags, check);
 }
 
-/// Runs the compiler on a check (`-E` preprocesses it); its output, or the
-/// error that names what to install.
-fn run_check(cxx: &[String], flags: &[String], mode: &str, source: &Path) -> String {
+/// Starts the compiler on a check (`-E` preprocesses it), or stops the build
+/// with the error that names what to install when it cannot be run.
+fn start_check(cxx: &[String], flags: &[String], mode: &str, source: &Path) -> process::Child {
     let mut check = command(cxx);
     check.arg("-std=c++20");
     for flag in flags {
@@ -56,8 +57,26 @@ fn run_check(cxx: &[String], flags: &[String], mode: &str, source: &Path) -> Str
         check.arg("-P");
     }
     arg(&mut check, source.as_os_str());
+    check
+        .stdin(Stdio::null())
+        .stdout(Stdio::piped())
+        .stderr(Stdio::piped());
+    match check.spawn() {
+        Ok(child) => child,
+        Err(e) => fail(&format!(
+            "cannot run the C++ compiler `{}` ({}); {}",
+            join(cxx, " "),
+            e,
+            COMPILER_HINT
+        )),
+    }
+}
+
+/// The output of a check that `start_check` started, or the error that names
+/// what to install.
+fn finish_check(cxx: &[String], flags: &[String], check: process::Child) -> String {
     let shown = join(cxx, " ");
-    match run_output(&mut check) {
+    match check.wait_with_output() {
         Ok(o) if o.status.success() => lossy(&o.stdout),
         Ok(o) => {
             let mut reason = String::new();
