@@ -9,7 +9,9 @@
 #              built offline from Debian's sources (/usr/share/cargo/registry)
 # at CARGO_BUILD_JOBS = all cores and = 2, and reports wall and CPU time
 # (user + system of the whole process tree) and the ratios to the anchor, then
-# the peak memory of each C++ unit of the bundled build.
+# the peak memory of each C++ unit of the bundled build and the critical path
+# of the bundled build (the build script's compile and run, its C++ units laid
+# out in time, the crate's compile).
 #
 #   scripts/build-bench.sh [--rounds N] [--jobs N] [--prefix DIR] [--out DIR]
 #     --rounds N   interleaved rounds (default 3)
@@ -122,11 +124,16 @@ for r in $(seq 1 "$rounds"); do
     --export-json "$out/round-$r.json" "${args[@]}" >/dev/null
 done
 
-echo "== peak memory of the C++ units (bundled build, CARGO_BUILD_JOBS=$jobs)"
-rm -rf "$out/target/memory" "$out/cxx-usage.log"
-env TARVO_BENCH_CXX="${CXX:-c++}" TARVO_BENCH_CXX_LOG="$out/cxx-usage.log" CXX="$bench/cxx-usage.py" \
-  CARGO_BUILD_JOBS="$jobs" CARGO_TARGET_DIR="$out/target/memory" \
-  cargo build --offline --quiet --manifest-path "$out/app-bridge/Cargo.toml"
+# One more bundled build at each job count, with a CXX wrapper that logs each
+# unit's peak memory, CPU time, start and end, and Cargo's timings of the
+# build script's compile and run and of the crate's compile.
+for j in "$jobs" 2; do
+  echo "== the C++ units and the critical path (bundled build, CARGO_BUILD_JOBS=$j)"
+  rm -rf "$out/target/logged-j$j" "$out/cxx-usage-j$j.log"
+  env TARVO_BENCH_CXX="${CXX:-c++}" TARVO_BENCH_CXX_LOG="$out/cxx-usage-j$j.log" CXX="$bench/cxx-usage.py" \
+    CARGO_BUILD_JOBS="$j" CARGO_TARGET_DIR="$out/target/logged-j$j" \
+    cargo build --offline --quiet --timings --manifest-path "$out/app-bridge/Cargo.toml"
+done
 
 python3 - "$out" "$rounds" "$jobs" <<'EOF'
 import json, statistics, sys
@@ -147,12 +154,38 @@ for j in (jobs, "2"):
         w, c = med(name, 0), med(name, 1)
         print(f"{name:<16}{w:>9.1f}{c:>9.1f}{w / med(anchor, 0):>9.2f}x{c / med(anchor, 1):>8.2f}x")
 units = []
-for line in open(f"{out}/cxx-usage.log"):
-    mb, cpu, wall, src = line.rstrip("\n").split("\t")
+for line in open(f"{out}/cxx-usage-j{jobs}.log"):
+    mb, cpu, wall, src = line.rstrip("\n").split("\t")[:4]
     units.append((float(mb), float(cpu), src))
 units.sort(reverse=True)
-print(f"\nC++ units: {len(units)}, CPU {sum(u[1] for u in units):.1f} s in all; "
+print(f"\nC++ units at CARGO_BUILD_JOBS={jobs}: {len(units)}, CPU {sum(u[1] for u in units):.1f} s in all; "
       f"peak memory per unit, largest first (MB, CPU s):")
 for mb, cpu, src in units[:12]:
     print(f"  {mb:6.0f} {cpu:6.1f}  {src}")
+
+def cargo_units(j):
+    """(name, what, start, duration) of each unit in Cargo's timings report."""
+    try:
+        html = open(f"{out}/target/logged-j{j}/cargo-timings/cargo-timing.html").read()
+        data = html[html.index("const UNIT_DATA = ") + len("const UNIT_DATA = "):]
+        return [(u["name"], u.get("target", "").strip(), u["start"], u["duration"])
+                for u in json.JSONDecoder().raw_decode(data)[0]]
+    except (OSError, ValueError, KeyError):
+        return []
+
+for j in (jobs, "2"):
+    print(f"\ncritical path of the bundled build at CARGO_BUILD_JOBS={j} (s; the C++ units from "
+          f"the start of the first):")
+    for name, what, start, duration in cargo_units(j):
+        if name in ("tarvo-web-codegen", "bench-app"):
+            print(f"  {name + ' ' + what:<40}{start:7.2f} +{duration:6.2f}")
+    log = [l.rstrip("\n").split("\t") for l in open(f"{out}/cxx-usage-j{j}.log")]
+    spans = sorted((float(l[4]), float(l[5]), l[3]) for l in log if len(l) >= 6)
+    if spans:
+        first = spans[0][0]
+        ends = sorted(end for _, end, _ in spans)
+        for start, end, src in spans:
+            print(f"  {src:<40}{start - first:7.2f} -{end - first:6.2f}")
+        if len(ends) > 1:
+            print(f"  the last unit ran alone for {ends[-1] - ends[-2]:.2f} s")
 EOF

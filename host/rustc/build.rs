@@ -13,25 +13,29 @@
 //!
 //! An installed core of another release is refused: the crate and the core
 //! speak one release's interface.
-
-#[path = "build/bundled.rs"]
-mod bundled;
-#[path = "build/installed.rs"]
-mod installed;
-#[path = "build/parallel.rs"]
-mod parallel;
-#[path = "build/plan.rs"]
-mod plan;
-#[path = "build/probe.rs"]
-mod probe;
+//!
+//! Every user's first build compiles this script before anything else of
+//! the crate can start, so it is written to compile fast. What an unoptimised
+//! build script costs is mostly the generic code of the standard library that
+//! it instantiates (each instantiation compiled in the script, each module of
+//! the standard library that it reaches a codegen unit of its own), so it
+//! uses few types and plain loops rather than closures handed to generic
+//! adapters, and no hash maps, channels or sorts. The files under build/ are
+//! included into this one module.
 
 use std::env;
-use std::ffi::OsString;
-use std::path::Path;
-use std::process;
+use std::ffi::{OsStr, OsString};
+use std::fs;
+use std::path::{Path, PathBuf};
+use std::process::{self, Command, Stdio};
+use std::sync::{Arc, Condvar, Mutex};
+use std::thread;
 
-use bundled::build_bundled;
-use installed::{find_pc_file, link_build_tree, link_installed, pkg_config_core, read_pc};
+include!("build/probe.rs");
+include!("build/installed.rs");
+include!("build/plan.rs");
+include!("build/parallel.rs");
+include!("build/bundled.rs");
 
 const CORE_DIR_VAR: &str = "TARVO_CODEGEN_CORE_DIR";
 const PREFIX_VAR: &str = "TARVO_CODEGEN_PREFIX";
@@ -40,39 +44,40 @@ const COMPILER_HINT: &str = "a C++20 compiler is needed: g++ 12 or clang++ 14 or
                              or Ubuntu: apt-get install g++); name another one with CXX";
 
 fn main() {
-    for var in [
+    let vars = [
         CORE_DIR_VAR,
         PREFIX_VAR,
         NO_PKG_CONFIG_VAR,
         "PKG_CONFIG_PATH",
         "PKG_CONFIG",
-    ] {
+    ];
+    for var in vars.iter() {
         println!("cargo:rerun-if-env-changed={}", var);
     }
-    let version = env::var("CARGO_PKG_VERSION").unwrap_or_default();
+    let version = env_string("CARGO_PKG_VERSION");
     if let Some(dir) = var_os(CORE_DIR_VAR) {
         link_build_tree(Path::new(&dir), &version);
     } else if let Some(prefix) = var_os(PREFIX_VAR) {
-        let pc = find_pc_file(Path::new(&prefix)).unwrap_or_else(|| {
-            fail(&format!(
+        let prefix = Path::new(&prefix);
+        let pc = match find_pc_file(prefix) {
+            Some(pc) => pc,
+            None => fail(&format!(
                 "{}={} holds no installed core (no lib*/pkgconfig/tarvo-codegen.pc); install \
                  one with `cmake --install <build dir> --prefix {}`",
                 PREFIX_VAR,
-                Path::new(&prefix).display(),
-                Path::new(&prefix).display()
-            ))
-        });
+                prefix.display(),
+                prefix.display()
+            )),
+        };
         println!("cargo:rerun-if-changed={}", pc.display());
-        let core = read_pc(&pc).unwrap_or_else(|e| fail(&e));
-        link_installed(&core, &version, &format!("the core at {}", pc.display())).unwrap_or_else(
-            |e| {
-                fail(&format!(
-                    "{}; install the core of release {} there, or unset {} to build the \
-                     bundled core",
-                    e, version, PREFIX_VAR
-                ))
-            },
-        );
+        let core = read_pc(&pc);
+        let what = format!("the core at {}", pc.display());
+        if let Err(e) = link_installed(&core, &version, &what) {
+            fail(&format!(
+                "{}; install the core of release {} there, or unset {} to build the bundled core",
+                e, version, PREFIX_VAR
+            ));
+        }
     } else if let Some(core) = pkg_config_core() {
         let what = "the core that pkg-config found (tarvo-codegen)";
         if let Err(e) = link_installed(&core, &version, what) {
@@ -90,7 +95,140 @@ fn fail(message: &str) -> ! {
 }
 
 fn var_os(name: &str) -> Option<OsString> {
-    env::var_os(name).filter(|v| !v.is_empty())
+    match env::var_os(name) {
+        Some(v) if !v.is_empty() => Some(v),
+        _ => None,
+    }
+}
+
+/// A variable as text; empty when unset or not Unicode.
+fn env_string(name: &str) -> String {
+    env::var(name).unwrap_or_default()
+}
+
+/// The words of a text, split at ASCII white space.
+fn words(text: &str) -> Vec<String> {
+    let bytes = text.as_bytes();
+    let mut words = Vec::new();
+    let mut start = 0;
+    for i in 0..=bytes.len() {
+        if i == bytes.len() || bytes[i].is_ascii_whitespace() {
+            if start < i {
+                words.push(text[start..i].to_string());
+            }
+            start = i + 1;
+        }
+    }
+    words
+}
+
+/// The text without the ASCII white space at its ends.
+fn trim(text: &str) -> &str {
+    let bytes = text.as_bytes();
+    let mut start = 0;
+    let mut end = bytes.len();
+    while start < end && bytes[start].is_ascii_whitespace() {
+        start += 1;
+    }
+    while end > start && bytes[end - 1].is_ascii_whitespace() {
+        end -= 1;
+    }
+    &text[start..end]
+}
+
+/// The lines of a list file that are neither empty nor comments, trimmed.
+fn list_lines(text: &str) -> Vec<&str> {
+    let mut lines = Vec::new();
+    let mut rest = text;
+    while !rest.is_empty() {
+        let end = find_byte(rest, b'\n').unwrap_or(rest.len());
+        let line = trim(&rest[..end]);
+        if !line.is_empty() && line.as_bytes()[0] != b'#' {
+            lines.push(line);
+        }
+        rest = if end < rest.len() {
+            &rest[end + 1..]
+        } else {
+            ""
+        };
+    }
+    lines
+}
+
+/// Where `byte` first is in `text`.
+fn find_byte(text: &str, byte: u8) -> Option<usize> {
+    find_in(text.as_bytes(), 0, byte)
+}
+
+/// Where `byte` first is in `bytes` from `at` on. (The build script runs
+/// unoptimised: a while loop over indices costs no calls per byte.)
+fn find_in(bytes: &[u8], mut at: usize, byte: u8) -> Option<usize> {
+    while at < bytes.len() {
+        if bytes[at] == byte {
+            return Some(at);
+        }
+        at += 1;
+    }
+    None
+}
+
+/// Where `needle` first is in `text` (plain loops compile to less than the
+/// standard library's searchers).
+fn find(text: &str, needle: &str) -> Option<usize> {
+    let (text, needle) = (text.as_bytes(), needle.as_bytes());
+    let mut at = 0;
+    while at + needle.len() <= text.len() {
+        if &text[at..at + needle.len()] == needle {
+            return Some(at);
+        }
+        at += 1;
+    }
+    None
+}
+
+/// A decimal number.
+fn number(text: &str) -> Option<u64> {
+    if text.is_empty() || text.len() > 18 {
+        return None;
+    }
+    let mut value = 0;
+    for &b in text.as_bytes() {
+        if !b.is_ascii_digit() {
+            return None;
+        }
+        value = value * 10 + (b - b'0') as u64;
+    }
+    Some(value)
+}
+
+/// The words with `separator` between them.
+fn join(words: &[String], separator: &str) -> String {
+    let mut joined = String::new();
+    for word in words {
+        if !joined.is_empty() {
+            joined.push_str(separator);
+        }
+        joined.push_str(word);
+    }
+    joined
+}
+
+/// The text with every ASCII `from` replaced by the ASCII `to`.
+fn replace(text: &str, from: u8, to: u8) -> String {
+    let mut replaced = text.as_bytes().to_vec();
+    for b in replaced.iter_mut() {
+        if *b == from {
+            *b = to;
+        }
+    }
+    String::from_utf8(replaced).unwrap_or_default()
+}
+
+fn read_text(path: &Path) -> String {
+    match fs::read_to_string(path) {
+        Ok(text) => text,
+        Err(e) => fail(&format!("cannot read {}: {}", path.display(), e)),
+    }
 }
 
 /// A tool named by the environment the way C and C++ build scripts look it
@@ -98,45 +236,79 @@ fn var_os(name: &str) -> Option<OsString> {
 /// `HOST_NAME`, `NAME`. A procedural macro runs on the host, so target and
 /// host are the same machine.
 fn tool_var(name: &str) -> Option<String> {
-    let target = env::var("TARGET").unwrap_or_default();
+    let target = env_string("TARGET");
     let names = [
         format!("{}_{}", name, target),
-        format!("{}_{}", name, target.replace('-', "_")),
+        format!("{}_{}", name, replace(&target, b'-', b'_')),
         format!("TARGET_{}", name),
         format!("HOST_{}", name),
         name.to_string(),
     ];
+    let mut found = None;
     for var in &names {
         println!("cargo:rerun-if-env-changed={}", var);
+        if found.is_none() {
+            let value = env_string(var);
+            if !trim(&value).is_empty() {
+                found = Some(value);
+            }
+        }
     }
-    names
-        .iter()
-        .find_map(|v| env::var(v).ok().filter(|v| !v.trim().is_empty()))
+    found
 }
 
 /// The compiler program and the words that CXX gives after it ("ccache g++").
-fn compiler() -> (OsString, Vec<OsString>) {
-    let cxx = tool_var("CXX").unwrap_or_else(|| "c++".to_string());
-    let mut words = cxx.split_whitespace().map(OsString::from);
-    let program = words.next().unwrap_or_else(|| OsString::from("c++"));
-    (program, words.collect())
+fn compiler() -> Vec<String> {
+    let mut cxx = words(&tool_var("CXX").unwrap_or_default());
+    if cxx.is_empty() {
+        cxx.push("c++".to_string());
+    }
+    cxx
 }
 
 fn cxx_flags() -> Vec<String> {
-    tool_var("CXXFLAGS")
-        .map(|f| f.split_whitespace().map(str::to_string).collect())
-        .unwrap_or_default()
+    words(&tool_var("CXXFLAGS").unwrap_or_default())
 }
 
 /// libc++ where the flags ask for it or the platform's compiler uses it,
 /// libstdc++ otherwise.
 fn cxx_runtime(flags: &[String]) -> &'static str {
-    let os = env::var("CARGO_CFG_TARGET_OS").unwrap_or_default();
-    if flags.iter().any(|f| f == "-stdlib=libc++")
-        || matches!(os.as_str(), "macos" | "ios" | "freebsd" | "openbsd")
-    {
+    let os = env_string("CARGO_CFG_TARGET_OS");
+    let mut libcxx = false;
+    for flag in flags {
+        libcxx = libcxx || flag == "-stdlib=libc++";
+    }
+    if libcxx || os == "macos" || os == "ios" || os == "freebsd" || os == "openbsd" {
         "c++"
     } else {
         "stdc++"
     }
+}
+
+/// A command of words: the program, then its first arguments.
+fn command(words: &[String]) -> Command {
+    let mut command = Command::new(&words[0]);
+    for word in &words[1..] {
+        command.arg(word);
+    }
+    command
+}
+
+/// Runs a command to its end: its output, or the reason it could not run.
+fn run_output(command: &mut Command) -> Result<process::Output, String> {
+    match command.stdin(Stdio::null()).output() {
+        Ok(output) => Ok(output),
+        Err(e) => Err(format!("{}", e)),
+    }
+}
+
+/// A program's output as text.
+fn lossy(bytes: &[u8]) -> String {
+    String::from_utf8_lossy(bytes).into_owned()
+}
+
+/// Adds an argument: one instantiation of the generic `Command::arg` for
+/// paths and words alike.
+fn arg(command: &mut Command, arg: &OsStr) {
+    command.arg(arg);
 }

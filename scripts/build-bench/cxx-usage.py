@@ -3,7 +3,8 @@
 
 Used as CXX by scripts/build-bench.sh:
   TARVO_BENCH_CXX=g++ TARVO_BENCH_CXX_LOG=log CXX=cxx-usage.py cargo build
-Each line of the log: peak resident MB, user+sys seconds, wall seconds, source file.
+Each line of the log: peak resident MB, user+sys seconds, wall seconds, source file,
+and the start and end as seconds since the epoch (to lay the units out in time).
 """
 import os
 import resource
@@ -13,6 +14,7 @@ import time
 
 compiler = os.environ.get("TARVO_BENCH_CXX", "c++").split()
 start = time.monotonic()
+start_epoch = time.time()
 rc = subprocess.call(compiler + sys.argv[1:])
 wall = time.monotonic() - start
 usage = resource.getrusage(resource.RUSAGE_CHILDREN)
@@ -20,6 +22,7 @@ log = os.environ.get("TARVO_BENCH_CXX_LOG")
 sources = [a for a in sys.argv[1:] if a.endswith(".cpp")]
 if log and "-c" in sys.argv[1:] and sources:
     with open(log, "a") as f:
-        f.write("%.0f\t%.2f\t%.2f\t%s\n" % (usage.ru_maxrss / 1024, usage.ru_utime + usage.ru_stime,
-                                            wall, os.path.basename(sources[0])))
+        f.write("%.0f\t%.2f\t%.2f\t%s\t%.3f\t%.3f\n" % (
+            usage.ru_maxrss / 1024, usage.ru_utime + usage.ru_stime, wall,
+            os.path.basename(sources[0]), start_epoch, start_epoch + wall))
 sys.exit(rc)

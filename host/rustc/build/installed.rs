@@ -1,250 +1,248 @@
-//! A core built or installed beforehand: a CMake build tree, an install
-//! prefix, or what pkg-config finds, checked to be the crate's release.
-
-use std::collections::HashMap;
-use std::ffi::OsString;
-use std::fs;
-use std::path::{Path, PathBuf};
-use std::process::{Command, Stdio};
-
-use crate::{cxx_flags, cxx_runtime, fail, var_os, CORE_DIR_VAR, NO_PKG_CONFIG_VAR};
+// A core built or installed beforehand: a CMake build tree, an install
+// prefix, or what pkg-config finds, checked to be the crate's release.
 
 /// Written by host/rustc/CMakeLists.txt: what to link, in order.
 const LIBS_FILE: &str = "tarvo_bridge_libs.txt";
 /// What bridge.cpp puts before the version in the library.
 const VERSION_MARK: &[u8] = b"tarvo-codegen core version ";
-enum Lib {
-    Static(PathBuf),
-    System(String),
-}
 
-/// A core that CMake built: its build tree lists the libraries to link.
-pub(crate) fn link_build_tree(dir: &Path, version: &str) {
-    let candidates = [
-        dir.join(LIBS_FILE),
-        dir.join("host").join("rustc").join(LIBS_FILE),
-    ];
-    let libs_file = candidates
-        .iter()
-        .find(|p| p.is_file())
-        .cloned()
-        .unwrap_or_else(|| {
-            fail(&format!(
-                "{}={} holds no configured core (no {}); configure and build it with \
+/// A core that CMake built: its build tree lists the libraries to link, a
+/// line "static PATH" or "system NAME" each.
+fn link_build_tree(dir: &Path, version: &str) {
+    let mut libs_file = dir.join(LIBS_FILE);
+    if !libs_file.is_file() {
+        libs_file = dir.join("host").join("rustc").join(LIBS_FILE);
+    }
+    if !libs_file.is_file() {
+        fail(&format!(
+            "{}={} holds no configured core (no {}); configure and build it with \
              `cmake -S <repository> -B {} && cmake --build {} --target tarvo_bridge`",
-                CORE_DIR_VAR,
-                dir.display(),
-                LIBS_FILE,
-                dir.display(),
-                dir.display()
-            ))
-        });
+            CORE_DIR_VAR,
+            dir.display(),
+            LIBS_FILE,
+            dir.display(),
+            dir.display()
+        ));
+    }
     println!("cargo:rerun-if-changed={}", libs_file.display());
-    let libs = read_libs(&libs_file);
-    for lib in &libs {
-        if let Lib::Static(path) = lib {
-            if !path.is_file() {
+    let text = read_text(&libs_file);
+    let lines = list_lines(&text);
+    for line in &lines {
+        let path = match line.strip_prefix("static ") {
+            Some(path) => Path::new(path),
+            None if line.starts_with("system ") => continue,
+            None => fail(&format!(
+                "{}: cannot read the line `{}`",
+                libs_file.display(),
+                line
+            )),
+        };
+        if !path.is_file() {
+            fail(&format!(
+                "the core in {} is configured but not built ({} is missing); run \
+                 `cmake --build {} --target tarvo_bridge`",
+                dir.display(),
+                path.display(),
+                dir.display()
+            ));
+        }
+        println!("cargo:rerun-if-changed={}", path.display());
+        if file_name(path) == "libtarvo_bridge.a" {
+            let what = format!("the core in {}", dir.display());
+            if let Err(e) = check_version(path, version, &what) {
                 fail(&format!(
-                    "the core in {} is configured but not built ({} is missing); run \
-                     `cmake --build {} --target tarvo_bridge`",
-                    dir.display(),
-                    path.display(),
+                    "{}; rebuild it from this crate's sources (`cmake --build {} \
+                     --target tarvo_bridge`)",
+                    e,
                     dir.display()
                 ));
             }
-            println!("cargo:rerun-if-changed={}", path.display());
-            if file_name(path) == "libtarvo_bridge.a" {
-                check_version(path, version, &format!("the core in {}", dir.display()))
-                    .unwrap_or_else(|e| {
-                        fail(&format!(
-                            "{}; rebuild it from this crate's sources (`cmake --build {} \
-                             --target tarvo_bridge`)",
-                            e,
-                            dir.display()
-                        ))
-                    });
-            }
         }
     }
-    for lib in libs {
-        match lib {
-            Lib::Static(path) => {
-                let dir = path.parent().unwrap_or_else(|| Path::new("."));
-                println!("cargo:rustc-link-search=native={}", dir.display());
-                println!(
-                    "cargo:rustc-link-lib=static={}",
-                    lib_name(&file_name(&path))
-                );
-            }
-            Lib::System(name) => println!("cargo:rustc-link-lib={}", name),
+    for line in &lines {
+        if let Some(path) = line.strip_prefix("static ") {
+            let path = Path::new(path);
+            let dir = path.parent().unwrap_or_else(|| Path::new("."));
+            let name = file_name(path);
+            let name = name.strip_prefix("lib").unwrap_or(&name);
+            let name = name.strip_suffix(".a").unwrap_or(name);
+            println!("cargo:rustc-link-search=native={}", dir.display());
+            println!("cargo:rustc-link-lib=static={}", name);
+        } else if let Some(name) = line.strip_prefix("system ") {
+            println!("cargo:rustc-link-lib={}", name);
         }
     }
     println!("cargo:rustc-link-lib={}", cxx_runtime(&cxx_flags()));
 }
 
-fn read_libs(file: &Path) -> Vec<Lib> {
-    let text = fs::read_to_string(file)
-        .unwrap_or_else(|e| fail(&format!("cannot read {}: {}", file.display(), e)));
-    let mut libs = Vec::new();
-    for line in text.lines().map(str::trim).filter(|l| !l.is_empty()) {
-        match line.split_once(' ') {
-            Some(("static", path)) => libs.push(Lib::Static(PathBuf::from(path))),
-            Some(("system", name)) => libs.push(Lib::System(name.to_string())),
-            _ => fail(&format!(
-                "{}: cannot read the line `{}`",
-                file.display(),
-                line
-            )),
-        }
-    }
-    libs
-}
-
 fn file_name(path: &Path) -> String {
-    path.file_name()
-        .and_then(|f| f.to_str())
-        .unwrap_or_default()
-        .to_string()
-}
-
-fn lib_name(file: &str) -> &str {
-    let name = file.strip_prefix("lib").unwrap_or(file);
-    name.strip_suffix(".a").unwrap_or(name)
+    match path.file_name() {
+        Some(name) => name.to_string_lossy().into_owned(),
+        None => String::new(),
+    }
 }
 
 /// An installed core as its pkg-config file describes it.
-pub(crate) struct Installed {
+struct Installed {
     version: String,
     /// The words of `Libs` and `Libs.private`.
     libs: Vec<String>,
 }
 
-pub(crate) fn find_pc_file(prefix: &Path) -> Option<PathBuf> {
+fn find_pc_file(prefix: &Path) -> Option<PathBuf> {
     let mut dirs = vec![prefix.join("lib"), prefix.join("lib64")];
     // Debian's multiarch library folders, lib/<triple>.
     if let Ok(entries) = fs::read_dir(prefix.join("lib")) {
-        dirs.extend(entries.flatten().map(|e| e.path()));
+        for entry in entries {
+            if let Ok(entry) = entry {
+                dirs.push(entry.path());
+            }
+        }
     }
-    dirs.iter()
-        .map(|d| d.join("pkgconfig").join("tarvo-codegen.pc"))
-        .find(|p| p.is_file())
+    for dir in &dirs {
+        let pc = dir.join("pkgconfig").join("tarvo-codegen.pc");
+        if pc.is_file() {
+            return Some(pc);
+        }
+    }
+    None
 }
 
 /// Reads a pkg-config file: `name=value` variables (with `${name}` and the
 /// predefined `pcfiledir`) and the `Version`, `Libs` and `Libs.private` fields.
-pub(crate) fn read_pc(path: &Path) -> Result<Installed, String> {
-    let text =
-        fs::read_to_string(path).map_err(|e| format!("cannot read {}: {}", path.display(), e))?;
-    let mut vars = HashMap::new();
+fn read_pc(path: &Path) -> Installed {
+    let text = read_text(path);
     let dir = path.parent().unwrap_or_else(|| Path::new("."));
-    vars.insert("pcfiledir".to_string(), dir.display().to_string());
-    let expand = |value: &str, vars: &HashMap<String, String>| -> String {
-        let mut out = String::new();
-        let mut rest = value;
-        while let Some(start) = rest.find("${") {
-            out.push_str(&rest[..start]);
-            match rest[start..].find('}') {
-                Some(end) => {
-                    let name = &rest[start + 2..start + end];
-                    out.push_str(vars.get(name).map(String::as_str).unwrap_or(""));
-                    rest = &rest[start + end + 1..];
-                }
-                None => {
-                    out.push_str(&rest[start..]);
-                    rest = "";
-                }
-            }
-        }
-        out.push_str(rest);
-        out
-    };
+    // Variables as "name", "value", "name", "value", ...: a file has a few.
+    let mut vars = vec!["pcfiledir".to_string(), dir.display().to_string()];
     let mut core = Installed {
         version: String::new(),
         libs: Vec::new(),
     };
-    for line in text
-        .lines()
-        .map(str::trim)
-        .filter(|l| !l.is_empty() && !l.starts_with('#'))
-    {
-        let colon = line.find(':');
-        let equals = line.find('=');
-        match (colon, equals) {
-            (Some(c), e) if e.map_or(true, |e| c < e) => {
-                let value = expand(line[c + 1..].trim(), &vars);
-                match line[..c].trim() {
-                    "Version" => core.version = value,
-                    "Libs" | "Libs.private" => core
-                        .libs
-                        .extend(value.split_whitespace().map(str::to_string)),
-                    _ => {}
-                }
+    for line in list_lines(&text) {
+        let colon = find_byte(line, b':');
+        let equals = find_byte(line, b'=');
+        let field = match (colon, equals) {
+            (Some(c), Some(e)) => c < e,
+            (Some(_), None) => true,
+            _ => false,
+        };
+        if field {
+            let c = colon.unwrap_or(0);
+            let value = expand(trim(&line[c + 1..]), &vars);
+            match trim(&line[..c]) {
+                "Version" => core.version = value,
+                "Libs" | "Libs.private" => core.libs.append(&mut words(&value)),
+                _ => {}
             }
-            (_, Some(e)) => {
-                let value = expand(line[e + 1..].trim(), &vars);
-                vars.insert(line[..e].trim().to_string(), value);
-            }
-            _ => {}
+        } else if let Some(e) = equals {
+            let value = expand(trim(&line[e + 1..]), &vars);
+            vars.push(trim(&line[..e]).to_string());
+            vars.push(value);
         }
     }
-    Ok(core)
+    core
+}
+
+/// A pkg-config value with its `${name}`s replaced (the latest definition of
+/// a name counts; an unknown name is empty).
+fn expand(value: &str, vars: &[String]) -> String {
+    let mut out = String::new();
+    let mut rest = value;
+    while let Some(start) = find(rest, "${") {
+        out.push_str(&rest[..start]);
+        match find_byte(&rest[start..], b'}') {
+            Some(end) => {
+                let name = &rest[start + 2..start + end];
+                let mut i = vars.len();
+                while i >= 2 {
+                    i -= 2;
+                    if vars[i] == name {
+                        out.push_str(&vars[i + 1]);
+                        break;
+                    }
+                }
+                rest = &rest[start + end + 1..];
+            }
+            None => {
+                out.push_str(&rest[start..]);
+                rest = "";
+            }
+        }
+    }
+    out.push_str(rest);
+    out
 }
 
 /// The core that `pkg-config` knows as `tarvo-codegen`, if any.
-pub(crate) fn pkg_config_core() -> Option<Installed> {
+fn pkg_config_core() -> Option<Installed> {
     if var_os(NO_PKG_CONFIG_VAR).is_some() {
         return None;
     }
     let program = var_os("PKG_CONFIG").unwrap_or_else(|| OsString::from("pkg-config"));
-    let ask = |args: &[&str]| -> Option<String> {
-        let out = Command::new(&program)
-            .args(args)
-            .stderr(Stdio::null())
-            .output()
-            .ok()?;
-        if !out.status.success() {
-            return None;
-        }
-        Some(String::from_utf8_lossy(&out.stdout).trim().to_string())
-    };
-    let version = ask(&["--modversion", "tarvo-codegen"])?;
-    let libs = ask(&["--libs", "--static", "tarvo-codegen"])?;
+    let version = pkg_config(&program, "--modversion")?;
+    let libs = pkg_config(&program, "--libs")?;
     Some(Installed {
         version,
-        libs: libs.split_whitespace().map(str::to_string).collect(),
+        libs: words(&libs),
     })
+}
+
+fn pkg_config(program: &OsStr, ask: &str) -> Option<String> {
+    let mut command = Command::new(program);
+    command.arg(ask);
+    if ask == "--libs" {
+        command.arg("--static");
+    }
+    command.arg("tarvo-codegen").stderr(Stdio::null());
+    match run_output(&mut command) {
+        Ok(o) if o.status.success() => Some(trim(&lossy(&o.stdout)).to_string()),
+        _ => None,
+    }
 }
 
 /// Links an installed core after checking that it is this crate's release:
 /// the pkg-config file's version and the version that the library holds.
-pub(crate) fn link_installed(core: &Installed, version: &str, what: &str) -> Result<(), String> {
+fn link_installed(core: &Installed, version: &str, what: &str) -> Result<(), String> {
     if core.version != version {
         return Err(format!(
             "{} is release {}, this crate {}",
             what, core.version, version
         ));
     }
-    let search: Vec<PathBuf> = core
-        .libs
-        .iter()
-        .filter_map(|w| w.strip_prefix("-L"))
-        .map(PathBuf::from)
-        .collect();
-    let bridge = search
-        .iter()
-        .map(|d| d.join("libtarvo_bridge.a"))
-        .find(|p| p.is_file())
-        .ok_or_else(|| format!("{} has no libtarvo_bridge.a in its library folders", what))?;
+    let mut bridge = None;
+    for word in &core.libs {
+        if let Some(dir) = word.strip_prefix("-L") {
+            let path = Path::new(dir).join("libtarvo_bridge.a");
+            if bridge.is_none() && path.is_file() {
+                bridge = Some(path);
+            }
+        }
+    }
+    let bridge = match bridge {
+        Some(bridge) => bridge,
+        None => {
+            return Err(format!(
+                "{} has no libtarvo_bridge.a in its library folders",
+                what
+            ))
+        }
+    };
     check_version(&bridge, version, what)?;
     println!("cargo:rerun-if-changed={}", bridge.display());
-    for dir in &search {
-        println!("cargo:rustc-link-search=native={}", dir.display());
+    for word in &core.libs {
+        if let Some(dir) = word.strip_prefix("-L") {
+            println!("cargo:rustc-link-search=native={}", dir);
+        }
     }
-    for name in core.libs.iter().filter_map(|w| w.strip_prefix("-l")) {
-        if name.starts_with("tarvo_") {
-            println!("cargo:rustc-link-lib=static={}", name);
-        } else {
-            println!("cargo:rustc-link-lib={}", name);
+    for word in &core.libs {
+        if let Some(name) = word.strip_prefix("-l") {
+            let kind = if name.starts_with("tarvo_") {
+                "static="
+            } else {
+                ""
+            };
+            println!("cargo:rustc-link-lib={}{}", kind, name);
         }
     }
     Ok(())
@@ -252,20 +250,25 @@ pub(crate) fn link_installed(core: &Installed, version: &str, what: &str) -> Res
 
 /// The release that bridge.cpp wrote into the library, next to its mark.
 fn check_version(library: &Path, version: &str, what: &str) -> Result<(), String> {
-    let bytes =
-        fs::read(library).map_err(|e| format!("cannot read {}: {}", library.display(), e))?;
-    let found = bytes
-        .windows(VERSION_MARK.len())
-        .position(|w| w == VERSION_MARK)
-        .map(|at| {
-            let rest = &bytes[at + VERSION_MARK.len()..];
-            let end = rest
-                .iter()
-                .position(|&b| b == 0)
-                .unwrap_or(rest.len())
-                .min(64);
-            String::from_utf8_lossy(&rest[..end]).into_owned()
-        });
+    let bytes = match fs::read(library) {
+        Ok(bytes) => bytes,
+        Err(e) => return Err(format!("cannot read {}: {}", library.display(), e)),
+    };
+    let mark = VERSION_MARK;
+    let mut found = None;
+    let mut at = 0;
+    while at + mark.len() <= bytes.len() {
+        if bytes[at] == mark[0] && &bytes[at..at + mark.len()] == mark {
+            let start = at + mark.len();
+            let mut end = start;
+            while end < bytes.len() && end < start + 64 && bytes[end] != 0 {
+                end += 1;
+            }
+            found = Some(lossy(&bytes[start..end]));
+            break;
+        }
+        at += 1;
+    }
     match found {
         Some(v) if v == version => Ok(()),
         Some(v) => Err(format!(

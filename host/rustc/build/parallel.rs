@@ -1,184 +1,159 @@
-//! Running the compiles in parallel, on the tokens of Cargo's jobserver.
+// Running the compiles in parallel, on the tokens of Cargo's jobserver.
 
-use std::collections::VecDeque;
-use std::env;
-use std::ffi::OsString;
-use std::fs::{self, File};
-use std::io::{Read, Write};
-use std::mem::ManuallyDrop;
-use std::process::{Command, Stdio};
-use std::sync::{mpsc, Arc, Condvar, Mutex};
-use std::thread;
-
-use crate::plan::Unit;
-use crate::COMPILER_HINT;
-
-/// The compiler's arguments common to all units: the unit's own flags go
-/// between the two, so that CXXFLAGS can still override them.
-pub(crate) struct Args {
-    pub(crate) before: Vec<OsString>,
+/// The compiles to run and how far they are, shared by the threads that run
+/// them.
+struct Work {
+    program: OsString,
+    /// The compiler's arguments common to all units: the unit's own flags go
+    /// between these two, so that CXXFLAGS can still override them.
+    before: Vec<OsString>,
     /// CXXFLAGS.
-    pub(crate) after: Vec<OsString>,
+    after: Vec<OsString>,
+    /// The units to compile, in the order to start them.
+    units: Vec<Unit>,
+    jobserver: Option<Jobserver>,
+    state: Mutex<State>,
+    /// Signalled when a compile ends or a token goes back.
+    changed: Condvar,
 }
 
-struct Queue {
-    units: VecDeque<Arc<Unit>>,
-    /// Units taken by a compiler so far.
-    started: usize,
-    failed: bool,
+struct State {
+    /// The first unit that no thread has taken yet.
+    next: usize,
+    /// Compiles running.
+    running: usize,
     /// Jobserver tokens that threads of this script hold.
     tokens: usize,
+    /// The first failure, after which no compile starts.
+    error: Option<String>,
 }
 
-/// What a compiler thread needs; cloned for every thread.
-#[derive(Clone)]
-struct Workers {
-    queue: Arc<Mutex<Queue>>,
-    /// Signalled when a token goes back.
-    returned: Arc<Condvar>,
-    program: Arc<OsString>,
-    args: Arc<Args>,
-    done: mpsc::Sender<Result<(), String>>,
-}
-
-impl Workers {
-    /// A thread that compiles waiting units until none is left, then hands
-    /// back its jobserver token, if it holds one.
-    fn spawn(&self, token: Option<(Arc<Jobserver>, u8)>) {
-        let me = self.clone();
-        thread::spawn(move || {
-            while let Some(unit) = me.next() {
-                let _ = me.done.send(compile_or_split(&me.program, &me.args, &unit));
-            }
-            if let Some((jobserver, byte)) = token {
-                me.give_back(&jobserver, byte);
-            }
-        });
-    }
-
-    fn take_token(&self) {
-        self.queue.lock().unwrap().tokens += 1;
-    }
-
-    fn give_back(&self, jobserver: &Jobserver, byte: u8) {
-        jobserver.release(byte);
-        self.queue.lock().unwrap().tokens -= 1;
-        self.returned.notify_all();
-    }
-
-    /// Waits until every token is back: one that the script still held at
-    /// its exit would be lost to the rest of Cargo's build.
-    fn wait_for_tokens(&self) {
-        let mut q = self.queue.lock().unwrap();
-        while q.tokens > 0 {
-            q = self.returned.wait(q).unwrap();
-        }
-    }
-
-    fn next(&self) -> Option<Arc<Unit>> {
-        let mut q = self.queue.lock().unwrap();
-        if q.failed {
-            return None;
-        }
-        let unit = q.units.pop_front();
-        q.started += unit.is_some() as usize;
-        unit
-    }
-
-    fn waiting(&self) -> bool {
-        let q = self.queue.lock().unwrap();
-        !q.failed && !q.units.is_empty()
+fn lock(work: &Work) -> std::sync::MutexGuard<'_, State> {
+    match work.state.lock() {
+        Ok(state) => state,
+        Err(poisoned) => poisoned.into_inner(),
     }
 }
 
-/// Compiles every unit, largest first, on as many compilers as Cargo's
-/// jobserver grants (NUM_JOBS when there is none); stops the build at the
-/// first failure, and returns the compiler's output.
-pub(crate) fn compile_all(
-    program: &OsString,
-    args: Arc<Args>,
-    units: Vec<Arc<Unit>>,
-) -> Result<(), String> {
-    let total = units.len();
+/// Whether units wait for a compiler.
+fn waiting(work: &Work) -> bool {
+    let state = lock(work);
+    state.error.is_none() && state.next < work.units.len()
+}
+
+/// A thread, of one type whatever it runs.
+fn spawn(run: Box<dyn FnOnce() + Send>) {
+    thread::spawn(run);
+}
+
+/// Compiles every unit, in order (largest first), on as many compilers as
+/// Cargo's jobserver grants (NUM_JOBS when there is none); stops the build at
+/// the first failure, and returns the compiler's output.
+fn compile_all(work: Work, jobs: usize) -> Result<(), String> {
+    let total = work.units.len();
     if total == 0 {
         return Ok(());
     }
-    let queue = Arc::new(Mutex::new(Queue {
-        units: units.into(),
-        started: 0,
-        failed: false,
-        tokens: 0,
-    }));
-    let (done, results) = mpsc::channel();
-    let workers = Workers {
-        queue: Arc::clone(&queue),
-        returned: Arc::new(Condvar::new()),
-        program: Arc::new(program.clone()),
-        args,
-        done,
-    };
-    // The build script runs on a token of its own.
-    workers.spawn(None);
-    match Jobserver::from_env() {
-        Some(jobserver) => {
-            // One more compiler per token, asked for while units wait; a
-            // token that comes too late goes straight back.
-            let jobserver = Arc::new(jobserver);
-            let workers = workers.clone();
-            thread::spawn(move || {
-                while workers.waiting() {
-                    let byte = match jobserver.acquire() {
-                        Some(byte) => byte,
-                        None => break,
-                    };
-                    workers.take_token();
-                    if !workers.waiting() {
-                        workers.give_back(&jobserver, byte);
-                        break;
-                    }
-                    workers.spawn(Some((Arc::clone(&jobserver), byte)));
-                }
-            });
-        }
-        None => {
-            let jobs: usize = env::var("NUM_JOBS")
-                .ok()
-                .and_then(|j| j.parse().ok())
-                .unwrap_or(1);
-            for _ in 1..jobs.min(total) {
-                workers.spawn(None);
-            }
+    let work = Arc::new(work);
+    if work.jobserver.is_some() {
+        // One more compiler per token, asked for while units wait.
+        let shared = Arc::clone(&work);
+        spawn(Box::new(move || acquire_tokens(shared)));
+    } else {
+        for _ in 1..if jobs < total { jobs } else { total } {
+            let shared = Arc::clone(&work);
+            spawn(Box::new(move || compile_units(&shared)));
         }
     }
-    let mut finished = 0;
-    let mut first_error = None;
-    for result in results.iter() {
-        finished += 1;
-        if let Err(e) = result {
-            let mut q = queue.lock().unwrap();
-            q.failed = true;
-            q.units.clear();
-            first_error.get_or_insert(e);
-        }
-        let q = queue.lock().unwrap();
-        if q.units.is_empty() && q.started == finished {
+    // The build script runs on a token of its own.
+    compile_units(&work);
+    // Every token goes back before the script ends: one that it still held
+    // at its exit would be lost to the rest of Cargo's build.
+    let mut state = lock(&work);
+    while state.running > 0 || state.tokens > 0 {
+        state = match work.changed.wait(state) {
+            Ok(state) => state,
+            Err(poisoned) => poisoned.into_inner(),
+        };
+    }
+    match state.error.take() {
+        Some(e) => Err(e),
+        None => Ok(()),
+    }
+}
+
+/// Takes a token for each further compiler while units wait; a token that
+/// comes too late goes straight back.
+fn acquire_tokens(work: Arc<Work>) {
+    let jobserver = match &work.jobserver {
+        Some(jobserver) => jobserver,
+        None => return,
+    };
+    while waiting(&work) {
+        let byte = match jobserver.acquire() {
+            Some(byte) => byte,
+            None => break,
+        };
+        let wanted = {
+            let mut state = lock(&work);
+            let wanted = state.error.is_none() && state.next < work.units.len();
+            if wanted {
+                state.tokens += 1;
+            }
+            wanted
+        };
+        if !wanted {
+            jobserver.release(byte);
             break;
         }
+        let shared = Arc::clone(&work);
+        spawn(Box::new(move || {
+            compile_units(&shared);
+            if let Some(jobserver) = &shared.jobserver {
+                jobserver.release(byte);
+            }
+            lock(&shared).tokens -= 1;
+            shared.changed.notify_all();
+        }));
     }
-    workers.wait_for_tokens();
-    first_error.map_or(Ok(()), Err)
+}
+
+/// Compiles waiting units until none is left.
+fn compile_units(work: &Work) {
+    loop {
+        let next = {
+            let mut state = lock(work);
+            if state.error.is_some() || state.next == work.units.len() {
+                return;
+            }
+            state.next += 1;
+            state.running += 1;
+            state.next - 1
+        };
+        let result = compile_or_split(work, &work.units[next]);
+        {
+            let mut state = lock(work);
+            state.running -= 1;
+            if let Err(e) = result {
+                if state.error.is_none() {
+                    state.error = Some(e);
+                }
+            }
+        }
+        work.changed.notify_all();
+    }
 }
 
 /// Compiles a unit; when a unit of several layers fails, its layers one by
 /// one, whose errors are then the ones that count.
-fn compile_or_split(program: &OsString, args: &Args, unit: &Unit) -> Result<(), String> {
-    let whole = compile(program, args, unit);
+fn compile_or_split(work: &Work, unit: &Unit) -> Result<(), String> {
+    let whole = compile(work, unit);
     if whole.is_ok() || unit.parts.is_empty() {
         return whole;
     }
     for part in &unit.parts {
         if !part.object.is_file() {
-            compile(program, args, part)?;
+            compile(work, part)?;
         }
     }
     println!(
@@ -189,36 +164,50 @@ fn compile_or_split(program: &OsString, args: &Args, unit: &Unit) -> Result<(), 
     Ok(())
 }
 
-fn compile(program: &OsString, args: &Args, unit: &Unit) -> Result<(), String> {
+fn compile(work: &Work, unit: &Unit) -> Result<(), String> {
     // Written under another name first: an object that exists is complete.
     let partial = unit.object.with_extension("tmp");
-    let output = Command::new(program)
-        .args(&args.before)
-        .args(&unit.flags)
-        .args(&args.after)
-        .args(unit.private.iter().map(|p| {
-            let mut private = OsString::from("-I");
-            private.push(p);
-            private
-        }))
-        .arg("-c")
-        .arg(&unit.source)
-        .arg("-o")
-        .arg(&partial)
-        .stdin(Stdio::null())
-        .output();
-    match output {
-        Ok(o) if o.status.success() => fs::rename(&partial, &unit.object)
-            .map_err(|e| format!("cannot move {} into place: {}", partial.display(), e)),
+    let mut compile = Command::new(&work.program);
+    for a in &work.before {
+        arg(&mut compile, a);
+    }
+    if unit.large {
+        for flag in GCC_LARGE_UNIT_FLAGS.iter() {
+            compile.arg(flag);
+        }
+    }
+    for a in &work.after {
+        arg(&mut compile, a);
+    }
+    for private in &unit.private {
+        let mut include = OsString::from("-I");
+        include.push(private);
+        arg(&mut compile, &include);
+    }
+    compile.arg("-c");
+    arg(&mut compile, unit.source.as_os_str());
+    compile.arg("-o");
+    arg(&mut compile, partial.as_os_str());
+    match run_output(&mut compile) {
+        Ok(o) if o.status.success() => match fs::rename(&partial, &unit.object) {
+            Ok(()) => Ok(()),
+            Err(e) => Err(format!(
+                "cannot move {} into place: {}",
+                partial.display(),
+                e
+            )),
+        },
         Ok(o) => Err(format!(
             "compiling {} failed:\n{}{}",
             unit.source.display(),
-            String::from_utf8_lossy(&o.stdout),
-            String::from_utf8_lossy(&o.stderr)
+            lossy(&o.stdout),
+            lossy(&o.stderr)
         )),
         Err(e) => Err(format!(
-            "cannot run the C++ compiler {:?} ({}); {}",
-            program, e, COMPILER_HINT
+            "cannot run the C++ compiler \"{}\" ({}); {}",
+            Path::new(&work.program).display(),
+            e,
+            COMPILER_HINT
         )),
     }
 }
@@ -227,22 +216,32 @@ fn compile(program: &OsString, args: &Args, unit: &Unit) -> Result<(), String> {
 /// scripts (`--jobserver-auth=R,W` descriptors or `fifo:PATH`): one byte
 /// read is one more job allowed, written back when the job ends.
 struct Jobserver {
-    read: ManuallyDrop<File>,
-    write: ManuallyDrop<File>,
+    read: std::mem::ManuallyDrop<fs::File>,
+    write: std::mem::ManuallyDrop<fs::File>,
 }
 
 impl Jobserver {
     fn from_env() -> Option<Jobserver> {
-        let flags = ["CARGO_MAKEFLAGS", "MAKEFLAGS", "MFLAGS"]
-            .iter()
-            .find_map(|v| env::var(v).ok())?;
-        let auth = flags
-            .split_whitespace()
-            .filter_map(|w| {
-                w.strip_prefix("--jobserver-auth=")
-                    .or_else(|| w.strip_prefix("--jobserver-fds="))
-            })
-            .last()?;
+        let mut flags = None;
+        let vars = ["CARGO_MAKEFLAGS", "MAKEFLAGS", "MFLAGS"];
+        for var in vars.iter() {
+            if let Ok(value) = env::var(var) {
+                flags = Some(value);
+                break;
+            }
+        }
+        let flags = flags?;
+        let mut auth = None;
+        for word in words(&flags) {
+            let value = match word.strip_prefix("--jobserver-auth=") {
+                Some(value) => Some(value),
+                None => word.strip_prefix("--jobserver-fds="),
+            };
+            if let Some(value) = value {
+                auth = Some(value.to_string());
+            }
+        }
+        let auth = auth?;
         if let Some(path) = auth.strip_prefix("fifo:") {
             let read = fs::OpenOptions::new()
                 .read(true)
@@ -251,12 +250,17 @@ impl Jobserver {
                 .ok()?;
             let write = read.try_clone().ok()?;
             return Some(Jobserver {
-                read: ManuallyDrop::new(read),
-                write: ManuallyDrop::new(write),
+                read: std::mem::ManuallyDrop::new(read),
+                write: std::mem::ManuallyDrop::new(write),
             });
         }
-        let (r, w) = auth.split_once(',')?;
-        Jobserver::from_fds(r.parse().ok()?, w.parse().ok()?)
+        let comma = find_byte(&auth, b',')?;
+        let read = number(&auth[..comma])?;
+        let write = number(&auth[comma + 1..])?;
+        if read > i32::MAX as u64 || write > i32::MAX as u64 {
+            return None;
+        }
+        Jobserver::from_fds(read as i32, write as i32)
     }
 
     #[cfg(unix)]
@@ -270,8 +274,8 @@ impl Jobserver {
         // close. An invalid one fails fstat and the jobserver is not used.
         let jobserver = unsafe {
             Jobserver {
-                read: ManuallyDrop::new(File::from_raw_fd(read)),
-                write: ManuallyDrop::new(File::from_raw_fd(write)),
+                read: std::mem::ManuallyDrop::new(fs::File::from_raw_fd(read)),
+                write: std::mem::ManuallyDrop::new(fs::File::from_raw_fd(write)),
             }
         };
         if jobserver.read.metadata().is_err() || jobserver.write.metadata().is_err() {
@@ -285,19 +289,20 @@ impl Jobserver {
         None
     }
 
+    /// A byte, read again when a signal interrupts the read; none when the
+    /// jobserver is closed or broken.
     fn acquire(&self) -> Option<u8> {
+        use std::io::Read;
         let mut byte = [0u8];
-        loop {
-            match (&*self.read).read(&mut byte) {
-                Ok(1) => return Some(byte[0]),
-                Ok(_) => return None,
-                Err(e) if e.kind() == std::io::ErrorKind::Interrupted => continue,
-                Err(_) => return None,
-            }
+        match (&*self.read).read_exact(&mut byte) {
+            Ok(()) => Some(byte[0]),
+            Err(_) => None,
         }
     }
 
     fn release(&self, byte: u8) {
-        let _ = (&*self.write).write_all(&[byte]);
+        use std::io::Write;
+        // One byte goes in one write, or not at all.
+        let _ = (&*self.write).write(&[byte]);
     }
 }
