@@ -72,6 +72,21 @@ bool is_plain_ident(std::string_view s) {
     return true;
 }
 
+// A string literal that lexes back as itself whatever follows it: quotes
+// around printable ASCII without quotes or backslashes. The literals that the
+// core makes at the call site are of this kind (a resource name, a system
+// path); a text that holds one is particular to its call, so the compiler
+// keeps a source file for it, but one text costs less than the trees and the
+// texts that it replaces.
+bool is_plain_string(std::string_view s) {
+    if (s.size() < 2 || s.front() != '"' || s.back() != '"') return false;
+    for (std::size_t k = 1; k + 1 < s.size(); ++k) {
+        const auto c = static_cast<unsigned char>(s[k]);
+        if (c < 0x20 || c > 0x7e || c == '"' || c == '\\') return false;
+    }
+    return true;
+}
+
 // The tokens of a run (a group's delimiters count as two) and the bytes of
 // its text.
 struct TextSize {
@@ -93,7 +108,8 @@ bool is_joint(const TokenTree& t, char ch) {
 // spaced, except a joint punctuation character, written against the one
 // after it. A joint one is therefore text only before another punctuation
 // character (and not as "//" or "/*", which open comments), a quote never
-// (it would open a character literal), a literal never (see the header).
+// (it would open a character literal). Of the literals only plain strings
+// (see `is_plain_string`).
 bool textable(const TokenTree& t, const TokenTree* next, TextSize& size) {
     if (const auto* i = t.ident()) {
         if (i->span.id != 0 || i->raw || !is_plain_ident(i->text)) return false;
@@ -110,6 +126,12 @@ bool textable(const TokenTree& t, const TokenTree* next, TextSize& size) {
         }
         size.tokens += 1;
         size.bytes += p->spacing == Spacing::Joint ? 1 : 2;
+        return true;
+    }
+    if (const auto* l = t.literal()) {
+        if (l->span.id != 0 || !is_plain_string(l->text)) return false;
+        size.tokens += 1;
+        size.bytes += l->text.size() + 1;
         return true;
     }
     if (const auto* g = t.group()) {
@@ -133,6 +155,10 @@ std::uint8_t* write_text(const TokenTree& t, std::uint8_t* p) {
     if (const auto* i = t.ident()) {
         std::memcpy(p, i->text.data(), i->text.size());
         p += i->text.size();
+        *p++ = ' ';
+    } else if (const auto* l = t.literal()) {
+        std::memcpy(p, l->text.data(), l->text.size());
+        p += l->text.size();
         *p++ = ' ';
     } else if (const auto* pu = t.punct()) {
         *p++ = static_cast<std::uint8_t>(pu->ch);
@@ -190,10 +216,13 @@ class Writer {
                 const Run run = runs_[r++];
                 p = room(6 + run.bytes);
                 *p++ = static_cast<std::uint8_t>(Tag::Text);
-                p = varint(p, static_cast<std::uint32_t>(run.bytes));
+                // The end of the text ends its last token as a space would:
+                // the space after it is left out (a text never ends with a
+                // joint character).
+                p = varint(p, static_cast<std::uint32_t>(run.bytes - 1));
                 for (; i < run.end; ++i)
                     p = write_text(trees[i], p);
-                done(p);
+                done(p - 1);
                 --i;
                 continue;
             }

@@ -181,8 +181,8 @@ TEST(Wire, CallSiteRunsGoAsTextThatLexesBackTheSame) {
         .ident("f")
         .group(syntax::Delimiter::Parenthesis, path)
         .punct(';');
-    // A space after every token but a joint mark.
-    EXPECT_EQ(text_of(call), "f ( :: a :: b -> ) ; ");
+    // A space after every token but a joint mark and the last.
+    EXPECT_EQ(text_of(call), "f ( :: a :: b -> ) ;");
 
     TokenStream mixed;
     syntax::TokenBuilder(mixed, Span{0}).ident("let").ident("mut").ident("x").punct('=');
@@ -191,8 +191,8 @@ TEST(Wire, CallSiteRunsGoAsTextThatLexesBackTheSame) {
     Bytes bytes;
     write_stream(mixed, nullptr, bytes, true);
     // Four trees, a literal, then five trees: text, literal, text.
-    const std::string first = "let mut x = ";
-    const std::string second = "; x y . z ";
+    const std::string first = "let mut x =";
+    const std::string second = "; x y . z";
     Bytes expected = {3, 11, static_cast<std::uint8_t>(first.size())};
     expected.insert(expected.end(), first.begin(), first.end());
     expected.insert(expected.end(), {8, 0, 1, '1', 11, static_cast<std::uint8_t>(second.size())});
@@ -237,12 +237,12 @@ TEST(Wire, TokensThatTextWouldChangeGoAsTrees) {
         }),
     };
     for (const TokenStream& s : cases) {
-        // "a b c d " goes as text, the trees after it do not.
+        // "a b c d" goes as text, the trees after it do not.
         Bytes bytes;
         write_stream(s, nullptr, bytes, true);
         ASSERT_GE(bytes.size(), 3u);
         EXPECT_EQ(bytes[1], 11);
-        EXPECT_EQ(bytes[2], 8) << syntax::to_source(s);
+        EXPECT_EQ(bytes[2], 7) << syntax::to_source(s);
         EXPECT_EQ(bytes[0], 1 + s.size() - 4) << syntax::to_source(s);
     }
     // Shorter runs, and runs that could read as a script's first line, are
@@ -259,7 +259,39 @@ TEST(Wire, TokensThatTextWouldChangeGoAsTrees) {
         .ident("c");
     Bytes bytes;
     write_stream(shebang, nullptr, bytes, true);
-    EXPECT_EQ(bytes, (Bytes{2, 7, '#', 0, 11, 8, '!', ' ', 'a', ' ', 'b', ' ', 'c', ' '}));
+    EXPECT_EQ(bytes, (Bytes{2, 7, '#', 0, 11, 7, '!', ' ', 'a', ' ', 'b', ' ', 'c'}));
+}
+
+// A string that the core made lexes back as itself: it joins the text
+// around it. Any other literal, and one with the input's span, does not.
+TEST(Wire, PlainStringsAtTheCallSiteGoIntoText) {
+    const auto with = [](syntax::Literal literal) {
+        TokenStream s;
+        syntax::TokenBuilder(s, Span{0}).punct('.').ident("name");
+        TokenStream inner;
+        inner.push(std::move(literal));
+        s.push(syntax::Group{syntax::Delimiter::Parenthesis, inner, {}, {}, {}});
+        syntax::TokenBuilder(s, Span{0}).punct('.').ident("to");
+        return s;
+    };
+    EXPECT_EQ(text_of(with(syntax::Literal{"\"h0\"", Span{0}})), ". name ( \"h0\" ) . to");
+    EXPECT_EQ(text_of(with(syntax::Literal{"\"\"", Span{0}})), ". name ( \"\" ) . to");
+    const std::vector<syntax::Literal> trees = {
+        syntax::Literal{"\"a\\\"b\"", Span{0}},    // an escape
+        syntax::Literal{"\"\xc3\xa9\"", Span{0}},  // beyond ASCII
+        syntax::Literal{"r\"a\"", Span{0}},
+        syntax::Literal{"1", Span{0}},
+        syntax::Literal{"-1", Span{0}},
+        syntax::Literal{"\"h0\"", Span{3}},  // the input's own
+    };
+    for (const auto& literal : trees) {
+        Bytes bytes;
+        write_stream(with(literal), nullptr, bytes, true);
+        // Five trees, none of them a text: the runs around are too short.
+        ASSERT_GE(bytes.size(), 2u);
+        EXPECT_EQ(bytes[0], 5) << literal.text;
+        EXPECT_EQ(bytes[1], 6) << literal.text;
+    }
 }
 
 }  // namespace
