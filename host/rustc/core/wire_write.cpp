@@ -110,67 +110,96 @@ bool is_joint(const TokenTree& t, char ch) {
 // character (and not as "//" or "/*", which open comments), a quote never
 // (it would open a character literal). Of the literals only plain strings
 // (see `is_plain_string`).
-bool textable(const TokenTree& t, const TokenTree* next, TextSize& size) {
-    if (const auto* i = t.ident()) {
-        if (i->span.id != 0 || i->raw || !is_plain_ident(i->text)) return false;
-        size.tokens += 1;
-        size.bytes += i->text.size() + 1;
-        return true;
-    }
-    if (const auto* p = t.punct()) {
-        if (p->span.id != 0 || !is_punct_char(p->ch)) return false;
-        if (p->spacing == Spacing::Joint) {
-            const auto* n = next ? next->punct() : nullptr;
-            if (!n || n->span.id != 0 || !is_punct_char(n->ch)) return false;
-            if (p->ch == '/' && (n->ch == '/' || n->ch == '*')) return false;
+bool textable_group(const syntax::Group& g, TextSize& size);
+
+// The leaves are checked inline, where the runs are looked for; only a
+// group takes a call.
+inline bool textable(const TokenTree& t, const TokenTree* next, TextSize& size) {
+    switch (t.kind()) {
+        case TokenTree::Kind::Ident: {
+            const auto* i = t.ident();
+            if (i->span.id != 0 || i->raw || !is_plain_ident(i->text)) return false;
+            size.tokens += 1;
+            size.bytes += i->text.size() + 1;
+            return true;
         }
-        size.tokens += 1;
-        size.bytes += p->spacing == Spacing::Joint ? 1 : 2;
-        return true;
-    }
-    if (const auto* l = t.literal()) {
-        if (l->span.id != 0 || !is_plain_string(l->text)) return false;
-        size.tokens += 1;
-        size.bytes += l->text.size() + 1;
-        return true;
-    }
-    if (const auto* g = t.group()) {
-        if (g->span.id != 0 || g->delimiter == syntax::Delimiter::None || g->span_open.id != 0 ||
-            g->span_close.id != 0)
-            return false;
-        const auto& trees = g->stream.trees();
-        TextSize inner;
-        for (std::size_t k = 0; k < trees.size(); ++k)
-            if (!textable(trees[k], k + 1 < trees.size() ? &trees[k + 1] : nullptr, inner))
-                return false;
-        size.tokens += inner.tokens + 2;
-        size.bytes += inner.bytes + 4;
-        return true;
+        case TokenTree::Kind::Punct: {
+            const auto* p = t.punct();
+            if (p->span.id != 0 || !is_punct_char(p->ch)) return false;
+            if (p->spacing == Spacing::Joint) {
+                const auto* n = next ? next->punct() : nullptr;
+                if (!n || n->span.id != 0 || !is_punct_char(n->ch)) return false;
+                if (p->ch == '/' && (n->ch == '/' || n->ch == '*')) return false;
+            }
+            size.tokens += 1;
+            size.bytes += p->spacing == Spacing::Joint ? 1 : 2;
+            return true;
+        }
+        case TokenTree::Kind::Literal: {
+            const auto* l = t.literal();
+            if (l->span.id != 0 || !is_plain_string(l->text)) return false;
+            size.tokens += 1;
+            size.bytes += l->text.size() + 1;
+            return true;
+        }
+        case TokenTree::Kind::Group:
+            return textable_group(*t.group(), size);
     }
     return false;
 }
 
+bool textable_group(const syntax::Group& g, TextSize& size) {
+    if (g.span.id != 0 || g.delimiter == syntax::Delimiter::None || g.span_open.id != 0 ||
+        g.span_close.id != 0)
+        return false;
+    const auto& trees = g.stream.trees();
+    TextSize inner;
+    for (std::size_t k = 0; k < trees.size(); ++k)
+        if (!textable(trees[k], k + 1 < trees.size() ? &trees[k + 1] : nullptr, inner))
+            return false;
+    size.tokens += inner.tokens + 2;
+    size.bytes += inner.bytes + 4;
+    return true;
+}
+
+std::uint8_t* write_group_text(const syntax::Group& g, std::uint8_t* p);
+
 // Writes the text of a tree that `textable` accepted at `p`.
-std::uint8_t* write_text(const TokenTree& t, std::uint8_t* p) {
-    if (const auto* i = t.ident()) {
-        std::memcpy(p, i->text.data(), i->text.size());
-        p += i->text.size();
-        *p++ = ' ';
-    } else if (const auto* l = t.literal()) {
-        std::memcpy(p, l->text.data(), l->text.size());
-        p += l->text.size();
-        *p++ = ' ';
-    } else if (const auto* pu = t.punct()) {
-        *p++ = static_cast<std::uint8_t>(pu->ch);
-        if (pu->spacing == Spacing::Alone) *p++ = ' ';
-    } else if (const auto* g = t.group()) {
-        *p++ = static_cast<std::uint8_t>(syntax::open_char(g->delimiter));
-        *p++ = ' ';
-        for (const TokenTree& inner : g->stream)
-            p = write_text(inner, p);
-        *p++ = static_cast<std::uint8_t>(syntax::close_char(g->delimiter));
-        *p++ = ' ';
+inline std::uint8_t* write_text(const TokenTree& t, std::uint8_t* p) {
+    switch (t.kind()) {
+        case TokenTree::Kind::Ident: {
+            const std::string& text = t.ident()->text;
+            std::memcpy(p, text.data(), text.size());
+            p += text.size();
+            *p++ = ' ';
+            return p;
+        }
+        case TokenTree::Kind::Literal: {
+            const std::string& text = t.literal()->text;
+            std::memcpy(p, text.data(), text.size());
+            p += text.size();
+            *p++ = ' ';
+            return p;
+        }
+        case TokenTree::Kind::Punct: {
+            const auto* pu = t.punct();
+            *p++ = static_cast<std::uint8_t>(pu->ch);
+            if (pu->spacing == Spacing::Alone) *p++ = ' ';
+            return p;
+        }
+        case TokenTree::Kind::Group:
+            return write_group_text(*t.group(), p);
     }
+    return p;
+}
+
+std::uint8_t* write_group_text(const syntax::Group& g, std::uint8_t* p) {
+    *p++ = static_cast<std::uint8_t>(syntax::open_char(g.delimiter));
+    *p++ = ' ';
+    for (const TokenTree& inner : g.stream)
+        p = write_text(inner, p);
+    *p++ = static_cast<std::uint8_t>(syntax::close_char(g.delimiter));
+    *p++ = ' ';
     return p;
 }
 

@@ -2,6 +2,8 @@
 //! in `include/tarvo_bridge.h`), and the table of spans that stand behind the
 //! span indices in it.
 
+use std::fmt;
+
 use proc_macro::{Delimiter, Group, Ident, Literal, Punct, Spacing, Span, TokenStream, TokenTree};
 
 const TAG_IDENT: u8 = 4;
@@ -100,14 +102,7 @@ impl SpanTable {
                     self.write_stream(inner, out, text);
                     continue;
                 }
-                TokenTree::Ident(ident) => {
-                    format_into(ident, text);
-                    let bytes = text.as_bytes();
-                    let raw = bytes.len() > 2 && bytes[0] == b'r' && bytes[1] == b'#';
-                    out.byte(if raw { TAG_RAW_IDENT } else { TAG_IDENT });
-                    out.varint(index);
-                    out.text(bytes, if raw { 2 } else { 0 });
-                }
+                TokenTree::Ident(ident) => out.printed(TAG_IDENT, index, ident, text),
                 TokenTree::Punct(punct) => {
                     out.byte(match punct.spacing() {
                         Spacing::Alone => TAG_PUNCT_ALONE,
@@ -117,12 +112,7 @@ impl SpanTable {
                     out.byte(punct.as_char() as u8);
                     out.varint(index);
                 }
-                TokenTree::Literal(literal) => {
-                    format_into(literal, text);
-                    out.byte(TAG_LITERAL);
-                    out.varint(index);
-                    out.text(text.as_bytes(), 0);
-                }
+                TokenTree::Literal(literal) => out.printed(TAG_LITERAL, index, literal, text),
             }
             self.trees.push(tree);
         }
@@ -204,9 +194,93 @@ impl<'o> Bytes<'o> {
         self.len = end;
     }
 
+    /// The tag, the span index and the printed form of an identifier or a
+    /// literal, printed straight into the array: a String in between would
+    /// cost its appends and a copy, checked calls all in an unoptimised
+    /// build. A text too long for the array's one-byte length is printed
+    /// again into `slow`. An identifier printed with `r#` goes as a raw one.
+    fn printed(&mut self, tag: u8, index: u32, token: &dyn fmt::Display, slow: &mut String) {
+        // Room for the tag, the index, the length and the longest text that
+        // a one-byte length allows.
+        if self.len > BYTES_ROOM - (6 + MAX_SHORT_TEXT) {
+            self.flush();
+        }
+        let start = self.len;
+        self.byte(tag);
+        self.varint(index);
+        let length_at = self.len;
+        let text_at = length_at + 1;
+        self.len = text_at;
+        let mut sink = Sink {
+            bytes: self,
+            limit: text_at + MAX_SHORT_TEXT,
+            overflow: false,
+        };
+        // Printing into the array cannot fail; a text that does not fit is
+        // flagged instead.
+        let _ = fmt::Write::write_fmt(&mut sink, format_args!("{}", token));
+        if sink.overflow {
+            self.len = start;
+            format_into(token, slow);
+            let bytes = slow.as_bytes();
+            let raw = tag == TAG_IDENT && bytes.len() > 2 && bytes[0] == b'r' && bytes[1] == b'#';
+            self.byte(if raw { TAG_RAW_IDENT } else { tag });
+            self.varint(index);
+            self.text(bytes, if raw { 2 } else { 0 });
+            return;
+        }
+        if tag == TAG_IDENT
+            && self.len > text_at + 2
+            && self.buf[text_at] == b'r'
+            && self.buf[text_at + 1] == b'#'
+        {
+            self.buf[start] = TAG_RAW_IDENT;
+            let mut k = text_at;
+            while k + 2 < self.len {
+                self.buf[k] = self.buf[k + 2];
+                k += 1;
+            }
+            self.len -= 2;
+        }
+        self.buf[length_at] = (self.len - text_at) as u8;
+    }
+
     fn flush(&mut self) {
         self.out.extend_from_slice(&self.buf[..self.len]);
         self.len = 0;
+    }
+}
+
+/// The longest text whose length takes one byte.
+const MAX_SHORT_TEXT: usize = 127;
+
+/// Prints into the array of `bytes` up to `limit`; a text that would go
+/// beyond is flagged, and not written.
+struct Sink<'b, 'o> {
+    bytes: &'b mut Bytes<'o>,
+    limit: usize,
+    overflow: bool,
+}
+
+impl<'b, 'o> fmt::Write for Sink<'b, 'o> {
+    fn write_str(&mut self, s: &str) -> fmt::Result {
+        let text = s.as_bytes();
+        let n = text.len();
+        let mut len = self.bytes.len;
+        if self.overflow || n > self.limit - len {
+            self.overflow = true;
+            return Ok(());
+        }
+        // A byte at a time: the texts are short, and a slice copy is a
+        // chain of checked calls in an unoptimised build.
+        let mut i = 0;
+        while i < n {
+            self.bytes.buf[len] = text[i];
+            len += 1;
+            i += 1;
+        }
+        self.bytes.len = len;
+        Ok(())
     }
 }
 
@@ -221,7 +295,7 @@ fn delimiter_tag(delimiter: Delimiter) -> u8 {
 
 /// The printed form of a token into `text`, which keeps its storage from one
 /// token to the next.
-fn format_into(token: &dyn std::fmt::Display, text: &mut String) {
+fn format_into(token: &dyn fmt::Display, text: &mut String) {
     use std::fmt::Write;
     text.clear();
     // Writing into a String cannot fail.
