@@ -197,8 +197,8 @@ impl<'o> Bytes<'o> {
     /// The tag, the span index and the printed form of an identifier or a
     /// literal, printed straight into the array: a String in between would
     /// cost its appends and a copy, checked calls all in an unoptimised
-    /// build. A text too long for the array's one-byte length is printed
-    /// again into `slow`. An identifier printed with `r#` goes as a raw one.
+    /// build. A text too long for the array's one-byte length, and a raw
+    /// identifier, are printed again into `slow`.
     fn printed(&mut self, tag: u8, index: u32, token: &dyn fmt::Display, slow: &mut String) {
         // Room for the tag, the index, the length and the longest text that
         // a one-byte length allows.
@@ -208,8 +208,7 @@ impl<'o> Bytes<'o> {
         let start = self.len;
         self.byte(tag);
         self.varint(index);
-        let length_at = self.len;
-        let text_at = length_at + 1;
+        let text_at = self.len + 1;
         self.len = text_at;
         let mut sink = Sink {
             bytes: self,
@@ -218,31 +217,22 @@ impl<'o> Bytes<'o> {
         };
         // Printing into the array cannot fail; a text that does not fit is
         // flagged instead.
-        let _ = fmt::Write::write_fmt(&mut sink, format_args!("{}", token));
-        if sink.overflow {
-            self.len = start;
-            format_into(token, slow);
-            let bytes = slow.as_bytes();
-            let raw = tag == TAG_IDENT && bytes.len() > 2 && bytes[0] == b'r' && bytes[1] == b'#';
-            self.byte(if raw { TAG_RAW_IDENT } else { tag });
-            self.varint(index);
-            self.text(bytes, if raw { 2 } else { 0 });
+        let _ = fmt::write(&mut sink, format_args!("{}", token));
+        let overflow = sink.overflow;
+        let n = self.len - text_at;
+        let raw =
+            tag == TAG_IDENT && n > 2 && self.buf[text_at] == b'r' && self.buf[text_at + 1] == b'#';
+        if !overflow && !raw {
+            self.buf[text_at - 1] = n as u8;
             return;
         }
-        if tag == TAG_IDENT
-            && self.len > text_at + 2
-            && self.buf[text_at] == b'r'
-            && self.buf[text_at + 1] == b'#'
-        {
-            self.buf[start] = TAG_RAW_IDENT;
-            let mut k = text_at;
-            while k + 2 < self.len {
-                self.buf[k] = self.buf[k + 2];
-                k += 1;
-            }
-            self.len -= 2;
-        }
-        self.buf[length_at] = (self.len - text_at) as u8;
+        self.len = start;
+        format_into(token, slow);
+        let bytes = slow.as_bytes();
+        let raw = tag == TAG_IDENT && bytes.len() > 2 && bytes[0] == b'r' && bytes[1] == b'#';
+        self.byte(if raw { TAG_RAW_IDENT } else { tag });
+        self.varint(index);
+        self.text(bytes, if raw { 2 } else { 0 });
     }
 
     fn flush(&mut self) {
@@ -677,21 +667,25 @@ fn make_literal(
     let stream: TokenStream = text
         .parse()
         .map_err(|_| format!("`{}` is not a literal", text))?;
-    let mut trees: Vec<TokenTree> = stream.into_iter().collect();
-    let well_formed = match trees.as_slice() {
-        [TokenTree::Literal(_)] => true,
-        [TokenTree::Punct(minus), TokenTree::Literal(_)] => minus.as_char() == '-',
-        _ => false,
-    };
-    if !well_formed {
-        return Err(format!("`{}` is not a literal", text));
+    // The trees one by one rather than collected: fewer generic functions
+    // for this rare path, which every build of the crate compiles.
+    let mut trees = stream.into_iter();
+    let (first, second, third) = (trees.next(), trees.next(), trees.next());
+    match (first, second, third) {
+        (Some(TokenTree::Literal(mut literal)), None, None) => {
+            literal.set_span(span);
+            Ok(TokenTree::Literal(literal))
+        }
+        (Some(TokenTree::Punct(mut minus)), Some(TokenTree::Literal(mut literal)), None)
+            if minus.as_char() == '-' =>
+        {
+            minus.set_span(span);
+            literal.set_span(span);
+            *pending = Some(TokenTree::Literal(literal));
+            Ok(TokenTree::Punct(minus))
+        }
+        _ => Err(format!("`{}` is not a literal", text)),
     }
-    for tree in trees.iter_mut() {
-        tree.set_span(span);
-    }
-    let first = trees.remove(0);
-    *pending = trees.pop();
-    Ok(first)
 }
 
 /// The value of a string literal that `Literal::string` spells exactly as
