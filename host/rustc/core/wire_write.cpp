@@ -3,7 +3,6 @@
 // item back whole when it holds it unchanged, and sends the runs of tokens
 // made at the call site as source text, which the compiler lexes faster
 // than the caller's unoptimised code makes the tokens one by one.
-#include <array>
 #include <cstring>
 #include <string_view>
 
@@ -52,38 +51,26 @@ bool is_punct_char(char ch) {
 
 // The characters of an ASCII identifier: 2 for those that may start one,
 // 1 for digits.
-constexpr std::array<std::uint8_t, 256> kIdentChars = [] {
-    std::array<std::uint8_t, 256> table{};
+struct IdentChars {
+    std::uint8_t of[256];
+};
+constexpr IdentChars kIdentChars = [] {
+    IdentChars table{};
     for (int c = 'a'; c <= 'z'; ++c)
-        table[static_cast<std::size_t>(c)] = 2;
+        table.of[c] = 2;
     for (int c = 'A'; c <= 'Z'; ++c)
-        table[static_cast<std::size_t>(c)] = 2;
+        table.of[c] = 2;
     for (int c = '0'; c <= '9'; ++c)
-        table[static_cast<std::size_t>(c)] = 1;
-    table['_'] = 2;
+        table.of[c] = 1;
+    table.of[static_cast<unsigned char>('_')] = 2;
     return table;
 }();
 
 // An identifier that lexes back as itself: ASCII, not `$crate`.
 bool is_plain_ident(std::string_view s) {
-    if (s.empty() || kIdentChars[static_cast<unsigned char>(s[0])] != 2) return false;
+    if (s.empty() || kIdentChars.of[static_cast<unsigned char>(s[0])] != 2) return false;
     for (const char c : s)
-        if (kIdentChars[static_cast<unsigned char>(c)] == 0) return false;
-    return true;
-}
-
-// A string literal that lexes back as itself whatever follows it: quotes
-// around printable ASCII without quotes or backslashes. The literals that the
-// core makes at the call site are of this kind (a resource name, a system
-// path); a text that holds one is particular to its call, so the compiler
-// keeps a source file for it, but one text costs less than the trees and the
-// texts that it replaces.
-bool is_plain_string(std::string_view s) {
-    if (s.size() < 2 || s.front() != '"' || s.back() != '"') return false;
-    for (std::size_t k = 1; k + 1 < s.size(); ++k) {
-        const auto c = static_cast<unsigned char>(s[k]);
-        if (c < 0x20 || c > 0x7e || c == '"' || c == '\\') return false;
-    }
+        if (kIdentChars.of[static_cast<unsigned char>(c)] == 0) return false;
     return true;
 }
 
@@ -108,98 +95,58 @@ bool is_joint(const TokenTree& t, char ch) {
 // spaced, except a joint punctuation character, written against the one
 // after it. A joint one is therefore text only before another punctuation
 // character (and not as "//" or "/*", which open comments), a quote never
-// (it would open a character literal). Of the literals only plain strings
-// (see `is_plain_string`).
-bool textable_group(const syntax::Group& g, TextSize& size);
-
-// The leaves are checked inline, where the runs are looked for; only a
-// group takes a call.
-inline bool textable(const TokenTree& t, const TokenTree* next, TextSize& size) {
-    switch (t.kind()) {
-        case TokenTree::Kind::Ident: {
-            const auto* i = t.ident();
-            if (i->span.id != 0 || i->raw || !is_plain_ident(i->text)) return false;
-            size.tokens += 1;
-            size.bytes += i->text.size() + 1;
-            return true;
+// (it would open a character literal), a literal never (see the header).
+bool textable(const TokenTree& t, const TokenTree* next, TextSize& size) {
+    if (const auto* i = t.ident()) {
+        if (i->span.id != 0 || i->raw || !is_plain_ident(i->text)) return false;
+        size.tokens += 1;
+        size.bytes += i->text.size() + 1;
+        return true;
+    }
+    if (const auto* p = t.punct()) {
+        if (p->span.id != 0 || !is_punct_char(p->ch)) return false;
+        if (p->spacing == Spacing::Joint) {
+            const auto* n = next ? next->punct() : nullptr;
+            if (!n || n->span.id != 0 || !is_punct_char(n->ch)) return false;
+            if (p->ch == '/' && (n->ch == '/' || n->ch == '*')) return false;
         }
-        case TokenTree::Kind::Punct: {
-            const auto* p = t.punct();
-            if (p->span.id != 0 || !is_punct_char(p->ch)) return false;
-            if (p->spacing == Spacing::Joint) {
-                const auto* n = next ? next->punct() : nullptr;
-                if (!n || n->span.id != 0 || !is_punct_char(n->ch)) return false;
-                if (p->ch == '/' && (n->ch == '/' || n->ch == '*')) return false;
-            }
-            size.tokens += 1;
-            size.bytes += p->spacing == Spacing::Joint ? 1 : 2;
-            return true;
-        }
-        case TokenTree::Kind::Literal: {
-            const auto* l = t.literal();
-            if (l->span.id != 0 || !is_plain_string(l->text)) return false;
-            size.tokens += 1;
-            size.bytes += l->text.size() + 1;
-            return true;
-        }
-        case TokenTree::Kind::Group:
-            return textable_group(*t.group(), size);
+        size.tokens += 1;
+        size.bytes += p->spacing == Spacing::Joint ? 1 : 2;
+        return true;
+    }
+    if (const auto* g = t.group()) {
+        if (g->span.id != 0 || g->delimiter == syntax::Delimiter::None || g->span_open.id != 0 ||
+            g->span_close.id != 0)
+            return false;
+        const auto& trees = g->stream.trees();
+        TextSize inner;
+        for (std::size_t k = 0; k < trees.size(); ++k)
+            if (!textable(trees[k], k + 1 < trees.size() ? &trees[k + 1] : nullptr, inner))
+                return false;
+        size.tokens += inner.tokens + 2;
+        size.bytes += inner.bytes + 4;
+        return true;
     }
     return false;
 }
 
-bool textable_group(const syntax::Group& g, TextSize& size) {
-    if (g.span.id != 0 || g.delimiter == syntax::Delimiter::None || g.span_open.id != 0 ||
-        g.span_close.id != 0)
-        return false;
-    const auto& trees = g.stream.trees();
-    TextSize inner;
-    for (std::size_t k = 0; k < trees.size(); ++k)
-        if (!textable(trees[k], k + 1 < trees.size() ? &trees[k + 1] : nullptr, inner))
-            return false;
-    size.tokens += inner.tokens + 2;
-    size.bytes += inner.bytes + 4;
-    return true;
-}
-
-std::uint8_t* write_group_text(const syntax::Group& g, std::uint8_t* p);
-
 // Writes the text of a tree that `textable` accepted at `p`.
-inline std::uint8_t* write_text(const TokenTree& t, std::uint8_t* p) {
-    switch (t.kind()) {
-        case TokenTree::Kind::Ident: {
-            const std::string& text = t.ident()->text;
-            std::memcpy(p, text.data(), text.size());
-            p += text.size();
-            *p++ = ' ';
-            return p;
-        }
-        case TokenTree::Kind::Literal: {
-            const std::string& text = t.literal()->text;
-            std::memcpy(p, text.data(), text.size());
-            p += text.size();
-            *p++ = ' ';
-            return p;
-        }
-        case TokenTree::Kind::Punct: {
-            const auto* pu = t.punct();
-            *p++ = static_cast<std::uint8_t>(pu->ch);
-            if (pu->spacing == Spacing::Alone) *p++ = ' ';
-            return p;
-        }
-        case TokenTree::Kind::Group:
-            return write_group_text(*t.group(), p);
+std::uint8_t* write_text(const TokenTree& t, std::uint8_t* p) {
+    if (const auto* i = t.ident()) {
+        std::memcpy(p, i->text.data(), i->text.size());
+        p += i->text.size();
+        *p++ = ' ';
+    } else if (const auto* pu = t.punct()) {
+        *p++ = static_cast<std::uint8_t>(pu->ch);
+        if (pu->spacing == Spacing::Alone) *p++ = ' ';
+    } else if (const auto* g = t.group()) {
+        *p++ = static_cast<std::uint8_t>(syntax::open_char(g->delimiter));
+        *p++ = ' ';
+        for (const TokenTree& inner : g->stream)
+            p = write_text(inner, p);
+        *p++ = static_cast<std::uint8_t>(syntax::close_char(g->delimiter));
+        *p++ = ' ';
     }
-    return p;
-}
-
-std::uint8_t* write_group_text(const syntax::Group& g, std::uint8_t* p) {
-    *p++ = static_cast<std::uint8_t>(syntax::open_char(g.delimiter));
-    *p++ = ' ';
-    for (const TokenTree& inner : g.stream)
-        p = write_text(inner, p);
-    *p++ = static_cast<std::uint8_t>(syntax::close_char(g.delimiter));
-    *p++ = ' ';
     return p;
 }
 

@@ -39,15 +39,14 @@
  * form; it too counts as one tree of its stream. The caller has the compiler
  * lex it with every token at the call site (a procedural macro's
  * `TokenStream::from_str`) and puts the tokens in its place. The core writes
- * texts only of identifiers (plain, not raw), punctuation, string literals
- * of printable ASCII without quotes or backslashes inside, and groups other
+ * texts only of identifiers (plain, not raw), punctuation and groups other
  * than None, each followed by a space but for a joint punctuation character,
- * which stands against the next one, and the text's last token, which its
- * end ends as a space would, so that lexing gives back exactly those tokens
- * with the same spacing. The compiler keeps a source file for every text
- * that it has not seen before: most texts are the same from one call to the
- * next, and one that holds a literal made for the call (a resource name) is
- * still cheaper than the trees around the literal. Making the commonest
+ * which stands against the next one, and the text's last token, which the
+ * text's end ends as a space would, so that lexing gives back exactly those
+ * tokens with the same spacing. The compiler keeps a source file for every
+ * text that it has not seen before; the core's texts are the same from one
+ * call to the next, so texts never hold literals, which are often the
+ * handler's own (its name, its path). Making the commonest
  * tokens of an answer one by one, through the caller's code unoptimised in a
  * debug build and the compiler's interface a token at a time, costs more
  * than the compiler's own lexer.

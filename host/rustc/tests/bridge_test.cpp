@@ -69,11 +69,10 @@ TEST(Bridge, TableIsTheCoresInOrder) {
 TEST(Bridge, MainAnswersWithTheAttributeAndTheItemAsReceived) {
     const Result out = call(12, {0}, encode(main_fn()));
     ASSERT_EQ(out.r.status, TARVO_BRIDGE_TOKENS) << out.text();
-    // The attribute as one text (its system string too), then the item tag.
-    EXPECT_EQ(out.r.data[0], 2);
-    EXPECT_EQ(out.r.data[1], 11);
+    // '#', the bracket group (its path as text), then the item tag.
+    EXPECT_EQ(out.r.data[0], 3);
     EXPECT_EQ(out.r.data[out.r.len - 1], 10);
-    const std::string_view path = ":: tarvo_web :: rt :: main ";
+    const std::string_view path = ":: tarvo_web :: rt :: main";
     EXPECT_NE(out.text().find(path), std::string_view::npos);
 }
 

@@ -262,37 +262,5 @@ TEST(Wire, TokensThatTextWouldChangeGoAsTrees) {
     EXPECT_EQ(bytes, (Bytes{2, 7, '#', 0, 11, 7, '!', ' ', 'a', ' ', 'b', ' ', 'c'}));
 }
 
-// A string that the core made lexes back as itself: it joins the text
-// around it. Any other literal, and one with the input's span, does not.
-TEST(Wire, PlainStringsAtTheCallSiteGoIntoText) {
-    const auto with = [](syntax::Literal literal) {
-        TokenStream s;
-        syntax::TokenBuilder(s, Span{0}).punct('.').ident("name");
-        TokenStream inner;
-        inner.push(std::move(literal));
-        s.push(syntax::Group{syntax::Delimiter::Parenthesis, inner, {}, {}, {}});
-        syntax::TokenBuilder(s, Span{0}).punct('.').ident("to");
-        return s;
-    };
-    EXPECT_EQ(text_of(with(syntax::Literal{"\"h0\"", Span{0}})), ". name ( \"h0\" ) . to");
-    EXPECT_EQ(text_of(with(syntax::Literal{"\"\"", Span{0}})), ". name ( \"\" ) . to");
-    const std::vector<syntax::Literal> trees = {
-        syntax::Literal{"\"a\\\"b\"", Span{0}},    // an escape
-        syntax::Literal{"\"\xc3\xa9\"", Span{0}},  // beyond ASCII
-        syntax::Literal{"r\"a\"", Span{0}},
-        syntax::Literal{"1", Span{0}},
-        syntax::Literal{"-1", Span{0}},
-        syntax::Literal{"\"h0\"", Span{3}},  // the input's own
-    };
-    for (const auto& literal : trees) {
-        Bytes bytes;
-        write_stream(with(literal), nullptr, bytes, true);
-        // Five trees, none of them a text: the runs around are too short.
-        ASSERT_GE(bytes.size(), 2u);
-        EXPECT_EQ(bytes[0], 5) << literal.text;
-        EXPECT_EQ(bytes[1], 6) << literal.text;
-    }
-}
-
 }  // namespace
 }  // namespace tarvo::bridge
