@@ -3,7 +3,6 @@
 // item back whole when it holds it unchanged, and sends the runs of tokens
 // made at the call site as source text, which the compiler lexes faster
 // than the caller's unoptimised code makes the tokens one by one.
-#include <array>
 #include <cstring>
 #include <string_view>
 
@@ -52,23 +51,26 @@ bool is_punct_char(char ch) {
 
 // The characters of an ASCII identifier: 2 for those that may start one,
 // 1 for digits.
-constexpr std::array<std::uint8_t, 256> kIdentChars = [] {
-    std::array<std::uint8_t, 256> table{};
+struct IdentChars {
+    std::uint8_t of[256];
+};
+constexpr IdentChars kIdentChars = [] {
+    IdentChars table{};
     for (int c = 'a'; c <= 'z'; ++c)
-        table[static_cast<std::size_t>(c)] = 2;
+        table.of[c] = 2;
     for (int c = 'A'; c <= 'Z'; ++c)
-        table[static_cast<std::size_t>(c)] = 2;
+        table.of[c] = 2;
     for (int c = '0'; c <= '9'; ++c)
-        table[static_cast<std::size_t>(c)] = 1;
-    table['_'] = 2;
+        table.of[c] = 1;
+    table.of[static_cast<unsigned char>('_')] = 2;
     return table;
 }();
 
 // An identifier that lexes back as itself: ASCII, not `$crate`.
 bool is_plain_ident(std::string_view s) {
-    if (s.empty() || kIdentChars[static_cast<unsigned char>(s[0])] != 2) return false;
+    if (s.empty() || kIdentChars.of[static_cast<unsigned char>(s[0])] != 2) return false;
     for (const char c : s)
-        if (kIdentChars[static_cast<unsigned char>(c)] == 0) return false;
+        if (kIdentChars.of[static_cast<unsigned char>(c)] == 0) return false;
     return true;
 }
 
@@ -190,10 +192,13 @@ class Writer {
                 const Run run = runs_[r++];
                 p = room(6 + run.bytes);
                 *p++ = static_cast<std::uint8_t>(Tag::Text);
-                p = varint(p, static_cast<std::uint32_t>(run.bytes));
+                // The end of the text ends its last token as a space would:
+                // the space after it is left out (a text never ends with a
+                // joint character).
+                p = varint(p, static_cast<std::uint32_t>(run.bytes - 1));
                 for (; i < run.end; ++i)
                     p = write_text(trees[i], p);
-                done(p);
+                done(p - 1);
                 --i;
                 continue;
             }

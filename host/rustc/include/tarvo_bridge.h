@@ -41,7 +41,8 @@
  * `TokenStream::from_str`) and puts the tokens in its place. The core writes
  * texts only of identifiers (plain, not raw), punctuation and groups other
  * than None, each followed by a space but for a joint punctuation character,
- * which stands against the next one, so that lexing gives back exactly those
+ * which stands against the next one, and the text's last token, which the
+ * text's end ends as a space would, so that lexing gives back exactly those
  * tokens with the same spacing. The compiler keeps a source file for every
  * text that it has not seen before; the core's texts are the same from one
  * call to the next, so texts never hold literals, which are often the

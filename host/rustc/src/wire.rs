@@ -2,6 +2,8 @@
 //! in `include/tarvo_bridge.h`), and the table of spans that stand behind the
 //! span indices in it.
 
+use std::fmt;
+
 use proc_macro::{Delimiter, Group, Ident, Literal, Punct, Spacing, Span, TokenStream, TokenTree};
 
 const TAG_IDENT: u8 = 4;
@@ -100,14 +102,7 @@ impl SpanTable {
                     self.write_stream(inner, out, text);
                     continue;
                 }
-                TokenTree::Ident(ident) => {
-                    format_into(ident, text);
-                    let bytes = text.as_bytes();
-                    let raw = bytes.len() > 2 && bytes[0] == b'r' && bytes[1] == b'#';
-                    out.byte(if raw { TAG_RAW_IDENT } else { TAG_IDENT });
-                    out.varint(index);
-                    out.text(bytes, if raw { 2 } else { 0 });
-                }
+                TokenTree::Ident(ident) => out.printed(TAG_IDENT, index, ident, text),
                 TokenTree::Punct(punct) => {
                     out.byte(match punct.spacing() {
                         Spacing::Alone => TAG_PUNCT_ALONE,
@@ -117,12 +112,7 @@ impl SpanTable {
                     out.byte(punct.as_char() as u8);
                     out.varint(index);
                 }
-                TokenTree::Literal(literal) => {
-                    format_into(literal, text);
-                    out.byte(TAG_LITERAL);
-                    out.varint(index);
-                    out.text(text.as_bytes(), 0);
-                }
+                TokenTree::Literal(literal) => out.printed(TAG_LITERAL, index, literal, text),
             }
             self.trees.push(tree);
         }
@@ -204,9 +194,83 @@ impl<'o> Bytes<'o> {
         self.len = end;
     }
 
+    /// The tag, the span index and the printed form of an identifier or a
+    /// literal, printed straight into the array: a String in between would
+    /// cost its appends and a copy, checked calls all in an unoptimised
+    /// build. A text too long for the array's one-byte length, and a raw
+    /// identifier, are printed again into `slow`.
+    fn printed(&mut self, tag: u8, index: u32, token: &dyn fmt::Display, slow: &mut String) {
+        // Room for the tag, the index, the length and the longest text that
+        // a one-byte length allows.
+        if self.len > BYTES_ROOM - (6 + MAX_SHORT_TEXT) {
+            self.flush();
+        }
+        let start = self.len;
+        self.byte(tag);
+        self.varint(index);
+        let text_at = self.len + 1;
+        self.len = text_at;
+        let mut sink = Sink {
+            bytes: self,
+            limit: text_at + MAX_SHORT_TEXT,
+            overflow: false,
+        };
+        // Printing into the array cannot fail; a text that does not fit is
+        // flagged instead.
+        let _ = fmt::write(&mut sink, format_args!("{}", token));
+        let overflow = sink.overflow;
+        let n = self.len - text_at;
+        let raw =
+            tag == TAG_IDENT && n > 2 && self.buf[text_at] == b'r' && self.buf[text_at + 1] == b'#';
+        if !overflow && !raw {
+            self.buf[text_at - 1] = n as u8;
+            return;
+        }
+        self.len = start;
+        format_into(token, slow);
+        let bytes = slow.as_bytes();
+        let raw = tag == TAG_IDENT && bytes.len() > 2 && bytes[0] == b'r' && bytes[1] == b'#';
+        self.byte(if raw { TAG_RAW_IDENT } else { tag });
+        self.varint(index);
+        self.text(bytes, if raw { 2 } else { 0 });
+    }
+
     fn flush(&mut self) {
         self.out.extend_from_slice(&self.buf[..self.len]);
         self.len = 0;
+    }
+}
+
+/// The longest text whose length takes one byte.
+const MAX_SHORT_TEXT: usize = 127;
+
+/// Prints into the array of `bytes` up to `limit`; a text that would go
+/// beyond is flagged, and not written.
+struct Sink<'b, 'o> {
+    bytes: &'b mut Bytes<'o>,
+    limit: usize,
+    overflow: bool,
+}
+
+impl<'b, 'o> fmt::Write for Sink<'b, 'o> {
+    fn write_str(&mut self, s: &str) -> fmt::Result {
+        let text = s.as_bytes();
+        let n = text.len();
+        let mut len = self.bytes.len;
+        if self.overflow || n > self.limit - len {
+            self.overflow = true;
+            return Ok(());
+        }
+        // A byte at a time: the texts are short, and a slice copy is a
+        // chain of checked calls in an unoptimised build.
+        let mut i = 0;
+        while i < n {
+            self.bytes.buf[len] = text[i];
+            len += 1;
+            i += 1;
+        }
+        self.bytes.len = len;
+        Ok(())
     }
 }
 
@@ -221,7 +285,7 @@ fn delimiter_tag(delimiter: Delimiter) -> u8 {
 
 /// The printed form of a token into `text`, which keeps its storage from one
 /// token to the next.
-fn format_into(token: &dyn std::fmt::Display, text: &mut String) {
+fn format_into(token: &dyn fmt::Display, text: &mut String) {
     use std::fmt::Write;
     text.clear();
     // Writing into a String cannot fail.
@@ -603,21 +667,25 @@ fn make_literal(
     let stream: TokenStream = text
         .parse()
         .map_err(|_| format!("`{}` is not a literal", text))?;
-    let mut trees: Vec<TokenTree> = stream.into_iter().collect();
-    let well_formed = match trees.as_slice() {
-        [TokenTree::Literal(_)] => true,
-        [TokenTree::Punct(minus), TokenTree::Literal(_)] => minus.as_char() == '-',
-        _ => false,
-    };
-    if !well_formed {
-        return Err(format!("`{}` is not a literal", text));
+    // The trees one by one rather than collected: fewer generic functions
+    // for this rare path, which every build of the crate compiles.
+    let mut trees = stream.into_iter();
+    let (first, second, third) = (trees.next(), trees.next(), trees.next());
+    match (first, second, third) {
+        (Some(TokenTree::Literal(mut literal)), None, None) => {
+            literal.set_span(span);
+            Ok(TokenTree::Literal(literal))
+        }
+        (Some(TokenTree::Punct(mut minus)), Some(TokenTree::Literal(mut literal)), None)
+            if minus.as_char() == '-' =>
+        {
+            minus.set_span(span);
+            literal.set_span(span);
+            *pending = Some(TokenTree::Literal(literal));
+            Ok(TokenTree::Punct(minus))
+        }
+        _ => Err(format!("`{}` is not a literal", text)),
     }
-    for tree in trees.iter_mut() {
-        tree.set_span(span);
-    }
-    let first = trees.remove(0);
-    *pending = trees.pop();
-    Ok(first)
 }
 
 /// The value of a string literal that `Literal::string` spells exactly as

@@ -72,7 +72,7 @@ TEST(Bridge, MainAnswersWithTheAttributeAndTheItemAsReceived) {
     // '#', the bracket group (its path as text), then the item tag.
     EXPECT_EQ(out.r.data[0], 3);
     EXPECT_EQ(out.r.data[out.r.len - 1], 10);
-    const std::string_view path = ":: tarvo_web :: rt :: main ";
+    const std::string_view path = ":: tarvo_web :: rt :: main";
     EXPECT_NE(out.text().find(path), std::string_view::npos);
 }
 

@@ -181,8 +181,8 @@ TEST(Wire, CallSiteRunsGoAsTextThatLexesBackTheSame) {
         .ident("f")
         .group(syntax::Delimiter::Parenthesis, path)
         .punct(';');
-    // A space after every token but a joint mark.
-    EXPECT_EQ(text_of(call), "f ( :: a :: b -> ) ; ");
+    // A space after every token but a joint mark and the last.
+    EXPECT_EQ(text_of(call), "f ( :: a :: b -> ) ;");
 
     TokenStream mixed;
     syntax::TokenBuilder(mixed, Span{0}).ident("let").ident("mut").ident("x").punct('=');
@@ -191,8 +191,8 @@ TEST(Wire, CallSiteRunsGoAsTextThatLexesBackTheSame) {
     Bytes bytes;
     write_stream(mixed, nullptr, bytes, true);
     // Four trees, a literal, then five trees: text, literal, text.
-    const std::string first = "let mut x = ";
-    const std::string second = "; x y . z ";
+    const std::string first = "let mut x =";
+    const std::string second = "; x y . z";
     Bytes expected = {3, 11, static_cast<std::uint8_t>(first.size())};
     expected.insert(expected.end(), first.begin(), first.end());
     expected.insert(expected.end(), {8, 0, 1, '1', 11, static_cast<std::uint8_t>(second.size())});
@@ -237,12 +237,12 @@ TEST(Wire, TokensThatTextWouldChangeGoAsTrees) {
         }),
     };
     for (const TokenStream& s : cases) {
-        // "a b c d " goes as text, the trees after it do not.
+        // "a b c d" goes as text, the trees after it do not.
         Bytes bytes;
         write_stream(s, nullptr, bytes, true);
         ASSERT_GE(bytes.size(), 3u);
         EXPECT_EQ(bytes[1], 11);
-        EXPECT_EQ(bytes[2], 8) << syntax::to_source(s);
+        EXPECT_EQ(bytes[2], 7) << syntax::to_source(s);
         EXPECT_EQ(bytes[0], 1 + s.size() - 4) << syntax::to_source(s);
     }
     // Shorter runs, and runs that could read as a script's first line, are
@@ -259,7 +259,7 @@ TEST(Wire, TokensThatTextWouldChangeGoAsTrees) {
         .ident("c");
     Bytes bytes;
     write_stream(shebang, nullptr, bytes, true);
-    EXPECT_EQ(bytes, (Bytes{2, 7, '#', 0, 11, 8, '!', ' ', 'a', ' ', 'b', ' ', 'c', ' '}));
+    EXPECT_EQ(bytes, (Bytes{2, 7, '#', 0, 11, 7, '!', ' ', 'a', ' ', 'b', ' ', 'c'}));
 }
 
 }  // namespace

@@ -68,6 +68,23 @@ async fn literals() {
     );
 }
 
+#[test]
+async fn long_texts() {
+    // Identifiers and literals longer than 127 bytes, whose length takes
+    // more than one byte of the bridge's wire form.
+    let an_identifier_of_more_than_one_hundred_and_twenty_seven_characters_which_the_bridge_prints_the_slow_way_0123456789_0123456789abcdef =
+        2;
+    let r#an_identifier_of_more_than_one_hundred_and_twenty_seven_characters_which_the_bridge_prints_the_slow_way_raw_0123456_0123456789abcdef =
+        3;
+    let text = "a literal of more than one hundred and twenty-seven bytes, which does not fit the one-byte length of the bridge's fast path, and some more";
+    assert_eq!(
+        an_identifier_of_more_than_one_hundred_and_twenty_seven_characters_which_the_bridge_prints_the_slow_way_0123456789_0123456789abcdef
+            + r#an_identifier_of_more_than_one_hundred_and_twenty_seven_characters_which_the_bridge_prints_the_slow_way_raw_0123456_0123456789abcdef,
+        5
+    );
+    assert_eq!(text.len(), 138);
+}
+
 #[tarvo_e2e_helpers::negative_literals]
 #[test]
 async fn negative_literal_token() {
