@@ -30,6 +30,15 @@ bool is_capture_char(char32_t c, bool first) {
 // a route expression are shorter.
 constexpr std::size_t kSequenceRoom = 16;
 
+std::size_t name_hash(std::string_view name) {
+    std::uint64_t h = 14695981039346656037u;  // FNV-1a
+    for (const char c : name) {
+        h ^= static_cast<unsigned char>(c);
+        h *= 1099511628211u;
+    }
+    return static_cast<std::size_t>(h);
+}
+
 bool is_flags_node(const ast::Node& node) {
     return tarvo::holds_alternative<ast::SetFlags>(node) ||
            tarvo::holds_alternative<ast::Empty>(node);
@@ -213,10 +222,35 @@ bool Parser::name_taken(std::string_view name) {
         }
         if (names_.empty()) names_.reserve(8);
         names_.push_back(name);
-        if (names_.size() == kLinear) many_names_.insert(names_.begin(), names_.end());
+        if (names_.size() == kLinear) {
+            for (std::string_view taken : names_)
+                many_names_.insert(taken);
+        }
         return false;
     }
-    return !many_names_.insert(name).second;
+    return !many_names_.insert(name);
+}
+
+bool NameSet::insert(std::string_view name) {
+    if (2 * (size_ + 1) > slots_.size()) grow();
+    const std::size_t mask = slots_.size() - 1;
+    for (std::size_t i = name_hash(name) & mask;; i = (i + 1) & mask) {
+        if (slots_[i].empty()) {
+            slots_[i] = name;
+            ++size_;
+            return true;
+        }
+        if (slots_[i] == name) return false;
+    }
+}
+
+void NameSet::grow() {
+    std::vector<std::string_view> old = std::move(slots_);
+    slots_.assign(old.empty() ? 64 : 2 * old.size(), std::string_view());
+    size_ = 0;
+    for (const std::string_view name : old) {
+        if (!name.empty()) insert(name);
+    }
 }
 
 Result<ast::FlagChanges, ErrorKind> Parser::parse_flags(bool& empty) {

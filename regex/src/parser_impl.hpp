@@ -7,7 +7,6 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <unordered_set>
 #include <vector>
 
 #include "ast.hpp"
@@ -25,6 +24,20 @@ struct Primitive {
     ast::AssertionKind assertion = ast::AssertionKind::StartText;
     ast::PerlKind perl = ast::PerlKind::Digit;
     bool negated = false;
+};
+
+// The group names of a pattern once there are many: a hash set of views
+// into the pattern, open addressing (a name is never empty, so an empty view
+// marks a free slot).
+class NameSet {
+  public:
+    // Adds `name`; false when it is there already.
+    bool insert(std::string_view name);
+
+  private:
+    void grow();
+    std::vector<std::string_view> slots_;  // a power of two of them, or none
+    std::size_t size_ = 0;
 };
 
 class Parser {
@@ -112,7 +125,7 @@ class Parser {
     // many of them.
     bool name_taken(std::string_view name);
     std::vector<std::string_view> names_;
-    std::unordered_set<std::string_view> many_names_;
+    NameSet many_names_;
 };
 
 }  // namespace tarvo::regex

@@ -2,8 +2,6 @@
 // groups; the searches are in search.cpp.
 #include "tarvo/regex/regex.hpp"
 
-#include <memory>
-
 #include "compiler.hpp"
 #include "parser.hpp"
 #include "pike_vm.hpp"
@@ -20,7 +18,7 @@ constexpr std::size_t kSizeLimit = 10 * (std::size_t{1} << 20);
 }  // namespace
 
 Regex::Regex(const Regex& other) noexcept : shared_(other.shared_) {
-    if (shared_) shared_->holders.fetch_add(1, std::memory_order_relaxed);
+    if (shared_) shared_->holders.fetch_add(1, MemoryOrder::Relaxed);
 }
 Regex::Regex(Regex&& other) noexcept : shared_(std::exchange(other.shared_, nullptr)) {}
 Regex& Regex::operator=(const Regex& other) noexcept {
@@ -36,12 +34,11 @@ Regex::~Regex() {
 }
 void Regex::release(Shared* shared) noexcept {
     // The last holder sees every other holder's work on the program.
-    if (shared && shared->holders.fetch_sub(1, std::memory_order_acq_rel) == 1)
-        std::unique_ptr<Shared>{shared}.reset();
+    if (shared && shared->holders.fetch_sub(1, MemoryOrder::AcqRel) == 1) delete shared;
 }
 
 SearchCacheSlot::~SearchCacheSlot() {
-    std::unique_ptr<SearchCache> spare(spare_.load());
+    delete spare_.load(MemoryOrder::Acquire);
 }
 
 Result<Regex, std::string> Regex::compile(std::string_view pattern) {
@@ -55,10 +52,11 @@ Result<Regex, std::string> Regex::compile(std::string_view pattern) {
     program->group_names = std::move(tree.value().group_names);
     program->anchored_start = starts_anchored(program.value());
     if (program->anchored_start) program->anchored_prefix = literal_prefix(program.value());
-    auto compiled = std::make_unique<Shared>();
+    // Owned by the copies' count from here on (see release).
+    auto* compiled = new Shared;
     compiled->program = std::move(program).value();
     compiled->program.cache = &compiled->cache;
-    return Regex(compiled.release());
+    return Regex(compiled);
 }
 
 const std::string& Regex::as_str() const {

@@ -61,6 +61,14 @@ std::string nested(int groups, const std::string& open, const std::string& inner
     return p + std::string(static_cast<std::size_t>(groups), ')');
 }
 
+// `count` groups named n0, n1, ..., then `tail`.
+std::string named_groups(int count, const std::string& tail) {
+    std::string p;
+    for (int i = 0; i < count; ++i)
+        p += "(?P<n" + std::to_string(i) + ">a)";
+    return p + tail;
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Errors, CompileDecision,
     ::testing::Values(
@@ -129,7 +137,13 @@ INSTANTIATE_TEST_SUITE_P(
                       CompileCase{"(?:a{1000}){1000}", "compiled regex exceeded size limit"},
                       CompileCase{"\\w{1000}{1000}{1000}{1000}",
                                   "compiled regex exceeded size limit"},
-                      CompileCase{"[a-z]{1000}{100}", "ok 1"}),
+                      CompileCase{"[a-z]{1000}{100}", "ok 1"},
+                      // Past the first few dozen names, duplicates are found
+                      // by hashing: of an early name and of a late one.
+                      CompileCase{named_groups(300, ""), "ok 301"},
+                      CompileCase{named_groups(300, "(?P<n3>b)"), "duplicate capture group name"},
+                      CompileCase{named_groups(300, "(?P<n250>b)"), "duplicate capture group name"},
+                      CompileCase{named_groups(300, "(?P<n300>b)"), "ok 302"}),
     tarvo::testing::param_name([](const CompileCase& c) { return c.pattern; }));
 
 struct MatchCase {
