@@ -46,7 +46,27 @@ bool is_flags_node(const ast::Node& node) {
 
 }  // namespace
 
+// --- the tree ---
+
+ast::Ast::Ast() = default;
+ast::Ast::Ast(Ast&& other) noexcept = default;
+ast::Ast& ast::Ast::operator=(Ast&& other) noexcept = default;
+ast::Ast::~Ast() = default;
+
+ast::NodeId ast::Ast::add(Node node) {
+    nodes.push_back(std::move(node));
+    return static_cast<NodeId>(nodes.size() - 1);
+}
+
 // --- cursor ---
+
+char32_t Parser::ch_slow() const {
+    return eof() ? utf8::kInvalid : utf8::decode(text_, pos_).c;
+}
+
+std::size_t Parser::char_len() const {
+    return utf8::decode(text_, pos_).len;
+}
 
 bool Parser::bump_and_bump_space() {
     if (!bump()) return false;

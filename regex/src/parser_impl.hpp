@@ -49,15 +49,16 @@ class Parser {
     // --- cursor (parser.cpp) ---
     bool eof() const { return pos_ >= text_.size(); }
     // The character at the cursor; a value no pattern character has at the end.
+    // An ASCII character is read in place; anything else, and the end, in
+    // one function that every call shares (parser.cpp).
     char32_t ch() const {
-        if (eof()) return utf8::kInvalid;
-        const auto byte = static_cast<unsigned char>(text_[pos_]);
-        return byte < 0x80 ? byte : utf8::decode(text_, pos_).c;
+        const auto byte = eof() ? 0x80u : static_cast<unsigned char>(text_[pos_]);
+        return byte < 0x80 ? byte : ch_slow();
     }
     // Moves past the current character; false when that reaches the end.
     bool bump() {
         if (eof()) return false;
-        pos_ += static_cast<unsigned char>(text_[pos_]) < 0x80 ? 1 : utf8::decode(text_, pos_).len;
+        pos_ += static_cast<unsigned char>(text_[pos_]) < 0x80 ? 1 : char_len();
         return !eof();
     }
     // bump(), then skips whitespace and comments in verbose mode.
@@ -113,6 +114,9 @@ class Parser {
     Result<ast::ClassItem, ErrorKind> parse_class_range();
     Result<Primitive, ErrorKind> parse_class_primitive();
     std::optional<ast::ClassItem> maybe_parse_posix_class();
+
+    char32_t ch_slow() const;
+    std::size_t char_len() const;
 
     std::string_view text_;
     std::size_t pos_ = 0;
