@@ -2,6 +2,8 @@
 // groups, and the accounting of the compiled size.
 #include "compiler.hpp"
 
+#include <cstdint>
+
 #include "compiler_impl.hpp"
 #include "tarvo/support/algo.hpp"
 
@@ -43,7 +45,7 @@ bool Compiler::can_be_empty(ast::NodeId id) const {
 }
 
 Result<Program, ErrorKind> Compiler::run() {
-    if (ast_.group_names.size() > std::numeric_limits<std::uint32_t>::max() / 2) {
+    if (ast_.group_names.size() > UINT32_MAX / 2) {
         return err(ErrorKind::SlotLimitExceeded);
     }
     // Instructions: about one per node, two per group.

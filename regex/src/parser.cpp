@@ -3,7 +3,7 @@
 // can be read and then refused by the nesting check.
 #include "parser.hpp"
 
-#include <limits>
+#include <cstdint>
 
 #include "parser_impl.hpp"
 #include "unicode.hpp"
@@ -209,7 +209,7 @@ Result<Unit, ErrorKind> Parser::parse_primitive(std::vector<ast::NodeId>& concat
 // --- groups and alternation ---
 
 Result<std::uint32_t, ErrorKind> Parser::next_capture_index() {
-    if (capture_count_ == std::numeric_limits<std::uint32_t>::max()) {
+    if (capture_count_ == UINT32_MAX) {
         return err(ErrorKind::CaptureLimitExceeded);
     }
     ++capture_count_;
@@ -476,7 +476,7 @@ Result<std::uint32_t, ErrorKind> Parser::parse_decimal() {
     bool overflow = false;
     while (!eof() && ch() >= '0' && ch() <= '9') {
         value = value * 10 + (ch() - '0');
-        overflow = overflow || value > std::numeric_limits<std::uint32_t>::max();
+        overflow = overflow || value > UINT32_MAX;
         if (overflow) value = 0;
         any = true;
         bump_and_bump_space();

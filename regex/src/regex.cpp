@@ -41,17 +41,32 @@ SearchCacheSlot::~SearchCacheSlot() {
     delete spare_.load(MemoryOrder::Acquire);
 }
 
-Result<Regex, std::string> Regex::compile(std::string_view pattern) {
+namespace {
+
+// Everything from the text to the finished program, or the first error.
+Result<Program, ErrorKind> build(std::string_view pattern) {
     auto tree = parse(pattern, kNestLimit);
-    if (!tree.ok()) return err(std::string(describe(tree.error())));
+    if (!tree.ok()) return std::move(tree).take_err();
     auto depth = check_translated_depth(tree.value(), kNestLimit);
-    if (!depth.ok()) return err(std::string(describe(depth.error())));
+    if (!depth.ok()) return std::move(depth).take_err();
     auto program = regex::compile(tree.value(), kSizeLimit);
-    if (!program.ok()) return err(std::string(describe(program.error())));
+    if (!program.ok()) return program;
     program->pattern = std::string(pattern);
     program->group_names = std::move(tree.value().group_names);
     program->anchored_start = starts_anchored(program.value());
     if (program->anchored_start) program->anchored_prefix = literal_prefix(program.value());
+    return program;
+}
+
+[[gnu::cold]] std::string description(ErrorKind kind) {
+    return std::string(describe(kind));
+}
+
+}  // namespace
+
+Result<Regex, std::string> Regex::compile(std::string_view pattern) {
+    auto program = build(pattern);
+    if (!program.ok()) return err(description(program.error()));
     // Owned by the copies' count from here on (see release).
     auto* compiled = new Shared;
     compiled->program = std::move(program).value();

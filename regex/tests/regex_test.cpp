@@ -92,6 +92,12 @@ INSTANTIATE_TEST_SUITE_P(
         CompileCase{"\\b{2}", "ok 1"}, CompileCase{"\\b{start}{2}", "ok 1"},
         CompileCase{"\\b{star t}",
                     "special word boundary assertion is unclosed or has an invalid character"},
+        // In verbose mode the name is read past spaces; a longer name that
+        // begins like a known one is none of them.
+        CompileCase{"(?x)\\b{ start - half }", "ok 1"},
+        CompileCase{"\\b{start-halfs}", "special word boundary assertion is unrecognized"},
+        CompileCase{"\\b{start-half-start-half}",
+                    "special word boundary assertion is unrecognized"},
         CompileCase{"[\\b]", "invalid escape sequence in character class"},
         CompileCase{"[\\A]", "invalid escape sequence in character class"},
         // The opening of a class decides which unclosed description applies.
@@ -111,7 +117,11 @@ INSTANTIATE_TEST_SUITE_P(
         CompileCase{"(?:){4294967295}", "ok 1"},
         // Escapes.
         CompileCase{"\\x{D800}", "got invalid hexadecimal number in braces"},
-        CompileCase{"\\x{000000041}", "ok 1"},
+        CompileCase{"\\x{000000041}", "ok 1"}, CompileCase{"\\x{10FFFF}\\U0010FFFF", "ok 1"},
+        CompileCase{"\\x{110000}", "got invalid hexadecimal number in braces"},
+        CompileCase{"\\x{FFFFFFFFFFFFFFFFFF41}", "got invalid hexadecimal number in braces"},
+        CompileCase{"\\U00110000", "got invalid fixed length hexadecimal number"},
+        CompileCase{"\\x{}", "expected hexadecimal number in braces, but got no digits"},
         CompileCase{"\\uD800", "got invalid fixed length hexadecimal number"},
         CompileCase{"\\8", "backreferences are not supported"},
         CompileCase{"\\<\\>\\!\\_", "ok 1"}),
