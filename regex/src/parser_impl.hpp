@@ -91,6 +91,13 @@ class Parser {
     };
 
     // parser.cpp
+    // Adds `node` to the tree and its id to the sequence.
+    void push(std::vector<ast::NodeId>& concat, ast::Node node);
+    void append(std::vector<ast::NodeId>& ids, ast::NodeId id);
+    // Empties the sequence, keeping room for a few items.
+    void fresh_sequence(std::vector<ast::NodeId>& concat);
+    // Pushes a new frame onto the stack of open groups.
+    Frame& open_frame();
     Result<Unit, ErrorKind> push_group(std::vector<ast::NodeId>& concat);
     Result<Unit, ErrorKind> pop_group(std::vector<ast::NodeId>& concat);
     Result<ast::NodeId, ErrorKind> pop_group_end(std::vector<ast::NodeId>& concat);
