@@ -11,25 +11,6 @@ namespace tarvo::regex {
 
 namespace detail {
 
-Result<InstId, ErrorKind> Compiler::emit(Op op, std::uint32_t arg, Look look) {
-    if (prog_.insts.size() >= kMaxInsts) return err(ErrorKind::StateLimitExceeded);
-    prog_.insts.push_back(Inst{op, look, kNoHole, kNoHole, arg});
-    const std::size_t now = bytes();
-    if (now > peak_) peak_ = now;
-    if (now > limit_) return err(ErrorKind::SizeLimitExceeded);
-    return static_cast<InstId>(prog_.insts.size() - 1);
-}
-
-Result<std::pair<InstId, PatchList>, ErrorKind> Compiler::split_to(InstId target, bool greedy) {
-    TARVO_TRY(const InstId s, emit(Op::Split));
-    if (greedy) {
-        prog_.insts[s].out = target;
-        return std::pair{s, single(hole(s, 1))};
-    }
-    prog_.insts[s].out1 = target;
-    return std::pair{s, single(hole(s, 0))};
-}
-
 Result<Unit, ErrorKind> Compiler::reserve(std::uint64_t more_bytes) {
     if (more_bytes > limit_ || bytes() + more_bytes > limit_) {
         return err(ErrorKind::SizeLimitExceeded);

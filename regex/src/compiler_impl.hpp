@@ -118,9 +118,16 @@ class Compiler {
     Result<Frag, ErrorKind> question(Frag x, bool greedy);
     Frag copy_of(const CopySource& src);
 
-    // Out of line (compiler.cpp), like split_to: inline, every use would
-    // compile the growth of the instructions again.
-    Result<InstId, ErrorKind> emit(Op op, std::uint32_t arg = 0, Look look = Look::StartText);
+    // Inline, though every use compiles the growth of the instructions
+    // again: out of line, compiling an expression takes a tenth longer.
+    Result<InstId, ErrorKind> emit(Op op, std::uint32_t arg = 0, Look look = Look::StartText) {
+        if (prog_.insts.size() >= kMaxInsts) return err(ErrorKind::StateLimitExceeded);
+        prog_.insts.push_back(Inst{op, look, kNoHole, kNoHole, arg});
+        const std::size_t now = bytes();
+        if (now > peak_) peak_ = now;
+        if (now > limit_) return err(ErrorKind::SizeLimitExceeded);
+        return static_cast<InstId>(prog_.insts.size() - 1);
+    }
     Result<Unit, ErrorKind> reserve(std::uint64_t more_bytes);
     std::size_t bytes() const {
         return prog_.insts.size() * sizeof(Inst) + prog_.ranges.size() * sizeof(CharRange);
@@ -158,7 +165,15 @@ class Compiler {
     }
     // A Split whose preferred branch (out when greedy) goes to `target` and
     // whose other branch is returned as an exit.
-    Result<std::pair<InstId, PatchList>, ErrorKind> split_to(InstId target, bool greedy);
+    Result<std::pair<InstId, PatchList>, ErrorKind> split_to(InstId target, bool greedy) {
+        TARVO_TRY(const InstId s, emit(Op::Split));
+        if (greedy) {
+            prog_.insts[s].out = target;
+            return std::pair{s, single(hole(s, 1))};
+        }
+        prog_.insts[s].out1 = target;
+        return std::pair{s, single(hole(s, 0))};
+    }
 
     const ast::Ast& ast_;
     std::size_t limit_;

@@ -26,10 +26,6 @@ bool is_capture_char(char32_t c, bool first) {
     return c == '.' || c == '[' || c == ']' || unicode::is_alphanumeric(c);
 }
 
-// Room for the items of a sequence before it has to grow: most sequences of
-// a route expression are shorter.
-constexpr std::size_t kSequenceRoom = 16;
-
 std::size_t name_hash(std::string_view name) {
     std::uint64_t h = 14695981039346656037u;  // FNV-1a
     for (const char c : name) {
@@ -62,15 +58,8 @@ bool is_flags_node(const ast::Node& node) {
 
 // --- the tree ---
 
-ast::Ast::Ast() = default;
-ast::Ast::Ast(Ast&& other) noexcept = default;
 ast::Ast& ast::Ast::operator=(Ast&& other) noexcept = default;
 ast::Ast::~Ast() = default;
-
-ast::NodeId ast::Ast::add(Node node) {
-    nodes.push_back(std::move(node));
-    return static_cast<NodeId>(nodes.size() - 1);
-}
 
 // --- cursor ---
 
@@ -142,7 +131,7 @@ Result<ast::Ast, ErrorKind> Parser::parse() {
     ast_.group_names.reserve(8);
     ast_.group_names.push_back(std::nullopt);  // group 0, the whole match
     std::vector<ast::NodeId> concat;
-    concat.reserve(kSequenceRoom);
+    fresh_sequence(concat);
     stack_.reserve(8);
     while (true) {
         bump_space();
@@ -187,17 +176,12 @@ ast::NodeId Parser::concat_node(std::vector<ast::NodeId> items) {
     return ast_.add(ast::Concat{std::move(items)});
 }
 
-void Parser::push(std::vector<ast::NodeId>& concat, ast::Node node) {
+void Parser::push(std::vector<ast::NodeId>& concat, ast::Node&& node) {
     concat.push_back(ast_.add(std::move(node)));
 }
 
 void Parser::append(std::vector<ast::NodeId>& ids, ast::NodeId id) {
     ids.push_back(id);
-}
-
-void Parser::fresh_sequence(std::vector<ast::NodeId>& concat) {
-    concat.clear();
-    concat.reserve(kSequenceRoom);
 }
 
 Parser::Frame& Parser::open_frame() {

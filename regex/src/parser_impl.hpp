@@ -65,8 +65,12 @@ class Parser {
     bool bump_and_bump_space();
     // Skips whitespace and comments, in verbose mode only.
     void bump_space();
+    // Byte by byte: the prefixes are two or three characters long.
     bool bump_if(std::string_view prefix) {
-        if (!text_.substr(pos_).starts_with(prefix)) return false;
+        if (text_.size() - pos_ < prefix.size()) return false;
+        for (std::size_t i = 0; i < prefix.size(); ++i) {
+            if (text_[pos_ + i] != prefix[i]) return false;
+        }
         pos_ += prefix.size();
         return true;
     }
@@ -92,10 +96,14 @@ class Parser {
 
     // parser.cpp
     // Adds `node` to the tree and its id to the sequence.
-    void push(std::vector<ast::NodeId>& concat, ast::Node node);
+    void push(std::vector<ast::NodeId>& concat, ast::Node&& node);
     void append(std::vector<ast::NodeId>& ids, ast::NodeId id);
-    // Empties the sequence, keeping room for a few items.
-    void fresh_sequence(std::vector<ast::NodeId>& concat);
+    // Empties the sequence, keeping room for a few items (most sequences of
+    // a route expression are shorter).
+    static void fresh_sequence(std::vector<ast::NodeId>& concat) {
+        concat.clear();
+        concat.reserve(16);
+    }
     // Pushes a new frame onto the stack of open groups.
     Frame& open_frame();
     Result<Unit, ErrorKind> push_group(std::vector<ast::NodeId>& concat);

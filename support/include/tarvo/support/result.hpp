@@ -39,6 +39,13 @@ struct ErrOf {
 // translation unit that uses it; two alternatives need neither.
 template <typename T, typename E>
 class [[nodiscard]] Result {
+    // A Result of plain values is itself a plain value (with g++; clang++
+    // before 16 keeps these members non-trivial), so that it is returned in
+    // registers rather than through memory, and its copies, moves and drop
+    // compile to nothing.
+    static constexpr bool kTrivial =
+        std::is_trivially_copyable_v<T> && std::is_trivially_copyable_v<E>;
+
   public:
     using value_type = T;
     using error_type = E;
@@ -54,24 +61,29 @@ class [[nodiscard]] Result {
         ::new (static_cast<void*>(&error_)) E(std::move(e.error));
     }
 
-    Result(const Result& o) requires(
-        std::is_copy_constructible_v<T>&& std::is_copy_constructible_v<E>)
+    Result(const Result&) requires kTrivial = default;
+    Result(Result&&) requires kTrivial = default;
+    Result& operator=(const Result&) requires kTrivial = default;
+    Result& operator=(Result&&) requires kTrivial = default;
+    ~Result() requires kTrivial = default;
+    Result(const Result& o) requires(!kTrivial && std::is_copy_constructible_v<T> &&
+                                     std::is_copy_constructible_v<E>)
         : ok_(o.ok_) {
         if (ok_)
             ::new (static_cast<void*>(&value_)) T(o.value_);
         else
             ::new (static_cast<void*>(&error_)) E(o.error_);
     }
-    Result(Result&& o) noexcept(
-        std::is_nothrow_move_constructible_v<T>&& std::is_nothrow_move_constructible_v<E>)
+    Result(Result&& o) noexcept(std::is_nothrow_move_constructible_v<T>&&
+                                    std::is_nothrow_move_constructible_v<E>) requires(!kTrivial)
         : ok_(o.ok_) {
         if (ok_)
             ::new (static_cast<void*>(&value_)) T(std::move(o.value_));
         else
             ::new (static_cast<void*>(&error_)) E(std::move(o.error_));
     }
-    Result& operator=(const Result& o) requires(
-        std::is_copy_constructible_v<T>&& std::is_copy_constructible_v<E>) {
+    Result& operator=(const Result& o) requires(!kTrivial && std::is_copy_constructible_v<T> &&
+                                                std::is_copy_constructible_v<E>) {
         if (this != &o) {
             Result copy(o);
             *this = std::move(copy);
@@ -79,7 +91,8 @@ class [[nodiscard]] Result {
         return *this;
     }
     Result& operator=(Result&& o) noexcept(
-        std::is_nothrow_move_constructible_v<T>&& std::is_nothrow_move_constructible_v<E>) {
+        std::is_nothrow_move_constructible_v<T>&&
+            std::is_nothrow_move_constructible_v<E>) requires(!kTrivial) {
         if (this == &o) return *this;
         if (ok_ && o.ok_) {
             value_ = std::move(o.value_);
@@ -97,7 +110,7 @@ class [[nodiscard]] Result {
         }
         return *this;
     }
-    ~Result() { destroy(); }
+    ~Result() requires(!kTrivial) { destroy(); }
 
     bool ok() const { return ok_; }
     explicit operator bool() const { return ok(); }
