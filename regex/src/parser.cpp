@@ -64,7 +64,7 @@ ast::Ast::~Ast() = default;
 // --- cursor ---
 
 char32_t Parser::ch_slow() const {
-    return eof() ? utf8::kInvalid : utf8::decode(text_, pos_).c;
+    return utf8::decode(text_, pos_).c;
 }
 
 std::size_t Parser::char_len() const {
@@ -182,10 +182,6 @@ void Parser::push(std::vector<ast::NodeId>& concat, ast::Node&& node) {
 
 void Parser::append(std::vector<ast::NodeId>& ids, ast::NodeId id) {
     ids.push_back(id);
-}
-
-Parser::Frame& Parser::open_frame() {
-    return stack_.emplace_back();
 }
 
 // One node built, then one push: every push would compile the sequence's

@@ -49,10 +49,11 @@ class Parser {
     // --- cursor (parser.cpp) ---
     bool eof() const { return pos_ >= text_.size(); }
     // The character at the cursor; a value no pattern character has at the end.
-    // An ASCII character is read in place; anything else, and the end, in
-    // one function that every call shares (parser.cpp).
+    // An ASCII character is read in place; anything else in one function
+    // that every call shares (parser.cpp).
     char32_t ch() const {
-        const auto byte = eof() ? 0x80u : static_cast<unsigned char>(text_[pos_]);
+        if (eof()) return utf8::kInvalid;
+        const auto byte = static_cast<unsigned char>(text_[pos_]);
         return byte < 0x80 ? byte : ch_slow();
     }
     // Moves past the current character; false when that reaches the end.
@@ -105,7 +106,7 @@ class Parser {
         concat.reserve(16);
     }
     // Pushes a new frame onto the stack of open groups.
-    Frame& open_frame();
+    Frame& open_frame() { return stack_.emplace_back(); }
     Result<Unit, ErrorKind> push_group(std::vector<ast::NodeId>& concat);
     Result<Unit, ErrorKind> pop_group(std::vector<ast::NodeId>& concat);
     Result<ast::NodeId, ErrorKind> pop_group_end(std::vector<ast::NodeId>& concat);

@@ -49,9 +49,10 @@ bool plain_group_name(std::string_view name) {
 // the engine's size limit is never assumed away.
 constexpr std::size_t kPlainPatternMax = 4096;
 
-// The parts one after the other, in one allocation. Out of line: a chain of
-// std::string + compiles its growth and copies again at every message.
-std::string join(std::initializer_list<std::string_view> parts) {
+// The parts one after the other, for the messages of refusals. Out of
+// line: a chain of std::string + compiles its growth and copies again at
+// every message.
+[[gnu::cold]] std::string join(std::initializer_list<std::string_view> parts) {
     std::size_t size = 0;
     for (const std::string_view part : parts)
         size += part.size();
@@ -107,7 +108,8 @@ Result<ParsedParam, std::string> read_param(std::string_view text) {
         custom = kDefaultSegment;
     }
 
-    std::string expression = join({"(?P<", name, ">", custom, ")"});
+    std::string expression = "(?P<";
+    expression.append(name).append(">").append(custom).append(")");
     return ParsedParam{PatternSegment::param(std::string(name)), std::move(expression), rest, tail};
 }
 
