@@ -1,5 +1,6 @@
-// The public face of the engine: compile with the default limits, query the
-// groups; the searches are in search.cpp.
+// The public face of the engine: compile with the default limits; the
+// queries of the groups and the copies are in groups.cpp, the searches in
+// search.cpp.
 #include "tarvo/regex/regex.hpp"
 
 #include "compiler.hpp"
@@ -17,18 +18,7 @@ constexpr std::size_t kSizeLimit = 10 * (std::size_t{1} << 20);
 
 }  // namespace
 
-Regex::Regex(const Regex& other) noexcept : shared_(other.shared_) {
-    if (shared_) shared_->holders.fetch_add(1, MemoryOrder::Relaxed);
-}
 Regex::Regex(Regex&& other) noexcept : shared_(std::exchange(other.shared_, nullptr)) {}
-Regex& Regex::operator=(const Regex& other) noexcept {
-    Regex copy(other);
-    return *this = std::move(copy);
-}
-Regex& Regex::operator=(Regex&& other) noexcept {
-    if (this != &other) release(std::exchange(shared_, std::exchange(other.shared_, nullptr)));
-    return *this;
-}
 Regex::~Regex() {
     release(shared_);
 }
@@ -72,34 +62,6 @@ Result<Regex, std::string> Regex::compile(std::string_view pattern) {
     compiled->program = std::move(program).value();
     compiled->program.cache = &compiled->cache;
     return Regex(compiled);
-}
-
-const std::string& Regex::as_str() const {
-    return shared_->program.pattern;
-}
-
-std::size_t Regex::captures_len() const {
-    return shared_->program.group_names.size();
-}
-
-const std::vector<std::optional<std::string>>& Regex::group_names() const {
-    return shared_->program.group_names;
-}
-
-std::vector<std::string> Regex::capture_names() const {
-    std::vector<std::string> names;
-    names.reserve(shared_->program.group_names.size());
-    for (const auto& name : shared_->program.group_names) {
-        if (name) names.push_back(*name);
-    }
-    return names;
-}
-
-std::string escape(std::string_view text) {
-    std::string out;
-    out.reserve(text.size());
-    escape(text, out);
-    return out;
 }
 
 void escape(std::string_view text, std::string& out) {
