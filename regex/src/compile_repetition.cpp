@@ -118,9 +118,7 @@ Result<Frag, ErrorKind> Compiler::c_repetition(const ast::Repetition& rep) {
 
     if (copies > 1) {
         src.frag = first;
-        src.insts.reserve(prog_.insts.size() - src.first_inst);
-        for (std::size_t i = src.first_inst; i < prog_.insts.size(); ++i)
-            src.insts.push_back(prog_.insts[i]);
+        src.insts.assign(prog_.insts.begin() + src.first_inst, prog_.insts.end());
         src.last_range = static_cast<std::uint32_t>(prog_.ranges.size());
         for (std::uint32_t h = first.out.head; h != kNoHole; h = field(h)) {
             src.exits.push_back(h - 2 * src.first_inst);
