@@ -86,7 +86,9 @@ def main():
     print()
     for fn, table in (("alphabetic", "kAlphabetic"), ("numeric", "kNumeric"),
                       ("white_space", "kWhiteSpace")):
-        print(f"std::span<const CodepointRange> {fn}_ranges() {{ return {table}; }}")
+        print(f"View<CodepointRange> {fn}_ranges() {{")
+        print(f"    return {{{table}, sizeof {table} / sizeof {table}[0]}};")
+        print("}")
     print()
     print("}  // namespace tarvo::regex::unicode")
 

@@ -23,13 +23,14 @@ bool starts_anchored(const Program& prog) {
             return false;
         }
     }
-    std::vector<bool> seen(prog.insts.size(), false);
+    // Not std::vector<bool>: its bit references compile a class of their own.
+    std::vector<InstId> seen(prog.insts.size(), 0);
     std::vector<InstId> stack{prog.start};
     while (!stack.empty()) {
         const InstId pc = stack.back();
         stack.pop_back();
-        if (seen[pc]) continue;
-        seen[pc] = true;
+        if (seen[pc] != 0) continue;
+        seen[pc] = 1;
         const Inst& inst = prog.insts[pc];
         switch (inst.op) {
             case Op::Split:

@@ -139,6 +139,14 @@ using Node = Variant<Empty, Literal, Dot, Assertion, PerlClass, BracketClass, Se
                      Group, Concat, Alternation>;
 
 struct Ast {
+    // The drop, and the assignment that drops the old tree, out of line
+    // (parser.cpp): inline, every place that drops a tree, or a Result that
+    // holds one, would compile the drop of all eleven kinds of node again.
+    Ast() = default;
+    Ast(Ast&& other) noexcept = default;
+    Ast& operator=(Ast&& other) noexcept;
+    ~Ast();
+
     std::vector<Node> nodes;
     NodeId root = 0;
     // Name of every group by index, group 0 included (always unnamed).
@@ -149,7 +157,7 @@ struct Ast {
     // One function for every kind of node: a template here would compile
     // the vector's growth, with the variant's move of all eleven kinds, once
     // per kind.
-    NodeId add(Node node) {
+    NodeId add(Node&& node) {
         nodes.push_back(std::move(node));
         return static_cast<NodeId>(nodes.size() - 1);
     }

@@ -17,29 +17,31 @@ CharSet from_ranges(std::initializer_list<CharRange> ranges) {
 
 }  // namespace
 
+// The heap vector only grows and shrinks at its end (push_back and
+// pop_back), the moves in between are done here: its insert, erase and
+// assign would each compile a function of their own.
 void CharSet::insert_at(std::size_t index, CharRange range) {
     if (!on_heap_ && size_ == kInline) {
-        heap_.assign(inline_.begin(), inline_.end());
+        heap_.reserve(2 * kInline);
+        for (const CharRange& r : inline_)
+            heap_.push_back(r);
         on_heap_ = true;
     }
-    if (on_heap_) {
-        heap_.insert(heap_.begin() + static_cast<std::ptrdiff_t>(index), range);
-    } else {
-        algo::copy_backward(inline_.begin() + index, inline_.begin() + size_,
-                            inline_.begin() + size_ + 1);
-        inline_[index] = range;
-    }
+    if (on_heap_) heap_.push_back(range);
+    CharRange* r = data();
+    algo::copy_backward(r + index, r + size_, r + size_ + 1);
+    r[index] = range;
     ++size_;
 }
 
 void CharSet::erase(std::size_t first, std::size_t last) {
-    if (on_heap_) {
-        heap_.erase(heap_.begin() + static_cast<std::ptrdiff_t>(first),
-                    heap_.begin() + static_cast<std::ptrdiff_t>(last));
-    } else {
-        algo::copy(inline_.begin() + last, inline_.begin() + size_, inline_.begin() + first);
-    }
+    CharRange* r = data();
+    algo::copy(r + last, r + size_, r + first);
     size_ -= last - first;
+    if (on_heap_) {
+        while (heap_.size() > size_)
+            heap_.pop_back();
+    }
 }
 
 // Merges [lo, hi] with every range it overlaps or touches.

@@ -4,10 +4,10 @@
 
 #include <array>
 #include <cstdint>
-#include <span>
 #include <vector>
 
 #include "ast.hpp"
+#include "view.hpp"
 
 namespace tarvo::regex {
 
@@ -32,7 +32,7 @@ class CharSet {
     // matching is ASCII-only, like the engine's classes.
     void add_ascii_case();
 
-    std::span<const CharRange> ranges() const { return {data(), size_}; }
+    View<CharRange> ranges() const { return {data(), size_}; }
 
   private:
     static constexpr std::size_t kInline = 8;

@@ -13,7 +13,8 @@ Result<Frag, ErrorKind> Compiler::c_set(const CharSet& set) {
     TARVO_TRY(Unit room, reserve(ranges.size() * sizeof(CharRange)));
     (void)room;
     TARVO_TRY(const InstId inst, emit(Op::Class, static_cast<std::uint32_t>(prog_.ranges.size())));
-    prog_.ranges.insert(prog_.ranges.end(), ranges.begin(), ranges.end());
+    for (const CharRange& r : ranges)
+        prog_.ranges.push_back(r);
     prog_.insts[inst].out1 = static_cast<std::uint32_t>(ranges.size());
     return Frag{inst, single(hole(inst, 0))};
 }

@@ -2,6 +2,8 @@
 // groups, and the accounting of the compiled size.
 #include "compiler.hpp"
 
+#include <cstdint>
+
 #include "compiler_impl.hpp"
 #include "tarvo/support/algo.hpp"
 
@@ -17,33 +19,35 @@ Result<Unit, ErrorKind> Compiler::reserve(std::uint64_t more_bytes) {
     return Unit{};
 }
 
+// A test of each kind in turn rather than a visit: a visit compiles a
+// function per kind.
 bool Compiler::can_be_empty(ast::NodeId id) const {
-    return tarvo::visit(
-        [&](const auto& n) -> bool {
-            using T = std::decay_t<decltype(n)>;
-            if constexpr (std::is_same_v<T, ast::Literal> || std::is_same_v<T, ast::Dot> ||
-                          std::is_same_v<T, ast::PerlClass> ||
-                          std::is_same_v<T, ast::BracketClass>) {
-                return false;
-            } else if constexpr (std::is_same_v<T, ast::Repetition>) {
-                return n.min == 0 || can_be_empty(n.sub);
-            } else if constexpr (std::is_same_v<T, ast::Group>) {
-                return can_be_empty(n.sub);
-            } else if constexpr (std::is_same_v<T, ast::Concat>) {
-                return algo::all_of(n.items.begin(), n.items.end(),
-                                    [&](ast::NodeId i) { return can_be_empty(i); });
-            } else if constexpr (std::is_same_v<T, ast::Alternation>) {
-                return algo::any_of(n.branches.begin(), n.branches.end(),
-                                    [&](ast::NodeId i) { return can_be_empty(i); });
-            } else {
-                return true;  // empty, assertions, flag directives
-            }
-        },
-        ast_[id]);
+    const ast::Node& node = ast_[id];
+    if (tarvo::holds_alternative<ast::Literal>(node) || tarvo::holds_alternative<ast::Dot>(node) ||
+        tarvo::holds_alternative<ast::PerlClass>(node) ||
+        tarvo::holds_alternative<ast::BracketClass>(node)) {
+        return false;
+    }
+    if (const auto* rep = tarvo::get_if<ast::Repetition>(&node))
+        return rep->min == 0 || can_be_empty(rep->sub);
+    if (const auto* group = tarvo::get_if<ast::Group>(&node)) return can_be_empty(group->sub);
+    if (const auto* cat = tarvo::get_if<ast::Concat>(&node)) {
+        for (const ast::NodeId item : cat->items) {
+            if (!can_be_empty(item)) return false;
+        }
+        return true;
+    }
+    if (const auto* alt = tarvo::get_if<ast::Alternation>(&node)) {
+        for (const ast::NodeId branch : alt->branches) {
+            if (can_be_empty(branch)) return true;
+        }
+        return false;
+    }
+    return true;  // empty, assertions, flag directives
 }
 
 Result<Program, ErrorKind> Compiler::run() {
-    if (ast_.group_names.size() > std::numeric_limits<std::uint32_t>::max() / 2) {
+    if (ast_.group_names.size() > UINT32_MAX / 2) {
         return err(ErrorKind::SlotLimitExceeded);
     }
     // Instructions: about one per node, two per group.

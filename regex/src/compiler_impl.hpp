@@ -9,7 +9,6 @@
 #pragma once
 
 #include <cstdint>
-#include <limits>
 #include <optional>
 #include <utility>
 
@@ -23,10 +22,10 @@ namespace tarvo::regex::detail {
 
 struct CopySource;
 
-constexpr InstId kNone = std::numeric_limits<InstId>::max();
-constexpr std::uint32_t kNoHole = std::numeric_limits<std::uint32_t>::max();
+constexpr InstId kNone = InstId{UINT32_MAX};
+constexpr std::uint32_t kNoHole = UINT32_MAX;
 // Instruction indices must leave room for the exit encoding (index * 2 + 1).
-constexpr std::size_t kMaxInsts = std::numeric_limits<std::int32_t>::max();
+constexpr std::size_t kMaxInsts = INT32_MAX;
 
 struct PatchList {
     std::uint32_t head = kNoHole;
@@ -119,6 +118,8 @@ class Compiler {
     Result<Frag, ErrorKind> question(Frag x, bool greedy);
     Frag copy_of(const CopySource& src);
 
+    // Inline, though every use compiles the growth of the instructions
+    // again: out of line, compiling an expression takes a tenth longer.
     Result<InstId, ErrorKind> emit(Op op, std::uint32_t arg = 0, Look look = Look::StartText) {
         if (prog_.insts.size() >= kMaxInsts) return err(ErrorKind::StateLimitExceeded);
         prog_.insts.push_back(Inst{op, look, kNoHole, kNoHole, arg});

@@ -1,11 +1,10 @@
 // The nesting limit of the syntax tree. Groups, repetitions, alternations and
 // bracketed classes (and a class with more than one member) each add a level;
 // sequences, single characters, assertions and flag directives add none.
-#include <span>
-
 #include "parser.hpp"
 #include "parser_impl.hpp"
 #include "tarvo/support/algo.hpp"
+#include "view.hpp"
 
 namespace tarvo::regex {
 
@@ -37,7 +36,7 @@ class NestChecker {
             return Unit{};
         }
         if (const auto* alt = tarvo::get_if<ast::Alternation>(&node)) {
-            return nested(depth, alt->branches);
+            return nested(depth, {alt->branches.data(), alt->branches.size()});
         }
         return Unit{};
     }
@@ -49,7 +48,7 @@ class NestChecker {
         return Unit{};
     }
 
-    Result<Unit, ErrorKind> nested(std::uint32_t depth, std::span<const ast::NodeId> children) {
+    Result<Unit, ErrorKind> nested(std::uint32_t depth, View<ast::NodeId> children) {
         TARVO_TRY(Unit entered, enter(depth, 1));
         (void)entered;
         for (ast::NodeId child : children) {

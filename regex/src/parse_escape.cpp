@@ -1,7 +1,5 @@
 // Backslash sequences: escaped literals, hexadecimal escapes, Perl classes,
 // assertions and the special word boundaries.
-#include <string>
-
 #include "parser_impl.hpp"
 
 namespace tarvo::regex {
@@ -47,17 +45,22 @@ bool is_hex(char32_t c) {
     return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
 }
 
-// The scalar value that the hex digits spell, if there is one.
-std::optional<char32_t> scalar_from_hex(const std::string& hex) {
-    std::uint64_t value = 0;
-    for (char d : hex) {
-        const int digit = d <= '9' ? d - '0' : (d | 0x20) - 'a' + 10;
-        value = value * 16 + static_cast<std::uint64_t>(digit);
-        if (value > 0x10FFFF) return std::nullopt;
+// The value of hex digits read one at a time, and whether it is a scalar
+// value; leading zeros may be any number.
+struct HexValue {
+    std::uint32_t value = 0;
+    std::size_t digits = 0;
+    bool too_big = false;
+
+    void push(char32_t d) {
+        const std::uint32_t digit = d <= '9' ? d - '0' : (d | 0x20) - 'a' + 10;
+        ++digits;
+        if (too_big) return;
+        value = value * 16 + digit;
+        too_big = value > 0x10FFFF;
     }
-    if (value >= 0xD800 && value <= 0xDFFF) return std::nullopt;
-    return static_cast<char32_t>(value);
-}
+    bool scalar() const { return !too_big && !(value >= 0xD800 && value <= 0xDFFF); }
+};
 
 Primitive literal(char32_t c) {
     Primitive p{Primitive::Kind::Literal};
@@ -161,13 +164,17 @@ Result<std::optional<ast::AssertionKind>, ErrorKind> Parser::maybe_parse_special
         pos_ = brace;
         return std::optional<ast::AssertionKind>{};
     }
-    std::string name;
+    // Only the first few letters are kept: a longer name is none of the four.
+    char letters[sizeof "start-half"];
+    std::size_t length = 0;
     while (!eof() && is_name_char(ch())) {
-        name.push_back(static_cast<char>(ch()));
+        if (length < sizeof letters) letters[length] = static_cast<char>(ch());
+        ++length;
         bump_and_bump_space();
     }
     if (eof() || ch() != '}') return err(ErrorKind::SpecialWordBoundaryUnclosed);
     bump();
+    const std::string_view name(letters, length <= sizeof letters ? length : 0);
     if (name == "start") return std::optional{ast::AssertionKind::StartWord};
     if (name == "end") return std::optional{ast::AssertionKind::EndWord};
     if (name == "start-half") return std::optional{ast::AssertionKind::StartWordHalf};
@@ -184,30 +191,28 @@ Result<char32_t, ErrorKind> Parser::parse_hex() {
 }
 
 Result<char32_t, ErrorKind> Parser::parse_hex_digits(int digits) {
-    std::string hex;
+    HexValue hex;
     for (int i = 0; i < digits; ++i) {
         if (i > 0 && !bump_and_bump_space()) return err(ErrorKind::HexFixedUnexpectedEof);
         if (!is_hex(ch())) return err(ErrorKind::HexFixedInvalidDigit);
-        hex.push_back(static_cast<char>(ch()));
+        hex.push(ch());
     }
     bump_and_bump_space();
-    auto value = scalar_from_hex(hex);
-    if (!value) return err(ErrorKind::HexFixedInvalid);
-    return *value;
+    if (!hex.scalar()) return err(ErrorKind::HexFixedInvalid);
+    return static_cast<char32_t>(hex.value);
 }
 
 Result<char32_t, ErrorKind> Parser::parse_hex_brace() {
-    std::string hex;
+    HexValue hex;
     while (bump_and_bump_space() && ch() != '}') {
         if (!is_hex(ch())) return err(ErrorKind::HexBraceInvalidDigit);
-        hex.push_back(static_cast<char>(ch()));
+        hex.push(ch());
     }
     if (eof()) return err(ErrorKind::HexBraceUnexpectedEof);
     bump_and_bump_space();  // '}'
-    if (hex.empty()) return err(ErrorKind::HexBraceEmpty);
-    auto value = scalar_from_hex(hex);
-    if (!value) return err(ErrorKind::HexBraceInvalid);
-    return *value;
+    if (hex.digits == 0) return err(ErrorKind::HexBraceEmpty);
+    if (!hex.scalar()) return err(ErrorKind::HexBraceInvalid);
+    return static_cast<char32_t>(hex.value);
 }
 
 }  // namespace tarvo::regex

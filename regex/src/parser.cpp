@@ -3,7 +3,7 @@
 // can be read and then refused by the nesting check.
 #include "parser.hpp"
 
-#include <limits>
+#include <cstdint>
 
 #include "parser_impl.hpp"
 #include "unicode.hpp"
@@ -26,9 +26,28 @@ bool is_capture_char(char32_t c, bool first) {
     return c == '.' || c == '[' || c == ']' || unicode::is_alphanumeric(c);
 }
 
-// Room for the items of a sequence before it has to grow: most sequences of
-// a route expression are shorter.
-constexpr std::size_t kSequenceRoom = 16;
+std::size_t name_hash(std::string_view name) {
+    std::uint64_t h = 14695981039346656037u;  // FNV-1a
+    for (const char c : name) {
+        h ^= static_cast<unsigned char>(c);
+        h *= 1099511628211u;
+    }
+    return static_cast<std::size_t>(h);
+}
+
+ast::Node primitive_node(const Primitive& prim) {
+    switch (prim.kind) {
+        case Primitive::Kind::Assertion:
+            return ast::Assertion{prim.assertion};
+        case Primitive::Kind::Perl:
+            return ast::PerlClass{prim.perl, prim.negated};
+        case Primitive::Kind::Dot:
+            return ast::Dot{};
+        case Primitive::Kind::Literal:
+            break;
+    }
+    return ast::Literal{prim.c};
+}
 
 bool is_flags_node(const ast::Node& node) {
     return tarvo::holds_alternative<ast::SetFlags>(node) ||
@@ -37,7 +56,20 @@ bool is_flags_node(const ast::Node& node) {
 
 }  // namespace
 
+// --- the tree ---
+
+ast::Ast& ast::Ast::operator=(Ast&& other) noexcept = default;
+ast::Ast::~Ast() = default;
+
 // --- cursor ---
+
+char32_t Parser::ch_slow() const {
+    return utf8::decode(text_, pos_).c;
+}
+
+std::size_t Parser::char_len() const {
+    return utf8::decode(text_, pos_).len;
+}
 
 bool Parser::bump_and_bump_space() {
     if (!bump()) return false;
@@ -99,7 +131,7 @@ Result<ast::Ast, ErrorKind> Parser::parse() {
     ast_.group_names.reserve(8);
     ast_.group_names.push_back(std::nullopt);  // group 0, the whole match
     std::vector<ast::NodeId> concat;
-    concat.reserve(kSequenceRoom);
+    fresh_sequence(concat);
     stack_.reserve(8);
     while (true) {
         bump_space();
@@ -117,7 +149,7 @@ Result<ast::Ast, ErrorKind> Parser::parse() {
                 break;
             case '[': {
                 TARVO_TRY(ast::BracketClass cls, parse_bracket_class());
-                concat.push_back(ast_.add(std::move(cls)));
+                push(concat, std::move(cls));
                 break;
             }
             case '?':
@@ -144,43 +176,39 @@ ast::NodeId Parser::concat_node(std::vector<ast::NodeId> items) {
     return ast_.add(ast::Concat{std::move(items)});
 }
 
+void Parser::push(std::vector<ast::NodeId>& concat, ast::Node&& node) {
+    concat.push_back(ast_.add(std::move(node)));
+}
+
+void Parser::append(std::vector<ast::NodeId>& ids, ast::NodeId id) {
+    ids.push_back(id);
+}
+
+// One node built, then one push: every push would compile the sequence's
+// growth and the node's drop again.
 Result<Unit, ErrorKind> Parser::parse_primitive(std::vector<ast::NodeId>& concat) {
     const char32_t c = ch();
+    Primitive prim{Primitive::Kind::Literal};
     if (c == '\\') {
-        TARVO_TRY(Primitive prim, parse_escape());
-        switch (prim.kind) {
-            case Primitive::Kind::Literal:
-                concat.push_back(ast_.add(ast::Literal{prim.c}));
-                break;
-            case Primitive::Kind::Assertion:
-                concat.push_back(ast_.add(ast::Assertion{prim.assertion}));
-                break;
-            case Primitive::Kind::Perl:
-                concat.push_back(ast_.add(ast::PerlClass{prim.perl, prim.negated}));
-                break;
-            case Primitive::Kind::Dot:
-                concat.push_back(ast_.add(ast::Dot{}));
-                break;
-        }
-        return Unit{};
-    }
-    bump();
-    if (c == '.') {
-        concat.push_back(ast_.add(ast::Dot{}));
-    } else if (c == '^') {
-        concat.push_back(ast_.add(ast::Assertion{ast::AssertionKind::StartLine}));
-    } else if (c == '$') {
-        concat.push_back(ast_.add(ast::Assertion{ast::AssertionKind::EndLine}));
+        TARVO_TRY(prim, parse_escape());
     } else {
-        concat.push_back(ast_.add(ast::Literal{c}));
+        bump();
+        prim.c = c;
+        if (c == '.') {
+            prim.kind = Primitive::Kind::Dot;
+        } else if (c == '^' || c == '$') {
+            prim.kind = Primitive::Kind::Assertion;
+            prim.assertion = c == '^' ? ast::AssertionKind::StartLine : ast::AssertionKind::EndLine;
+        }
     }
+    push(concat, primitive_node(prim));
     return Unit{};
 }
 
 // --- groups and alternation ---
 
 Result<std::uint32_t, ErrorKind> Parser::next_capture_index() {
-    if (capture_count_ == std::numeric_limits<std::uint32_t>::max()) {
+    if (capture_count_ == UINT32_MAX) {
         return err(ErrorKind::CaptureLimitExceeded);
     }
     ++capture_count_;
@@ -213,10 +241,35 @@ bool Parser::name_taken(std::string_view name) {
         }
         if (names_.empty()) names_.reserve(8);
         names_.push_back(name);
-        if (names_.size() == kLinear) many_names_.insert(names_.begin(), names_.end());
+        if (names_.size() == kLinear) {
+            for (std::string_view taken : names_)
+                many_names_.insert(taken);
+        }
         return false;
     }
-    return !many_names_.insert(name).second;
+    return !many_names_.insert(name);
+}
+
+bool NameSet::insert(std::string_view name) {
+    if (2 * (size_ + 1) > slots_.size()) grow();
+    const std::size_t mask = slots_.size() - 1;
+    for (std::size_t i = name_hash(name) & mask;; i = (i + 1) & mask) {
+        if (slots_[i].empty()) {
+            slots_[i] = name;
+            ++size_;
+            return true;
+        }
+        if (slots_[i] == name) return false;
+    }
+}
+
+void NameSet::grow() {
+    std::vector<std::string_view> old = std::move(slots_);
+    slots_.assign(old.empty() ? 64 : 2 * old.size(), std::string_view());
+    size_ = 0;
+    for (const std::string_view name : old) {
+        if (!name.empty()) insert(name);
+    }
 }
 
 Result<ast::FlagChanges, ErrorKind> Parser::parse_flags(bool& empty) {
@@ -290,7 +343,7 @@ Result<Unit, ErrorKind> Parser::push_group(std::vector<ast::NodeId>& concat) {
         if (end == ')') {
             if (empty) return err(ErrorKind::FlagsEmpty);
             if (auto x = flags.get(ast::Flag::IgnoreWhitespace)) ignore_whitespace_ = *x;
-            concat.push_back(ast_.add(ast::SetFlags{flags}));
+            push(concat, ast::SetFlags{flags});
             return Unit{};
         }
         group.flags = flags;
@@ -298,37 +351,38 @@ Result<Unit, ErrorKind> Parser::push_group(std::vector<ast::NodeId>& concat) {
         TARVO_TRY(const std::uint32_t index, next_capture_index());
         group.capture = index;
     }
-    Frame frame;
+    Frame& frame = open_frame();
     frame.nodes = std::move(concat);
     frame.group = group;
     frame.saved_ignore_whitespace = ignore_whitespace_;
-    stack_.push_back(std::move(frame));
-    concat.clear();
-    concat.reserve(kSequenceRoom);
+    fresh_sequence(concat);
     ignore_whitespace_ = group.flags.get(ast::Flag::IgnoreWhitespace).value_or(ignore_whitespace_);
     return Unit{};
 }
 
 Result<Unit, ErrorKind> Parser::pop_group(std::vector<ast::NodeId>& concat) {
     if (stack_.empty()) return err(ErrorKind::GroupUnopened);
-    std::optional<Frame> alternation;
-    if (stack_.back().alternation) {
-        alternation = std::move(stack_.back());
+    // The branches before this one, when the group holds an alternation.
+    const bool alternation = stack_.back().alternation;
+    std::vector<ast::NodeId> branches;
+    if (alternation) {
+        branches = std::move(stack_.back().nodes);
         stack_.pop_back();
         if (stack_.empty() || stack_.back().alternation) return err(ErrorKind::GroupUnopened);
     }
-    Frame frame = std::move(stack_.back());
-    stack_.pop_back();
+    Frame& frame = stack_.back();
     ignore_whitespace_ = frame.saved_ignore_whitespace;
     bump();  // ')'
     ast::NodeId body = concat_node(std::move(concat));
     if (alternation) {
-        alternation->nodes.push_back(body);
-        body = ast_.add(ast::Alternation{std::move(alternation->nodes)});
+        append(branches, body);
+        body = ast_.add(ast::Alternation{std::move(branches)});
     }
-    frame.group.sub = body;
+    ast::Group group = frame.group;
+    group.sub = body;
     concat = std::move(frame.nodes);
-    concat.push_back(ast_.add(frame.group));
+    stack_.pop_back();
+    push(concat, group);
     return Unit{};
 }
 
@@ -339,20 +393,15 @@ Result<ast::NodeId, ErrorKind> Parser::pop_group_end(std::vector<ast::NodeId>& c
     std::vector<ast::NodeId> branches = std::move(stack_.back().nodes);
     stack_.pop_back();
     if (!stack_.empty()) return err(ErrorKind::GroupUnclosed);
-    branches.push_back(body);
+    append(branches, body);
     return ast_.add(ast::Alternation{std::move(branches)});
 }
 
 void Parser::push_alternate(std::vector<ast::NodeId>& concat) {
     const ast::NodeId branch = concat_node(std::move(concat));
-    concat.clear();
-    concat.reserve(kSequenceRoom);
-    if (stack_.empty() || !stack_.back().alternation) {
-        Frame frame;
-        frame.alternation = true;
-        stack_.push_back(std::move(frame));
-    }
-    stack_.back().nodes.push_back(branch);
+    fresh_sequence(concat);
+    if (stack_.empty() || !stack_.back().alternation) open_frame().alternation = true;
+    append(stack_.back().nodes, branch);
     bump();  // '|'
 }
 
@@ -380,7 +429,7 @@ Result<Unit, ErrorKind> Parser::parse_uncounted_repetition(std::vector<ast::Node
         rep.greedy = false;
         bump();
     }
-    concat.push_back(ast_.add(rep));
+    push(concat, rep);
     return Unit{};
 }
 
@@ -410,7 +459,7 @@ Result<Unit, ErrorKind> Parser::parse_counted_repetition(std::vector<ast::NodeId
         bump();
     }
     if (rep.max && rep.min > *rep.max) return err(ErrorKind::RepetitionCountInvalid);
-    concat.push_back(ast_.add(rep));
+    push(concat, rep);
     return Unit{};
 }
 
@@ -422,7 +471,7 @@ Result<std::uint32_t, ErrorKind> Parser::parse_decimal() {
     bool overflow = false;
     while (!eof() && ch() >= '0' && ch() <= '9') {
         value = value * 10 + (ch() - '0');
-        overflow = overflow || value > std::numeric_limits<std::uint32_t>::max();
+        overflow = overflow || value > UINT32_MAX;
         if (overflow) value = 0;
         any = true;
         bump_and_bump_space();

@@ -7,7 +7,6 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <unordered_set>
 #include <vector>
 
 #include "ast.hpp"
@@ -27,6 +26,20 @@ struct Primitive {
     bool negated = false;
 };
 
+// The group names of a pattern once there are many: a hash set of views
+// into the pattern, open addressing (a name is never empty, so an empty view
+// marks a free slot).
+class NameSet {
+  public:
+    // Adds `name`; false when it is there already.
+    bool insert(std::string_view name);
+
+  private:
+    void grow();
+    std::vector<std::string_view> slots_;  // a power of two of them, or none
+    std::size_t size_ = 0;
+};
+
 class Parser {
   public:
     explicit Parser(std::string_view pattern) : text_(pattern) {}
@@ -36,23 +49,29 @@ class Parser {
     // --- cursor (parser.cpp) ---
     bool eof() const { return pos_ >= text_.size(); }
     // The character at the cursor; a value no pattern character has at the end.
+    // An ASCII character is read in place; anything else in one function
+    // that every call shares (parser.cpp).
     char32_t ch() const {
         if (eof()) return utf8::kInvalid;
         const auto byte = static_cast<unsigned char>(text_[pos_]);
-        return byte < 0x80 ? byte : utf8::decode(text_, pos_).c;
+        return byte < 0x80 ? byte : ch_slow();
     }
     // Moves past the current character; false when that reaches the end.
     bool bump() {
         if (eof()) return false;
-        pos_ += static_cast<unsigned char>(text_[pos_]) < 0x80 ? 1 : utf8::decode(text_, pos_).len;
+        pos_ += static_cast<unsigned char>(text_[pos_]) < 0x80 ? 1 : char_len();
         return !eof();
     }
     // bump(), then skips whitespace and comments in verbose mode.
     bool bump_and_bump_space();
     // Skips whitespace and comments, in verbose mode only.
     void bump_space();
+    // Byte by byte: the prefixes are two or three characters long.
     bool bump_if(std::string_view prefix) {
-        if (!text_.substr(pos_).starts_with(prefix)) return false;
+        if (text_.size() - pos_ < prefix.size()) return false;
+        for (std::size_t i = 0; i < prefix.size(); ++i) {
+            if (text_[pos_ + i] != prefix[i]) return false;
+        }
         pos_ += prefix.size();
         return true;
     }
@@ -77,6 +96,17 @@ class Parser {
     };
 
     // parser.cpp
+    // Adds `node` to the tree and its id to the sequence.
+    void push(std::vector<ast::NodeId>& concat, ast::Node&& node);
+    void append(std::vector<ast::NodeId>& ids, ast::NodeId id);
+    // Empties the sequence, keeping room for a few items (most sequences of
+    // a route expression are shorter).
+    static void fresh_sequence(std::vector<ast::NodeId>& concat) {
+        concat.clear();
+        concat.reserve(16);
+    }
+    // Pushes a new frame onto the stack of open groups.
+    Frame& open_frame() { return stack_.emplace_back(); }
     Result<Unit, ErrorKind> push_group(std::vector<ast::NodeId>& concat);
     Result<Unit, ErrorKind> pop_group(std::vector<ast::NodeId>& concat);
     Result<ast::NodeId, ErrorKind> pop_group_end(std::vector<ast::NodeId>& concat);
@@ -101,6 +131,9 @@ class Parser {
     Result<Primitive, ErrorKind> parse_class_primitive();
     std::optional<ast::ClassItem> maybe_parse_posix_class();
 
+    char32_t ch_slow() const;
+    std::size_t char_len() const;
+
     std::string_view text_;
     std::size_t pos_ = 0;
     bool ignore_whitespace_ = false;
@@ -112,7 +145,7 @@ class Parser {
     // many of them.
     bool name_taken(std::string_view name);
     std::vector<std::string_view> names_;
-    std::unordered_set<std::string_view> many_names_;
+    NameSet many_names_;
 };
 
 }  // namespace tarvo::regex

@@ -1,8 +1,7 @@
-// The public face of the engine: compile with the default limits, query the
-// groups; the searches are in search.cpp.
+// The public face of the engine: compile with the default limits; the
+// queries of the groups and the copies are in groups.cpp, the searches in
+// search.cpp.
 #include "tarvo/regex/regex.hpp"
-
-#include <memory>
 
 #include "compiler.hpp"
 #include "parser.hpp"
@@ -19,74 +18,50 @@ constexpr std::size_t kSizeLimit = 10 * (std::size_t{1} << 20);
 
 }  // namespace
 
-Regex::Regex(const Regex& other) noexcept : shared_(other.shared_) {
-    if (shared_) shared_->holders.fetch_add(1, std::memory_order_relaxed);
-}
 Regex::Regex(Regex&& other) noexcept : shared_(std::exchange(other.shared_, nullptr)) {}
-Regex& Regex::operator=(const Regex& other) noexcept {
-    Regex copy(other);
-    return *this = std::move(copy);
-}
-Regex& Regex::operator=(Regex&& other) noexcept {
-    if (this != &other) release(std::exchange(shared_, std::exchange(other.shared_, nullptr)));
-    return *this;
-}
 Regex::~Regex() {
     release(shared_);
 }
 void Regex::release(Shared* shared) noexcept {
     // The last holder sees every other holder's work on the program.
-    if (shared && shared->holders.fetch_sub(1, std::memory_order_acq_rel) == 1)
-        std::unique_ptr<Shared>{shared}.reset();
+    if (shared && shared->holders.fetch_sub(1, MemoryOrder::AcqRel) == 1) delete shared;
 }
 
 SearchCacheSlot::~SearchCacheSlot() {
-    std::unique_ptr<SearchCache> spare(spare_.load());
+    delete spare_.load(MemoryOrder::Acquire);
 }
 
-Result<Regex, std::string> Regex::compile(std::string_view pattern) {
+namespace {
+
+// Everything from the text to the finished program, or the first error.
+Result<Program, ErrorKind> build(std::string_view pattern) {
     auto tree = parse(pattern, kNestLimit);
-    if (!tree.ok()) return err(std::string(describe(tree.error())));
+    if (!tree.ok()) return std::move(tree).take_err();
     auto depth = check_translated_depth(tree.value(), kNestLimit);
-    if (!depth.ok()) return err(std::string(describe(depth.error())));
+    if (!depth.ok()) return std::move(depth).take_err();
     auto program = regex::compile(tree.value(), kSizeLimit);
-    if (!program.ok()) return err(std::string(describe(program.error())));
+    if (!program.ok()) return program;
     program->pattern = std::string(pattern);
     program->group_names = std::move(tree.value().group_names);
     program->anchored_start = starts_anchored(program.value());
     if (program->anchored_start) program->anchored_prefix = literal_prefix(program.value());
-    auto compiled = std::make_unique<Shared>();
+    return program;
+}
+
+[[gnu::cold]] std::string description(ErrorKind kind) {
+    return std::string(describe(kind));
+}
+
+}  // namespace
+
+Result<Regex, std::string> Regex::compile(std::string_view pattern) {
+    auto program = build(pattern);
+    if (!program.ok()) return err(description(program.error()));
+    // Owned by the copies' count from here on (see release).
+    auto* compiled = new Shared;
     compiled->program = std::move(program).value();
     compiled->program.cache = &compiled->cache;
-    return Regex(compiled.release());
-}
-
-const std::string& Regex::as_str() const {
-    return shared_->program.pattern;
-}
-
-std::size_t Regex::captures_len() const {
-    return shared_->program.group_names.size();
-}
-
-const std::vector<std::optional<std::string>>& Regex::group_names() const {
-    return shared_->program.group_names;
-}
-
-std::vector<std::string> Regex::capture_names() const {
-    std::vector<std::string> names;
-    names.reserve(shared_->program.group_names.size());
-    for (const auto& name : shared_->program.group_names) {
-        if (name) names.push_back(*name);
-    }
-    return names;
-}
-
-std::string escape(std::string_view text) {
-    std::string out;
-    out.reserve(text.size());
-    escape(text, out);
-    return out;
+    return Regex(compiled);
 }
 
 void escape(std::string_view text, std::string& out) {

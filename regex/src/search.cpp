@@ -9,18 +9,6 @@
 
 namespace tarvo::regex {
 
-std::unique_ptr<SearchCache> SearchCacheSlot::take() const {
-    return std::unique_ptr<SearchCache>(spare_.exchange(nullptr, std::memory_order_acquire));
-}
-
-void SearchCacheSlot::put(std::unique_ptr<SearchCache> cache) const {
-    SearchCache* expected = nullptr;
-    if (spare_.compare_exchange_strong(expected, cache.get(), std::memory_order_release,
-                                       std::memory_order_relaxed)) {
-        (void)cache.release();  // the slot owns it now
-    }
-}
-
 namespace {
 
 // A search cache for one search of `prog`, given back when the search ends.
@@ -35,7 +23,7 @@ class CacheLease {
     CacheLease(const CacheLease&) = delete;
     CacheLease& operator=(const CacheLease&) = delete;
     ~CacheLease() {
-        if (slot_) slot_->put(std::move(cache_));
+        if (slot_ && slot_->put(cache_.get())) (void)cache_.release();  // the slot owns it now
     }
     SearchCache& get() { return *cache_; }
 

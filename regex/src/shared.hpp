@@ -2,13 +2,12 @@
 // spare working memory of its searches. Private to the engine.
 #pragma once
 
-#include <atomic>
 #include <cstddef>
-#include <memory>
 
 #include "pike_vm.hpp"
 #include "program.hpp"
 #include "tarvo/regex/regex.hpp"
+#include "tarvo/support/atomic.hpp"
 
 namespace tarvo::regex {
 
@@ -23,13 +22,20 @@ class SearchCacheSlot {
     SearchCacheSlot() = default;
     SearchCacheSlot(const SearchCacheSlot&) = delete;
     SearchCacheSlot& operator=(const SearchCacheSlot&) = delete;
-    ~SearchCacheSlot();
+    ~SearchCacheSlot();  // frees the spare
 
-    std::unique_ptr<SearchCache> take() const;
-    void put(std::unique_ptr<SearchCache> cache) const;
+    // The spare, which the caller then owns, or null when there is none.
+    SearchCache* take() const { return spare_.exchange(nullptr, MemoryOrder::Acquire); }
+    // Makes `cache` the spare when there is none, and then owns it; false,
+    // and the caller keeps it, when there is one.
+    bool put(SearchCache* cache) const {
+        SearchCache* expected = nullptr;
+        return spare_.compare_exchange_strong(expected, cache, MemoryOrder::Release,
+                                              MemoryOrder::Relaxed);
+    }
 
   private:
-    mutable std::atomic<SearchCache*> spare_{nullptr};
+    mutable Atomic<SearchCache*> spare_{nullptr};
 };
 
 // A program and its searches' spare working memory, freed together when the
@@ -37,7 +43,7 @@ class SearchCacheSlot {
 struct Regex::Shared {
     Program program;
     SearchCacheSlot cache;
-    std::atomic<std::size_t> holders{1};
+    Atomic<std::size_t> holders{1};
 };
 
 }  // namespace tarvo::regex

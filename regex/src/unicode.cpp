@@ -6,10 +6,10 @@ namespace tarvo::regex::unicode {
 
 namespace {
 
-bool contains(std::span<const CodepointRange> table, char32_t c) {
+bool contains(View<CodepointRange> table, char32_t c) {
     auto it = algo::upper_bound(table.begin(), table.end(), c,
                                 [](char32_t v, const CodepointRange& r) { return v < r.lo; });
-    return it != table.begin() && c <= std::prev(it)->hi;
+    return it != table.begin() && c <= (it - 1)->hi;
 }
 
 }  // namespace

@@ -2,7 +2,7 @@
 // group-name rule, and whitespace for the places that skip it.
 #pragma once
 
-#include <span>
+#include "view.hpp"
 
 namespace tarvo::regex::unicode {
 
@@ -12,9 +12,9 @@ struct CodepointRange {
 };
 
 // Sorted, non-overlapping ranges (generated tables).
-std::span<const CodepointRange> alphabetic_ranges();
-std::span<const CodepointRange> numeric_ranges();
-std::span<const CodepointRange> white_space_ranges();
+View<CodepointRange> alphabetic_ranges();
+View<CodepointRange> numeric_ranges();
+View<CodepointRange> white_space_ranges();
 
 bool is_alphabetic(char32_t c);
 // Alphabetic or in one of the Number categories (Nd, Nl, No).

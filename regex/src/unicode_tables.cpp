@@ -237,14 +237,14 @@ const CodepointRange kWhiteSpace[] = {
 
 }  // namespace
 
-std::span<const CodepointRange> alphabetic_ranges() {
-    return kAlphabetic;
+View<CodepointRange> alphabetic_ranges() {
+    return {kAlphabetic, sizeof kAlphabetic / sizeof kAlphabetic[0]};
 }
-std::span<const CodepointRange> numeric_ranges() {
-    return kNumeric;
+View<CodepointRange> numeric_ranges() {
+    return {kNumeric, sizeof kNumeric / sizeof kNumeric[0]};
 }
-std::span<const CodepointRange> white_space_ranges() {
-    return kWhiteSpace;
+View<CodepointRange> white_space_ranges() {
+    return {kWhiteSpace, sizeof kWhiteSpace / sizeof kWhiteSpace[0]};
 }
 
 }  // namespace tarvo::regex::unicode

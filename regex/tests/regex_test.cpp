@@ -61,6 +61,14 @@ std::string nested(int groups, const std::string& open, const std::string& inner
     return p + std::string(static_cast<std::size_t>(groups), ')');
 }
 
+// `count` groups named n0, n1, ..., then `tail`.
+std::string named_groups(int count, const std::string& tail) {
+    std::string p;
+    for (int i = 0; i < count; ++i)
+        p += "(?P<n" + std::to_string(i) + ">a)";
+    return p + tail;
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Errors, CompileDecision,
     ::testing::Values(
@@ -84,6 +92,12 @@ INSTANTIATE_TEST_SUITE_P(
         CompileCase{"\\b{2}", "ok 1"}, CompileCase{"\\b{start}{2}", "ok 1"},
         CompileCase{"\\b{star t}",
                     "special word boundary assertion is unclosed or has an invalid character"},
+        // In verbose mode the name is read past spaces; a longer name that
+        // begins like a known one is none of them.
+        CompileCase{"(?x)\\b{ start - half }", "ok 1"},
+        CompileCase{"\\b{start-halfs}", "special word boundary assertion is unrecognized"},
+        CompileCase{"\\b{start-half-start-half}",
+                    "special word boundary assertion is unrecognized"},
         CompileCase{"[\\b]", "invalid escape sequence in character class"},
         CompileCase{"[\\A]", "invalid escape sequence in character class"},
         // The opening of a class decides which unclosed description applies.
@@ -103,7 +117,11 @@ INSTANTIATE_TEST_SUITE_P(
         CompileCase{"(?:){4294967295}", "ok 1"},
         // Escapes.
         CompileCase{"\\x{D800}", "got invalid hexadecimal number in braces"},
-        CompileCase{"\\x{000000041}", "ok 1"},
+        CompileCase{"\\x{000000041}", "ok 1"}, CompileCase{"\\x{10FFFF}\\U0010FFFF", "ok 1"},
+        CompileCase{"\\x{110000}", "got invalid hexadecimal number in braces"},
+        CompileCase{"\\x{FFFFFFFFFFFFFFFFFF41}", "got invalid hexadecimal number in braces"},
+        CompileCase{"\\U00110000", "got invalid fixed length hexadecimal number"},
+        CompileCase{"\\x{}", "expected hexadecimal number in braces, but got no digits"},
         CompileCase{"\\uD800", "got invalid fixed length hexadecimal number"},
         CompileCase{"\\8", "backreferences are not supported"},
         CompileCase{"\\<\\>\\!\\_", "ok 1"}),
@@ -129,7 +147,13 @@ INSTANTIATE_TEST_SUITE_P(
                       CompileCase{"(?:a{1000}){1000}", "compiled regex exceeded size limit"},
                       CompileCase{"\\w{1000}{1000}{1000}{1000}",
                                   "compiled regex exceeded size limit"},
-                      CompileCase{"[a-z]{1000}{100}", "ok 1"}),
+                      CompileCase{"[a-z]{1000}{100}", "ok 1"},
+                      // Past the first few dozen names, duplicates are found
+                      // by hashing: of an early name and of a late one.
+                      CompileCase{named_groups(300, ""), "ok 301"},
+                      CompileCase{named_groups(300, "(?P<n3>b)"), "duplicate capture group name"},
+                      CompileCase{named_groups(300, "(?P<n250>b)"), "duplicate capture group name"},
+                      CompileCase{named_groups(300, "(?P<n300>b)"), "ok 302"}),
     tarvo::testing::param_name([](const CompileCase& c) { return c.pattern; }));
 
 struct MatchCase {

@@ -1,5 +1,6 @@
 #include "tarvo/router/resource.hpp"
 
+#include <initializer_list>
 #include <string>
 
 #include "resource_scan.hpp"
@@ -48,23 +49,47 @@ bool plain_group_name(std::string_view name) {
 // the engine's size limit is never assumed away.
 constexpr std::size_t kPlainPatternMax = 4096;
 
+// The parts one after the other, for the messages of refusals. Out of
+// line: a chain of std::string + compiles its growth and copies again at
+// every message.
+[[gnu::cold]] std::string join(std::initializer_list<std::string_view> parts) {
+    std::size_t size = 0;
+    for (const std::string_view part : parts)
+        size += part.size();
+    std::string out;
+    out.reserve(size);
+    for (const std::string_view part : parts)
+        out.append(part);
+    return out;
+}
+
+// The decimal digits of `value`, as std::to_string writes them.
+[[gnu::cold]] std::string decimal(std::size_t value) {
+    char digits[20];
+    std::size_t n = 0;
+    do {
+        digits[sizeof digits - ++n] = static_cast<char>('0' + value % 10);
+        value /= 10;
+    } while (value != 0);
+    return std::string(digits + sizeof digits - n, n);
+}
+
+[[gnu::cold]] std::string too_many_segments(std::size_t dynamic_segments) {
+    return join({"Only ", decimal(kMaxDynamicSegments),
+                 " dynamic segments are allowed, provided: ", decimal(dynamic_segments)});
+}
+
 }  // namespace
 
 namespace detail {
 
-Result<PatternType::Dynamic, std::string> compile(std::string_view pattern,
-                                                  const std::string& expression) {
-    auto compiled = regex::Regex::compile(expression);
-    if (!compiled)
-        return err("Wrong path pattern: \"" + std::string(pattern) + "\" " + compiled.error());
-    auto names = compiled->capture_names();
-    return PatternType::Dynamic{std::move(compiled).value(), std::move(names)};
+std::string refusal(std::string_view pattern, std::string_view engine_error) {
+    return join({"Wrong path pattern: \"", pattern, "\" ", engine_error});
 }
 
 Result<ParsedParam, std::string> read_param(std::string_view text) {
     const auto length = segment_length(text);
-    if (!length)
-        return err("pattern \"" + std::string(text) + "\" contains malformed dynamic segment");
+    if (!length) return err(join({"pattern \"", text, "\" contains malformed dynamic segment"}));
     const std::string_view param = text.substr(1, *length - 2);
     const std::string_view after = text.substr(*length);
     const bool tail = after == "*";
@@ -73,7 +98,7 @@ Result<ParsedParam, std::string> read_param(std::string_view text) {
     std::string_view custom;
     std::string_view rest = after;
     if (const auto colon = param.find(':'); colon != std::string_view::npos) {
-        if (tail) return err(std::string("custom regex is not supported for tail match"));
+        if (tail) return err(join({"custom regex is not supported for tail match"}));
         name = param.substr(0, colon);
         custom = param.substr(colon + 1);
     } else if (tail) {
@@ -152,8 +177,7 @@ Result<ScannedPattern, std::string> scan_pattern(std::string_view pattern, bool 
     }
 
     if (dynamic_segments > kMaxDynamicSegments) {
-        return err("Only " + std::to_string(kMaxDynamicSegments) +
-                   " dynamic segments are allowed, provided: " + std::to_string(dynamic_segments));
+        return err(too_many_segments(dynamic_segments));
     }
 
     expression += ")";
@@ -174,8 +198,8 @@ Result<Unit, std::string> ResourceDef::check(std::string_view pattern, bool is_p
     // The engine's answer is known for plain text and for plain segments;
     // anything else is compiled for its verdict and its exact message.
     if (scanned.plain_text || scanned.accepted_as_built) return Unit{};
-    TARVO_TRY(auto dynamic, detail::compile(pattern, scanned.expression));
-    (void)dynamic;
+    auto compiled = regex::Regex::compile(scanned.expression);
+    if (!compiled) return err(detail::refusal(pattern, compiled.error()));
     return Unit{};
 }
 

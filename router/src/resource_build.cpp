@@ -14,6 +14,15 @@ namespace {
 
 using ParsedPattern = std::pair<PatternType, std::vector<PatternSegment>>;
 
+// Compiles a pattern's expression, or refuses it with the engine's message.
+Result<PatternType::Dynamic, std::string> compile_pattern(std::string_view pattern,
+                                                          const std::string& expression) {
+    auto compiled = regex::Regex::compile(expression);
+    if (!compiled) return err(detail::refusal(pattern, compiled.error()));
+    auto names = compiled->capture_names();
+    return PatternType::Dynamic{std::move(compiled).value(), std::move(names)};
+}
+
 Result<ParsedPattern, std::string> read_pattern(std::string_view pattern, bool is_prefix,
                                                 bool force_dynamic,
                                                 std::vector<ResourceWarning>& warnings) {
@@ -21,7 +30,7 @@ Result<ParsedPattern, std::string> read_pattern(std::string_view pattern, bool i
     if (scanned.plain_text)
         return ParsedPattern{PatternType{PatternType::Static{std::string(pattern)}},
                              std::move(scanned.segments)};
-    TARVO_TRY(auto dynamic, detail::compile(pattern, scanned.expression));
+    TARVO_TRY(auto dynamic, compile_pattern(pattern, scanned.expression));
     return ParsedPattern{PatternType{std::move(dynamic)}, std::move(scanned.segments)};
 }
 

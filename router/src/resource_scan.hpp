@@ -28,9 +28,8 @@ Result<ScannedPattern, std::string> scan_pattern(std::string_view pattern, bool 
                                                  bool force_dynamic,
                                                  std::vector<ResourceWarning>& warnings);
 
-// Compiles a pattern's expression, or refuses it with the engine's message.
-Result<PatternType::Dynamic, std::string> compile(std::string_view pattern,
-                                                  const std::string& expression);
+// What refusing a pattern whose expression the engine refuses says.
+[[gnu::cold]] std::string refusal(std::string_view pattern, std::string_view engine_error);
 
 // Reads the dynamic segment at the start of `text`, which begins with "{".
 Result<ParsedParam, std::string> read_param(std::string_view text);

@@ -1,18 +1,13 @@
-#include <mutex>
-
-#include "tarvo/support/log_sink.hpp"
+#include "log_deliver.hpp"
+#include "tarvo/support/atomic.hpp"
 
 namespace tarvo::log {
 namespace {
 
-struct Facade {
-    std::mutex mutex;
-    Sink sink;
-};
-
-Facade& facade() {
-    static Facade f;
-    return f;
+// Null until a sink is first installed. Constant-initialised: no guard.
+Atomic<detail::Deliver>& deliver_slot() {
+    static Atomic<detail::Deliver> slot;
+    return slot;
 }
 
 }  // namespace
@@ -33,17 +28,13 @@ std::string_view level_name(Level level) {
     return "?";
 }
 
-Sink set_sink(Sink sink) {
-    auto& f = facade();
-    std::lock_guard lock(f.mutex);
-    std::swap(f.sink, sink);
-    return sink;
+void detail::set_deliver(Deliver deliver) {
+    deliver_slot().store(deliver, MemoryOrder::Release);
 }
 
 void emit(Level level, std::string_view target, std::string_view message) {
-    auto& f = facade();
-    std::lock_guard lock(f.mutex);
-    if (f.sink) f.sink(Record{level, target, message});
+    if (const detail::Deliver deliver = deliver_slot().load(MemoryOrder::Acquire))
+        deliver(Record{level, target, message});
 }
 
 }  // namespace tarvo::log

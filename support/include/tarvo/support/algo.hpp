@@ -2,11 +2,12 @@
 // <algorithm>: in C++20 that header brings the whole ranges library with it
 // and costs every translation unit that includes it about a third of a
 // second of compile time, more than these uses of it are worth. They behave
-// as their std:: namesakes.
+// as their std:: namesakes; the searches of sorted ranges take random-access
+// iterators (pointers, or those of a vector, an array or a span), so that
+// neither needs <iterator> (another tenth of a second) for std::distance.
 #pragma once
 
 #include <cstddef>
-#include <iterator>
 
 namespace tarvo::algo {
 
@@ -24,12 +25,12 @@ constexpr const T& max(const T& a, const T& b) {
 // range holds every element that satisfies it before every one that does not.
 template <typename It, typename Pred>
 constexpr It partition_point(It first, It last, Pred pred) {
-    auto count = std::distance(first, last);
+    auto count = last - first;
     while (count > 0) {
         auto half = count / 2;
-        It mid = std::next(first, half);
+        It mid = first + half;
         if (pred(*mid)) {
-            first = std::next(mid);
+            first = mid + 1;
             count -= half + 1;
         } else {
             count = half;
@@ -71,7 +72,8 @@ constexpr bool binary_search(It first, It last, const T& value) {
 template <typename It>
 constexpr bool is_sorted(It first, It last) {
     if (first == last) return true;
-    for (It next = std::next(first); next != last; first = next, ++next)
+    It next = first;
+    for (++next; next != last; first = next, ++next)
         if (*next < *first) return false;
     return true;
 }

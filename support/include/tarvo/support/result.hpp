@@ -39,11 +39,25 @@ struct ErrOf {
 // translation unit that uses it; two alternatives need neither.
 template <typename T, typename E>
 class [[nodiscard]] Result {
+    // A Result of plain values is itself a plain value, so that it is
+    // returned in registers rather than through memory, and its copies,
+    // moves and drop compile to nothing. Clang before 16 does not choose
+    // between destructors by their constraints (it takes the first), so
+    // there every Result keeps the members that test which one it holds.
+#if defined(__clang__) && __clang_major__ < 16
+    static constexpr bool kTrivial = false;
+#else
+    static constexpr bool kTrivial =
+        std::is_trivially_copyable_v<T> && std::is_trivially_copyable_v<E>;
+#endif
+
   public:
     using value_type = T;
     using error_type = E;
 
-    Result(T value) : ok_(true) { ::new (static_cast<void*>(&value_)) T(std::move(value)); }
+    Result(T value) : ok_(true) {
+        ::new (static_cast<void*>(&value_)) T(std::move(value));
+    }
     template <typename U>
     requires std::is_constructible_v<E, U&&> Result(Err<U> e) : ok_(false) {
         ::new (static_cast<void*>(&error_)) E(std::move(e.error));
@@ -54,24 +68,28 @@ class [[nodiscard]] Result {
         ::new (static_cast<void*>(&error_)) E(std::move(e.error));
     }
 
-    Result(const Result& o) requires(
-        std::is_copy_constructible_v<T>&& std::is_copy_constructible_v<E>)
+    Result(const Result&) requires kTrivial = default;
+    Result(Result&&) requires kTrivial = default;
+    Result& operator=(const Result&) requires kTrivial = default;
+    Result& operator=(Result&&) requires kTrivial = default;
+    Result(const Result& o) requires(!kTrivial && std::is_copy_constructible_v<T> &&
+                                     std::is_copy_constructible_v<E>)
         : ok_(o.ok_) {
         if (ok_)
             ::new (static_cast<void*>(&value_)) T(o.value_);
         else
             ::new (static_cast<void*>(&error_)) E(o.error_);
     }
-    Result(Result&& o) noexcept(
-        std::is_nothrow_move_constructible_v<T>&& std::is_nothrow_move_constructible_v<E>)
+    Result(Result&& o) noexcept(std::is_nothrow_move_constructible_v<T>&&
+                                    std::is_nothrow_move_constructible_v<E>) requires(!kTrivial)
         : ok_(o.ok_) {
         if (ok_)
             ::new (static_cast<void*>(&value_)) T(std::move(o.value_));
         else
             ::new (static_cast<void*>(&error_)) E(std::move(o.error_));
     }
-    Result& operator=(const Result& o) requires(
-        std::is_copy_constructible_v<T>&& std::is_copy_constructible_v<E>) {
+    Result& operator=(const Result& o) requires(!kTrivial && std::is_copy_constructible_v<T> &&
+                                                std::is_copy_constructible_v<E>) {
         if (this != &o) {
             Result copy(o);
             *this = std::move(copy);
@@ -79,7 +97,8 @@ class [[nodiscard]] Result {
         return *this;
     }
     Result& operator=(Result&& o) noexcept(
-        std::is_nothrow_move_constructible_v<T>&& std::is_nothrow_move_constructible_v<E>) {
+        std::is_nothrow_move_constructible_v<T>&&
+            std::is_nothrow_move_constructible_v<E>) requires(!kTrivial) {
         if (this == &o) return *this;
         if (ok_ && o.ok_) {
             value_ = std::move(o.value_);
@@ -97,10 +116,18 @@ class [[nodiscard]] Result {
         }
         return *this;
     }
-    ~Result() { destroy(); }
+    // The first destructor is the one that tests (see kTrivial).
+    ~Result() requires(!kTrivial) {
+        destroy();
+    }
+    ~Result() requires kTrivial = default;
 
-    bool ok() const { return ok_; }
-    explicit operator bool() const { return ok(); }
+    bool ok() const {
+        return ok_;
+    }
+    explicit operator bool() const {
+        return ok();
+    }
 
     T& value() & {
         assert(ok());
@@ -114,10 +141,18 @@ class [[nodiscard]] Result {
         assert(ok());
         return std::move(value_);
     }
-    T* operator->() { return &value(); }
-    const T* operator->() const { return &value(); }
-    T& operator*() & { return value(); }
-    const T& operator*() const& { return value(); }
+    T* operator->() {
+        return &value();
+    }
+    const T* operator->() const {
+        return &value();
+    }
+    T& operator*() & {
+        return value();
+    }
+    const T& operator*() const& {
+        return value();
+    }
 
     E& error() & {
         assert(!ok());
