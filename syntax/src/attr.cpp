@@ -159,22 +159,53 @@ Result<Attribute, Error> Attribute::parse(ParseStream& input) {
     return attr;
 }
 
-Result<std::vector<Attribute>, Error> Attribute::parse_outer(ParseStream& input) {
-    std::vector<Attribute> attrs;
+Result<Unit, Error> Attribute::parse_outer_into(ParseStream& input, std::vector<Attribute>& out) {
     while (peek_outer(input)) {
         TARVO_TRY(Attribute a, parse(input));
-        attrs.push_back(std::move(a));
+        out.push_back(std::move(a));
     }
+    return Unit{};
+}
+
+Result<Unit, Error> Attribute::parse_inner_into(ParseStream& input, std::vector<Attribute>& out) {
+    while (peek_inner(input)) {
+        TARVO_TRY(Attribute a, parse(input));
+        out.push_back(std::move(a));
+    }
+    return Unit{};
+}
+
+Result<std::vector<Attribute>, Error> Attribute::parse_outer(ParseStream& input) {
+    std::vector<Attribute> attrs;
+    TARVO_TRY_UNIT(parse_outer_into(input, attrs));
     return attrs;
 }
 
 Result<std::vector<Attribute>, Error> Attribute::parse_inner(ParseStream& input) {
     std::vector<Attribute> attrs;
-    while (peek_inner(input)) {
-        TARVO_TRY(Attribute a, parse(input));
-        attrs.push_back(std::move(a));
-    }
+    TARVO_TRY_UNIT(parse_inner_into(input, attrs));
     return attrs;
+}
+
+Attribute Attribute::clone() const {
+    Attribute copy;
+    copy.pound = pound;
+    copy.bang = bang;
+    copy.bracket = bracket;
+    if (const MetaList* l = meta.list()) {
+        MetaList list;
+        list.path = l->path;
+        list.delim = l->delim;
+        list.tokens = l->tokens;
+        copy.meta.value = std::move(list);
+    } else if (const MetaNameValue* nv = meta.name_value()) {
+        MetaValue value;
+        value.tokens = nv->value.tokens;
+        copy.meta.value = make_name_value(nv->path, nv->eq, std::move(value));
+    } else {
+        copy.meta.value = *meta.path_only();
+    }
+    return copy;
 }
 
 void Attribute::to_tokens(TokenStream& out) const {
@@ -184,52 +215,27 @@ void Attribute::to_tokens(TokenStream& out) const {
 }
 
 Attribute::Attribute() = default;
-Attribute::Attribute(const Attribute& other) = default;
 Attribute::Attribute(Attribute&& other) noexcept = default;
-Attribute& Attribute::operator=(const Attribute& other) {
-    if (this != &other) *this = Attribute(other);
-    return *this;
-}
 Attribute& Attribute::operator=(Attribute&& other) noexcept = default;
 Attribute::~Attribute() = default;
 
 Meta::Meta() = default;
-Meta::Meta(const Meta& other) = default;
 Meta::Meta(Meta&& other) noexcept = default;
-Meta& Meta::operator=(const Meta& other) {
-    if (this != &other) *this = Meta(other);
-    return *this;
-}
 Meta& Meta::operator=(Meta&& other) noexcept = default;
 Meta::~Meta() = default;
 
 MetaList::MetaList() = default;
-MetaList::MetaList(const MetaList& other) = default;
 MetaList::MetaList(MetaList&& other) noexcept = default;
-MetaList& MetaList::operator=(const MetaList& other) {
-    if (this != &other) *this = MetaList(other);
-    return *this;
-}
 MetaList& MetaList::operator=(MetaList&& other) noexcept = default;
 MetaList::~MetaList() = default;
 
 MetaNameValue::MetaNameValue() = default;
-MetaNameValue::MetaNameValue(const MetaNameValue& other) = default;
 MetaNameValue::MetaNameValue(MetaNameValue&& other) noexcept = default;
-MetaNameValue& MetaNameValue::operator=(const MetaNameValue& other) {
-    if (this != &other) *this = MetaNameValue(other);
-    return *this;
-}
 MetaNameValue& MetaNameValue::operator=(MetaNameValue&& other) noexcept = default;
 MetaNameValue::~MetaNameValue() = default;
 
 MetaValue::MetaValue() = default;
-MetaValue::MetaValue(const MetaValue& other) = default;
 MetaValue::MetaValue(MetaValue&& other) noexcept = default;
-MetaValue& MetaValue::operator=(const MetaValue& other) {
-    if (this != &other) *this = MetaValue(other);
-    return *this;
-}
 MetaValue& MetaValue::operator=(MetaValue&& other) noexcept = default;
 MetaValue::~MetaValue() = default;
 

@@ -98,7 +98,7 @@ Result<Signature, Error> Signature::parse(ParseStream& in) {
         if (in.peek_lit_str()) (void)in.parse_literal();
     }
     TARVO_TRY_UNIT(in.parse_keyword("fn"));
-    TARVO_TRY(sig.ident, in.parse_ident());
+    TARVO_TRY_UNIT(in.parse_ident_into(sig.ident));
     if (in.skips_bodies()) {
         // Delimited only: up to the parameters, then up to the body or `;`.
         (void)opaque::take_until(in, opaque::Angles::Track, [](const ParseStream& s) {
@@ -125,15 +125,9 @@ Result<ItemFn, Error> detail::parse_fn_body(ParseStream& in, std::vector<Attribu
                                             Visibility vis, std::optional<Ident> defaultness,
                                             Signature sig) {
     TARVO_TRY(GroupContent body, in.parse_group(Delimiter::Brace));
-    ItemFn f;
-    f.attrs = std::move(attrs);
-    f.vis = std::move(vis);
-    f.defaultness = std::move(defaultness);
-    f.sig = std::move(sig);
+    ItemFn f(std::move(attrs), std::move(vis), std::move(defaultness), std::move(sig));
     f.brace = body.delim;
-    TARVO_TRY(std::vector<Attribute> inner, Attribute::parse_inner(body.content));
-    for (auto& a : inner)
-        f.attrs.push_back(std::move(a));
+    TARVO_TRY_UNIT(Attribute::parse_inner_into(body.content, f.attrs));
     if (body.content.skips_bodies()) return f;
     Cursor begin = body.content.cursor();
     TARVO_TRY_UNIT(grammar::stmts(body.content));

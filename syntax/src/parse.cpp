@@ -1,5 +1,6 @@
 #include "tarvo/syntax/parse.hpp"
 
+#include "grammar_internal.hpp"
 #include "tarvo/lexer/lex_at.hpp"
 
 namespace tarvo::syntax {
@@ -89,15 +90,22 @@ bool ParseStream::peek_group(Delimiter delimiter, std::size_t n) const noexcept 
     return bool(nth(n).group(delimiter));
 }
 
-Result<Ident, Error> ParseStream::parse_ident() {
+Result<Unit, Error> ParseStream::parse_ident_into(Ident& out) {
     auto i = cursor_.ident();
     if (!i) return err(error("expected identifier"));
     if (!i.value->raw && is_keyword(i.value->text)) {
         std::string what = i.value->text == "_" ? "`_`" : "keyword " + parse_quoted(i.value->text);
         return err(error("expected identifier, found " + what));
     }
+    out = *i.value;
     cursor_ = i.rest;
-    return *i.value;
+    return Unit{};
+}
+
+Result<Ident, Error> ParseStream::parse_ident() {
+    Ident out;
+    TARVO_TRY_UNIT(parse_ident_into(out));
+    return out;
 }
 
 Result<Ident, Error> ParseStream::parse_ident_any() {
@@ -159,6 +167,20 @@ std::optional<PunctSeq> ParseStream::eat_punct(std::string_view marks) {
     if (!match_punct(cursor_, marks, &seq, &rest)) return std::nullopt;
     cursor_ = rest;
     return seq;
+}
+
+void ParseStream::take_ident(Ident& out) {
+    auto i = cursor_.ident();
+    if (!i) return;
+    out = *i.value;
+    cursor_ = i.rest;
+}
+
+void ParseStream::take_ident(std::optional<Ident>& out) {
+    auto i = cursor_.ident();
+    if (!i) return;
+    out.emplace(*i.value);
+    cursor_ = i.rest;
 }
 
 TokenStream ParseStream::take_rest() {

@@ -42,7 +42,7 @@ syntax::Attribute modify_attribute_with_scope(const syntax::Attribute& attr,
         call_site, [](syntax::ParseStream& in) { return route::RouteArgs::parse(in); });
     if (args && warnings)
         warnings->insert(warnings->end(), args->path_warnings.begin(), args->path_warnings.end());
-    syntax::Attribute out = attr;
+    syntax::Attribute out = attr.clone();
     auto* list = tarvo::get_if<syntax::MetaList>(&out.meta.value);
     // Arguments that the grammar refuses are left for the route macro to report.
     if (!args || !list || !has_allowed_methods_in_scope(attr)) return out;

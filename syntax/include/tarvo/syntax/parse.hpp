@@ -192,6 +192,7 @@ class ParseStream {
 
     // Parses a token, or fails at the current token.
     Result<Ident, Error> parse_ident();                            // "expected identifier"
+    Result<Unit, Error> parse_ident_into(Ident& out);              // the same, into `out`
     Result<Ident, Error> parse_ident_any();                        // "expected identifier"
     Result<Ident, Error> parse_keyword(std::string_view keyword);  // "expected `kw`"
     Result<PunctSeq, Error> parse_punct(std::string_view marks);   // "expected `marks`"
@@ -203,6 +204,11 @@ class ParseStream {
     // Consumes the token if it is there.
     std::optional<Ident> eat_keyword(std::string_view keyword);
     std::optional<PunctSeq> eat_punct(std::string_view marks);
+    // Takes the identifier here (keywords too) into `out`, after a peek has
+    // found one; nothing happens when there is none. Filling a node's field
+    // in place costs less code than moving a parsed Result into it.
+    void take_ident(Ident& out);
+    void take_ident(std::optional<Ident>& out);
 
     // Parses a node with its static `parse`; Ident, Literal and TokenTree
     // parse as the token helpers above.
