@@ -90,15 +90,21 @@ bool ParseStream::peek_group(Delimiter delimiter, std::size_t n) const noexcept 
     return bool(nth(n).group(delimiter));
 }
 
-Result<Unit, Error> ParseStream::parse_ident_into(Ident& out) {
+Result<Unit, Error> ParseStream::expect_ident() {
     auto i = cursor_.ident();
     if (!i) return err(error("expected identifier"));
     if (!i.value->raw && is_keyword(i.value->text)) {
         std::string what = i.value->text == "_" ? "`_`" : "keyword " + parse_quoted(i.value->text);
         return err(error("expected identifier, found " + what));
     }
-    out = *i.value;
     cursor_ = i.rest;
+    return Unit{};
+}
+
+Result<Unit, Error> ParseStream::parse_ident_into(Ident& out) {
+    auto i = cursor_.ident();
+    TARVO_TRY_UNIT(expect_ident());
+    out = *i.value;
     return Unit{};
 }
 
@@ -115,11 +121,17 @@ Result<Ident, Error> ParseStream::parse_ident_any() {
     return *i.value;
 }
 
-Result<Ident, Error> ParseStream::parse_keyword(std::string_view keyword) {
+Result<Unit, Error> ParseStream::expect_keyword(std::string_view keyword) {
     auto i = cursor_.ident();
     if (!i || i.value->raw || i.value->text != keyword)
         return err(error("expected " + parse_quoted(keyword)));
     cursor_ = i.rest;
+    return Unit{};
+}
+
+Result<Ident, Error> ParseStream::parse_keyword(std::string_view keyword) {
+    auto i = cursor_.ident();
+    TARVO_TRY_UNIT(expect_keyword(keyword));
     return *i.value;
 }
 
@@ -167,6 +179,20 @@ std::optional<PunctSeq> ParseStream::eat_punct(std::string_view marks) {
     if (!match_punct(cursor_, marks, &seq, &rest)) return std::nullopt;
     cursor_ = rest;
     return seq;
+}
+
+void ParseStream::skip_ident() {
+    if (auto i = cursor_.ident()) cursor_ = i.rest;
+}
+
+void ParseStream::skip_keyword(std::string_view keyword) {
+    auto i = cursor_.ident();
+    if (i && !i.value->raw && i.value->text == keyword) cursor_ = i.rest;
+}
+
+void ParseStream::skip_punct(std::string_view marks) {
+    Cursor rest;
+    if (match_punct(cursor_, marks, nullptr, &rest)) cursor_ = rest;
 }
 
 void ParseStream::take_ident(Ident& out) {

@@ -17,11 +17,11 @@ bool pat_peek_range_limits(const ParseStream& input) {
 
 void pat_range_limits(ParseStream& input) {
     if (input.peek_punct("...")) {
-        (void)input.parse_punct("...");
+        input.skip_punct("...");
     } else if (input.peek_punct("..=")) {
-        (void)input.parse_punct("..=");
+        input.skip_punct("..=");
     } else {
-        (void)input.parse_punct("..");
+        input.skip_punct("..");
     }
 }
 
@@ -77,7 +77,7 @@ Check pat_slice(ParseStream& input, TreeMark m) {
 
 Check pat_reference(ParseStream& input, TreeMark m) {
     TARVO_TRY_UNIT(mark(input, "&"));
-    (void)input.eat_keyword("mut");
+    input.skip_keyword("mut");
     TARVO_TRY(auto guard, input.enter());
     TARVO_TRY_UNIT(pat_single(input));
     return pat_done(input, NodeKind::PatReference, m);
@@ -86,16 +86,16 @@ Check pat_reference(ParseStream& input, TreeMark m) {
 // `@ subpattern` after a binding.
 Check pat_subpattern(ParseStream& input) {
     if (!input.peek_punct("@")) return Unit{};
-    (void)input.parse_punct("@");
+    input.skip_punct("@");
     TARVO_TRY(auto guard, input.enter());
     return pat_single(input);
 }
 
 // [ref] [mut] ident [@ subpattern]
 Check pat_ident_pat(ParseStream& input, TreeMark m) {
-    (void)input.eat_keyword("ref");
-    (void)input.eat_keyword("mut");
-    TARVO_TRY_UNIT(input.parse_ident());
+    input.skip_keyword("ref");
+    input.skip_keyword("mut");
+    TARVO_TRY_UNIT(input.expect_ident());
     TARVO_TRY_UNIT(pat_subpattern(input));
     return pat_done(input, NodeKind::PatIdent, m);
 }
@@ -108,7 +108,7 @@ Check pat_field_member(ParseStream& input) {
         }
         return Unit{};
     }
-    TARVO_TRY_UNIT(input.parse_ident());
+    TARVO_TRY_UNIT(input.expect_ident());
     return Unit{};
 }
 
@@ -117,7 +117,7 @@ Check pat_field_pat(ParseStream& input) {
                  input.peek_punct(":", 1) && !input.peek_punct("::", 1);
     if (named) {
         TARVO_TRY_UNIT(pat_field_member(input));
-        (void)input.parse_punct(":");
+        input.skip_punct(":");
         return pat(input);
     }
     return pat_ident_pat(input, input.mark());
@@ -129,7 +129,7 @@ Check pat_struct_pat(ParseStream& input, TreeMark m) {
     while (!in.is_empty()) {
         TARVO_TRY_UNIT(outer_attrs(in));
         if (in.peek_punct("..") && !in.peek_punct("..=") && !in.peek_punct("...")) {
-            (void)in.parse_punct("..");
+            in.skip_punct("..");
             break;
         }
         TARVO_TRY_UNIT(pat_field_pat(in));
@@ -172,12 +172,12 @@ Check pat_lit_pat(ParseStream& input, TreeMark m) {
 Check pat_one(ParseStream& input) {
     TreeMark m = input.mark();
     if (input.peek_keyword("_")) {
-        (void)input.parse_ident_any();
+        input.skip_ident();
         return pat_done(input, NodeKind::PatWild, m);
     }
     if (input.peek_punct("..=") || input.peek_punct("...")) return pat_range_rest(input, m);
     if (input.peek_punct("..")) {
-        (void)input.parse_punct("..");
+        input.skip_punct("..");
         return pat_done(input, NodeKind::PatRest, m);
     }
     if (input.peek_punct("&")) return pat_reference(input, m);
@@ -199,7 +199,7 @@ Check pat_multi(ParseStream& input, TreeMark m, bool leading) {
         return Unit{};
     }
     while (pat_peek_vert(input)) {
-        (void)input.parse_punct("|");
+        input.skip_punct("|");
         TARVO_TRY_UNIT(pat_one(input));
     }
     return pat_done(input, NodeKind::PatOr, m);
@@ -214,7 +214,7 @@ Check pat_single(ParseStream& input) {
 Check pat(ParseStream& input) {
     TreeMark m = input.mark();
     if (!pat_peek_vert(input)) return pat_multi(input, m, false);
-    (void)input.parse_punct("|");
+    input.skip_punct("|");
     return pat_multi(input, m, true);
 }
 

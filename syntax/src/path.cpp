@@ -1,5 +1,6 @@
 #include "tarvo/syntax/path.hpp"
 
+#include "grammar_internal.hpp"
 #include "opaque.hpp"
 #include "tarvo/lexer/print.hpp"
 
@@ -44,8 +45,11 @@ Result<ParenthesizedArgs, Error> parse_parenthesized(ParseStream& input) {
     return args;
 }
 
-Result<PathArguments, Error> parse_arguments(ParseStream& input, PathStyle style) {
-    if (style == PathStyle::Mod) return PathArguments{};
+// A segment's generic arguments, when there are any, into `seg`: filled in
+// place, so that the arguments' variant is moved once, here, and not on each
+// path of the segment loop.
+Result<Unit, Error> parse_arguments(ParseStream& input, PathStyle style, PathSegment& seg) {
+    if (style == PathStyle::Mod) return Unit{};
     bool turbofish = input.peek_punct("::") && input.peek_punct("<", 2);
     bool bare_angle = style == PathStyle::Type && input.peek_punct("<") && !input.peek_punct("<=");
     if (turbofish || bare_angle) {
@@ -53,13 +57,14 @@ Result<PathArguments, Error> parse_arguments(ParseStream& input, PathStyle style
         if (turbofish) colon2 = input.parse_punct("::").value();
         TARVO_TRY(AngleBracketedArgs args, AngleBracketedArgs::parse(input));
         args.colon2 = colon2;
-        return PathArguments{std::move(args)};
+        seg.arguments = PathArguments{std::move(args)};
+        return Unit{};
     }
     if (style == PathStyle::Type && input.peek_group(Delimiter::Parenthesis)) {
         TARVO_TRY(ParenthesizedArgs args, parse_parenthesized(input));
-        return PathArguments{std::move(args)};
+        seg.arguments = PathArguments{std::move(args)};
     }
-    return PathArguments{};
+    return Unit{};
 }
 
 }  // namespace
@@ -120,8 +125,8 @@ Result<Path, Error> Path::parse_style(ParseStream& input, PathStyle style) {
     if (input.peek_punct("::")) path.leading_colon = input.parse_punct("::").value();
     for (;;) {
         TARVO_TRY(Ident ident, parse_segment_ident(input));
-        TARVO_TRY(PathArguments args, parse_arguments(input, style));
-        path.segments.push_back(PathSegment(std::move(ident), std::move(args)));
+        path.segments.push_back(PathSegment(std::move(ident)));
+        TARVO_TRY_UNIT(parse_arguments(input, style, path.segments.back()));
         // `::` goes on only before another segment; `a::{b}` and `a::*` of
         // `use` stop before it.
         if (!input.peek_punct("::") || !peek_segment(input, 2)) break;

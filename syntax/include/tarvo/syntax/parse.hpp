@@ -171,6 +171,10 @@ class ParseStream {
     Error error(std::string_view message) const;
     // "unexpected token" here unless at the end.
     Result<Unit, Error> expect_end() const;
+    // parse_ident() and parse_keyword() for a caller that keeps nothing: the
+    // same errors, the token stepped over, no identifier copied.
+    Result<Unit, Error> expect_ident();
+    Result<Unit, Error> expect_keyword(std::string_view keyword);
 
     // Speculative parsing: parse on a fork, then advance to it.
     ParseStream fork() const { return *this; }
@@ -204,6 +208,13 @@ class ParseStream {
     // Consumes the token if it is there.
     std::optional<Ident> eat_keyword(std::string_view keyword);
     std::optional<PunctSeq> eat_punct(std::string_view marks);
+    // Steps over the token here when it is what is named, else does nothing:
+    // the parse_ and eat_ calls above with their result dropped, for the
+    // grammar, which has peeked already and keeps nothing.
+    void skip_ident();  // any identifier, keywords too
+    void skip_keyword(std::string_view keyword);
+    void skip_punct(std::string_view marks);
+
     // Takes the identifier here (keywords too) into `out`, after a peek has
     // found one; nothing happens when there is none. Filling a node's field
     // in place costs less code than moving a parsed Result into it.
