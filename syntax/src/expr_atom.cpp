@@ -46,24 +46,9 @@ Check atom_array(ParseStream& input, TreeMark m) {
     return atom_done(input, NodeKind::ExprArray, m);
 }
 
-// A field name or a tuple index; *named says which.
-Check atom_member(ParseStream& input, bool* named) {
-    *named = false;
-    if (input.peek_lit(LiteralKind::Integer)) {
-        Literal lit = input.parse_literal().value();
-        for (char c : lit.text) {
-            if (c < '0' || c > '9') return err(Error::at(lit.span, "expected unsuffixed integer"));
-        }
-        return Unit{};
-    }
-    TARVO_TRY_UNIT(input.expect_ident());
-    *named = true;
-    return Unit{};
-}
-
 Check atom_field_value(ParseStream& input) {
     bool named = false;
-    TARVO_TRY_UNIT(atom_member(input, &named));
+    TARVO_TRY_UNIT(field_member(input, &named));
     if (input.peek_punct(":") && !input.peek_punct("::")) {
         input.skip_punct(":");
         return expr(input);
@@ -225,6 +210,22 @@ Check atom_none_group(ParseStream& input, TreeMark m) {
 }
 
 }  // namespace
+
+Check field_member(ParseStream& input, bool* named) {
+    *named = false;
+    if (input.peek_lit(LiteralKind::Integer)) {
+        auto l = input.cursor().literal();
+        input.set_cursor(l.rest);
+        for (char c : l.value->text) {
+            if (c < '0' || c > '9')
+                return err(Error::at(l.value->span, "expected unsuffixed integer"));
+        }
+        return Unit{};
+    }
+    TARVO_TRY_UNIT(input.expect_ident());
+    *named = true;
+    return Unit{};
+}
 
 Check atom(ParseStream& input, Ctx ctx) {
     TreeMark m = input.mark();

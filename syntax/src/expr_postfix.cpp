@@ -25,7 +25,9 @@ Check post_args(ParseStream& content) {
 
 // After `base .`: a tuple index, or the two indices of a literal `0.1`.
 Check post_index_member(ParseStream& input, TreeMark base) {
-    Literal lit = input.parse_literal().value();
+    auto l = input.cursor().literal();
+    input.set_cursor(l.rest);
+    const Literal& lit = *l.value;
     std::string_view text = lit.text;
     if (post_all_digits(text)) {
         input.finish(NodeKind::ExprField, base);

@@ -100,23 +100,11 @@ Check pat_ident_pat(ParseStream& input, TreeMark m) {
     return pat_done(input, NodeKind::PatIdent, m);
 }
 
-Check pat_field_member(ParseStream& input) {
-    if (input.peek_lit(LiteralKind::Integer)) {
-        Literal lit = input.parse_literal().value();
-        for (char c : lit.text) {
-            if (c < '0' || c > '9') return err(Error::at(lit.span, "expected unsuffixed integer"));
-        }
-        return Unit{};
-    }
-    TARVO_TRY_UNIT(input.expect_ident());
-    return Unit{};
-}
-
 Check pat_field_pat(ParseStream& input) {
     bool named = (input.peek_ident() || input.peek_lit(LiteralKind::Integer)) &&
                  input.peek_punct(":", 1) && !input.peek_punct("::", 1);
     if (named) {
-        TARVO_TRY_UNIT(pat_field_member(input));
+        TARVO_TRY_UNIT(field_member(input, &named));
         input.skip_punct(":");
         return pat(input);
     }

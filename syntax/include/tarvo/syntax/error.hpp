@@ -28,12 +28,15 @@ class Error {
     Error& operator=(Error&& other) noexcept;
     ~Error();
 
-    // An error at one span: both ends there.
-    static Error at(Span span, std::string message);
-    static Error between(Span start, Span end, std::string message);
+    // An error at one span: both ends there. Cold, like the other makers:
+    // they run only on failing paths, which the compiler then optimises for
+    // size and moves out of the way of the parser's hot paths.
+    [[gnu::cold]] static Error at(Span span, std::string message);
+    [[gnu::cold]] static Error between(Span start, Span end, std::string message);
     // An error over a token sequence: from its first token to its last, both
     // the call-site span when the sequence is empty.
-    static Error spanned(const TokenStream& tokens, Span call_site, std::string message);
+    [[gnu::cold]] static Error spanned(const TokenStream& tokens, Span call_site,
+                                       std::string message);
 
     const std::vector<ErrorMessage>& messages() const { return messages_; }
 

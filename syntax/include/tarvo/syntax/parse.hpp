@@ -168,7 +168,7 @@ class ParseStream {
 
     // An error at the current token; at the end, the message gets the prefix
     // "unexpected end of input, " and the end position.
-    Error error(std::string_view message) const;
+    [[gnu::cold]] Error error(std::string_view message) const;
     // "unexpected token" here unless at the end.
     Result<Unit, Error> expect_end() const;
     // parse_ident() and parse_keyword() for a caller that keeps nothing: the
@@ -279,7 +279,7 @@ class Lookahead {
     // Any other test, under the name it should have in the message.
     bool peek(bool matched, std::string_view what) { return note(matched, what); }
 
-    Error error() const;
+    [[gnu::cold]] Error error() const;
 
   private:
     bool note(bool matched, std::string_view what);
