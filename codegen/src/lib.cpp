@@ -94,8 +94,8 @@ Expansion expand(std::string_view entry, TokenStream args, TokenStream item, Spa
 }
 
 void fail(const CallContext& cx, const syntax::Error& error) {
-    cx.answer.errors.insert(cx.answer.errors.end(), error.messages().begin(),
-                            error.messages().end());
+    for (const auto& m : error.messages())
+        cx.answer.errors.push_back(m);
 }
 
 TokenStream input_and_compile_error(TokenStream item, const syntax::Error& error) {

@@ -34,8 +34,8 @@ Error Error::spanned(const TokenStream& tokens, Span call_site, std::string mess
 }
 
 void Error::combine(Error other) {
-    messages_.insert(messages_.end(), std::make_move_iterator(other.messages_.begin()),
-                     std::make_move_iterator(other.messages_.end()));
+    for (auto& m : other.messages_)
+        messages_.push_back(std::move(m));
 }
 
 Error Error::reported_as(std::string message) const {

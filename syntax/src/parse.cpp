@@ -33,6 +33,14 @@ std::string parse_quoted(std::string_view text) {
 
 }  // namespace
 
+void SyntaxNodes::push(SyntaxNode node) {
+    nodes_.push_back(node);
+}
+
+void SyntaxNodes::truncate(std::uint32_t size) {
+    if (size < nodes_.size()) nodes_.erase(nodes_.begin() + size, nodes_.end());
+}
+
 Error ParseStream::error(std::string_view message) const {
     if (is_empty()) return Error::at(span(), "unexpected end of input, " + std::string(message));
     return Error::at(span(), std::string(message));
