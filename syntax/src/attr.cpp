@@ -90,20 +90,14 @@ Result<Meta, Error> Meta::parse(ParseStream& input) {
         list.path = std::move(path);
         list.delim = g.delim;
         list.tokens = g.content.take_rest();
-        Meta meta;
-        meta.value = std::move(list);
-        return meta;
+        return Meta(std::move(list));
     }
     if (input.peek_punct("=") && !input.peek_punct("==") && !input.peek_punct("=>")) {
         PunctSeq eq = input.parse_punct("=").value();
         TARVO_TRY(MetaValue value, parse_value(input));
-        Meta meta;
-        meta.value = make_name_value(std::move(path), eq, std::move(value));
-        return meta;
+        return Meta(make_name_value(std::move(path), eq, std::move(value)));
     }
-    Meta meta;
-    meta.value = std::move(path);
-    return meta;
+    return Meta(std::move(path));
 }
 
 const Path& Meta::path() const {
@@ -117,13 +111,22 @@ const Path& Meta::path() const {
         value);
 }
 
+namespace {
+
+// require_list's error, on its own cold path.
+[[gnu::cold]] Error list_wanted(const Meta& meta, std::string_view prefix) {
+    std::string shape = std::string(prefix) + "[" + meta.path().to_string() + "(...)]";
+    if (const MetaNameValue* nv = meta.name_value())
+        return Error::at(nv->eq.span(), "expected parentheses: " + shape);
+    return Error::spanned(tokens_of(meta.path()), Span{},
+                          "expected attribute arguments in parentheses: " + shape);
+}
+
+}  // namespace
+
 Result<const MetaList*, Error> Meta::require_list(std::string_view prefix) const {
     if (const MetaList* l = list()) return l;
-    std::string shape = std::string(prefix) + "[" + path().to_string() + "(...)]";
-    if (const MetaNameValue* nv = name_value())
-        return err(Error::at(nv->eq.span(), "expected parentheses: " + shape));
-    return err(Error::spanned(tokens_of(path()), Span{},
-                              "expected attribute arguments in parentheses: " + shape));
+    return err(list_wanted(*this, prefix));
 }
 
 void Meta::to_tokens(TokenStream& out) const {
@@ -197,13 +200,13 @@ Attribute Attribute::clone() const {
         list.path = l->path;
         list.delim = l->delim;
         list.tokens = l->tokens;
-        copy.meta.value = std::move(list);
+        copy.meta = Meta(std::move(list));
     } else if (const MetaNameValue* nv = meta.name_value()) {
         MetaValue value;
         value.tokens = nv->value.tokens;
-        copy.meta.value = make_name_value(nv->path, nv->eq, std::move(value));
+        copy.meta = Meta(make_name_value(nv->path, nv->eq, std::move(value)));
     } else {
-        copy.meta.value = *meta.path_only();
+        copy.meta = Meta(*meta.path_only());
     }
     return copy;
 }
@@ -220,6 +223,9 @@ Attribute& Attribute::operator=(Attribute&& other) noexcept = default;
 Attribute::~Attribute() = default;
 
 Meta::Meta() = default;
+Meta::Meta(Path path) : value(std::move(path)) {}
+Meta::Meta(MetaList list) : value(std::move(list)) {}
+Meta::Meta(MetaNameValue name_value) : value(std::move(name_value)) {}
 Meta::Meta(Meta&& other) noexcept = default;
 Meta& Meta::operator=(Meta&& other) noexcept = default;
 Meta::~Meta() = default;

@@ -100,6 +100,9 @@ using NameValueList = Punctuated<MetaNameValue, ','>;
 
 struct Meta {
     Meta();
+    explicit Meta(Path path);
+    explicit Meta(MetaList list);
+    explicit Meta(MetaNameValue name_value);
     Meta(const Meta& other) = delete;
     Meta(Meta&& other) noexcept;
     Meta& operator=(const Meta& other) = delete;
