@@ -261,12 +261,6 @@ Result<Unit, Error> parse_items_into(ParseStream& in, std::vector<Item>& items) 
     return Unit{};
 }
 
-Result<std::vector<Item>, Error> parse_items(ParseStream& in) {
-    std::vector<Item> items;
-    TARVO_TRY_UNIT(parse_items_into(in, items));
-    return items;
-}
-
 const std::vector<Attribute>& Item::attrs() const {
     return tarvo::visit([](const auto& i) -> const std::vector<Attribute>& { return i.attrs; }, v);
 }

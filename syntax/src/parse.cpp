@@ -159,13 +159,6 @@ Result<Literal, Error> ParseStream::parse_literal() {
     return *l.value;
 }
 
-Result<TokenTree, Error> ParseStream::parse_token_tree() {
-    auto t = cursor_.token_tree();
-    if (!t) return err(error("expected token"));
-    cursor_ = t.rest;
-    return *t.value;
-}
-
 Result<GroupContent, Error> ParseStream::parse_group(Delimiter delimiter) {
     auto g = cursor_.group(delimiter);
     if (!g) return err(error("expected " + std::string(delimiter_name(delimiter))));

@@ -204,30 +204,17 @@ PathSegment::PathSegment() = default;
 PathSegment::PathSegment(Ident i, PathArguments a) : ident(std::move(i)), arguments(std::move(a)) {}
 PathSegment::PathSegment(const PathSegment& other) = default;
 PathSegment::PathSegment(PathSegment&& other) noexcept = default;
-PathSegment& PathSegment::operator=(const PathSegment& other) {
-    if (this != &other) *this = PathSegment(other);
-    return *this;
-}
-PathSegment& PathSegment::operator=(PathSegment&& other) noexcept = default;
 PathSegment::~PathSegment() = default;
 
 AngleBracketedArgs::AngleBracketedArgs() = default;
 AngleBracketedArgs::AngleBracketedArgs(const AngleBracketedArgs& other) = default;
 AngleBracketedArgs::AngleBracketedArgs(AngleBracketedArgs&& other) noexcept = default;
-AngleBracketedArgs& AngleBracketedArgs::operator=(const AngleBracketedArgs& other) {
-    if (this != &other) *this = AngleBracketedArgs(other);
-    return *this;
-}
 AngleBracketedArgs& AngleBracketedArgs::operator=(AngleBracketedArgs&& other) noexcept = default;
 AngleBracketedArgs::~AngleBracketedArgs() = default;
 
 ParenthesizedArgs::ParenthesizedArgs() = default;
 ParenthesizedArgs::ParenthesizedArgs(const ParenthesizedArgs& other) = default;
 ParenthesizedArgs::ParenthesizedArgs(ParenthesizedArgs&& other) noexcept = default;
-ParenthesizedArgs& ParenthesizedArgs::operator=(const ParenthesizedArgs& other) {
-    if (this != &other) *this = ParenthesizedArgs(other);
-    return *this;
-}
 ParenthesizedArgs& ParenthesizedArgs::operator=(ParenthesizedArgs&& other) noexcept = default;
 ParenthesizedArgs::~ParenthesizedArgs() = default;
 

@@ -29,7 +29,7 @@ struct AngleBracketedArgs {
     AngleBracketedArgs();
     AngleBracketedArgs(const AngleBracketedArgs& other);
     AngleBracketedArgs(AngleBracketedArgs&& other) noexcept;
-    AngleBracketedArgs& operator=(const AngleBracketedArgs& other);
+    AngleBracketedArgs& operator=(const AngleBracketedArgs& other) = delete;
     AngleBracketedArgs& operator=(AngleBracketedArgs&& other) noexcept;
     ~AngleBracketedArgs();
 
@@ -49,7 +49,7 @@ struct ParenthesizedArgs {
     ParenthesizedArgs();
     ParenthesizedArgs(const ParenthesizedArgs& other);
     ParenthesizedArgs(ParenthesizedArgs&& other) noexcept;
-    ParenthesizedArgs& operator=(const ParenthesizedArgs& other);
+    ParenthesizedArgs& operator=(const ParenthesizedArgs& other) = delete;
     ParenthesizedArgs& operator=(ParenthesizedArgs&& other) noexcept;
     ~ParenthesizedArgs();
 
@@ -69,8 +69,8 @@ struct PathSegment {
     explicit PathSegment(Ident ident, PathArguments arguments = {});
     PathSegment(const PathSegment& other);
     PathSegment(PathSegment&& other) noexcept;
-    PathSegment& operator=(const PathSegment& other);
-    PathSegment& operator=(PathSegment&& other) noexcept;
+    PathSegment& operator=(const PathSegment& other) = delete;
+    PathSegment& operator=(PathSegment&& other) noexcept = delete;
     ~PathSegment();
 
     Ident ident;
