@@ -130,7 +130,7 @@ Result<Path, Error> Path::parse_style(ParseStream& input, PathStyle style) {
         // `::` goes on only before another segment; `a::{b}` and `a::*` of
         // `use` stop before it.
         if (!input.peek_punct("::") || !peek_segment(input, 2)) break;
-        path.separators.push_back(input.parse_punct("::").value());
+        path.segments.back().sep = input.parse_punct("::").value();
     }
     return path;
 }
@@ -142,7 +142,7 @@ Result<Path, Error> Path::parse_meta(ParseStream& input) {
         TARVO_TRY(Ident ident, input.parse_ident_any());
         path.segments.push_back(PathSegment(std::move(ident)));
         if (!input.peek_punct("::") || !input.peek_ident_any(2)) break;
-        path.separators.push_back(input.parse_punct("::").value());
+        path.segments.back().sep = input.parse_punct("::").value();
     }
     return path;
 }
@@ -186,7 +186,7 @@ void Path::to_tokens(TokenStream& out) const {
     syntax::to_tokens(leading_colon, out);
     for (std::size_t i = 0; i < segments.size(); ++i) {
         segments[i].to_tokens(out);
-        if (i < separators.size()) separators[i].to_tokens(out);
+        syntax::to_tokens(segments[i].sep, out);
     }
 }
 

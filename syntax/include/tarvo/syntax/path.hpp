@@ -75,6 +75,10 @@ struct PathSegment {
 
     Ident ident;
     PathArguments arguments;
+    // The `::` after this segment, when another segment follows. Kept with
+    // the segment rather than in a list of its own beside the segments: one
+    // list type less in every build of the core.
+    std::optional<PunctSeq> sep;
 
     bool has_arguments() const { return arguments.index() != 0; }
     void to_tokens(TokenStream& out) const;
@@ -91,7 +95,6 @@ struct Path {
 
     std::optional<PunctSeq> leading_colon;
     std::vector<PathSegment> segments;
-    std::vector<PunctSeq> separators;  // separators[i] follows segments[i]
 
     // A path in type style; "expected identifier" when no segment starts here.
     static Result<Path, Error> parse(ParseStream& input) {
