@@ -5,12 +5,7 @@
 namespace tarvo::syntax {
 
 Error::Error() = default;
-Error::Error(const Error& other) = default;
 Error::Error(Error&& other) noexcept = default;
-Error& Error::operator=(const Error& other) {
-    if (this != &other) *this = Error(other);
-    return *this;
-}
 Error& Error::operator=(Error&& other) noexcept = default;
 Error::~Error() = default;
 

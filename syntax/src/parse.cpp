@@ -38,7 +38,8 @@ void SyntaxNodes::push(SyntaxNode node) {
 }
 
 void SyntaxNodes::truncate(std::uint32_t size) {
-    if (size < nodes_.size()) nodes_.erase(nodes_.begin() + size, nodes_.end());
+    while (nodes_.size() > size)
+        nodes_.pop_back();
 }
 
 Error ParseStream::error(std::string_view message) const {

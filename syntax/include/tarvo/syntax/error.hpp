@@ -20,11 +20,12 @@ class Error {
   public:
     // Out of line: an error is created, moved and dropped on every failing
     // path of the parser, and inline these would be compiled into each of
-    // them in every unit.
+    // them in every unit. Moves only: an error is handed up, never
+    // duplicated.
     Error();
-    Error(const Error& other);
+    Error(const Error& other) = delete;
     Error(Error&& other) noexcept;
-    Error& operator=(const Error& other);
+    Error& operator=(const Error& other) = delete;
     Error& operator=(Error&& other) noexcept;
     ~Error();
 
