@@ -25,7 +25,7 @@ bool fn_peek_receiver(const ParseStream& in) {
 }
 
 grammar::Check fn_receiver(ParseStream& in) {
-    if (in.eat_punct("&")) {
+    if (in.skip_punct("&")) {
         if (in.peek_lifetime()) (void)grammar::lifetime(in);
     }
     in.skip_keyword("mut");
@@ -93,8 +93,8 @@ Result<Signature, Error> Signature::parse(ParseStream& in) {
     Signature sig;
     in.skip_keyword("const");
     in.skip_keyword("async");
-    if (!in.eat_keyword("unsafe")) in.skip_keyword("safe");
-    if (in.eat_keyword("extern")) {
+    if (!in.skip_keyword("unsafe")) in.skip_keyword("safe");
+    if (in.skip_keyword("extern")) {
         if (in.peek_lit_str()) (void)in.parse_literal();
     }
     TARVO_TRY_UNIT(in.expect_keyword("fn"));

@@ -187,14 +187,18 @@ void ParseStream::skip_ident() {
     if (auto i = cursor_.ident()) cursor_ = i.rest;
 }
 
-void ParseStream::skip_keyword(std::string_view keyword) {
+bool ParseStream::skip_keyword(std::string_view keyword) {
     auto i = cursor_.ident();
-    if (i && !i.value->raw && i.value->text == keyword) cursor_ = i.rest;
+    if (!i || i.value->raw || i.value->text != keyword) return false;
+    cursor_ = i.rest;
+    return true;
 }
 
-void ParseStream::skip_punct(std::string_view marks) {
+bool ParseStream::skip_punct(std::string_view marks) {
     Cursor rest;
-    if (match_punct(cursor_, marks, nullptr, &rest)) cursor_ = rest;
+    if (!match_punct(cursor_, marks, nullptr, &rest)) return false;
+    cursor_ = rest;
+    return true;
 }
 
 void ParseStream::take_ident(Ident& out) {

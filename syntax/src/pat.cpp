@@ -59,7 +59,7 @@ Check pat_paren(ParseStream& input, TreeMark m) {
     // `(..)` is a tuple: a lone rest pattern is no parenthesised pattern.
     ParseStream after_rest = g.content.fork();
     bool rest = g.content.peek_punct("..") && !g.content.peek_punct("..=") &&
-                !g.content.peek_punct("...") && after_rest.eat_punct("..");
+                !g.content.peek_punct("...") && after_rest.skip_punct("..");
     TARVO_TRY_UNIT(pat(g.content));
     rest = rest && g.content.cursor() == after_rest.cursor();
     if (g.content.is_empty() && !rest) return pat_done(input, NodeKind::PatParen, m);

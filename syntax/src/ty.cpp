@@ -129,7 +129,7 @@ Check ty_bare_fn_inputs(ParseStream& content) {
 
 Check ty_bare_fn(ParseStream& input, TreeMark m) {
     input.skip_keyword("unsafe");
-    if (input.eat_keyword("extern")) {
+    if (input.skip_keyword("extern")) {
         if (input.peek_lit_str()) (void)input.parse_literal();
     }
     TARVO_TRY_UNIT(input.expect_keyword("fn"));

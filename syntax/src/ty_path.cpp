@@ -139,7 +139,7 @@ Check generic_args(ParseStream& input) {
 }
 
 Check path_info(ParseStream& input, PathStyle style, PathInfo& info) {
-    bool leading = bool(input.eat_punct("::"));
+    bool leading = input.skip_punct("::");
     return path_segments(input, style, info, leading);
 }
 
@@ -149,7 +149,7 @@ Check qpath_info(ParseStream& input, PathStyle style, PathInfo& info) {
     TARVO_TRY(auto guard, input.enter());
     TARVO_TRY_UNIT(mark(input, "<"));
     TARVO_TRY_UNIT(type(input));
-    if (input.eat_keyword("as")) {
+    if (input.skip_keyword("as")) {
         PathInfo trait;
         TARVO_TRY_UNIT(path_info(input, PathStyle::Type, trait));
     }

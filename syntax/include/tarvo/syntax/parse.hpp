@@ -211,9 +211,10 @@ class ParseStream {
     // Steps over the token here when it is what is named, else does nothing:
     // the parse_ and eat_ calls above with their result dropped, for the
     // grammar, which has peeked already and keeps nothing.
+    // The keyword and punctuation forms say whether the token was there.
     void skip_ident();  // any identifier, keywords too
-    void skip_keyword(std::string_view keyword);
-    void skip_punct(std::string_view marks);
+    bool skip_keyword(std::string_view keyword);
+    bool skip_punct(std::string_view marks);
 
     // Takes the identifier here (keywords too) into `out`, after a peek has
     // found one; nothing happens when there is none. Filling a node's field
