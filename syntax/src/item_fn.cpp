@@ -139,8 +139,7 @@ Result<ItemFn, Error> ItemFn::parse(ParseStream& in) {
     TARVO_TRY(std::vector<Attribute> attrs, Attribute::parse_outer(in));
     TARVO_TRY(Visibility vis, Visibility::parse(in));
     std::optional<Ident> defaultness;
-    if (in.peek_keyword("default") && !in.peek_punct("!", 1))
-        in.take_ident(defaultness);
+    if (in.peek_keyword("default") && !in.peek_punct("!", 1)) in.take_ident(defaultness);
     TARVO_TRY(Signature sig, Signature::parse(in));
     return detail::parse_fn_body(in, std::move(attrs), std::move(vis), std::move(defaultness),
                                  std::move(sig));

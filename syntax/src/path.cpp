@@ -83,11 +83,11 @@ Result<AngleBracketedArgs, Error> AngleBracketedArgs::parse(ParseStream& input) 
         if (input.peek_punct(">")) break;
         TokenStream arg = opaque::take_list_element(input);
         if (arg.is_empty()) return err(input.error("expected generic argument"));
-        args.args.pairs().push_back({GenericArgument{std::move(arg)}, std::nullopt});
+        args.args.append(std::move(arg));
         if (input.peek_punct(">")) break;
         auto comma = input.eat_punct(",");
         if (!comma) return err(input.error("expected `,` or `>`"));
-        args.args.pairs().back().sep = comma->marks[0];
+        args.args.push(comma->marks[0]);
     }
     TARVO_TRY(PunctSeq gt, input.parse_punct(">"));
     args.gt = gt.marks[0];
@@ -97,7 +97,7 @@ Result<AngleBracketedArgs, Error> AngleBracketedArgs::parse(ParseStream& input) 
 void AngleBracketedArgs::to_tokens(TokenStream& out) const {
     syntax::to_tokens(colon2, out);
     out.push(lt);
-    args.to_tokens(out);
+    out.append(args);
     out.push(gt);
 }
 

@@ -1,9 +1,10 @@
 // Paths: `a::b`, `::std::vec::Vec<T>`, `Vec::<u8>::new`, `Fn(A) -> B`,
 // `self::x`, `super::y`, `crate::z`, `Self`.
 //
-// Generic arguments are kept as one token run per argument (a lifetime, a
-// type, a const or a binding), split at the commas between them; the
-// separating commas and the angle brackets are kept as parsed.
+// Generic arguments (lifetimes, types, consts and bindings) are delimited
+// one by one at the commas between them and kept as one token run, commas
+// included, inside the angle brackets as parsed: nothing looks into them,
+// and a list of runs would be one more list type in every build of the core.
 #pragma once
 
 #include <optional>
@@ -14,15 +15,8 @@
 #include "tarvo/support/variant.hpp"
 #include "tarvo/syntax/grammar.hpp"
 #include "tarvo/syntax/parse.hpp"
-#include "tarvo/syntax/punctuated.hpp"
 
 namespace tarvo::syntax {
-
-struct GenericArgument {
-    TokenStream tokens;
-    void to_tokens(TokenStream& out) const { out.append(tokens); }
-    friend bool operator==(const GenericArgument&, const GenericArgument&) = default;
-};
 
 // `<A, B>` or, with the path separator before it, `::<A, B>`.
 struct AngleBracketedArgs {
@@ -35,7 +29,7 @@ struct AngleBracketedArgs {
 
     std::optional<PunctSeq> colon2;
     Punct lt;
-    Punctuated<GenericArgument> args;
+    TokenStream args;  // the arguments and the commas between them, as written
     Punct gt;
 
     // Parses from `<` (the caller has taken any `::` before it).
