@@ -73,7 +73,7 @@ Expansion expand(std::string_view entry, TokenStream args, TokenStream item, Spa
     Expansion out;
     const MacroEntry* e = find_entry(entry);
     if (!e) {
-        out.panic_message = "unknown attribute `" + std::string(entry) + "`";
+        out.panic_message = syntax::join({"unknown attribute `", entry, "`"});
         return out;
     }
     try {

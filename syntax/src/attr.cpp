@@ -115,11 +115,13 @@ namespace {
 
 // require_list's error, on its own cold path.
 [[gnu::cold]] Error list_wanted(const Meta& meta, std::string_view prefix) {
-    std::string shape = std::string(prefix) + "[" + meta.path().to_string() + "(...)]";
+    std::string path = meta.path().to_string();
     if (const MetaNameValue* nv = meta.name_value())
-        return Error::at(nv->eq.span(), "expected parentheses: " + shape);
-    return Error::spanned(tokens_of(meta.path()), Span{},
-                          "expected attribute arguments in parentheses: " + shape);
+        return Error::at(nv->eq.span(),
+                         join({"expected parentheses: ", prefix, "[", path, "(...)]"}));
+    return Error::spanned(
+        tokens_of(meta.path()), Span{},
+        join({"expected attribute arguments in parentheses: ", prefix, "[", path, "(...)]"}));
 }
 
 }  // namespace

@@ -24,13 +24,6 @@ bool match_punct(Cursor c, std::string_view marks, PunctSeq* out, Cursor* rest) 
     return true;
 }
 
-std::string parse_quoted(std::string_view text) {
-    std::string s = "`";
-    s += text;
-    s += '`';
-    return s;
-}
-
 }  // namespace
 
 void SyntaxNodes::push(SyntaxNode node) {
@@ -43,7 +36,7 @@ void SyntaxNodes::truncate(std::uint32_t size) {
 }
 
 Error ParseStream::error(std::string_view message) const {
-    if (is_empty()) return Error::at(span(), "unexpected end of input, " + std::string(message));
+    if (is_empty()) return Error::at(span(), join({"unexpected end of input, ", message}));
     return Error::at(span(), std::string(message));
 }
 
@@ -103,8 +96,8 @@ Result<Unit, Error> ParseStream::expect_ident() {
     auto i = cursor_.ident();
     if (!i) return err(error("expected identifier"));
     if (!i.value->raw && is_keyword(i.value->text)) {
-        std::string what = i.value->text == "_" ? "`_`" : "keyword " + parse_quoted(i.value->text);
-        return err(error("expected identifier, found " + what));
+        if (i.value->text == "_") return err(error("expected identifier, found `_`"));
+        return err(error(join({"expected identifier, found keyword `", i.value->text, "`"})));
     }
     cursor_ = i.rest;
     return Unit{};
@@ -133,7 +126,7 @@ Result<Ident, Error> ParseStream::parse_ident_any() {
 Result<Unit, Error> ParseStream::expect_keyword(std::string_view keyword) {
     auto i = cursor_.ident();
     if (!i || i.value->raw || i.value->text != keyword)
-        return err(error("expected " + parse_quoted(keyword)));
+        return err(error(join({"expected `", keyword, "`"})));
     cursor_ = i.rest;
     return Unit{};
 }
@@ -148,7 +141,7 @@ Result<PunctSeq, Error> ParseStream::parse_punct(std::string_view marks) {
     PunctSeq seq;
     Cursor rest;
     if (!match_punct(cursor_, marks, &seq, &rest))
-        return err(error("expected " + parse_quoted(marks)));
+        return err(error(join({"expected `", marks, "`"})));
     cursor_ = rest;
     return seq;
 }
@@ -162,7 +155,7 @@ Result<Literal, Error> ParseStream::parse_literal() {
 
 Result<GroupContent, Error> ParseStream::parse_group(Delimiter delimiter) {
     auto g = cursor_.group(delimiter);
-    if (!g) return err(error("expected " + std::string(delimiter_name(delimiter))));
+    if (!g) return err(error(join({"expected ", delimiter_name(delimiter)})));
     if (depth_ + 1u > kMaxDepth) return err(Error::at(g.group->span, std::string(kDepthMessage)));
     cursor_ = g.rest;
     GroupContent inside{Delim::of(*g.group), ParseStream(g.inside, call_site_, depth_ + 1u, tree_)};
@@ -256,8 +249,8 @@ Result<TokenStream, Error> string_tokens(const Literal& lit, Span call_site) {
     LiteralInfo info = classify_literal(lit.text);
     if (info.kind != LiteralKind::Str) return err(Error::at(lit.span, "expected string literal"));
     if (!info.suffix.empty())
-        return err(Error::at(
-            lit.span, "unexpected suffix `" + std::string(info.suffix) + "` on string literal"));
+        return err(
+            Error::at(lit.span, join({"unexpected suffix `", info.suffix, "` on string literal"})));
     auto value = string_value(lit.text);
     if (!value) return err(Error::at(lit.span, "expected string literal"));
     auto tokens = lex_at(*value, lit.span);

@@ -162,7 +162,8 @@ std::string Path::to_string() const {
     for (std::size_t i = 0; i < segments.size(); ++i) {
         if (i > 0) s += "::";
         const PathSegment& seg = segments[i];
-        s += seg.ident.raw ? "r#" + seg.ident.text : seg.ident.text;
+        if (seg.ident.raw) s += "r#";
+        s += seg.ident.text;
         if (seg.has_arguments()) {
             TokenStream args;
             tarvo::visit(

@@ -67,8 +67,8 @@ Result<Unit, Error> add_method(Args& args, const MetaNameValue& option, bool has
     if (!lit) return err(value_error(option, call_site, "Attribute method expects literal string"));
     TARVO_TRY(auto method, MethodTypeExt::from_literal(*lit));
     if (!args.methods.insert(std::move(method)))
-        return err(
-            Error::at(lit->span(), "HTTP method defined more than once: `" + lit->value() + "`"));
+        return err(Error::at(lit->span(), syntax::join({"HTTP method defined more than once: `",
+                                                        lit->value(), "`"})));
     return Unit{};
 }
 

@@ -2,7 +2,9 @@
 // span. They reach the user as compile-error invocations.
 #pragma once
 
+#include <initializer_list>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "tarvo/tokens/token.hpp"
@@ -15,6 +17,11 @@ struct ErrorMessage {
     std::string text;
     friend bool operator==(const ErrorMessage&, const ErrorMessage&) = default;
 };
+
+// A message put together from its pieces: `join({"expected `", kw, "`"})`.
+// One out-of-line place for the messages that the failing paths build,
+// instead of a chain of string additions compiled into each of them.
+[[gnu::cold]] std::string join(std::initializer_list<std::string_view> pieces);
 
 class Error {
   public:
