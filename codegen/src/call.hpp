@@ -12,8 +12,11 @@ namespace tarvo::codegen {
 void fail(const CallContext& cx, const syntax::Error& error);
 
 // Records what the routing package warned about a route path.
+// One at a time: a range insert would compile a second way of growing the
+// list for a few warnings per call.
 inline void record_warnings(const CallContext& cx, const std::vector<Warning>& warnings) {
-    cx.answer.warnings.insert(cx.answer.warnings.end(), warnings.begin(), warnings.end());
+    for (const Warning& w : warnings)
+        cx.answer.warnings.push_back(Warning{w});
 }
 
 }  // namespace tarvo::codegen

@@ -73,7 +73,7 @@ Expansion expand(std::string_view entry, TokenStream args, TokenStream item, Spa
     Expansion out;
     const MacroEntry* e = find_entry(entry);
     if (!e) {
-        out.panic_message = "unknown attribute `" + std::string(entry) + "`";
+        out.panic_message = syntax::join({"unknown attribute `", entry, "`"});
         return out;
     }
     try {
@@ -94,8 +94,8 @@ Expansion expand(std::string_view entry, TokenStream args, TokenStream item, Spa
 }
 
 void fail(const CallContext& cx, const syntax::Error& error) {
-    cx.answer.errors.insert(cx.answer.errors.end(), error.messages().begin(),
-                            error.messages().end());
+    for (const auto& m : error.messages())
+        cx.answer.errors.push_back(m);
 }
 
 TokenStream input_and_compile_error(TokenStream item, const syntax::Error& error) {

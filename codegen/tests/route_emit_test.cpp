@@ -144,11 +144,11 @@ TEST(RouteArgs, OptionsKeepSourceOrderAndValidationKeepsListOrder) {
     auto args = route::Args::make(std::move(parsed).value(), MethodType::Get, Span{1});
     ASSERT_TRUE(args);
     ASSERT_EQ(args->guards.size(), 2u);
-    EXPECT_EQ(args->guards[0].to_string(), "a");
-    EXPECT_EQ(args->guards[1].to_string(), "b");
+    EXPECT_EQ(syntax::to_compact_source(args->guards[0]), "a");
+    EXPECT_EQ(syntax::to_compact_source(args->guards[1]), "b");
     ASSERT_EQ(args->wrappers.size(), 2u);
-    EXPECT_EQ(syntax::to_compact_source(syntax::tokens_of(args->wrappers[0])), "W");
-    EXPECT_EQ(syntax::to_compact_source(syntax::tokens_of(args->wrappers[1])), "V");
+    EXPECT_EQ(syntax::to_compact_source(args->wrappers[0]), "W");
+    EXPECT_EQ(syntax::to_compact_source(args->wrappers[1]), "V");
     ASSERT_TRUE(args->resource_name);
     EXPECT_EQ(args->resource_name->value(), "m");
     ASSERT_EQ(args->methods.size(), 1u);

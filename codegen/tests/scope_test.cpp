@@ -527,7 +527,7 @@ syntax::Attribute attribute(std::string_view text) {
     EXPECT_TRUE(tokens.ok());
     auto attr = syntax::parse_all<syntax::Attribute>(tokens.value(), Span{});
     EXPECT_TRUE(attr.ok()) << text;
-    return attr.ok() ? attr.value() : syntax::Attribute{};
+    return attr.ok() ? std::move(attr).value() : syntax::Attribute{};
 }
 
 TEST(Scope, AllowedMethodsAreElevenExactNames) {
@@ -588,7 +588,7 @@ Expanded expand_routes_of(const TokenStream& module_tokens, Span call_site) {
         auto& attrs = fn->attrs;
         auto it = std::find_if(attrs.begin(), attrs.end(), is_route_entry);
         if (it == attrs.end()) continue;
-        syntax::Attribute macro = *it;
+        syntax::Attribute macro = std::move(*it);
         attrs.erase(it);
         TokenStream args;
         if (const auto* list = macro.meta.list()) args = list->tokens;

@@ -90,20 +90,14 @@ Result<Meta, Error> Meta::parse(ParseStream& input) {
         list.path = std::move(path);
         list.delim = g.delim;
         list.tokens = g.content.take_rest();
-        Meta meta;
-        meta.value = std::move(list);
-        return meta;
+        return Meta(std::move(list));
     }
     if (input.peek_punct("=") && !input.peek_punct("==") && !input.peek_punct("=>")) {
         PunctSeq eq = input.parse_punct("=").value();
         TARVO_TRY(MetaValue value, parse_value(input));
-        Meta meta;
-        meta.value = make_name_value(std::move(path), eq, std::move(value));
-        return meta;
+        return Meta(make_name_value(std::move(path), eq, std::move(value)));
     }
-    Meta meta;
-    meta.value = std::move(path);
-    return meta;
+    return Meta(std::move(path));
 }
 
 const Path& Meta::path() const {
@@ -117,13 +111,24 @@ const Path& Meta::path() const {
         value);
 }
 
+namespace {
+
+// require_list's error, on its own cold path.
+[[gnu::cold]] Error list_wanted(const Meta& meta, std::string_view prefix) {
+    std::string path = meta.path().to_string();
+    if (const MetaNameValue* nv = meta.name_value())
+        return Error::at(nv->eq.span(),
+                         join({"expected parentheses: ", prefix, "[", path, "(...)]"}));
+    return Error::spanned(
+        tokens_of(meta.path()), Span{},
+        join({"expected attribute arguments in parentheses: ", prefix, "[", path, "(...)]"}));
+}
+
+}  // namespace
+
 Result<const MetaList*, Error> Meta::require_list(std::string_view prefix) const {
     if (const MetaList* l = list()) return l;
-    std::string shape = std::string(prefix) + "[" + path().to_string() + "(...)]";
-    if (const MetaNameValue* nv = name_value())
-        return err(Error::at(nv->eq.span(), "expected parentheses: " + shape));
-    return err(Error::spanned(tokens_of(path()), Span{},
-                              "expected attribute arguments in parentheses: " + shape));
+    return err(list_wanted(*this, prefix));
 }
 
 void Meta::to_tokens(TokenStream& out) const {
@@ -159,22 +164,53 @@ Result<Attribute, Error> Attribute::parse(ParseStream& input) {
     return attr;
 }
 
-Result<std::vector<Attribute>, Error> Attribute::parse_outer(ParseStream& input) {
-    std::vector<Attribute> attrs;
+Result<Unit, Error> Attribute::parse_outer_into(ParseStream& input, std::vector<Attribute>& out) {
     while (peek_outer(input)) {
         TARVO_TRY(Attribute a, parse(input));
-        attrs.push_back(std::move(a));
+        out.push_back(std::move(a));
     }
+    return Unit{};
+}
+
+Result<Unit, Error> Attribute::parse_inner_into(ParseStream& input, std::vector<Attribute>& out) {
+    while (peek_inner(input)) {
+        TARVO_TRY(Attribute a, parse(input));
+        out.push_back(std::move(a));
+    }
+    return Unit{};
+}
+
+Result<std::vector<Attribute>, Error> Attribute::parse_outer(ParseStream& input) {
+    std::vector<Attribute> attrs;
+    TARVO_TRY_UNIT(parse_outer_into(input, attrs));
     return attrs;
 }
 
 Result<std::vector<Attribute>, Error> Attribute::parse_inner(ParseStream& input) {
     std::vector<Attribute> attrs;
-    while (peek_inner(input)) {
-        TARVO_TRY(Attribute a, parse(input));
-        attrs.push_back(std::move(a));
-    }
+    TARVO_TRY_UNIT(parse_inner_into(input, attrs));
     return attrs;
+}
+
+Attribute Attribute::clone() const {
+    Attribute copy;
+    copy.pound = pound;
+    copy.bang = bang;
+    copy.bracket = bracket;
+    if (const MetaList* l = meta.list()) {
+        MetaList list;
+        list.path = l->path;
+        list.delim = l->delim;
+        list.tokens = l->tokens;
+        copy.meta = Meta(std::move(list));
+    } else if (const MetaNameValue* nv = meta.name_value()) {
+        MetaValue value;
+        value.tokens = nv->value.tokens;
+        copy.meta = Meta(make_name_value(nv->path, nv->eq, std::move(value)));
+    } else {
+        copy.meta = Meta(*meta.path_only());
+    }
+    return copy;
 }
 
 void Attribute::to_tokens(TokenStream& out) const {
@@ -184,52 +220,30 @@ void Attribute::to_tokens(TokenStream& out) const {
 }
 
 Attribute::Attribute() = default;
-Attribute::Attribute(const Attribute& other) = default;
 Attribute::Attribute(Attribute&& other) noexcept = default;
-Attribute& Attribute::operator=(const Attribute& other) {
-    if (this != &other) *this = Attribute(other);
-    return *this;
-}
 Attribute& Attribute::operator=(Attribute&& other) noexcept = default;
 Attribute::~Attribute() = default;
 
 Meta::Meta() = default;
-Meta::Meta(const Meta& other) = default;
+Meta::Meta(Path path) : value(std::move(path)) {}
+Meta::Meta(MetaList list) : value(std::move(list)) {}
+Meta::Meta(MetaNameValue name_value) : value(std::move(name_value)) {}
 Meta::Meta(Meta&& other) noexcept = default;
-Meta& Meta::operator=(const Meta& other) {
-    if (this != &other) *this = Meta(other);
-    return *this;
-}
 Meta& Meta::operator=(Meta&& other) noexcept = default;
 Meta::~Meta() = default;
 
 MetaList::MetaList() = default;
-MetaList::MetaList(const MetaList& other) = default;
 MetaList::MetaList(MetaList&& other) noexcept = default;
-MetaList& MetaList::operator=(const MetaList& other) {
-    if (this != &other) *this = MetaList(other);
-    return *this;
-}
 MetaList& MetaList::operator=(MetaList&& other) noexcept = default;
 MetaList::~MetaList() = default;
 
 MetaNameValue::MetaNameValue() = default;
-MetaNameValue::MetaNameValue(const MetaNameValue& other) = default;
 MetaNameValue::MetaNameValue(MetaNameValue&& other) noexcept = default;
-MetaNameValue& MetaNameValue::operator=(const MetaNameValue& other) {
-    if (this != &other) *this = MetaNameValue(other);
-    return *this;
-}
 MetaNameValue& MetaNameValue::operator=(MetaNameValue&& other) noexcept = default;
 MetaNameValue::~MetaNameValue() = default;
 
 MetaValue::MetaValue() = default;
-MetaValue::MetaValue(const MetaValue& other) = default;
 MetaValue::MetaValue(MetaValue&& other) noexcept = default;
-MetaValue& MetaValue::operator=(const MetaValue& other) {
-    if (this != &other) *this = MetaValue(other);
-    return *this;
-}
 MetaValue& MetaValue::operator=(MetaValue&& other) noexcept = default;
 MetaValue::~MetaValue() = default;
 

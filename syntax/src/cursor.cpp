@@ -6,20 +6,29 @@ namespace {
 
 constexpr std::uint32_t kNoGroup = UINT32_MAX;
 
+// A stream being walked: where in it, and the entry and tree of its group.
+struct BufferFrame {
+    const TokenStream* stream;
+    std::size_t pos;
+    std::uint32_t group_entry;
+    const TokenTree* group_tree;
+};
+
 // The number of entries of a stream: one per tree, one more per group and
 // per stream for its end. Counted first, so that the entries are allocated
-// once.
-std::size_t count_entries(const TokenStream& stream) {
+// once; the frames of the walk after it serve as the list of streams to
+// count, one list type for both.
+std::size_t count_entries(const TokenStream& stream, std::vector<BufferFrame>& pending) {
     std::size_t n = 1;
-    std::vector<const TokenStream*> pending{&stream};
+    pending.push_back({&stream, 0, 0, nullptr});
     while (!pending.empty()) {
-        const TokenStream* s = pending.back();
+        const TokenStream* s = pending.back().stream;
         pending.pop_back();
         n += s->size();
         for (const auto& t : *s)
             if (const Group* g = t.group()) {
                 ++n;
-                pending.push_back(&g->stream);
+                pending.push_back({&g->stream, 0, 0, nullptr});
             }
     }
     return n;
@@ -29,16 +38,11 @@ std::size_t count_entries(const TokenStream& stream) {
 
 // Flattens iteratively: a deeply nested stream must not exhaust the stack.
 TokenBuffer::TokenBuffer(const TokenStream& stream, Span end_span) : end_span_(end_span) {
-    entries_.reserve(count_entries(stream));
-    struct Frame {
-        const TokenStream* stream;
-        std::size_t pos;
-        std::uint32_t group_entry;
-        const TokenTree* group_tree;
-    };
-    std::vector<Frame> stack{{&stream, 0, kNoGroup, nullptr}};
+    std::vector<BufferFrame> stack;
+    entries_.reserve(count_entries(stream, stack));
+    stack.push_back({&stream, 0, kNoGroup, nullptr});
     while (!stack.empty()) {
-        Frame f = stack.back();
+        BufferFrame f = stack.back();
         if (f.pos == f.stream->size()) {
             auto end_index = static_cast<std::uint32_t>(entries_.size());
             bool top = f.group_entry == kNoGroup;

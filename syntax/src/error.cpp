@@ -4,13 +4,19 @@
 
 namespace tarvo::syntax {
 
-Error::Error() = default;
-Error::Error(const Error& other) = default;
-Error::Error(Error&& other) noexcept = default;
-Error& Error::operator=(const Error& other) {
-    if (this != &other) *this = Error(other);
-    return *this;
+std::string join(std::initializer_list<std::string_view> pieces) {
+    std::size_t size = 0;
+    for (std::string_view p : pieces)
+        size += p.size();
+    std::string out;
+    out.reserve(size);
+    for (std::string_view p : pieces)
+        out.append(p.data(), p.size());
+    return out;
 }
+
+Error::Error() = default;
+Error::Error(Error&& other) noexcept = default;
 Error& Error::operator=(Error&& other) noexcept = default;
 Error::~Error() = default;
 
@@ -34,8 +40,8 @@ Error Error::spanned(const TokenStream& tokens, Span call_site, std::string mess
 }
 
 void Error::combine(Error other) {
-    messages_.insert(messages_.end(), std::make_move_iterator(other.messages_.begin()),
-                     std::make_move_iterator(other.messages_.end()));
+    for (auto& m : other.messages_)
+        messages_.push_back(std::move(m));
 }
 
 Error Error::reported_as(std::string message) const {

@@ -56,7 +56,7 @@ Prec op_next_prec(Prec p) {
 // (or with none).
 Check op_range(ParseStream& input, Ctx ctx, TreeMark m) {
     bool closed = input.peek_punct("..=");
-    (void)input.parse_punct(closed ? "..=" : "..");
+    input.skip_punct(closed ? "..=" : "..");
     if (closed || can_begin_expr(input, ctx)) TARVO_TRY_UNIT(prec(input, ctx, Prec::Or));
     input.finish(NodeKind::ExprRange, m);
     return Unit{};
@@ -105,12 +105,12 @@ Check binary_rest(ParseStream& input, Ctx ctx, TreeMark lhs, Prec min) {
             continue;
         }
         if (*p == Prec::Cast) {
-            (void)input.parse_keyword("as");
+            input.skip_keyword("as");
             TARVO_TRY_UNIT(type_no_bounds(input));
             input.finish(NodeKind::ExprCast, lhs);
         } else {
             op_OpInfo op = *op_peek_binop(input);
-            (void)input.parse_punct(op.text);
+            input.skip_punct(op.text);
             TreeMark rhs = input.mark();
             TARVO_TRY_UNIT(op_operand(input, ctx, op.prec));
             for (;;) {
@@ -165,7 +165,7 @@ Check const_argument(ParseStream& input) {
 Check pattern_bound(ParseStream& input) {
     TreeMark m = input.mark();
     if (input.peek_punct("-")) {
-        (void)input.parse_punct("-");
+        input.skip_punct("-");
         if (!input.peek_lit()) return err(input.error("expected literal"));
         TreeMark lit = input.mark();
         skip_lit(input);

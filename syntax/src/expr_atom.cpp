@@ -35,7 +35,7 @@ Check atom_array(ParseStream& input, TreeMark m) {
     if (g.content.is_empty()) return atom_done(input, NodeKind::ExprArray, m);
     TARVO_TRY_UNIT(expr(g.content));
     if (g.content.peek_punct(";")) {
-        (void)g.content.parse_punct(";");
+        g.content.skip_punct(";");
         TARVO_TRY_UNIT(expr(g.content));
         TARVO_TRY_UNIT(g.content.expect_end());
         return atom_done(input, NodeKind::ExprRepeat, m);
@@ -46,26 +46,11 @@ Check atom_array(ParseStream& input, TreeMark m) {
     return atom_done(input, NodeKind::ExprArray, m);
 }
 
-// A field name or a tuple index; *named says which.
-Check atom_member(ParseStream& input, bool* named) {
-    *named = false;
-    if (input.peek_lit(LiteralKind::Integer)) {
-        Literal lit = input.parse_literal().value();
-        for (char c : lit.text) {
-            if (c < '0' || c > '9') return err(Error::at(lit.span, "expected unsuffixed integer"));
-        }
-        return Unit{};
-    }
-    TARVO_TRY_UNIT(input.parse_ident());
-    *named = true;
-    return Unit{};
-}
-
 Check atom_field_value(ParseStream& input) {
     bool named = false;
-    TARVO_TRY_UNIT(atom_member(input, &named));
+    TARVO_TRY_UNIT(field_member(input, &named));
     if (input.peek_punct(":") && !input.peek_punct("::")) {
-        (void)input.parse_punct(":");
+        input.skip_punct(":");
         return expr(input);
     }
     if (!named) return err(input.error("expected `:`"));
@@ -77,7 +62,7 @@ Check atom_struct(ParseStream& input, TreeMark m) {
     ParseStream& in = g.content;
     while (!in.is_empty()) {
         if (in.peek_punct("..") && !in.peek_punct("..=") && !in.peek_punct("...")) {
-            (void)in.parse_punct("..");
+            in.skip_punct("..");
             if (!in.is_empty()) TARVO_TRY_UNIT(expr(in));
             break;
         }
@@ -108,7 +93,7 @@ Check atom_closure_param(ParseStream& input) {
     TreeMark m = input.mark();
     TARVO_TRY_UNIT(pat_single(input));
     if (input.peek_punct(":") && !input.peek_punct("::")) {
-        (void)input.parse_punct(":");
+        input.skip_punct(":");
         TARVO_TRY_UNIT(type(input));
         input.finish(NodeKind::PatTyped, m);
     }
@@ -119,17 +104,17 @@ Check atom_closure_param(ParseStream& input) {
 Check atom_closure(ParseStream& input, Ctx ctx, TreeMark m) {
     if (peek_bound_lifetimes(input)) TARVO_TRY_UNIT(bound_lifetimes(input));
     for (std::string_view kw : {"const", "static", "async", "move"})
-        (void)input.eat_keyword(kw);
+        input.skip_keyword(kw);
     if (input.peek_punct("||")) {
-        (void)input.parse_punct("||");
+        input.skip_punct("||");
     } else {
-        TARVO_TRY_UNIT(input.parse_punct("|"));
+        TARVO_TRY_UNIT(mark(input, "|"));
         while (!input.peek_punct("|")) {
             TARVO_TRY_UNIT(atom_closure_param(input));
             if (input.peek_punct("|")) break;
             TARVO_TRY_UNIT(mark(input, ","));
         }
-        (void)input.parse_punct("|");
+        input.skip_punct("|");
     }
     bool output = false;
     TARVO_TRY_UNIT(return_type_no_plus(input, &output));
@@ -165,7 +150,7 @@ Check atom_jump_value(ParseStream& input, Ctx ctx) {
 Check atom_jump(ParseStream& input, Ctx ctx, TreeMark m) {
     bool is_return = input.peek_keyword("return");
     bool is_continue = input.peek_keyword("continue");
-    (void)input.parse_ident_any();
+    input.skip_ident();
     if (!is_return && input.peek_lifetime()) (void)lifetime(input);
     if (!is_continue) TARVO_TRY_UNIT(atom_jump_value(input, ctx));
     NodeKind kind = is_return     ? NodeKind::ExprReturn
@@ -176,11 +161,11 @@ Check atom_jump(ParseStream& input, Ctx ctx, TreeMark m) {
 
 // `let PAT = EXPR` in a condition; the scrutinee binds tighter than `&&`.
 Check atom_let(ParseStream& input, Ctx ctx, TreeMark m) {
-    (void)input.parse_ident_any();
+    input.skip_ident();
     TARVO_TRY_UNIT(pat(input));
     if (!input.peek_punct("=") || input.peek_punct("==") || input.peek_punct("=>"))
         return err(input.error("expected `=`"));
-    (void)input.parse_punct("=");
+    input.skip_punct("=");
     TARVO_TRY(auto guard, input.enter());
     TARVO_TRY_UNIT(prec(input, ctx, Prec::Compare));
     return atom_done(input, NodeKind::ExprLet, m);
@@ -190,8 +175,8 @@ Check atom_block_keyword(ParseStream& input, TreeMark m) {
     NodeKind kind = input.peek_keyword("unsafe")  ? NodeKind::ExprUnsafe
                     : input.peek_keyword("const") ? NodeKind::ExprConst
                                                   : NodeKind::ExprAsync;
-    (void)input.parse_ident_any();
-    if (kind == NodeKind::ExprAsync) (void)input.eat_keyword("move");
+    input.skip_ident();
+    if (kind == NodeKind::ExprAsync) input.skip_keyword("move");
     TARVO_TRY_UNIT(block(input));
     return atom_done(input, kind, m);
 }
@@ -226,6 +211,22 @@ Check atom_none_group(ParseStream& input, TreeMark m) {
 
 }  // namespace
 
+Check field_member(ParseStream& input, bool* named) {
+    *named = false;
+    if (input.peek_lit(LiteralKind::Integer)) {
+        auto l = input.cursor().literal();
+        input.set_cursor(l.rest);
+        for (char c : l.value->text) {
+            if (c < '0' || c > '9')
+                return err(Error::at(l.value->span, "expected unsuffixed integer"));
+        }
+        return Unit{};
+    }
+    TARVO_TRY_UNIT(input.expect_ident());
+    *named = true;
+    return Unit{};
+}
+
 Check atom(ParseStream& input, Ctx ctx) {
     TreeMark m = input.mark();
     if (input.peek_group(Delimiter::None)) return atom_none_group(input, m);
@@ -248,7 +249,7 @@ Check atom(ParseStream& input, Ctx ctx) {
         input.peek_keyword("continue"))
         return atom_jump(input, ctx, m);
     if (input.peek_keyword("_")) {
-        (void)input.parse_ident_any();
+        input.skip_ident();
         return atom_done(input, NodeKind::ExprInfer, m);
     }
     if (input.peek_punct("<") || peek_path(input)) return atom_path_expr(input, ctx, m);

@@ -13,11 +13,11 @@ Check ctl_body(ParseStream& input) {
 }
 
 Check ctl_if(ParseStream& input, TreeMark m) {
-    (void)input.parse_ident_any();
+    input.skip_ident();
     TARVO_TRY_UNIT(expr_no_struct(input));
     TARVO_TRY_UNIT(ctl_body(input));
     if (input.peek_keyword("else")) {
-        (void)input.parse_ident_any();
+        input.skip_ident();
         if (input.peek_keyword("if")) {
             // Each `else if` nests the next `if` in this one: a level.
             TARVO_TRY(auto guard, input.enter());
@@ -43,7 +43,7 @@ bool ctl_brace_macro(const ParseStream& begin, const ParseStream& end) {
     if (!path || info.qself) return false;
     if (!in.peek_punct("!") || in.peek_punct("!=") || !in.peek_group(Delimiter::Brace, 1))
         return false;
-    (void)in.parse_punct("!");
+    in.skip_punct("!");
     in.set_cursor(in.cursor().group(Delimiter::Brace).rest);
     return in.cursor() == end.cursor();
 }
@@ -53,14 +53,14 @@ Check ctl_arm(ParseStream& in) {
     TARVO_TRY_UNIT(outer_attrs(in));
     TARVO_TRY_UNIT(pat(in));
     if (in.peek_keyword("if")) {
-        (void)in.parse_ident_any();
+        in.skip_ident();
         TARVO_TRY_UNIT(expr(in));
     }
-    TARVO_TRY_UNIT(in.parse_punct("=>"));
+    TARVO_TRY_UNIT(mark(in, "=>"));
     bool block_like = false;
     TARVO_TRY_UNIT(stmt_expr(in, &block_like));
     if (in.peek_punct(",")) {
-        (void)in.parse_punct(",");
+        in.skip_punct(",");
     } else if (!block_like && !in.is_empty()) {
         return err(in.error("expected `,` following `match` arm"));
     }
@@ -70,7 +70,7 @@ Check ctl_arm(ParseStream& in) {
 
 // Apart from control(), so that a match's locals take no stack on the other paths.
 [[gnu::noinline]] Check ctl_match(ParseStream& input, TreeMark m) {
-    (void)input.parse_ident_any();
+    input.skip_ident();
     TARVO_TRY_UNIT(expr_no_struct(input));
     if (!input.peek_group(Delimiter::Brace)) return err(input.error("expected `{`"));
     TARVO_TRY(GroupContent g, input.parse_group(Delimiter::Brace));
@@ -104,15 +104,15 @@ Check control(ParseStream& input, TreeMark m) {
     NodeKind kind = NodeKind::ExprForLoop;
     if (input.peek_keyword("loop")) {
         kind = NodeKind::ExprLoop;
-        (void)input.parse_ident_any();
+        input.skip_ident();
     } else if (input.peek_keyword("while")) {
         kind = NodeKind::ExprWhile;
-        (void)input.parse_ident_any();
+        input.skip_ident();
         TARVO_TRY_UNIT(expr_no_struct(input));
     } else {
-        (void)input.parse_ident_any();
+        input.skip_ident();
         TARVO_TRY_UNIT(pat(input));
-        TARVO_TRY_UNIT(input.parse_keyword("in"));
+        TARVO_TRY_UNIT(input.expect_keyword("in"));
         TARVO_TRY_UNIT(expr_no_struct(input));
     }
     TARVO_TRY_UNIT(ctl_body(input));

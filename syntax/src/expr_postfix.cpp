@@ -25,7 +25,9 @@ Check post_args(ParseStream& content) {
 
 // After `base .`: a tuple index, or the two indices of a literal `0.1`.
 Check post_index_member(ParseStream& input, TreeMark base) {
-    Literal lit = input.parse_literal().value();
+    auto l = input.cursor().literal();
+    input.set_cursor(l.rest);
+    const Literal& lit = *l.value;
     std::string_view text = lit.text;
     if (post_all_digits(text)) {
         input.finish(NodeKind::ExprField, base);
@@ -43,18 +45,18 @@ Check post_index_member(ParseStream& input, TreeMark base) {
 
 // After `base`: `.await`, a field, a tuple index or a method call.
 Check post_dot(ParseStream& input, TreeMark base) {
-    (void)input.parse_punct(".");
+    input.skip_punct(".");
     if (input.peek_keyword("await")) {
-        (void)input.parse_ident_any();
+        input.skip_ident();
         input.finish(NodeKind::ExprAwait, base);
         return Unit{};
     }
     if (input.peek_lit()) return post_index_member(input, base);
     if (!input.peek_ident()) return err(input.error("expected field name or tuple index"));
-    (void)input.parse_ident();
+    input.skip_ident();
     bool turbofish = input.peek_punct("::") && input.peek_punct("<", 2);
     if (turbofish) {
-        (void)input.parse_punct("::");
+        input.skip_punct("::");
         TARVO_TRY_UNIT(generic_args(input));
     }
     if (turbofish || input.peek_group(Delimiter::Parenthesis)) {
@@ -75,16 +77,16 @@ Check post_prefix_operand(ParseStream& input, Ctx ctx) {
 
 // `&x`, `&mut x`, `&raw const x`, `&raw mut x`; `&&x` is two references.
 Check post_borrow(ParseStream& input, Ctx ctx, TreeMark m) {
-    (void)input.parse_punct("&");
+    input.skip_punct("&");
     if (input.peek_keyword("raw") &&
         (input.peek_keyword("const", 1) || input.peek_keyword("mut", 1))) {
-        (void)input.parse_ident_any();
-        (void)input.parse_ident_any();
+        input.skip_ident();
+        input.skip_ident();
         TARVO_TRY_UNIT(post_prefix_operand(input, ctx));
         input.finish(NodeKind::ExprRawAddr, m);
         return Unit{};
     }
-    (void)input.eat_keyword("mut");
+    input.skip_keyword("mut");
     TARVO_TRY_UNIT(post_prefix_operand(input, ctx));
     input.finish(NodeKind::ExprReference, m);
     return Unit{};
@@ -116,7 +118,7 @@ Check postfix(ParseStream& input, TreeMark base) {
         if (links >= kMaxChainLength)
             return err(Error::at(input.span(), std::string(kChainMessage)));
         if (question) {
-            (void)input.parse_punct("?");
+            input.skip_punct("?");
             input.finish(NodeKind::ExprTry, base);
         } else if (post_dot_here) {
             TARVO_TRY_UNIT(post_dot(input, base));

@@ -1,6 +1,14 @@
 #include "tarvo/syntax/file.hpp"
 
+#include "grammar_internal.hpp"
+
 namespace tarvo::syntax {
+
+Result<std::vector<Item>, Error> parse_items(ParseStream& in) {
+    std::vector<Item> items;
+    TARVO_TRY_UNIT(parse_items_into(in, items));
+    return items;
+}
 
 Result<File, Error> File::parse(ParseStream& input) {
     TARVO_TRY(std::vector<Attribute> attrs, Attribute::parse_inner(input));

@@ -21,20 +21,20 @@ Check lifetime_bounds(ParseStream& input) {
     while (input.peek_lifetime()) {
         TARVO_TRY_UNIT(lifetime(input));
         if (!peek_bound_plus(input)) break;
-        (void)input.parse_punct("+");
+        input.skip_punct("+");
     }
     return Unit{};
 }
 
 Check trait_bound_inner(ParseStream& input) {
-    (void)input.eat_punct("?");
+    input.skip_punct("?");
     if (peek_bound_lifetimes(input)) TARVO_TRY_UNIT(bound_lifetimes(input));
     return path(input, PathStyle::Type);
 }
 
 // `use<'a, T, Self>`.
 Check precise_capture(ParseStream& input) {
-    TARVO_TRY_UNIT(input.parse_keyword("use"));
+    TARVO_TRY_UNIT(input.expect_keyword("use"));
     TARVO_TRY_UNIT(mark(input, "<"));
     while (!input.peek_punct(">")) {
         if (input.peek_lifetime()) {
@@ -43,7 +43,7 @@ Check precise_capture(ParseStream& input) {
             auto id = input.cursor().ident();
             if (!id || !(id.value->raw || !is_keyword(id.value->text) || id.value->text == "Self"))
                 return err(input.error("expected lifetime or identifier"));
-            (void)input.parse_ident_any();
+            input.skip_ident();
         }
         if (input.peek_punct(">")) break;
         TARVO_TRY_UNIT(mark(input, ","));
@@ -67,32 +67,32 @@ Check bound(ParseStream& input) {
 Check lifetime_param(ParseStream& input) {
     TARVO_TRY_UNIT(lifetime(input));
     if (input.peek_punct(":") && !input.peek_punct("::")) {
-        (void)input.parse_punct(":");
+        input.skip_punct(":");
         TARVO_TRY_UNIT(lifetime_bounds(input));
     }
     return Unit{};
 }
 
 Check type_param(ParseStream& input) {
-    TARVO_TRY_UNIT(input.parse_ident());
+    TARVO_TRY_UNIT(input.expect_ident());
     if (input.peek_punct(":") && !input.peek_punct("::")) {
-        (void)input.parse_punct(":");
+        input.skip_punct(":");
         if (peek_bound_start(input)) TARVO_TRY_UNIT(bounds(input));
     }
     if (input.peek_punct("=") && !input.peek_punct("==")) {
-        (void)input.parse_punct("=");
+        input.skip_punct("=");
         TARVO_TRY_UNIT(type(input));
     }
     return Unit{};
 }
 
 Check const_param(ParseStream& input) {
-    TARVO_TRY_UNIT(input.parse_keyword("const"));
-    TARVO_TRY_UNIT(input.parse_ident());
+    TARVO_TRY_UNIT(input.expect_keyword("const"));
+    TARVO_TRY_UNIT(input.expect_ident());
     TARVO_TRY_UNIT(mark(input, ":"));
     TARVO_TRY_UNIT(type(input));
     if (input.peek_punct("=") && !input.peek_punct("==")) {
-        (void)input.parse_punct("=");
+        input.skip_punct("=");
         TARVO_TRY_UNIT(const_argument(input));
     }
     return Unit{};
@@ -115,7 +115,7 @@ Check where_predicate(ParseStream& input) {
     if (peek_bound_lifetimes(input)) TARVO_TRY_UNIT(bound_lifetimes(input));
     TARVO_TRY_UNIT(type(input));
     if (!input.peek_punct(":") || input.peek_punct("::")) return err(input.error("expected `:`"));
-    (void)input.parse_punct(":");
+    input.skip_punct(":");
     if (peek_bound_start(input)) TARVO_TRY_UNIT(bounds(input));
     return Unit{};
 }
@@ -127,7 +127,7 @@ bool peek_bound_lifetimes(const ParseStream& input) {
 }
 
 Check bound_lifetimes(ParseStream& input) {
-    TARVO_TRY_UNIT(input.parse_keyword("for"));
+    TARVO_TRY_UNIT(input.expect_keyword("for"));
     TARVO_TRY_UNIT(mark(input, "<"));
     while (!input.peek_punct(">")) {
         TARVO_TRY_UNIT(outer_attrs(input));
@@ -142,7 +142,7 @@ Check bounds_with(ParseStream& input, bool allow_plus) {
     for (;;) {
         TARVO_TRY_UNIT(bound(input));
         if (!allow_plus || !peek_bound_plus(input)) break;
-        (void)input.parse_punct("+");
+        input.skip_punct("+");
         if (!peek_bound_start(input)) break;  // a trailing `+`
     }
     return Unit{};
@@ -154,19 +154,19 @@ Check bounds(ParseStream& input) {
 
 Check where_clause(ParseStream& input) {
     if (!input.peek_keyword("where")) return Unit{};
-    (void)input.parse_keyword("where");
+    input.skip_keyword("where");
     while (!input.is_empty() && !input.peek_group(Delimiter::Brace) && !input.peek_punct(";") &&
            !(input.peek_punct("=") && !input.peek_punct("=="))) {
         TARVO_TRY_UNIT(where_predicate(input));
         if (!input.peek_punct(",")) break;
-        (void)input.parse_punct(",");
+        input.skip_punct(",");
     }
     return Unit{};
 }
 
 Check generics(ParseStream& input) {
     if (!input.peek_punct("<")) return Unit{};
-    (void)input.parse_punct("<");
+    input.skip_punct("<");
     while (!input.peek_punct(">")) {
         TARVO_TRY_UNIT(generic_param(input));
         if (input.peek_punct(">")) break;

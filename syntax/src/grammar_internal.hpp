@@ -63,6 +63,10 @@ Check const_argument(ParseStream& input);
 // A pattern's range bound or literal: `-1`, `'a'`, `b"x"`, `A::MAX`.
 Check pattern_bound(ParseStream& input);
 
+// A field name or a tuple index (an unsuffixed integer) of a struct
+// expression, a struct pattern or a field access; *named says which.
+Check field_member(ParseStream& input, bool* named);
+
 // A literal, `true` or `false`; skip_lit steps over one.
 bool peek_lit(const ParseStream& input);
 void skip_lit(ParseStream& input);

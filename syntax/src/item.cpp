@@ -172,24 +172,21 @@ Result<Item, Error> parse_fn_item(ParseStream& in, std::vector<Attribute> attrs,
     return Item(std::move(f));
 }
 
-// The inner attributes and items of a brace body, appended to `attrs`.
-Result<std::vector<Item>, Error> parse_body(ParseStream& content, std::vector<Attribute>& attrs) {
-    TARVO_TRY(std::vector<Attribute> inner, Attribute::parse_inner(content));
-    for (auto& a : inner)
-        attrs.push_back(std::move(a));
-    return parse_items(content);
+// The inner attributes and items of a brace body, appended to `attrs` and
+// `items`.
+Result<Unit, Error> parse_body(ParseStream& content, std::vector<Attribute>& attrs,
+                               std::vector<Item>& items) {
+    TARVO_TRY_UNIT(Attribute::parse_inner_into(content, attrs));
+    return parse_items_into(content, items);
 }
 
 Result<ItemMod, Error> parse_mod_rest(ParseStream& in, std::vector<Attribute> attrs,
                                       Visibility vis) {
-    ItemMod m;
-    m.attrs = std::move(attrs);
-    m.vis = std::move(vis);
-    m.unsafety = in.eat_keyword("unsafe");
-    TARVO_TRY(Ident mod, in.parse_keyword("mod"));
-    m.mod_token = std::move(mod);
-    TARVO_TRY(Ident name, in.parse_ident());
-    m.ident = std::move(name);
+    ItemMod m(std::move(attrs), std::move(vis));
+    if (in.peek_keyword("unsafe")) in.take_ident(m.unsafety);
+    if (!in.peek_keyword("mod")) return err(in.error("expected `mod`"));
+    in.take_ident(m.mod_token);
+    TARVO_TRY_UNIT(in.parse_ident_into(m.ident));
     if (auto semi = in.eat_punct(";")) {
         m.semi = semi->marks[0];
         return m;
@@ -197,24 +194,20 @@ Result<ItemMod, Error> parse_mod_rest(ParseStream& in, std::vector<Attribute> at
     if (!in.peek_group(Delimiter::Brace)) return err(in.error("expected `;` or `{`"));
     TARVO_TRY(GroupContent body, in.parse_group(Delimiter::Brace));
     m.brace = body.delim;
-    TARVO_TRY(std::vector<Item> items, parse_body(body.content, m.attrs));
-    m.items = std::move(items);
+    TARVO_TRY_UNIT(parse_body(body.content, m.attrs, m.items));
     return m;
 }
 
 Result<ItemImpl, Error> parse_impl_rest(ParseStream& in, std::vector<Attribute> attrs,
                                         Visibility vis) {
-    ItemImpl impl;
-    impl.attrs = std::move(attrs);
-    impl.vis = std::move(vis);
+    ItemImpl impl(std::move(attrs), std::move(vis));
     impl.header = opaque::take_until(in, opaque::Angles::Track, [](const ParseStream& s) {
         return s.peek_group(Delimiter::Brace) || s.peek_punct(";");
     });
     TARVO_TRY(GroupContent body, in.parse_group(Delimiter::Brace));
     impl.brace = body.delim;
     if (in.skips_bodies()) return impl;
-    TARVO_TRY(std::vector<Item> items, parse_body(body.content, impl.attrs));
-    impl.items = std::move(items);
+    TARVO_TRY_UNIT(parse_body(body.content, impl.attrs, impl.items));
     return impl;
 }
 
@@ -254,8 +247,7 @@ Result<Item, Error> Item::parse(ParseStream& in) {
     return err(in.error("expected item"));
 }
 
-Result<std::vector<Item>, Error> parse_items(ParseStream& in) {
-    std::vector<Item> items;
+Result<Unit, Error> parse_items_into(ParseStream& in, std::vector<Item>& items) {
     std::uint32_t at = in.is_empty() ? 0 : in.cursor().trees_before();
     while (!in.is_empty()) {
         Cursor begin = in.cursor();
@@ -266,7 +258,7 @@ Result<std::vector<Item>, Error> parse_items(ParseStream& in) {
         item.range.end = at;
         items.push_back(std::move(item));
     }
-    return items;
+    return Unit{};
 }
 
 const std::vector<Attribute>& Item::attrs() const {
@@ -319,35 +311,34 @@ Item::Item(ItemMod m) : v(std::move(m)) {}
 Item::Item(ItemImpl i) : v(std::move(i)) {}
 Item::Item(ItemOther o) : v(std::move(o)) {}
 Item::Item(Item&& other) noexcept = default;
-Item& Item::operator=(Item&& other) noexcept = default;
 Item::~Item() = default;
 
 ItemOther::ItemOther(ItemKind k, std::vector<Attribute> a, Visibility v, TokenStream t)
     : kind(k), attrs(std::move(a)), vis(std::move(v)), tokens(std::move(t)) {}
 
 ItemFn::ItemFn() = default;
+ItemFn::ItemFn(std::vector<Attribute> a, Visibility v, std::optional<Ident> d, Signature s)
+    : attrs(std::move(a)), vis(std::move(v)), defaultness(std::move(d)), sig(std::move(s)) {}
 ItemFn::ItemFn(ItemFn&& other) noexcept = default;
-ItemFn& ItemFn::operator=(ItemFn&& other) noexcept = default;
 ItemFn::~ItemFn() = default;
 
 ItemMod::ItemMod() = default;
+ItemMod::ItemMod(std::vector<Attribute> a, Visibility v) : attrs(std::move(a)), vis(std::move(v)) {}
 ItemMod::ItemMod(ItemMod&& other) noexcept = default;
-ItemMod& ItemMod::operator=(ItemMod&& other) noexcept = default;
 ItemMod::~ItemMod() = default;
 
 ItemImpl::ItemImpl() = default;
+ItemImpl::ItemImpl(std::vector<Attribute> a, Visibility v)
+    : attrs(std::move(a)), vis(std::move(v)) {}
 ItemImpl::ItemImpl(ItemImpl&& other) noexcept = default;
-ItemImpl& ItemImpl::operator=(ItemImpl&& other) noexcept = default;
 ItemImpl::~ItemImpl() = default;
 
 ItemOther::ItemOther() = default;
 ItemOther::ItemOther(ItemOther&& other) noexcept = default;
-ItemOther& ItemOther::operator=(ItemOther&& other) noexcept = default;
 ItemOther::~ItemOther() = default;
 
 Signature::Signature() = default;
 Signature::Signature(Signature&& other) noexcept = default;
-Signature& Signature::operator=(Signature&& other) noexcept = default;
 Signature::~Signature() = default;
 
 }  // namespace tarvo::syntax

@@ -25,13 +25,13 @@ bool fn_peek_receiver(const ParseStream& in) {
 }
 
 grammar::Check fn_receiver(ParseStream& in) {
-    if (in.eat_punct("&")) {
+    if (in.skip_punct("&")) {
         if (in.peek_lifetime()) (void)grammar::lifetime(in);
     }
-    (void)in.eat_keyword("mut");
-    TARVO_TRY_UNIT(in.parse_keyword("self"));
+    in.skip_keyword("mut");
+    TARVO_TRY_UNIT(in.expect_keyword("self"));
     if (in.peek_punct(":") && !in.peek_punct("::")) {
-        (void)in.parse_punct(":");
+        in.skip_punct(":");
         TARVO_TRY_UNIT(grammar::type(in));
     }
     return Unit{};
@@ -39,8 +39,8 @@ grammar::Check fn_receiver(ParseStream& in) {
 
 // `...` after an optional `name:`, the last of the parameters.
 grammar::Check fn_variadic(ParseStream& in) {
-    TARVO_TRY_UNIT(in.parse_punct("..."));
-    (void)in.eat_punct(",");
+    TARVO_TRY_UNIT(grammar::mark(in, "..."));
+    in.skip_punct(",");
     if (!in.is_empty()) return err(in.error("expected `)`: `...` must be the last parameter"));
     return Unit{};
 }
@@ -55,7 +55,7 @@ grammar::Check fn_param(ParseStream& in, bool* variadic) {
     if (fn_peek_receiver(in)) return fn_receiver(in);
     TreeMark m = in.mark();
     TARVO_TRY_UNIT(grammar::pat_single(in));
-    TARVO_TRY_UNIT(in.parse_punct(":"));
+    TARVO_TRY_UNIT(grammar::mark(in, ":"));
     if (in.peek_punct("...")) {
         *variadic = true;
         return fn_variadic(in);
@@ -70,7 +70,7 @@ grammar::Check fn_params(ParseStream& in) {
     while (!in.is_empty() && !variadic) {
         TARVO_TRY_UNIT(fn_param(in, &variadic));
         if (variadic || in.is_empty()) break;
-        TARVO_TRY_UNIT(in.parse_punct(","));
+        TARVO_TRY_UNIT(grammar::mark(in, ","));
     }
     return Unit{};
 }
@@ -91,14 +91,14 @@ bool Signature::peek(const ParseStream& in) {
 Result<Signature, Error> Signature::parse(ParseStream& in) {
     Cursor begin = in.cursor();
     Signature sig;
-    (void)in.eat_keyword("const");
-    (void)in.eat_keyword("async");
-    if (!in.eat_keyword("unsafe")) (void)in.eat_keyword("safe");
-    if (in.eat_keyword("extern")) {
+    in.skip_keyword("const");
+    in.skip_keyword("async");
+    if (!in.skip_keyword("unsafe")) in.skip_keyword("safe");
+    if (in.skip_keyword("extern")) {
         if (in.peek_lit_str()) (void)in.parse_literal();
     }
-    TARVO_TRY_UNIT(in.parse_keyword("fn"));
-    TARVO_TRY(sig.ident, in.parse_ident());
+    TARVO_TRY_UNIT(in.expect_keyword("fn"));
+    TARVO_TRY_UNIT(in.parse_ident_into(sig.ident));
     if (in.skips_bodies()) {
         // Delimited only: up to the parameters, then up to the body or `;`.
         (void)opaque::take_until(in, opaque::Angles::Track, [](const ParseStream& s) {
@@ -125,15 +125,9 @@ Result<ItemFn, Error> detail::parse_fn_body(ParseStream& in, std::vector<Attribu
                                             Visibility vis, std::optional<Ident> defaultness,
                                             Signature sig) {
     TARVO_TRY(GroupContent body, in.parse_group(Delimiter::Brace));
-    ItemFn f;
-    f.attrs = std::move(attrs);
-    f.vis = std::move(vis);
-    f.defaultness = std::move(defaultness);
-    f.sig = std::move(sig);
+    ItemFn f(std::move(attrs), std::move(vis), std::move(defaultness), std::move(sig));
     f.brace = body.delim;
-    TARVO_TRY(std::vector<Attribute> inner, Attribute::parse_inner(body.content));
-    for (auto& a : inner)
-        f.attrs.push_back(std::move(a));
+    TARVO_TRY_UNIT(Attribute::parse_inner_into(body.content, f.attrs));
     if (body.content.skips_bodies()) return f;
     Cursor begin = body.content.cursor();
     TARVO_TRY_UNIT(grammar::stmts(body.content));
@@ -145,8 +139,7 @@ Result<ItemFn, Error> ItemFn::parse(ParseStream& in) {
     TARVO_TRY(std::vector<Attribute> attrs, Attribute::parse_outer(in));
     TARVO_TRY(Visibility vis, Visibility::parse(in));
     std::optional<Ident> defaultness;
-    if (in.peek_keyword("default") && !in.peek_punct("!", 1))
-        defaultness = in.eat_keyword("default");
+    if (in.peek_keyword("default") && !in.peek_punct("!", 1)) in.take_ident(defaultness);
     TARVO_TRY(Signature sig, Signature::parse(in));
     return detail::parse_fn_body(in, std::move(attrs), std::move(vis), std::move(defaultness),
                                  std::move(sig));

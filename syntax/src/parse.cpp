@@ -1,5 +1,6 @@
 #include "tarvo/syntax/parse.hpp"
 
+#include "grammar_internal.hpp"
 #include "tarvo/lexer/lex_at.hpp"
 
 namespace tarvo::syntax {
@@ -23,17 +24,19 @@ bool match_punct(Cursor c, std::string_view marks, PunctSeq* out, Cursor* rest) 
     return true;
 }
 
-std::string parse_quoted(std::string_view text) {
-    std::string s = "`";
-    s += text;
-    s += '`';
-    return s;
-}
-
 }  // namespace
 
+void SyntaxNodes::push(SyntaxNode node) {
+    nodes_.push_back(node);
+}
+
+void SyntaxNodes::truncate(std::uint32_t size) {
+    while (nodes_.size() > size)
+        nodes_.pop_back();
+}
+
 Error ParseStream::error(std::string_view message) const {
-    if (is_empty()) return Error::at(span(), "unexpected end of input, " + std::string(message));
+    if (is_empty()) return Error::at(span(), join({"unexpected end of input, ", message}));
     return Error::at(span(), std::string(message));
 }
 
@@ -89,15 +92,28 @@ bool ParseStream::peek_group(Delimiter delimiter, std::size_t n) const noexcept 
     return bool(nth(n).group(delimiter));
 }
 
-Result<Ident, Error> ParseStream::parse_ident() {
+Result<Unit, Error> ParseStream::expect_ident() {
     auto i = cursor_.ident();
     if (!i) return err(error("expected identifier"));
     if (!i.value->raw && is_keyword(i.value->text)) {
-        std::string what = i.value->text == "_" ? "`_`" : "keyword " + parse_quoted(i.value->text);
-        return err(error("expected identifier, found " + what));
+        if (i.value->text == "_") return err(error("expected identifier, found `_`"));
+        return err(error(join({"expected identifier, found keyword `", i.value->text, "`"})));
     }
     cursor_ = i.rest;
-    return *i.value;
+    return Unit{};
+}
+
+Result<Unit, Error> ParseStream::parse_ident_into(Ident& out) {
+    auto i = cursor_.ident();
+    TARVO_TRY_UNIT(expect_ident());
+    out = *i.value;
+    return Unit{};
+}
+
+Result<Ident, Error> ParseStream::parse_ident() {
+    Ident out;
+    TARVO_TRY_UNIT(parse_ident_into(out));
+    return out;
 }
 
 Result<Ident, Error> ParseStream::parse_ident_any() {
@@ -107,11 +123,17 @@ Result<Ident, Error> ParseStream::parse_ident_any() {
     return *i.value;
 }
 
-Result<Ident, Error> ParseStream::parse_keyword(std::string_view keyword) {
+Result<Unit, Error> ParseStream::expect_keyword(std::string_view keyword) {
     auto i = cursor_.ident();
     if (!i || i.value->raw || i.value->text != keyword)
-        return err(error("expected " + parse_quoted(keyword)));
+        return err(error(join({"expected `", keyword, "`"})));
     cursor_ = i.rest;
+    return Unit{};
+}
+
+Result<Ident, Error> ParseStream::parse_keyword(std::string_view keyword) {
+    auto i = cursor_.ident();
+    TARVO_TRY_UNIT(expect_keyword(keyword));
     return *i.value;
 }
 
@@ -119,7 +141,7 @@ Result<PunctSeq, Error> ParseStream::parse_punct(std::string_view marks) {
     PunctSeq seq;
     Cursor rest;
     if (!match_punct(cursor_, marks, &seq, &rest))
-        return err(error("expected " + parse_quoted(marks)));
+        return err(error(join({"expected `", marks, "`"})));
     cursor_ = rest;
     return seq;
 }
@@ -131,16 +153,9 @@ Result<Literal, Error> ParseStream::parse_literal() {
     return *l.value;
 }
 
-Result<TokenTree, Error> ParseStream::parse_token_tree() {
-    auto t = cursor_.token_tree();
-    if (!t) return err(error("expected token"));
-    cursor_ = t.rest;
-    return *t.value;
-}
-
 Result<GroupContent, Error> ParseStream::parse_group(Delimiter delimiter) {
     auto g = cursor_.group(delimiter);
-    if (!g) return err(error("expected " + std::string(delimiter_name(delimiter))));
+    if (!g) return err(error(join({"expected ", delimiter_name(delimiter)})));
     if (depth_ + 1u > kMaxDepth) return err(Error::at(g.group->span, std::string(kDepthMessage)));
     cursor_ = g.rest;
     GroupContent inside{Delim::of(*g.group), ParseStream(g.inside, call_site_, depth_ + 1u, tree_)};
@@ -159,6 +174,38 @@ std::optional<PunctSeq> ParseStream::eat_punct(std::string_view marks) {
     if (!match_punct(cursor_, marks, &seq, &rest)) return std::nullopt;
     cursor_ = rest;
     return seq;
+}
+
+void ParseStream::skip_ident() {
+    if (auto i = cursor_.ident()) cursor_ = i.rest;
+}
+
+bool ParseStream::skip_keyword(std::string_view keyword) {
+    auto i = cursor_.ident();
+    if (!i || i.value->raw || i.value->text != keyword) return false;
+    cursor_ = i.rest;
+    return true;
+}
+
+bool ParseStream::skip_punct(std::string_view marks) {
+    Cursor rest;
+    if (!match_punct(cursor_, marks, nullptr, &rest)) return false;
+    cursor_ = rest;
+    return true;
+}
+
+void ParseStream::take_ident(Ident& out) {
+    auto i = cursor_.ident();
+    if (!i) return;
+    out = *i.value;
+    cursor_ = i.rest;
+}
+
+void ParseStream::take_ident(std::optional<Ident>& out) {
+    auto i = cursor_.ident();
+    if (!i) return;
+    out.emplace(*i.value);
+    cursor_ = i.rest;
 }
 
 TokenStream ParseStream::take_rest() {
@@ -202,8 +249,8 @@ Result<TokenStream, Error> string_tokens(const Literal& lit, Span call_site) {
     LiteralInfo info = classify_literal(lit.text);
     if (info.kind != LiteralKind::Str) return err(Error::at(lit.span, "expected string literal"));
     if (!info.suffix.empty())
-        return err(Error::at(
-            lit.span, "unexpected suffix `" + std::string(info.suffix) + "` on string literal"));
+        return err(
+            Error::at(lit.span, join({"unexpected suffix `", info.suffix, "` on string literal"})));
     auto value = string_value(lit.text);
     if (!value) return err(Error::at(lit.span, "expected string literal"));
     auto tokens = lex_at(*value, lit.span);

@@ -17,11 +17,11 @@ bool pat_peek_range_limits(const ParseStream& input) {
 
 void pat_range_limits(ParseStream& input) {
     if (input.peek_punct("...")) {
-        (void)input.parse_punct("...");
+        input.skip_punct("...");
     } else if (input.peek_punct("..=")) {
-        (void)input.parse_punct("..=");
+        input.skip_punct("..=");
     } else {
-        (void)input.parse_punct("..");
+        input.skip_punct("..");
     }
 }
 
@@ -59,7 +59,7 @@ Check pat_paren(ParseStream& input, TreeMark m) {
     // `(..)` is a tuple: a lone rest pattern is no parenthesised pattern.
     ParseStream after_rest = g.content.fork();
     bool rest = g.content.peek_punct("..") && !g.content.peek_punct("..=") &&
-                !g.content.peek_punct("...") && after_rest.eat_punct("..");
+                !g.content.peek_punct("...") && after_rest.skip_punct("..");
     TARVO_TRY_UNIT(pat(g.content));
     rest = rest && g.content.cursor() == after_rest.cursor();
     if (g.content.is_empty() && !rest) return pat_done(input, NodeKind::PatParen, m);
@@ -77,7 +77,7 @@ Check pat_slice(ParseStream& input, TreeMark m) {
 
 Check pat_reference(ParseStream& input, TreeMark m) {
     TARVO_TRY_UNIT(mark(input, "&"));
-    (void)input.eat_keyword("mut");
+    input.skip_keyword("mut");
     TARVO_TRY(auto guard, input.enter());
     TARVO_TRY_UNIT(pat_single(input));
     return pat_done(input, NodeKind::PatReference, m);
@@ -86,38 +86,26 @@ Check pat_reference(ParseStream& input, TreeMark m) {
 // `@ subpattern` after a binding.
 Check pat_subpattern(ParseStream& input) {
     if (!input.peek_punct("@")) return Unit{};
-    (void)input.parse_punct("@");
+    input.skip_punct("@");
     TARVO_TRY(auto guard, input.enter());
     return pat_single(input);
 }
 
 // [ref] [mut] ident [@ subpattern]
 Check pat_ident_pat(ParseStream& input, TreeMark m) {
-    (void)input.eat_keyword("ref");
-    (void)input.eat_keyword("mut");
-    TARVO_TRY_UNIT(input.parse_ident());
+    input.skip_keyword("ref");
+    input.skip_keyword("mut");
+    TARVO_TRY_UNIT(input.expect_ident());
     TARVO_TRY_UNIT(pat_subpattern(input));
     return pat_done(input, NodeKind::PatIdent, m);
-}
-
-Check pat_field_member(ParseStream& input) {
-    if (input.peek_lit(LiteralKind::Integer)) {
-        Literal lit = input.parse_literal().value();
-        for (char c : lit.text) {
-            if (c < '0' || c > '9') return err(Error::at(lit.span, "expected unsuffixed integer"));
-        }
-        return Unit{};
-    }
-    TARVO_TRY_UNIT(input.parse_ident());
-    return Unit{};
 }
 
 Check pat_field_pat(ParseStream& input) {
     bool named = (input.peek_ident() || input.peek_lit(LiteralKind::Integer)) &&
                  input.peek_punct(":", 1) && !input.peek_punct("::", 1);
     if (named) {
-        TARVO_TRY_UNIT(pat_field_member(input));
-        (void)input.parse_punct(":");
+        TARVO_TRY_UNIT(field_member(input, &named));
+        input.skip_punct(":");
         return pat(input);
     }
     return pat_ident_pat(input, input.mark());
@@ -129,7 +117,7 @@ Check pat_struct_pat(ParseStream& input, TreeMark m) {
     while (!in.is_empty()) {
         TARVO_TRY_UNIT(outer_attrs(in));
         if (in.peek_punct("..") && !in.peek_punct("..=") && !in.peek_punct("...")) {
-            (void)in.parse_punct("..");
+            in.skip_punct("..");
             break;
         }
         TARVO_TRY_UNIT(pat_field_pat(in));
@@ -172,12 +160,12 @@ Check pat_lit_pat(ParseStream& input, TreeMark m) {
 Check pat_one(ParseStream& input) {
     TreeMark m = input.mark();
     if (input.peek_keyword("_")) {
-        (void)input.parse_ident_any();
+        input.skip_ident();
         return pat_done(input, NodeKind::PatWild, m);
     }
     if (input.peek_punct("..=") || input.peek_punct("...")) return pat_range_rest(input, m);
     if (input.peek_punct("..")) {
-        (void)input.parse_punct("..");
+        input.skip_punct("..");
         return pat_done(input, NodeKind::PatRest, m);
     }
     if (input.peek_punct("&")) return pat_reference(input, m);
@@ -199,7 +187,7 @@ Check pat_multi(ParseStream& input, TreeMark m, bool leading) {
         return Unit{};
     }
     while (pat_peek_vert(input)) {
-        (void)input.parse_punct("|");
+        input.skip_punct("|");
         TARVO_TRY_UNIT(pat_one(input));
     }
     return pat_done(input, NodeKind::PatOr, m);
@@ -214,7 +202,7 @@ Check pat_single(ParseStream& input) {
 Check pat(ParseStream& input) {
     TreeMark m = input.mark();
     if (!pat_peek_vert(input)) return pat_multi(input, m, false);
-    (void)input.parse_punct("|");
+    input.skip_punct("|");
     return pat_multi(input, m, true);
 }
 

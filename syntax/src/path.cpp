@@ -1,5 +1,6 @@
 #include "tarvo/syntax/path.hpp"
 
+#include "grammar_internal.hpp"
 #include "opaque.hpp"
 #include "tarvo/lexer/print.hpp"
 
@@ -44,8 +45,11 @@ Result<ParenthesizedArgs, Error> parse_parenthesized(ParseStream& input) {
     return args;
 }
 
-Result<PathArguments, Error> parse_arguments(ParseStream& input, PathStyle style) {
-    if (style == PathStyle::Mod) return PathArguments{};
+// A segment's generic arguments, when there are any, into `seg`: filled in
+// place, so that the arguments' variant is moved once, here, and not on each
+// path of the segment loop.
+Result<Unit, Error> parse_arguments(ParseStream& input, PathStyle style, PathSegment& seg) {
+    if (style == PathStyle::Mod) return Unit{};
     bool turbofish = input.peek_punct("::") && input.peek_punct("<", 2);
     bool bare_angle = style == PathStyle::Type && input.peek_punct("<") && !input.peek_punct("<=");
     if (turbofish || bare_angle) {
@@ -53,13 +57,14 @@ Result<PathArguments, Error> parse_arguments(ParseStream& input, PathStyle style
         if (turbofish) colon2 = input.parse_punct("::").value();
         TARVO_TRY(AngleBracketedArgs args, AngleBracketedArgs::parse(input));
         args.colon2 = colon2;
-        return PathArguments{std::move(args)};
+        seg.arguments = PathArguments{std::move(args)};
+        return Unit{};
     }
     if (style == PathStyle::Type && input.peek_group(Delimiter::Parenthesis)) {
         TARVO_TRY(ParenthesizedArgs args, parse_parenthesized(input));
-        return PathArguments{std::move(args)};
+        seg.arguments = PathArguments{std::move(args)};
     }
-    return PathArguments{};
+    return Unit{};
 }
 
 }  // namespace
@@ -78,11 +83,11 @@ Result<AngleBracketedArgs, Error> AngleBracketedArgs::parse(ParseStream& input) 
         if (input.peek_punct(">")) break;
         TokenStream arg = opaque::take_list_element(input);
         if (arg.is_empty()) return err(input.error("expected generic argument"));
-        args.args.pairs().push_back({GenericArgument{std::move(arg)}, std::nullopt});
+        args.args.append(std::move(arg));
         if (input.peek_punct(">")) break;
         auto comma = input.eat_punct(",");
         if (!comma) return err(input.error("expected `,` or `>`"));
-        args.args.pairs().back().sep = comma->marks[0];
+        args.args.push(comma->marks[0]);
     }
     TARVO_TRY(PunctSeq gt, input.parse_punct(">"));
     args.gt = gt.marks[0];
@@ -92,7 +97,7 @@ Result<AngleBracketedArgs, Error> AngleBracketedArgs::parse(ParseStream& input) 
 void AngleBracketedArgs::to_tokens(TokenStream& out) const {
     syntax::to_tokens(colon2, out);
     out.push(lt);
-    args.to_tokens(out);
+    out.append(args);
     out.push(gt);
 }
 
@@ -120,12 +125,12 @@ Result<Path, Error> Path::parse_style(ParseStream& input, PathStyle style) {
     if (input.peek_punct("::")) path.leading_colon = input.parse_punct("::").value();
     for (;;) {
         TARVO_TRY(Ident ident, parse_segment_ident(input));
-        TARVO_TRY(PathArguments args, parse_arguments(input, style));
-        path.segments.push_back(PathSegment(std::move(ident), std::move(args)));
+        path.segments.push_back(PathSegment(std::move(ident)));
+        TARVO_TRY_UNIT(parse_arguments(input, style, path.segments.back()));
         // `::` goes on only before another segment; `a::{b}` and `a::*` of
         // `use` stop before it.
         if (!input.peek_punct("::") || !peek_segment(input, 2)) break;
-        path.separators.push_back(input.parse_punct("::").value());
+        path.segments.back().sep = input.parse_punct("::").value();
     }
     return path;
 }
@@ -137,7 +142,7 @@ Result<Path, Error> Path::parse_meta(ParseStream& input) {
         TARVO_TRY(Ident ident, input.parse_ident_any());
         path.segments.push_back(PathSegment(std::move(ident)));
         if (!input.peek_punct("::") || !input.peek_ident_any(2)) break;
-        path.separators.push_back(input.parse_punct("::").value());
+        path.segments.back().sep = input.parse_punct("::").value();
     }
     return path;
 }
@@ -157,7 +162,8 @@ std::string Path::to_string() const {
     for (std::size_t i = 0; i < segments.size(); ++i) {
         if (i > 0) s += "::";
         const PathSegment& seg = segments[i];
-        s += seg.ident.raw ? "r#" + seg.ident.text : seg.ident.text;
+        if (seg.ident.raw) s += "r#";
+        s += seg.ident.text;
         if (seg.has_arguments()) {
             TokenStream args;
             tarvo::visit(
@@ -181,7 +187,7 @@ void Path::to_tokens(TokenStream& out) const {
     syntax::to_tokens(leading_colon, out);
     for (std::size_t i = 0; i < segments.size(); ++i) {
         segments[i].to_tokens(out);
-        if (i < separators.size()) separators[i].to_tokens(out);
+        syntax::to_tokens(segments[i].sep, out);
     }
 }
 
@@ -199,30 +205,17 @@ PathSegment::PathSegment() = default;
 PathSegment::PathSegment(Ident i, PathArguments a) : ident(std::move(i)), arguments(std::move(a)) {}
 PathSegment::PathSegment(const PathSegment& other) = default;
 PathSegment::PathSegment(PathSegment&& other) noexcept = default;
-PathSegment& PathSegment::operator=(const PathSegment& other) {
-    if (this != &other) *this = PathSegment(other);
-    return *this;
-}
-PathSegment& PathSegment::operator=(PathSegment&& other) noexcept = default;
 PathSegment::~PathSegment() = default;
 
 AngleBracketedArgs::AngleBracketedArgs() = default;
 AngleBracketedArgs::AngleBracketedArgs(const AngleBracketedArgs& other) = default;
 AngleBracketedArgs::AngleBracketedArgs(AngleBracketedArgs&& other) noexcept = default;
-AngleBracketedArgs& AngleBracketedArgs::operator=(const AngleBracketedArgs& other) {
-    if (this != &other) *this = AngleBracketedArgs(other);
-    return *this;
-}
 AngleBracketedArgs& AngleBracketedArgs::operator=(AngleBracketedArgs&& other) noexcept = default;
 AngleBracketedArgs::~AngleBracketedArgs() = default;
 
 ParenthesizedArgs::ParenthesizedArgs() = default;
 ParenthesizedArgs::ParenthesizedArgs(const ParenthesizedArgs& other) = default;
 ParenthesizedArgs::ParenthesizedArgs(ParenthesizedArgs&& other) noexcept = default;
-ParenthesizedArgs& ParenthesizedArgs::operator=(const ParenthesizedArgs& other) {
-    if (this != &other) *this = ParenthesizedArgs(other);
-    return *this;
-}
 ParenthesizedArgs& ParenthesizedArgs::operator=(ParenthesizedArgs&& other) noexcept = default;
 ParenthesizedArgs::~ParenthesizedArgs() = default;
 

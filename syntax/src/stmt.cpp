@@ -46,17 +46,17 @@ bool stmt_peek_item(const ParseStream& in) {
 }
 
 Check stmt_local(ParseStream& input, TreeMark m) {
-    (void)input.parse_ident_any();
+    input.skip_ident();
     TARVO_TRY_UNIT(pat_single(input));
     if (input.peek_punct(":") && !input.peek_punct("::")) {
-        (void)input.parse_punct(":");
+        input.skip_punct(":");
         TARVO_TRY_UNIT(type(input));
     }
     if (input.peek_punct("=") && !input.peek_punct("==")) {
-        (void)input.parse_punct("=");
+        input.skip_punct("=");
         TARVO_TRY_UNIT(expr(input));
         if (input.peek_keyword("else")) {
-            (void)input.parse_ident_any();
+            input.skip_ident();
             if (!input.peek_group(Delimiter::Brace)) return err(input.error("expected `{`"));
             TARVO_TRY_UNIT(block(input));
         }
@@ -80,7 +80,7 @@ void stmt_macro(ParseStream& input, TreeMark m, bool* taken) {
     bool continued = (ahead.peek_punct(".") && !ahead.peek_punct("..")) || ahead.peek_punct("?");
     if ((brace && !continued) || ahead.peek_punct(";")) {
         input.advance_to(ahead);
-        (void)input.eat_punct(";");
+        input.skip_punct(";");
         input.finish(NodeKind::StmtMacro, m);
         *taken = true;
     }
@@ -104,7 +104,7 @@ Check stmt(ParseStream& input) {
     if (stmt_peek_item(ahead)) return stmt_item(input, m);
     if (attrs) input.advance_to(ahead);
     if (!attrs && input.peek_punct(";")) {
-        (void)input.parse_punct(";");
+        input.skip_punct(";");
         input.finish(NodeKind::StmtEmpty, m);
         return Unit{};
     }
@@ -115,7 +115,7 @@ Check stmt(ParseStream& input) {
     bool block_like = false;
     TARVO_TRY_UNIT(stmt_expr(input, &block_like));
     if (input.peek_punct(";")) {
-        (void)input.parse_punct(";");
+        input.skip_punct(";");
     } else if (!block_like && !input.is_empty()) {
         return err(input.error("expected `;`"));
     }

@@ -15,7 +15,7 @@ Check ty_type_impl(ParseStream& input, bool allow_plus, bool* plain_path);
 // `Trait + Send` where a bare path stood: the path becomes the first bound.
 Check ty_continue_trait_object(ParseStream& input, bool allow_plus, TreeMark m) {
     if (allow_plus && ty_peek_plus(input)) {
-        (void)input.parse_punct("+");
+        input.skip_punct("+");
         if (!input.is_empty() && !input.peek_punct(",") && !input.peek_punct(">") &&
             !input.peek_punct("=") && !input.peek_group(Delimiter::Brace))
             TARVO_TRY_UNIT(bounds(input));
@@ -74,7 +74,7 @@ Check ty_pointer(ParseStream& input, TreeMark m) {
     TARVO_TRY_UNIT(mark(input, "*"));
     if (!input.peek_keyword("const") && !input.peek_keyword("mut"))
         return err(input.error("expected `mut` or `const` keyword in raw pointer type"));
-    (void)input.parse_ident_any();
+    input.skip_ident();
     TARVO_TRY(auto guard, input.enter());
     TARVO_TRY_UNIT(type_no_bounds(input));
     input.finish(NodeKind::TypePtr, m);
@@ -84,7 +84,7 @@ Check ty_pointer(ParseStream& input, TreeMark m) {
 Check ty_reference(ParseStream& input, TreeMark m) {
     TARVO_TRY_UNIT(mark(input, "&"));
     if (input.peek_lifetime()) (void)lifetime(input);
-    (void)input.eat_keyword("mut");
+    input.skip_keyword("mut");
     TARVO_TRY(auto guard, input.enter());
     TARVO_TRY_UNIT(type_no_bounds(input));
     input.finish(NodeKind::TypeReference, m);
@@ -95,8 +95,8 @@ Check ty_bare_fn_arg(ParseStream& input) {
     bool named = (input.peek_ident() || input.peek_keyword("_")) && input.peek_punct(":", 1) &&
                  !input.peek_punct("::", 1);
     if (named) {
-        (void)input.parse_ident_any();
-        (void)input.parse_punct(":");
+        input.skip_ident();
+        input.skip_punct(":");
     }
     return type(input);
 }
@@ -113,11 +113,11 @@ Check ty_bare_fn_inputs(ParseStream& content) {
         TARVO_TRY_UNIT(outer_attrs(content));
         if (ty_peek_variadic(content)) {
             if (!content.peek_punct("...")) {
-                (void)content.parse_ident_any();
-                (void)content.parse_punct(":");
+                content.skip_ident();
+                content.skip_punct(":");
             }
-            (void)content.parse_punct("...");
-            (void)content.eat_punct(",");
+            content.skip_punct("...");
+            content.skip_punct(",");
             return content.expect_end();
         }
         TARVO_TRY_UNIT(ty_bare_fn_arg(content));
@@ -128,11 +128,11 @@ Check ty_bare_fn_inputs(ParseStream& content) {
 }
 
 Check ty_bare_fn(ParseStream& input, TreeMark m) {
-    (void)input.eat_keyword("unsafe");
-    if (input.eat_keyword("extern")) {
+    input.skip_keyword("unsafe");
+    if (input.skip_keyword("extern")) {
         if (input.peek_lit_str()) (void)input.parse_literal();
     }
-    TARVO_TRY_UNIT(input.parse_keyword("fn"));
+    TARVO_TRY_UNIT(input.expect_keyword("fn"));
     TARVO_TRY(GroupContent g, input.parse_group(Delimiter::Parenthesis));
     TARVO_TRY_UNIT(ty_bare_fn_inputs(g.content));
     TARVO_TRY_UNIT(return_type_no_plus(input));
@@ -152,7 +152,7 @@ Check ty_for_type(ParseStream& input, bool allow_plus, TreeMark m) {
 }
 
 Check ty_bounds_type(ParseStream& input, bool allow_plus, NodeKind kind, TreeMark m) {
-    (void)input.parse_ident_any();
+    input.skip_ident();
     TARVO_TRY_UNIT(bounds_with(input, allow_plus));
     input.finish(kind, m);
     return Unit{};
@@ -226,7 +226,7 @@ Check return_type(ParseStream& input, bool* present) {
     if (present) *present = false;
     if (!input.peek_punct("->")) return Unit{};
     if (present) *present = true;
-    (void)input.parse_punct("->");
+    input.skip_punct("->");
     TARVO_TRY(auto guard, input.enter());
     return type(input);
 }
@@ -235,7 +235,7 @@ Check return_type_no_plus(ParseStream& input, bool* present) {
     if (present) *present = false;
     if (!input.peek_punct("->")) return Unit{};
     if (present) *present = true;
-    (void)input.parse_punct("->");
+    input.skip_punct("->");
     TARVO_TRY(auto guard, input.enter());
     return type_no_bounds(input);
 }

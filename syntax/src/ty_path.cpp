@@ -40,7 +40,7 @@ Check path_binding(ParseStream& input, bool* found) {
     *found = false;
     if (!input.peek_ident()) return Unit{};
     ParseStream ahead = input.fork();
-    (void)ahead.parse_ident();
+    ahead.skip_ident();
     if (ahead.peek_punct("<") && !ahead.peek_punct("<=")) {
         // Only look for the `=` or `:` after the arguments here; they are
         // parsed once, below or as part of the type.
@@ -49,13 +49,13 @@ Check path_binding(ParseStream& input, bool* found) {
     bool eq = path_peek_single(ahead, "=", "==");
     if (!eq && !path_peek_single(ahead, ":", "::")) return Unit{};
     *found = true;
-    TARVO_TRY_UNIT(input.parse_ident());
+    TARVO_TRY_UNIT(input.expect_ident());
     if (input.peek_punct("<")) TARVO_TRY_UNIT(generic_args(input));
     if (!eq) {
-        (void)input.parse_punct(":");
+        input.skip_punct(":");
         return bounds(input);
     }
-    (void)input.parse_punct("=");
+    input.skip_punct("=");
     if (peek_const_argument(input)) return const_argument(input);
     return type(input);
 }
@@ -94,7 +94,7 @@ Check path_arguments(ParseStream& input, PathStyle style, bool* any) {
         style == PathStyle::Type && path_peek_single(input, "<", "<=") && !input.peek_punct("<-");
     if (turbofish || bare_angle) {
         *any = true;
-        if (turbofish) (void)input.parse_punct("::");
+        if (turbofish) input.skip_punct("::");
         return generic_args(input);
     }
     if (style == PathStyle::Type && input.peek_group(Delimiter::Parenthesis)) {
@@ -114,12 +114,12 @@ Check path_segments(ParseStream& input, PathStyle style, PathInfo& info, bool le
         if (id && is_path_segment_ident(*id.value)) {
             input.set_cursor(id.rest);
         } else {
-            TARVO_TRY_UNIT(input.parse_ident());
+            TARVO_TRY_UNIT(input.expect_ident());
         }
         if (count++ == 0) first = id.value;
         TARVO_TRY_UNIT(path_arguments(input, style, &args));
         if (!input.peek_punct("::") || !path_peek_segment(input, 2)) break;
-        (void)input.parse_punct("::");
+        input.skip_punct("::");
     }
     info.single = count == 1 && !leading && !args ? first : nullptr;
     return Unit{};
@@ -139,7 +139,7 @@ Check generic_args(ParseStream& input) {
 }
 
 Check path_info(ParseStream& input, PathStyle style, PathInfo& info) {
-    bool leading = bool(input.eat_punct("::"));
+    bool leading = input.skip_punct("::");
     return path_segments(input, style, info, leading);
 }
 
@@ -149,12 +149,12 @@ Check qpath_info(ParseStream& input, PathStyle style, PathInfo& info) {
     TARVO_TRY(auto guard, input.enter());
     TARVO_TRY_UNIT(mark(input, "<"));
     TARVO_TRY_UNIT(type(input));
-    if (input.eat_keyword("as")) {
+    if (input.skip_keyword("as")) {
         PathInfo trait;
         TARVO_TRY_UNIT(path_info(input, PathStyle::Type, trait));
     }
     TARVO_TRY_UNIT(mark(input, ">"));
-    TARVO_TRY_UNIT(input.parse_punct("::"));
+    TARVO_TRY_UNIT(mark(input, "::"));
     PathInfo rest;
     return path_segments(input, style, rest, true);
 }

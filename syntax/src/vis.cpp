@@ -1,5 +1,7 @@
 #include "tarvo/syntax/vis.hpp"
 
+#include "grammar_internal.hpp"
+
 namespace tarvo::syntax {
 
 namespace {
@@ -17,27 +19,23 @@ bool is_restriction(const ParseStream& inside) {
 
 Result<Visibility, Error> Visibility::parse(ParseStream& input) {
     Visibility vis;
-    auto pub = input.eat_keyword("pub");
-    if (!pub) return vis;
-    vis.pub = std::move(pub);
+    if (!input.peek_keyword("pub")) return vis;
+    input.take_ident(vis.pub);
     auto group = input.cursor().group(Delimiter::Parenthesis);
     if (!group) return vis;
     ParseStream peek(group.inside, input.call_site(), input.depth() + 1);
     if (!is_restriction(peek)) return vis;
     TARVO_TRY(GroupContent g, input.parse_group(Delimiter::Parenthesis));
     vis.paren = g.delim;
-    if (auto in = g.content.eat_keyword("in")) {
-        vis.in = std::move(in);
-        TARVO_TRY(Path path, Path::parse_style(g.content, PathStyle::Mod));
-        vis.path = std::move(path);
+    vis.path.emplace();
+    if (g.content.peek_keyword("in")) {
+        g.content.take_ident(vis.in);
+        TARVO_TRY(*vis.path, Path::parse_style(g.content, PathStyle::Mod));
     } else {
-        TARVO_TRY(Ident word, g.content.parse_ident_any());
-        Path path;
-        path.segments.push_back(PathSegment(std::move(word)));
-        vis.path = std::move(path);
+        vis.path->segments.emplace_back();
+        g.content.take_ident(vis.path->segments.back().ident);
     }
-    TARVO_TRY(Unit end, g.content.expect_end());
-    (void)end;
+    TARVO_TRY_UNIT(g.content.expect_end());
     return vis;
 }
 
@@ -58,7 +56,6 @@ void Visibility::to_tokens(TokenStream& out) const {
 
 Visibility::Visibility() = default;
 Visibility::Visibility(Visibility&& other) noexcept = default;
-Visibility& Visibility::operator=(Visibility&& other) noexcept = default;
 Visibility::~Visibility() = default;
 
 }  // namespace tarvo::syntax

@@ -122,8 +122,10 @@ TEST(ItemFn, PrintingFollowsAReplacedAttributeList) {
     auto f = src.parse<ItemFn>();
     ASSERT_TRUE(f);
     // Keep only `#[b(x)]` and the inner doc comment, in the opposite order.
-    std::vector<Attribute> kept = {f->attrs[4], f->attrs[2]};
-    f->attrs = kept;
+    std::vector<Attribute> kept;
+    kept.push_back(f->attrs[4].clone());
+    kept.push_back(f->attrs[2].clone());
+    f->attrs = std::move(kept);
     TokenStream printed = tokens_of(*f);
     Source want(
         "#[b(x)]\n"

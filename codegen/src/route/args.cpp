@@ -45,7 +45,7 @@ Result<Unit, Error> add_guard(Args& args, const MetaNameValue& option, Span call
     auto lit = option.value.lit_str();
     if (!lit) return err(value_error(option, call_site, "Attribute guard expects literal string"));
     TARVO_TRY(auto path, lit->parse_value<syntax::Path>(call_site));
-    args.guards.push_back(std::move(path));
+    args.guards.push_back(syntax::tokens_of(path));
     return Unit{};
 }
 
@@ -53,7 +53,7 @@ Result<Unit, Error> add_wrapper(Args& args, const MetaNameValue& option, Span ca
     auto lit = option.value.lit_str();
     if (!lit) return err(value_error(option, call_site, "Attribute wrap expects type"));
     TARVO_TRY(auto expr, lit->parse_value<syntax::Expr>(call_site));
-    args.wrappers.push_back(std::move(expr));
+    args.wrappers.push_back(std::move(expr.tokens));
     return Unit{};
 }
 
@@ -67,8 +67,8 @@ Result<Unit, Error> add_method(Args& args, const MetaNameValue& option, bool has
     if (!lit) return err(value_error(option, call_site, "Attribute method expects literal string"));
     TARVO_TRY(auto method, MethodTypeExt::from_literal(*lit));
     if (!args.methods.insert(std::move(method)))
-        return err(
-            Error::at(lit->span(), "HTTP method defined more than once: `" + lit->value() + "`"));
+        return err(Error::at(lit->span(), syntax::join({"HTTP method defined more than once: `",
+                                                        lit->value(), "`"})));
     return Unit{};
 }
 

@@ -40,8 +40,12 @@ struct RouteArgs {
 struct Args {
     syntax::LitStr path;
     std::optional<syntax::LitStr> resource_name;
-    std::vector<syntax::Path> guards;    // every token at its literal's span
-    std::vector<syntax::Expr> wrappers;  // every token at its literal's span
+    // The tokens of each guard's path and of each wrapper's expression, as
+    // parsed from their literals, every token at its literal's span. Kept as
+    // tokens: they are only printed, and lists of tokens need no list type
+    // of their own in every build of the core.
+    std::vector<TokenStream> guards;
+    std::vector<TokenStream> wrappers;
     MethodSet methods;
 
     // Validates the options in source order and stops at the first that

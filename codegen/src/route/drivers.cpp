@@ -24,7 +24,8 @@ TokenStream emit(const Route& route) {
 // parser looks through such groups (the compiler's interpolated fragments),
 // so printing what it parsed leaves them out.
 bool has_none_group(const TokenStream& stream) {
-    std::vector<const TokenStream*> pending{&stream};
+    std::vector<const TokenStream*> pending;
+    pending.push_back(&stream);
     while (!pending.empty()) {
         const TokenStream* s = pending.back();
         pending.pop_back();
@@ -52,19 +53,17 @@ std::string missing_method_attribute() {
     return "The #[routes] macro requires at least one `#[<method>(..)]` attribute.";
 }
 
-struct MethodAttribute {
-    syntax::Attribute attr;
-    MethodType method;
-};
-
 // Takes the method attributes off the function, in order, and leaves the
-// others where they were.
-std::vector<MethodAttribute> take_method_attributes(syntax::ItemFn& ast) {
-    std::vector<MethodAttribute> methods;
+// others where they were. Each one's method is its path's
+// (MethodType::from_path), read again where it is needed: a list of
+// attributes is compiled anyway, a list of attribute-and-method pairs would
+// be one more.
+std::vector<syntax::Attribute> take_method_attributes(syntax::ItemFn& ast) {
+    std::vector<syntax::Attribute> methods;
     std::vector<syntax::Attribute> others;
     for (auto& attr : ast.attrs) {
-        if (auto method = MethodType::from_path(attr.path()))
-            methods.push_back({std::move(attr), *method});
+        if (MethodType::from_path(attr.path()))
+            methods.push_back(std::move(attr));
         else
             others.push_back(std::move(attr));
     }
@@ -72,16 +71,17 @@ std::vector<MethodAttribute> take_method_attributes(syntax::ItemFn& ast) {
     return methods;
 }
 
-Result<std::vector<Args>, Error> build_argument_sets(const CallContext& cx,
-                                                     const std::vector<MethodAttribute>& methods) {
+Result<std::vector<Args>, Error> build_argument_sets(
+    const CallContext& cx, const std::vector<syntax::Attribute>& methods) {
     const Span call_site = cx.call_site;
     std::vector<Args> sets;
-    for (const auto& m : methods) {
-        TARVO_TRY(auto route_args, m.attr.parse_args_with(call_site, [](syntax::ParseStream& in) {
+    for (const auto& attr : methods) {
+        TARVO_TRY(auto route_args, attr.parse_args_with(call_site, [](syntax::ParseStream& in) {
             return RouteArgs::parse(in);
         }));
         record_warnings(cx, route_args.path_warnings);
-        TARVO_TRY(auto args, Args::make(std::move(route_args), m.method, call_site));
+        TARVO_TRY(auto args,
+                  Args::make(std::move(route_args), MethodType::from_path(attr.path()), call_site));
         sets.push_back(std::move(args));
     }
     return sets;
@@ -97,7 +97,7 @@ Result<Route, Error> single_route(const CallContext& cx, std::optional<MethodTyp
 }
 
 Result<Route, Error> stacked_routes(const CallContext& cx, const TokenStream& item,
-                                    std::vector<MethodAttribute>& methods) {
+                                    std::vector<syntax::Attribute>& methods) {
     const Span call_site = cx.call_site;
     TARVO_TRY(auto ast, syntax::parse_all<syntax::ItemFn>(item, call_site));
     methods = take_method_attributes(ast);
@@ -109,13 +109,13 @@ Result<Route, Error> stacked_routes(const CallContext& cx, const TokenStream& it
 // One registration per argument set; `sources` are the attributes of the
 // sets in order (none for a single route attribute: the call site).
 void record_registrations(const CallContext& cx, const Route& route,
-                          const std::vector<MethodAttribute>& sources) {
+                          const std::vector<syntax::Attribute>& sources) {
     if (!cx.registrations) return;
     for (std::size_t i = 0; i < route.args.size(); ++i) {
         Span start = cx.call_site, end = cx.call_site;
         if (i < sources.size()) {
-            start = sources[i].attr.pound.span;
-            end = sources[i].attr.bracket.span_close;
+            start = sources[i].pound.span;
+            end = sources[i].bracket.span_close;
         }
         cx.answer.registrations.push_back(registration_of(route.args[i], route.name, start, end));
     }
@@ -135,7 +135,7 @@ TokenStream with_method(const CallContext& cx, std::optional<MethodType> method,
 }
 
 TokenStream with_methods(const CallContext& cx, TokenStream item) {
-    std::vector<MethodAttribute> methods;
+    std::vector<syntax::Attribute> methods;
     auto route = stacked_routes(cx, item, methods);
     if (!route) {
         fail(cx, route.error());

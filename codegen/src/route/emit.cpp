@@ -95,11 +95,11 @@ void append_registration(TokenStream& out, const Args& args, const syntax::Ident
         TokenStream guard_fn;
         TokenBuilder(guard_fn, call_site)
             .path("::tarvo_web::guard::fn_guard")
-            .group(Delimiter::Parenthesis, syntax::tokens_of(guard));
+            .group(Delimiter::Parenthesis, guard);
         method_call(out, "guard", std::move(guard_fn), call_site);
     }
     for (const auto& wrapper : args.wrappers)
-        method_call(out, "wrap", syntax::tokens_of(wrapper), call_site);
+        method_call(out, "wrap", wrapper, call_site);
 
     TokenStream to = with_room(1);
     to.push(handler);

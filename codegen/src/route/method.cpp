@@ -28,7 +28,7 @@ bool is_custom_method_name(std::string_view text) {
 }  // namespace
 
 std::string uppercase_message(std::string_view text) {
-    return "HTTP method must be uppercase: `" + std::string(text) + "`";
+    return syntax::join({"HTTP method must be uppercase: `", text, "`"});
 }
 
 std::optional<MethodType> MethodType::from_path(const syntax::Path& path) {

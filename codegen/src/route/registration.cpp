@@ -21,9 +21,9 @@ Registration registration_of(const Args& args, const syntax::Ident& handler, Spa
     out.path = args.path.value();
     out.resource_name = resource_name(args, handler);
     for (const auto& guard : args.guards)
-        out.guards.push_back(syntax::to_compact_source(syntax::tokens_of(guard)));
+        out.guards.push_back(syntax::to_compact_source(guard));
     for (const auto& wrapper : args.wrappers)
-        out.wrappers.push_back(syntax::to_compact_source(syntax::tokens_of(wrapper)));
+        out.wrappers.push_back(syntax::to_compact_source(wrapper));
     TokenStream name;
     name.push(handler);
     out.handler = syntax::to_compact_source(name);

@@ -17,7 +17,7 @@ std::vector<syntax::Attribute> doc_attributes_of(const syntax::ItemFn& ast) {
     std::vector<syntax::Attribute> docs;
     for (const auto& attr : ast.attrs) {
         if (!attr.path().is_ident("doc")) continue;
-        docs.push_back(attr);
+        docs.push_back(attr.clone());
         docs.back().bang.reset();
     }
     return docs;

@@ -41,8 +41,9 @@ syntax::Attribute modify_attribute_with_scope(const syntax::Attribute& attr,
     auto args = attr.parse_args_with(
         call_site, [](syntax::ParseStream& in) { return route::RouteArgs::parse(in); });
     if (args && warnings)
-        warnings->insert(warnings->end(), args->path_warnings.begin(), args->path_warnings.end());
-    syntax::Attribute out = attr;
+        for (const Warning& w : args->path_warnings)
+            warnings->push_back(Warning{w});
+    syntax::Attribute out = attr.clone();
     auto* list = tarvo::get_if<syntax::MetaList>(&out.meta.value);
     // Arguments that the grammar refuses are left for the route macro to report.
     if (!args || !list || !has_allowed_methods_in_scope(attr)) return out;

@@ -27,7 +27,7 @@ constexpr std::string_view kNotStringLiteral =
 constexpr std::string_view kNotAModule = "#[scope] macro must be attached to a module";
 
 std::string trailing_slash_message() {
-    return "scopes should not have trailing slashes; see " + std::string(kTrailingSlashDocs);
+    return syntax::join({"scopes should not have trailing slashes; see ", kTrailingSlashDocs});
 }
 
 // The prefix: the value of the one string literal of the arguments.

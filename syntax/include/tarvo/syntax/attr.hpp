@@ -7,6 +7,11 @@
 // and the `name = value, ...` option lists of attribute arguments.
 // A doc comment arrives from the lexer as `#[doc = "..."]` at the comment's
 // span and is an attribute like any other.
+//
+// Attributes and their parts move but do not copy, like the items they
+// belong to (item.hpp): the few callers that keep an attribute and change it
+// too ask for a clone(), so that the copies of every part are compiled once
+// instead of in each unit that handles a list of attributes.
 #pragma once
 
 #include <optional>
@@ -24,9 +29,9 @@ namespace tarvo::syntax {
 // The value of a `name = value` item: an expression, kept as its tokens.
 struct MetaValue {
     MetaValue();
-    MetaValue(const MetaValue& other);
+    MetaValue(const MetaValue& other) = delete;
     MetaValue(MetaValue&& other) noexcept;
-    MetaValue& operator=(const MetaValue& other);
+    MetaValue& operator=(const MetaValue& other) = delete;
     MetaValue& operator=(MetaValue&& other) noexcept;
     ~MetaValue();
 
@@ -46,9 +51,9 @@ struct MetaValue {
 
 struct MetaList {
     MetaList();
-    MetaList(const MetaList& other);
+    MetaList(const MetaList& other) = delete;
     MetaList(MetaList&& other) noexcept;
-    MetaList& operator=(const MetaList& other);
+    MetaList& operator=(const MetaList& other) = delete;
     MetaList& operator=(MetaList&& other) noexcept;
     ~MetaList();
 
@@ -72,9 +77,9 @@ struct MetaList {
 
 struct MetaNameValue {
     MetaNameValue();
-    MetaNameValue(const MetaNameValue& other);
+    MetaNameValue(const MetaNameValue& other) = delete;
     MetaNameValue(MetaNameValue&& other) noexcept;
-    MetaNameValue& operator=(const MetaNameValue& other);
+    MetaNameValue& operator=(const MetaNameValue& other) = delete;
     MetaNameValue& operator=(MetaNameValue&& other) noexcept;
     ~MetaNameValue();
 
@@ -95,9 +100,12 @@ using NameValueList = Punctuated<MetaNameValue, ','>;
 
 struct Meta {
     Meta();
-    Meta(const Meta& other);
+    explicit Meta(Path path);
+    explicit Meta(MetaList list);
+    explicit Meta(MetaNameValue name_value);
+    Meta(const Meta& other) = delete;
     Meta(Meta&& other) noexcept;
-    Meta& operator=(const Meta& other);
+    Meta& operator=(const Meta& other) = delete;
     Meta& operator=(Meta&& other) noexcept;
     ~Meta();
     Variant<Path, MetaList, MetaNameValue> value;
@@ -125,9 +133,9 @@ enum class AttrStyle { Outer, Inner };
 
 struct Attribute {
     Attribute();
-    Attribute(const Attribute& other);
+    Attribute(const Attribute& other) = delete;
     Attribute(Attribute&& other) noexcept;
-    Attribute& operator=(const Attribute& other);
+    Attribute& operator=(const Attribute& other) = delete;
     Attribute& operator=(Attribute&& other) noexcept;
     ~Attribute();
 
@@ -153,10 +161,16 @@ struct Attribute {
     // Every outer attribute here (`#[`), or every inner one (`#![`).
     static Result<std::vector<Attribute>, Error> parse_outer(ParseStream& input);
     static Result<std::vector<Attribute>, Error> parse_inner(ParseStream& input);
+    // The same, appended to `out`.
+    static Result<Unit, Error> parse_outer_into(ParseStream& input, std::vector<Attribute>& out);
+    static Result<Unit, Error> parse_inner_into(ParseStream& input, std::vector<Attribute>& out);
     static bool peek_outer(const ParseStream& input);
     static bool peek_inner(const ParseStream& input);
     // One attribute of either style.
     static Result<Attribute, Error> parse(ParseStream& input);
+
+    // An attribute of its own with the same tokens and parts.
+    Attribute clone() const;
 
     void to_tokens(TokenStream& out) const;
     friend bool operator==(const Attribute&, const Attribute&) = default;

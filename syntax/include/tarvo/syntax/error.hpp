@@ -2,7 +2,9 @@
 // span. They reach the user as compile-error invocations.
 #pragma once
 
+#include <initializer_list>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "tarvo/tokens/token.hpp"
@@ -16,24 +18,33 @@ struct ErrorMessage {
     friend bool operator==(const ErrorMessage&, const ErrorMessage&) = default;
 };
 
+// A message put together from its pieces: `join({"expected `", kw, "`"})`.
+// One out-of-line place for the messages that the failing paths build,
+// instead of a chain of string additions compiled into each of them.
+[[gnu::cold]] std::string join(std::initializer_list<std::string_view> pieces);
+
 class Error {
   public:
     // Out of line: an error is created, moved and dropped on every failing
     // path of the parser, and inline these would be compiled into each of
-    // them in every unit.
+    // them in every unit. Moves only: an error is handed up, never
+    // duplicated.
     Error();
-    Error(const Error& other);
+    Error(const Error& other) = delete;
     Error(Error&& other) noexcept;
-    Error& operator=(const Error& other);
+    Error& operator=(const Error& other) = delete;
     Error& operator=(Error&& other) noexcept;
     ~Error();
 
-    // An error at one span: both ends there.
-    static Error at(Span span, std::string message);
-    static Error between(Span start, Span end, std::string message);
+    // An error at one span: both ends there. Cold, like the other makers:
+    // they run only on failing paths, which the compiler then optimises for
+    // size and moves out of the way of the parser's hot paths.
+    [[gnu::cold]] static Error at(Span span, std::string message);
+    [[gnu::cold]] static Error between(Span start, Span end, std::string message);
     // An error over a token sequence: from its first token to its last, both
     // the call-site span when the sequence is empty.
-    static Error spanned(const TokenStream& tokens, Span call_site, std::string message);
+    [[gnu::cold]] static Error spanned(const TokenStream& tokens, Span call_site,
+                                       std::string message);
 
     const std::vector<ErrorMessage>& messages() const { return messages_; }
 

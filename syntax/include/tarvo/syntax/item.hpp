@@ -38,7 +38,7 @@ struct Signature {
     Signature(const Signature& other) = delete;
     Signature(Signature&& other) noexcept;
     Signature& operator=(const Signature& other) = delete;
-    Signature& operator=(Signature&& other) noexcept;
+    Signature& operator=(Signature&& other) noexcept = delete;
     ~Signature();
 
     TokenStream tokens;
@@ -55,10 +55,12 @@ struct Signature {
 // A function with a body.
 struct ItemFn {
     ItemFn();
+    ItemFn(std::vector<Attribute> attrs, Visibility vis, std::optional<Ident> defaultness,
+           Signature sig);
     ItemFn(const ItemFn& other) = delete;
     ItemFn(ItemFn&& other) noexcept;
     ItemFn& operator=(const ItemFn& other) = delete;
-    ItemFn& operator=(ItemFn&& other) noexcept;
+    ItemFn& operator=(ItemFn&& other) noexcept = delete;
     ~ItemFn();
 
     std::vector<Attribute> attrs;
@@ -79,10 +81,11 @@ struct Item;
 
 struct ItemMod {
     ItemMod();
+    ItemMod(std::vector<Attribute> attrs, Visibility vis);
     ItemMod(const ItemMod& other) = delete;
     ItemMod(ItemMod&& other) noexcept;
     ItemMod& operator=(const ItemMod& other) = delete;
-    ItemMod& operator=(ItemMod&& other) noexcept;
+    ItemMod& operator=(ItemMod&& other) noexcept = delete;
     ~ItemMod();
 
     std::vector<Attribute> attrs;
@@ -100,10 +103,11 @@ struct ItemMod {
 
 struct ItemImpl {
     ItemImpl();
+    ItemImpl(std::vector<Attribute> attrs, Visibility vis);
     ItemImpl(const ItemImpl& other) = delete;
     ItemImpl(ItemImpl&& other) noexcept;
     ItemImpl& operator=(const ItemImpl& other) = delete;
-    ItemImpl& operator=(ItemImpl&& other) noexcept;
+    ItemImpl& operator=(ItemImpl&& other) noexcept = delete;
     ~ItemImpl();
 
     std::vector<Attribute> attrs;
@@ -141,7 +145,7 @@ struct ItemOther {
     ItemOther(const ItemOther& other) = delete;
     ItemOther(ItemOther&& other) noexcept;
     ItemOther& operator=(const ItemOther& other) = delete;
-    ItemOther& operator=(ItemOther&& other) noexcept;
+    ItemOther& operator=(ItemOther&& other) noexcept = delete;
     ~ItemOther();
 
     ItemKind kind = ItemKind::Use;
@@ -170,7 +174,7 @@ struct Item {
     Item(const Item& other) = delete;
     Item(Item&& other) noexcept;
     Item& operator=(const Item& other) = delete;
-    Item& operator=(Item&& other) noexcept;
+    Item& operator=(Item&& other) noexcept = delete;
     ~Item();
 
     Variant<ItemFn, ItemMod, ItemImpl, ItemOther> v;
@@ -190,8 +194,9 @@ struct Item {
     void to_tokens(TokenStream& out) const;
 };
 
-// Items up to the end of the stream, each with its range.
+// Items up to the end of the stream, each with its range; or appended to `items`.
 Result<std::vector<Item>, Error> parse_items(ParseStream& input);
+Result<Unit, Error> parse_items_into(ParseStream& input, std::vector<Item>& items);
 
 // Prints `attrs` of the given style, in list order.
 void print_attrs(const std::vector<Attribute>& attrs, AttrStyle style, TokenStream& out);

@@ -49,7 +49,7 @@ struct Lit {
     Lit(const Lit& other) = delete;
     Lit(Lit&& other) noexcept;
     Lit& operator=(const Lit& other) = delete;
-    Lit& operator=(Lit&& other) noexcept;
+    Lit& operator=(Lit&& other) noexcept = delete;
     ~Lit();
 
     // The literal token, or the identifier `true` / `false`.

@@ -168,9 +168,13 @@ class ParseStream {
 
     // An error at the current token; at the end, the message gets the prefix
     // "unexpected end of input, " and the end position.
-    Error error(std::string_view message) const;
+    [[gnu::cold]] Error error(std::string_view message) const;
     // "unexpected token" here unless at the end.
     Result<Unit, Error> expect_end() const;
+    // parse_ident() and parse_keyword() for a caller that keeps nothing: the
+    // same errors, the token stepped over, no identifier copied.
+    Result<Unit, Error> expect_ident();
+    Result<Unit, Error> expect_keyword(std::string_view keyword);
 
     // Speculative parsing: parse on a fork, then advance to it.
     ParseStream fork() const { return *this; }
@@ -192,6 +196,7 @@ class ParseStream {
 
     // Parses a token, or fails at the current token.
     Result<Ident, Error> parse_ident();                            // "expected identifier"
+    Result<Unit, Error> parse_ident_into(Ident& out);              // the same, into `out`
     Result<Ident, Error> parse_ident_any();                        // "expected identifier"
     Result<Ident, Error> parse_keyword(std::string_view keyword);  // "expected `kw`"
     Result<PunctSeq, Error> parse_punct(std::string_view marks);   // "expected `marks`"
@@ -203,6 +208,19 @@ class ParseStream {
     // Consumes the token if it is there.
     std::optional<Ident> eat_keyword(std::string_view keyword);
     std::optional<PunctSeq> eat_punct(std::string_view marks);
+    // Steps over the token here when it is what is named, else does nothing:
+    // the parse_ and eat_ calls above with their result dropped, for the
+    // grammar, which has peeked already and keeps nothing.
+    // The keyword and punctuation forms say whether the token was there.
+    void skip_ident();  // any identifier, keywords too
+    bool skip_keyword(std::string_view keyword);
+    bool skip_punct(std::string_view marks);
+
+    // Takes the identifier here (keywords too) into `out`, after a peek has
+    // found one; nothing happens when there is none. Filling a node's field
+    // in place costs less code than moving a parsed Result into it.
+    void take_ident(Ident& out);
+    void take_ident(std::optional<Ident>& out);
 
     // Parses a node with its static `parse`; Ident, Literal and TokenTree
     // parse as the token helpers above.
@@ -262,7 +280,7 @@ class Lookahead {
     // Any other test, under the name it should have in the message.
     bool peek(bool matched, std::string_view what) { return note(matched, what); }
 
-    Error error() const;
+    [[gnu::cold]] Error error() const;
 
   private:
     bool note(bool matched, std::string_view what);

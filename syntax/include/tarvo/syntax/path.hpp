@@ -1,9 +1,10 @@
 // Paths: `a::b`, `::std::vec::Vec<T>`, `Vec::<u8>::new`, `Fn(A) -> B`,
 // `self::x`, `super::y`, `crate::z`, `Self`.
 //
-// Generic arguments are kept as one token run per argument (a lifetime, a
-// type, a const or a binding), split at the commas between them; the
-// separating commas and the angle brackets are kept as parsed.
+// Generic arguments (lifetimes, types, consts and bindings) are delimited
+// one by one at the commas between them and kept as one token run, commas
+// included, inside the angle brackets as parsed: nothing looks into them,
+// and a list of runs would be one more list type in every build of the core.
 #pragma once
 
 #include <optional>
@@ -14,28 +15,21 @@
 #include "tarvo/support/variant.hpp"
 #include "tarvo/syntax/grammar.hpp"
 #include "tarvo/syntax/parse.hpp"
-#include "tarvo/syntax/punctuated.hpp"
 
 namespace tarvo::syntax {
-
-struct GenericArgument {
-    TokenStream tokens;
-    void to_tokens(TokenStream& out) const { out.append(tokens); }
-    friend bool operator==(const GenericArgument&, const GenericArgument&) = default;
-};
 
 // `<A, B>` or, with the path separator before it, `::<A, B>`.
 struct AngleBracketedArgs {
     AngleBracketedArgs();
     AngleBracketedArgs(const AngleBracketedArgs& other);
     AngleBracketedArgs(AngleBracketedArgs&& other) noexcept;
-    AngleBracketedArgs& operator=(const AngleBracketedArgs& other);
+    AngleBracketedArgs& operator=(const AngleBracketedArgs& other) = delete;
     AngleBracketedArgs& operator=(AngleBracketedArgs&& other) noexcept;
     ~AngleBracketedArgs();
 
     std::optional<PunctSeq> colon2;
     Punct lt;
-    Punctuated<GenericArgument> args;
+    TokenStream args;  // the arguments and the commas between them, as written
     Punct gt;
 
     // Parses from `<` (the caller has taken any `::` before it).
@@ -49,7 +43,7 @@ struct ParenthesizedArgs {
     ParenthesizedArgs();
     ParenthesizedArgs(const ParenthesizedArgs& other);
     ParenthesizedArgs(ParenthesizedArgs&& other) noexcept;
-    ParenthesizedArgs& operator=(const ParenthesizedArgs& other);
+    ParenthesizedArgs& operator=(const ParenthesizedArgs& other) = delete;
     ParenthesizedArgs& operator=(ParenthesizedArgs&& other) noexcept;
     ~ParenthesizedArgs();
 
@@ -69,12 +63,16 @@ struct PathSegment {
     explicit PathSegment(Ident ident, PathArguments arguments = {});
     PathSegment(const PathSegment& other);
     PathSegment(PathSegment&& other) noexcept;
-    PathSegment& operator=(const PathSegment& other);
-    PathSegment& operator=(PathSegment&& other) noexcept;
+    PathSegment& operator=(const PathSegment& other) = delete;
+    PathSegment& operator=(PathSegment&& other) noexcept = delete;
     ~PathSegment();
 
     Ident ident;
     PathArguments arguments;
+    // The `::` after this segment, when another segment follows. Kept with
+    // the segment rather than in a list of its own beside the segments: one
+    // list type less in every build of the core.
+    std::optional<PunctSeq> sep;
 
     bool has_arguments() const { return arguments.index() != 0; }
     void to_tokens(TokenStream& out) const;
@@ -91,7 +89,6 @@ struct Path {
 
     std::optional<PunctSeq> leading_colon;
     std::vector<PathSegment> segments;
-    std::vector<PunctSeq> separators;  // separators[i] follows segments[i]
 
     // A path in type style; "expected identifier" when no segment starts here.
     static Result<Path, Error> parse(ParseStream& input) {

@@ -108,8 +108,11 @@ class SyntaxNodes {
   public:
     std::uint32_t size() const { return static_cast<std::uint32_t>(nodes_.size()); }
     const SyntaxNode& operator[](std::uint32_t i) const { return nodes_[i]; }
-    void push(SyntaxNode node) { nodes_.push_back(node); }
-    void truncate(std::uint32_t size) { nodes_.resize(size); }
+    // Out of line (parse.cpp): only the parses that attach a tree record
+    // nodes, and inline the growth of the list would be compiled into every
+    // unit that includes the parser.
+    void push(SyntaxNode node);
+    void truncate(std::uint32_t size);
 
   private:
     std::vector<SyntaxNode> nodes_;

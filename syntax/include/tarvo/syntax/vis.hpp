@@ -15,7 +15,7 @@ struct Visibility {
     Visibility(const Visibility& other) = delete;
     Visibility(Visibility&& other) noexcept;
     Visibility& operator=(const Visibility& other) = delete;
-    Visibility& operator=(Visibility&& other) noexcept;
+    Visibility& operator=(Visibility&& other) noexcept = delete;
     ~Visibility();
 
     enum class Kind { Inherited, Public, Restricted };
