@@ -67,6 +67,26 @@ bool TreeLexer::check_utf8() {
     return false;
 }
 
+// What a line comment at byte `i` (`//`) documents, as the scanner tells it:
+// `//!` the item it is in, `///` the next one, `////` and the rest nothing.
+DocStyle line_doc_style(const unsigned char* p, std::uint32_t i, std::uint32_t n) {
+    if (i + 2 >= n) return DocStyle::None;
+    if (p[i + 2] == '!') return DocStyle::Inner;
+    if (p[i + 2] == '/' && (i + 3 >= n || p[i + 3] != '/')) return DocStyle::Outer;
+    return DocStyle::None;
+}
+
+// Whether the digits of a decimal integer end at byte `j`: the scanner would
+// read on into a suffix, an exponent, a fraction or a non-ASCII character,
+// and a dot before a name or another dot is no fraction.
+bool plain_integer_end(const unsigned char* p, std::uint32_t j, std::uint32_t n) {
+    const unsigned char c = p[j];
+    if (c != '.') return kLead.cont[c] == 0;
+    if (j + 1 >= n) return false;
+    const unsigned char after = p[j + 1];
+    return after == '.' || (kLead.cont[after] == 1 && static_cast<unsigned>(after - '0') >= 10u);
+}
+
 // The commonest tokens, taken here straight from the bytes rather than cut
 // by the scanner: ASCII names that need no further look, marks, and
 // delimiters that open or close what they may. Stops at the first token
@@ -83,35 +103,100 @@ bool TreeLexer::quick_run(std::uint32_t& at, bool whole) {
         i = skip_spaces(p, i, n);
         if (i >= n) break;
         const Lead lead = kLead.lead[p[i]];
-        if (lead == Lead::Name || lead == Lead::Prefix) {
-            // `b"`, `br#`, `c'`, `r#`...: only these quotes, `#` and `r`
-            // after the letter make a prefix more than a name.
-            if (lead == Lead::Prefix && i + 1 < n) {
-                const unsigned char after = p[i + 1];
-                if (after == '"' || after == '#' || after == '\'' || after == 'r') break;
+        switch (lead) {
+            case Lead::Prefix:
+                // `b"`, `br#`, `c'`, `r#`...: only these quotes, `#` and `r`
+                // after the letter make a prefix more than a name.
+                if (i + 1 < n) {
+                    const unsigned char after = p[i + 1];
+                    if (after == '"' || after == '#' || after == '\'' || after == 'r') {
+                        at = i;
+                        return false;
+                    }
+                }
+                [[fallthrough]];
+            case Lead::Name: {
+                const std::uint32_t j = skip_name_bytes(p, i + 1, n);
+                if (j < n) {
+                    // A character past ASCII may continue the name; a reserved
+                    // prefix is a fault.
+                    const unsigned char after = p[j];
+                    if (after >= 0x80 ||
+                        (reserved && (after == '#' || after == '"' || after == '\''))) {
+                        at = i;
+                        return false;
+                    }
+                }
+                keep(RawKind::Ident, i, j);
+                i = j;
+                break;
             }
-            const std::uint32_t j = skip_name_bytes(p, i + 1, n);
-            if (j < n) {
-                // A character past ASCII may continue the name; a reserved
-                // prefix is a fault.
-                const unsigned char after = p[j];
-                if (after >= 0x80) break;
-                if (reserved && (after == '#' || after == '"' || after == '\'')) break;
+            case Lead::Punct:
+                keep(RawKind::Punct, i, i + 1);
+                tokens_.back().joint = starts_punct(p, i + 1, n);
+                ++i;
+                break;
+            case Lead::Open:
+                if (!open_group(i)) {
+                    at = i;
+                    return false;
+                }
+                ++i;
+                break;
+            case Lead::Close:
+                if (!close_group(i)) {
+                    at = i;
+                    return false;
+                }
+                ++i;
+                break;
+            case Lead::Digit: {
+                // A decimal integer without suffix or fraction.
+                std::uint32_t j = i + 1;
+                while (j < n && static_cast<unsigned>(p[j] - '0') < 10u)
+                    ++j;
+                if (j < n && !plain_integer_end(p, j, n)) {
+                    at = i;
+                    return false;
+                }
+                keep(RawKind::Literal, i, j);
+                i = j;
+                break;
             }
-            keep(RawKind::Ident, i, j);
-            i = j;
-        } else if (lead == Lead::Punct || (p[i] == '/' && starts_punct(p, i, n))) {
-            keep(RawKind::Punct, i, i + 1);
-            tokens_.back().joint = starts_punct(p, i + 1, n);
-            ++i;
-        } else if (lead == Lead::Open) {
-            if (!open_group(i)) break;
-            ++i;
-        } else if (lead == Lead::Close) {
-            if (!close_group(i)) break;
-            ++i;
-        } else {
-            break;
+            case Lead::Slash: {
+                if (starts_punct(p, i, n)) {
+                    keep(RawKind::Punct, i, i + 1);
+                    tokens_.back().joint = starts_punct(p, i + 1, n);
+                    ++i;
+                    break;
+                }
+                // A block comment is the scanner's.
+                if (p[i + 1] != '/') {
+                    at = i;
+                    return false;
+                }
+                // A line comment: an ordinary one is passed over like a
+                // space, a doc comment kept; one that the language refuses
+                // is left to the scanner, which says why.
+                const DocStyle doc = line_doc_style(p, i, n);
+                const void* nl = std::memchr(p + i, '\n', n - i);
+                const auto end =
+                    nl ? static_cast<std::uint32_t>(static_cast<const unsigned char*>(nl) - p) : n;
+                if (doc == DocStyle::None) {
+                    i = end;
+                    continue;
+                }
+                if (!keep_doc(RawKind::LineComment, doc, i, end)) {
+                    at = i;
+                    return false;
+                }
+                i = end;
+                break;
+            }
+            case Lead::Space:
+            case Lead::Other:
+                at = i;
+                return false;
         }
         if (!whole && open_.empty()) {
             at = i;
@@ -220,14 +305,10 @@ std::optional<LexError> TreeLexer::check(const RawToken& t) {
         case RawKind::Whitespace:
             return std::nullopt;
         case RawKind::LineComment:
-        case RawKind::BlockComment: {
+        case RawKind::BlockComment:
             if (t.doc == DocStyle::None) return std::nullopt;
-            auto literal = doc_attribute_literal(text_, t);
-            if (!literal) return std::move(literal).error();
-            docs_.push_back(std::move(literal).value());
-            trees = t.doc == DocStyle::Inner ? 3 : 2;
-            break;
-        }
+            if (!keep_doc(t.kind, t.doc, t.begin, t.end)) return std::move(doc_error_);
+            return std::nullopt;
         case RawKind::Ident:
         case RawKind::Punct:
             break;
@@ -255,6 +336,26 @@ std::optional<LexError> TreeLexer::check(const RawToken& t) {
     counts_[counter_] += trees;
     tokens_.push_back(KeptToken{t.kind, t.doc, t.non_ascii, false, t.begin, t.end});
     return std::nullopt;
+}
+
+// A doc comment: its attribute's literal, and the trees it makes (`#`, for
+// an inner one `!`, and the bracketed group). False, with nothing kept, when
+// the language refuses it: doc_error_ says why.
+bool TreeLexer::keep_doc(RawKind kind, DocStyle doc, std::uint32_t begin, std::uint32_t end) {
+    RawToken t;
+    t.kind = kind;
+    t.doc = doc;
+    t.begin = begin;
+    t.end = end;
+    auto literal = doc_attribute_literal(text_, t);
+    if (!literal) {
+        doc_error_ = std::move(literal).error();
+        return false;
+    }
+    docs_.push_back(std::move(literal).value());
+    counts_[counter_] += doc == DocStyle::Inner ? 3 : 2;
+    tokens_.push_back(KeptToken{kind, doc, false, false, begin, end});
+    return true;
 }
 
 std::optional<LexError> TreeLexer::check_lifetime(const RawToken& t) const {

@@ -88,6 +88,7 @@ class TreeLexer {
         counts_[counter_] += 1;
         tokens_.push_back(KeptToken{kind, DocStyle::None, false, false, begin, end});
     }
+    bool keep_doc(RawKind kind, DocStyle doc, std::uint32_t begin, std::uint32_t end);
     void name(const KeptToken& t, std::uint32_t skip, bool raw, Span span,
               std::vector<TokenTree>& out) const;
     static void doc_comment(DocStyle style, std::string literal, Span span,
@@ -99,6 +100,7 @@ class TreeLexer {
     bool utf8_checked_ = false;
     bool done_ = false;
     LexError error_;
+    LexError doc_error_;  // why keep_doc() refused a doc comment
     RawToken token_;                     // the token at hand, when the scanner cuts it
     std::uint32_t counter_ = 0;          // the index of the open group's counter of trees
     std::uint32_t closed_ = 0;           // groups closed in the piece scanned
