@@ -48,11 +48,7 @@ class SourceMap {
     // before the call) onwards, for a caller that knows every place it is
     // about to hand out (the lexer) and writes them in through the pointer
     // returned, one after another, with no check per span.
-    SpanRange* add_spans(std::uint32_t count) {
-        const std::size_t first = spans_.size();
-        spans_.resize(first + count);
-        return spans_.data() + first;
-    }
+    SpanRange* add_spans(std::uint32_t count);
     // A span from the start of `a` to the end of `b` (both in one file).
     Span join(Span a, Span b);
 
