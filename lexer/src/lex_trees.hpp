@@ -100,7 +100,7 @@ class TreeLexer {
     bool utf8_checked_ = false;
     bool done_ = false;
     LexError error_;
-    LexError doc_error_;  // why keep_doc() refused a doc comment
+    LexError doc_error_;                 // why keep_doc() refused a doc comment
     RawToken token_;                     // the token at hand, when the scanner cuts it
     std::uint32_t counter_ = 0;          // the index of the open group's counter of trees
     std::uint32_t closed_ = 0;           // groups closed in the piece scanned
