@@ -28,6 +28,9 @@ Delimiter delimiter_for(char c) {
 TokenTree& add_ident(std::vector<TokenTree>& out, std::string_view text, bool raw, Span span) {
     return out.emplace_back(std::in_place_type<Ident>, text, raw, span);
 }
+TokenTree& add_literal(std::vector<TokenTree>& out, std::string_view text, Span span) {
+    return out.emplace_back(std::in_place_type<Literal>, text, span);
+}
 TokenTree& add_punct(std::vector<TokenTree>& out, char ch, Spacing spacing, Span span) {
     return out.emplace_back(Punct{ch, spacing, span});
 }
@@ -260,7 +263,6 @@ TreeLexer::Step TreeLexer::scan(bool whole) {
     };
     if (!utf8_checked_ && !check_utf8()) return fail();
     tokens_.clear();
-    docs_.clear();
     counts_.assign(1, 0);
     counter_ = 0;
     closed_ = 0;
@@ -391,12 +393,10 @@ bool TreeLexer::keep_doc(RawKind kind, DocStyle doc, std::uint32_t begin, std::u
     t.doc = doc;
     t.begin = begin;
     t.end = end;
-    auto literal = doc_attribute_literal(text_, t);
-    if (!literal) {
-        doc_error_ = std::move(literal).error();
+    if (auto e = check_doc_comment(text_, t)) {
+        doc_error_ = std::move(*e);
         return false;
     }
-    docs_.push_back(std::move(literal).value());
     counts_[counter_] += doc == DocStyle::Inner ? 3 : 2;
     tokens_.push_back(KeptToken{kind, doc, false, false, begin, end});
     return true;
@@ -416,7 +416,7 @@ void TreeLexer::name(const KeptToken& t, std::uint32_t skip, bool raw, Span span
                      std::vector<TokenTree>& out) const {
     const std::string_view source = this->text(t.begin + skip, t.end);
     if (t.non_ascii)
-        out.emplace_back(Ident{to_nfc(source), raw, span});
+        add_ident(out, to_nfc(source), raw, span);
     else
         add_ident(out, source, raw, span);
 }
@@ -438,7 +438,7 @@ void TreeLexer::build(std::vector<TokenTree>& out) {
     streams_.assign(1, &out);
     opened_.clear();
     std::vector<TokenTree>* trees = &out;
-    std::size_t next_count = 1, next_doc = 0;
+    std::size_t next_count = 1;
     for (const KeptToken& t : tokens_) {
         switch (t.kind) {
             case RawKind::Ident:
@@ -466,14 +466,14 @@ void TreeLexer::build(std::vector<TokenTree>& out) {
                 const Span s = make_span(t.begin, t.end);
                 const std::string_view source = text(t.begin, t.end);
                 if (!std::memchr(source.data(), '\r', source.size()))
-                    trees->emplace_back(std::in_place_type<Literal>, source, s);
+                    add_literal(*trees, source, s);
                 else
-                    trees->emplace_back(Literal{literal_text(source), s});
+                    add_literal(*trees, literal_text(source), s);
                 break;
             }
             case RawKind::LineComment:
             case RawKind::BlockComment:
-                doc_comment(t.doc, std::move(docs_[next_doc++]), make_span(t.begin, t.end), *trees);
+                doc_comment(t, make_span(t.begin, t.end), *trees);
                 break;
             case RawKind::Open: {
                 const Span open_span = make_span(t.begin, t.end);
@@ -504,15 +504,19 @@ void TreeLexer::build(std::vector<TokenTree>& out) {
 }
 
 // `#[doc = "..."]` (or `#![doc = "..."]`), every tree made in place.
-void TreeLexer::doc_comment(DocStyle style, std::string literal, Span s,
-                            std::vector<TokenTree>& out) {
+void TreeLexer::doc_comment(const KeptToken& t, Span s, std::vector<TokenTree>& out) const {
     add_punct(out, '#', Spacing::Alone, s);
-    if (style == DocStyle::Inner) add_punct(out, '!', Spacing::Alone, s);
+    if (t.doc == DocStyle::Inner) add_punct(out, '!', Spacing::Alone, s);
     std::vector<TokenTree>& attr = add_group(out, Delimiter::Bracket, s, s, s).stream.trees();
     attr.reserve(3);
     add_ident(attr, "doc", false, s);
     add_punct(attr, '=', Spacing::Alone, s);
-    attr.emplace_back(Literal{std::move(literal), s});
+    // The literal is written straight into its tree.
+    RawToken comment;
+    comment.kind = t.kind;
+    comment.begin = t.begin;
+    comment.end = t.end;
+    doc_attribute_literal(text_, comment, add_literal(attr, {}, s).literal()->text);
 }
 
 }  // namespace tarvo::syntax

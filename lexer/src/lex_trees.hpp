@@ -91,8 +91,7 @@ class TreeLexer {
     bool keep_doc(RawKind kind, DocStyle doc, std::uint32_t begin, std::uint32_t end);
     void name(const KeptToken& t, std::uint32_t skip, bool raw, Span span,
               std::vector<TokenTree>& out) const;
-    static void doc_comment(DocStyle style, std::string literal, Span span,
-                            std::vector<TokenTree>& out);
+    void doc_comment(const KeptToken& t, Span span, std::vector<TokenTree>& out) const;
 
     std::string_view text_;
     Scanner scanner_;
@@ -107,7 +106,6 @@ class TreeLexer {
     std::vector<KeptToken> tokens_;      // the tokens that become trees, in order
     std::vector<std::uint32_t> counts_;  // trees per group, in opening order; [0] the top level
     std::vector<OpenGroup> open_;
-    std::vector<std::string> docs_;  // the literals of the doc comments, in order
     // The second pass's stacks, kept between pieces.
     std::vector<std::vector<TokenTree>*> streams_;
     std::vector<std::uint32_t> opened_;  // where each open group began
