@@ -38,17 +38,14 @@ Group& add_group(std::vector<TokenTree>& out, Delimiter d, Span whole, Span open
     return *out.emplace_back(std::in_place_type<Group>, d, whole, open, close).group();
 }
 
-// The spans of a piece being built: written one after another into the
-// source map's table, grown once for the piece, or made by the span source.
+// The spans of a piece being built: pushed straight onto the source map's
+// table, which has room for all of them, or made by the span source.
 struct SpanWriter {
     const SpanSource& source;
-    SpanRange* next = nullptr;
-    std::uint32_t id = 0;
 
-    Span operator()(std::uint32_t begin, std::uint32_t end) {
-        if (!next) return source(begin, end);
-        *next++ = SpanRange{source.file, begin, end};
-        return Span{id++};
+    Span operator()(std::uint32_t begin, std::uint32_t end) const {
+        if (source.map) return source.map->make_span(source.file, begin, end);
+        return source(begin, end);
     }
 };
 
@@ -427,14 +424,9 @@ void TreeLexer::name(const KeptToken& t, std::uint32_t skip, bool raw, Span span
 // grows once for all the spans of the piece.
 void TreeLexer::build(std::vector<TokenTree>& out) {
     // Every token makes one span, and every group one more at its end: the
-    // source map's table grows once for all of them, and each is written
-    // straight into it.
-    SpanWriter make_span{spans_};
-    if (spans_.map) {
-        make_span.id = spans_.map->span_count();
-        make_span.next =
-            spans_.map->add_spans(static_cast<std::uint32_t>(tokens_.size()) + closed_);
-    }
+    // source map's table grows once for all of them.
+    const SpanWriter make_span{spans_};
+    if (spans_.map) spans_.map->reserve_spans(static_cast<std::uint32_t>(tokens_.size()) + closed_);
     streams_.assign(1, &out);
     opened_.clear();
     std::vector<TokenTree>* trees = &out;

@@ -21,12 +21,6 @@ FileId SourceMap::add_file(std::string name, std::string text) {
     return FileId{static_cast<std::uint32_t>(files_.size() - 1)};
 }
 
-SpanRange* SourceMap::add_spans(std::uint32_t count) {
-    const std::size_t first = spans_.size();
-    spans_.resize(first + count);
-    return spans_.data() + first;
-}
-
 Span SourceMap::join(Span a, Span b) {
     auto ra = range(a);
     auto rb = range(b);

@@ -44,11 +44,9 @@ class SourceMap {
         spans_.push_back(SpanRange{file, begin, end});
         return Span{static_cast<std::uint32_t>(spans_.size() - 1)};
     }
-    // `count` new spans at once, with handles span_count() (as it was
-    // before the call) onwards, for a caller that knows every place it is
-    // about to hand out (the lexer) and writes them in through the pointer
-    // returned, one after another, with no check per span.
-    SpanRange* add_spans(std::uint32_t count);
+    // Room for `count` more spans, for a caller that knows how many it is
+    // about to make (the lexer), so that the table grows at most once.
+    void reserve_spans(std::uint32_t count) { spans_.reserve(spans_.size() + count); }
     // A span from the start of `a` to the end of `b` (both in one file).
     Span join(Span a, Span b);
 
