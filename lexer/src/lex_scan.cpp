@@ -173,7 +173,6 @@ void Scanner::next(RawToken& t) {
             return;
         case Lead::Digit:
         case Lead::Slash:
-        case Lead::Quote:
         case Lead::Other:
             scan(bump(), t);
             break;

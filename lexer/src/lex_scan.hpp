@@ -48,7 +48,6 @@ enum class Lead : std::uint8_t {
     Close,
     Digit,  // an ASCII digit: a number
     Slash,  // `/`: a mark, unless a comment starts there
-    Quote,  // `"` or `'`: a literal or a lifetime
 };
 
 struct LeadTable {
@@ -72,7 +71,6 @@ struct LeadTable {
         set(lead, ")]}", Lead::Close);
         set(lead, "0123456789", Lead::Digit);
         set(lead, "/", Lead::Slash);
-        set(lead, "\"'", Lead::Quote);
         for (char c : std::string_view(" \n\t\r\v\f"))
             space[static_cast<unsigned char>(c)] = true;
     }

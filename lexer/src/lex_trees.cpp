@@ -69,33 +69,6 @@ bool plain_integer_end(const unsigned char* p, std::uint32_t j, std::uint32_t n)
     return after == '.' || (kLead.cont[after] == 1 && static_cast<unsigned>(after - '0') >= 10u);
 }
 
-// Where a string literal that starts at byte `i` (`"`) ends, just past its
-// closing quote, when nothing in it needs a look: no escape and no CR. 0 for
-// any other.
-std::uint32_t plain_string_end(const unsigned char* p, std::uint32_t i, std::uint32_t n) {
-    const std::uint32_t j = bytes8::skip(
-        p, i + 1, n,
-        [](std::uint64_t w) {
-            return ~(bytes8::equal(w, '"') | bytes8::equal(w, '\\') | bytes8::equal(w, '\r'));
-        },
-        [](unsigned char c) { return c != '"' && c != '\\' && c != '\r'; });
-    return j < n && p[j] == '"' ? j + 1 : 0;
-}
-
-// Where a character literal of one printable ASCII character other than a
-// quote or a backslash (`'x'`) or a lifetime of ASCII letters, digits and
-// `_` (`'a`) that starts at byte `i` (`'`) ends. 0 for anything else: an
-// escape, a raw or a numbered lifetime, a character past ASCII, `'ab'`.
-std::uint32_t plain_quote_end(const unsigned char* p, std::uint32_t i, std::uint32_t n) {
-    if (i + 2 >= n) return 0;
-    const unsigned char c = p[i + 1];
-    if (p[i + 2] == '\'') return c >= 0x20 && c < 0x7F && c != '\\' && c != '\'' ? i + 3 : 0;
-    if (kLead.cont[c] != 1 || static_cast<unsigned>(c - '0') < 10u) return 0;
-    const std::uint32_t j = skip_name_bytes(p, i + 2, n);
-    if (j < n && (p[j] >= 0x80 || p[j] == '\'' || p[j] == '#')) return 0;
-    return j;
-}
-
 }  // namespace
 
 TreeLexer::TreeLexer(std::string_view text, std::uint32_t start, SpanSource spans, LexRules rules)
@@ -218,23 +191,6 @@ bool TreeLexer::quick_run(std::uint32_t& at, bool whole) {
                     return false;
                 }
                 i = end;
-                break;
-            }
-            case Lead::Quote: {
-                const std::uint32_t j =
-                    p[i] == '"' ? plain_string_end(p, i, n) : plain_quote_end(p, i, n);
-                if (j == 0 || (j < n && kLead.cont[p[j]] != 0)) {
-                    // Escapes, suffixes and the rest are the scanner's.
-                    at = i;
-                    return false;
-                }
-                if (p[j - 1] == '\'' || p[j - 1] == '"') {
-                    keep(RawKind::Literal, i, j);
-                } else {
-                    counts_[counter_] += 1;
-                    keep(RawKind::Lifetime, i, j);
-                }
-                i = j;
                 break;
             }
             case Lead::Space:
