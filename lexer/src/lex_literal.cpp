@@ -131,21 +131,37 @@ Result<std::string, LexError> doc_comment_text(std::string_view text, const RawT
     return literal_text(body);
 }
 
-Result<std::string, LexError> doc_attribute_literal(std::string_view text, const RawToken& t) {
-    const bool line = t.kind == RawKind::LineComment;
+namespace {
+
+// Whether the text of a doc comment holds a CR, which needs a closer look.
+bool doc_has_cr(std::string_view text, const RawToken& t) {
     const std::uint32_t begin = t.begin + 3;
-    const std::uint32_t end = line ? t.end : t.end - 2;
-    // Most doc comments hold no CR: their text goes straight into the literal.
-    if (end <= begin || !std::memchr(text.data() + begin, '\r', end - begin))
-        return doc_literal(text.substr(begin, end > begin ? end - begin : 0));
-    auto body = doc_comment_text(text, t);
-    if (!body) return err(std::move(body).error());
-    return doc_literal(*body);
+    const std::uint32_t end = t.kind == RawKind::LineComment ? t.end : t.end - 2;
+    return end > begin && std::memchr(text.data() + begin, '\r', end - begin);
 }
 
-std::string doc_literal(std::string_view doc_text) {
-    std::string out;
-    out.reserve(doc_text.size() + 2);
+}  // namespace
+
+std::optional<LexError> check_doc_comment(std::string_view text, const RawToken& t) {
+    if (!doc_has_cr(text, t)) return std::nullopt;
+    auto body = doc_comment_text(text, t);
+    if (!body) return std::move(body).error();
+    return std::nullopt;
+}
+
+void doc_attribute_literal(std::string_view text, const RawToken& t, std::string& out) {
+    // Most doc comments hold no CR: their text goes straight into the literal.
+    if (!doc_has_cr(text, t)) {
+        const std::uint32_t begin = t.begin + 3;
+        const std::uint32_t end = t.kind == RawKind::LineComment ? t.end : t.end - 2;
+        return doc_literal(text.substr(begin, end > begin ? end - begin : 0), out);
+    }
+    auto body = doc_comment_text(text, t);
+    if (body) doc_literal(*body, out);
+}
+
+void doc_literal(std::string_view doc_text, std::string& out) {
+    out.reserve(out.size() + doc_text.size() + 2);
     out.push_back('"');
     for (std::size_t i = 0; i < doc_text.size();) {
         // Runs of printable ASCII that needs no escape go in whole.
@@ -186,7 +202,6 @@ std::string doc_literal(std::string_view doc_text) {
         i += n;
     }
     out.push_back('"');
-    return out;
 }
 
 std::optional<LexError> check_raw_name(std::string_view name, std::uint32_t offset, bool lifetime) {

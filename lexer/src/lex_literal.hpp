@@ -30,11 +30,16 @@ std::string literal_text(std::string_view source);
 // The text of a doc comment, or the error for a bare CR inside it.
 Result<std::string, LexError> doc_comment_text(std::string_view text, const RawToken& t);
 
-// A doc comment's text as the string literal of its `doc` attribute.
-std::string doc_literal(std::string_view doc_text);
+// A doc comment's text as the string literal of its `doc` attribute,
+// appended to `out`.
+void doc_literal(std::string_view doc_text, std::string& out);
 
-// doc_literal of doc_comment_text, without the copy in between when it can.
-Result<std::string, LexError> doc_attribute_literal(std::string_view text, const RawToken& t);
+// The error for a doc comment that the language refuses (a bare CR), if any.
+std::optional<LexError> check_doc_comment(std::string_view text, const RawToken& t);
+
+// doc_literal of doc_comment_text, without the copy in between when it can,
+// for a doc comment that check_doc_comment() passed.
+void doc_attribute_literal(std::string_view text, const RawToken& t, std::string& out);
 
 // The error for a raw identifier or lifetime that cannot be raw, if any.
 std::optional<LexError> check_raw_name(std::string_view name, std::uint32_t offset, bool lifetime);

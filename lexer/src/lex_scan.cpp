@@ -171,6 +171,8 @@ void Scanner::next(RawToken& t) {
             t.kind = RawKind::Close;
             t.end = ++pos_;
             return;
+        case Lead::Digit:
+        case Lead::Slash:
         case Lead::Other:
             scan(bump(), t);
             break;

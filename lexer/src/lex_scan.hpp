@@ -46,6 +46,8 @@ enum class Lead : std::uint8_t {
     Punct,   // a mark other than `/`, which may start a comment
     Open,
     Close,
+    Digit,  // an ASCII digit: a number
+    Slash,  // `/`: a mark, unless a comment starts there
 };
 
 struct LeadTable {
@@ -67,6 +69,8 @@ struct LeadTable {
         set(lead, ";,.@#~?:$=!<>-&|+*^%", Lead::Punct);
         set(lead, "([{", Lead::Open);
         set(lead, ")]}", Lead::Close);
+        set(lead, "0123456789", Lead::Digit);
+        set(lead, "/", Lead::Slash);
         for (char c : std::string_view(" \n\t\r\v\f"))
             space[static_cast<unsigned char>(c)] = true;
     }

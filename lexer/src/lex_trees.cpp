@@ -28,11 +28,45 @@ Delimiter delimiter_for(char c) {
 TokenTree& add_ident(std::vector<TokenTree>& out, std::string_view text, bool raw, Span span) {
     return out.emplace_back(std::in_place_type<Ident>, text, raw, span);
 }
+TokenTree& add_literal(std::vector<TokenTree>& out, std::string_view text, Span span) {
+    return out.emplace_back(std::in_place_type<Literal>, text, span);
+}
 TokenTree& add_punct(std::vector<TokenTree>& out, char ch, Spacing spacing, Span span) {
     return out.emplace_back(Punct{ch, spacing, span});
 }
 Group& add_group(std::vector<TokenTree>& out, Delimiter d, Span whole, Span open, Span close) {
     return *out.emplace_back(std::in_place_type<Group>, d, whole, open, close).group();
+}
+
+// The spans of a piece being built: pushed straight onto the source map's
+// table, which has room for all of them, or made by the span source.
+struct SpanWriter {
+    const SpanSource& source;
+
+    Span operator()(std::uint32_t begin, std::uint32_t end) const {
+        if (source.map) return source.map->make_span(source.file, begin, end);
+        return source(begin, end);
+    }
+};
+
+// What a line comment at byte `i` (`//`) documents, as the scanner tells it:
+// `//!` the item it is in, `///` the next one, `////` and the rest nothing.
+DocStyle line_doc_style(const unsigned char* p, std::uint32_t i, std::uint32_t n) {
+    if (i + 2 >= n) return DocStyle::None;
+    if (p[i + 2] == '!') return DocStyle::Inner;
+    if (p[i + 2] == '/' && (i + 3 >= n || p[i + 3] != '/')) return DocStyle::Outer;
+    return DocStyle::None;
+}
+
+// Whether the digits of a decimal integer end at byte `j`: the scanner would
+// read on into a suffix, an exponent, a fraction or a non-ASCII character,
+// and a dot before a name or another dot is no fraction.
+bool plain_integer_end(const unsigned char* p, std::uint32_t j, std::uint32_t n) {
+    const unsigned char c = p[j];
+    if (c != '.') return kLead.cont[c] == 0;
+    if (j + 1 >= n) return false;
+    const unsigned char after = p[j + 1];
+    return after == '.' || (kLead.cont[after] == 1 && static_cast<unsigned>(after - '0') >= 10u);
 }
 
 }  // namespace
@@ -69,35 +103,100 @@ bool TreeLexer::quick_run(std::uint32_t& at, bool whole) {
         i = skip_spaces(p, i, n);
         if (i >= n) break;
         const Lead lead = kLead.lead[p[i]];
-        if (lead == Lead::Name || lead == Lead::Prefix) {
-            // `b"`, `br#`, `c'`, `r#`...: only these quotes, `#` and `r`
-            // after the letter make a prefix more than a name.
-            if (lead == Lead::Prefix && i + 1 < n) {
-                const unsigned char after = p[i + 1];
-                if (after == '"' || after == '#' || after == '\'' || after == 'r') break;
+        switch (lead) {
+            case Lead::Prefix:
+                // `b"`, `br#`, `c'`, `r#`...: only these quotes, `#` and `r`
+                // after the letter make a prefix more than a name.
+                if (i + 1 < n) {
+                    const unsigned char after = p[i + 1];
+                    if (after == '"' || after == '#' || after == '\'' || after == 'r') {
+                        at = i;
+                        return false;
+                    }
+                }
+                [[fallthrough]];
+            case Lead::Name: {
+                const std::uint32_t j = skip_name_bytes(p, i + 1, n);
+                if (j < n) {
+                    // A character past ASCII may continue the name; a reserved
+                    // prefix is a fault.
+                    const unsigned char after = p[j];
+                    if (after >= 0x80 ||
+                        (reserved && (after == '#' || after == '"' || after == '\''))) {
+                        at = i;
+                        return false;
+                    }
+                }
+                keep(RawKind::Ident, i, j);
+                i = j;
+                break;
             }
-            const std::uint32_t j = skip_name_bytes(p, i + 1, n);
-            if (j < n) {
-                // A character past ASCII may continue the name; a reserved
-                // prefix is a fault.
-                const unsigned char after = p[j];
-                if (after >= 0x80) break;
-                if (reserved && (after == '#' || after == '"' || after == '\'')) break;
+            case Lead::Punct:
+                keep(RawKind::Punct, i, i + 1);
+                tokens_.back().joint = starts_punct(p, i + 1, n);
+                ++i;
+                break;
+            case Lead::Open:
+                if (!open_group(i)) {
+                    at = i;
+                    return false;
+                }
+                ++i;
+                break;
+            case Lead::Close:
+                if (!close_group(i)) {
+                    at = i;
+                    return false;
+                }
+                ++i;
+                break;
+            case Lead::Digit: {
+                // A decimal integer without suffix or fraction.
+                std::uint32_t j = i + 1;
+                while (j < n && static_cast<unsigned>(p[j] - '0') < 10u)
+                    ++j;
+                if (j < n && !plain_integer_end(p, j, n)) {
+                    at = i;
+                    return false;
+                }
+                keep(RawKind::Literal, i, j);
+                i = j;
+                break;
             }
-            keep(RawKind::Ident, i, j);
-            i = j;
-        } else if (lead == Lead::Punct || (p[i] == '/' && starts_punct(p, i, n))) {
-            keep(RawKind::Punct, i, i + 1);
-            tokens_.back().joint = starts_punct(p, i + 1, n);
-            ++i;
-        } else if (lead == Lead::Open) {
-            if (!open_group(i)) break;
-            ++i;
-        } else if (lead == Lead::Close) {
-            if (!close_group(i)) break;
-            ++i;
-        } else {
-            break;
+            case Lead::Slash: {
+                if (starts_punct(p, i, n)) {
+                    keep(RawKind::Punct, i, i + 1);
+                    tokens_.back().joint = starts_punct(p, i + 1, n);
+                    ++i;
+                    break;
+                }
+                // A block comment is the scanner's.
+                if (p[i + 1] != '/') {
+                    at = i;
+                    return false;
+                }
+                // A line comment: an ordinary one is passed over like a
+                // space, a doc comment kept; one that the language refuses
+                // is left to the scanner, which says why.
+                const DocStyle doc = line_doc_style(p, i, n);
+                const void* nl = std::memchr(p + i, '\n', n - i);
+                const auto end =
+                    nl ? static_cast<std::uint32_t>(static_cast<const unsigned char*>(nl) - p) : n;
+                if (doc == DocStyle::None) {
+                    i = end;
+                    continue;
+                }
+                if (!keep_doc(RawKind::LineComment, doc, i, end)) {
+                    at = i;
+                    return false;
+                }
+                i = end;
+                break;
+            }
+            case Lead::Space:
+            case Lead::Other:
+                at = i;
+                return false;
         }
         if (!whole && open_.empty()) {
             at = i;
@@ -117,7 +216,6 @@ TreeLexer::Step TreeLexer::scan(bool whole) {
     };
     if (!utf8_checked_ && !check_utf8()) return fail();
     tokens_.clear();
-    docs_.clear();
     counts_.assign(1, 0);
     counter_ = 0;
     closed_ = 0;
@@ -206,14 +304,10 @@ std::optional<LexError> TreeLexer::check(const RawToken& t) {
         case RawKind::Whitespace:
             return std::nullopt;
         case RawKind::LineComment:
-        case RawKind::BlockComment: {
+        case RawKind::BlockComment:
             if (t.doc == DocStyle::None) return std::nullopt;
-            auto literal = doc_attribute_literal(text_, t);
-            if (!literal) return std::move(literal).error();
-            docs_.push_back(std::move(literal).value());
-            trees = t.doc == DocStyle::Inner ? 3 : 2;
-            break;
-        }
+            if (!keep_doc(t.kind, t.doc, t.begin, t.end)) return std::move(doc_error_);
+            return std::nullopt;
         case RawKind::Ident:
         case RawKind::Punct:
             break;
@@ -243,6 +337,24 @@ std::optional<LexError> TreeLexer::check(const RawToken& t) {
     return std::nullopt;
 }
 
+// A doc comment: its attribute's literal, and the trees it makes (`#`, for
+// an inner one `!`, and the bracketed group). False, with nothing kept, when
+// the language refuses it: doc_error_ says why.
+bool TreeLexer::keep_doc(RawKind kind, DocStyle doc, std::uint32_t begin, std::uint32_t end) {
+    RawToken t;
+    t.kind = kind;
+    t.doc = doc;
+    t.begin = begin;
+    t.end = end;
+    if (auto e = check_doc_comment(text_, t)) {
+        doc_error_ = std::move(*e);
+        return false;
+    }
+    counts_[counter_] += doc == DocStyle::Inner ? 3 : 2;
+    tokens_.push_back(KeptToken{kind, doc, false, false, begin, end});
+    return true;
+}
+
 std::optional<LexError> TreeLexer::check_lifetime(const RawToken& t) const {
     if (t.starts_with_number) return LexError{"lifetimes cannot start with a number", t.begin};
     if (t.kind != RawKind::RawLifetime) return std::nullopt;
@@ -257,7 +369,7 @@ void TreeLexer::name(const KeptToken& t, std::uint32_t skip, bool raw, Span span
                      std::vector<TokenTree>& out) const {
     const std::string_view source = this->text(t.begin + skip, t.end);
     if (t.non_ascii)
-        out.emplace_back(Ident{to_nfc(source), raw, span});
+        add_ident(out, to_nfc(source), raw, span);
     else
         add_ident(out, source, raw, span);
 }
@@ -267,13 +379,14 @@ void TreeLexer::name(const KeptToken& t, std::uint32_t skip, bool raw, Span span
 // where it is while its own trees go in; the source map's table of spans
 // grows once for all the spans of the piece.
 void TreeLexer::build(std::vector<TokenTree>& out) {
-    // Every token makes one span, and every group one more at its end.
+    // Every token makes one span, and every group one more at its end: the
+    // source map's table grows once for all of them.
+    const SpanWriter make_span{spans_};
     if (spans_.map) spans_.map->reserve_spans(static_cast<std::uint32_t>(tokens_.size()) + closed_);
-    const SpanSource& make_span = spans_;
     streams_.assign(1, &out);
     opened_.clear();
     std::vector<TokenTree>* trees = &out;
-    std::size_t next_count = 1, next_doc = 0;
+    std::size_t next_count = 1;
     for (const KeptToken& t : tokens_) {
         switch (t.kind) {
             case RawKind::Ident:
@@ -301,14 +414,14 @@ void TreeLexer::build(std::vector<TokenTree>& out) {
                 const Span s = make_span(t.begin, t.end);
                 const std::string_view source = text(t.begin, t.end);
                 if (!std::memchr(source.data(), '\r', source.size()))
-                    trees->emplace_back(std::in_place_type<Literal>, source, s);
+                    add_literal(*trees, source, s);
                 else
-                    trees->emplace_back(Literal{literal_text(source), s});
+                    add_literal(*trees, literal_text(source), s);
                 break;
             }
             case RawKind::LineComment:
             case RawKind::BlockComment:
-                doc_comment(t.doc, std::move(docs_[next_doc++]), make_span(t.begin, t.end), *trees);
+                doc_comment(t, make_span(t.begin, t.end), *trees);
                 break;
             case RawKind::Open: {
                 const Span open_span = make_span(t.begin, t.end);
@@ -339,15 +452,19 @@ void TreeLexer::build(std::vector<TokenTree>& out) {
 }
 
 // `#[doc = "..."]` (or `#![doc = "..."]`), every tree made in place.
-void TreeLexer::doc_comment(DocStyle style, std::string literal, Span s,
-                            std::vector<TokenTree>& out) {
+void TreeLexer::doc_comment(const KeptToken& t, Span s, std::vector<TokenTree>& out) const {
     add_punct(out, '#', Spacing::Alone, s);
-    if (style == DocStyle::Inner) add_punct(out, '!', Spacing::Alone, s);
+    if (t.doc == DocStyle::Inner) add_punct(out, '!', Spacing::Alone, s);
     std::vector<TokenTree>& attr = add_group(out, Delimiter::Bracket, s, s, s).stream.trees();
     attr.reserve(3);
     add_ident(attr, "doc", false, s);
     add_punct(attr, '=', Spacing::Alone, s);
-    attr.emplace_back(Literal{std::move(literal), s});
+    // The literal is written straight into its tree.
+    RawToken comment;
+    comment.kind = t.kind;
+    comment.begin = t.begin;
+    comment.end = t.end;
+    doc_attribute_literal(text_, comment, add_literal(attr, {}, s).literal()->text);
 }
 
 }  // namespace tarvo::syntax

@@ -88,10 +88,10 @@ class TreeLexer {
         counts_[counter_] += 1;
         tokens_.push_back(KeptToken{kind, DocStyle::None, false, false, begin, end});
     }
+    bool keep_doc(RawKind kind, DocStyle doc, std::uint32_t begin, std::uint32_t end);
     void name(const KeptToken& t, std::uint32_t skip, bool raw, Span span,
               std::vector<TokenTree>& out) const;
-    static void doc_comment(DocStyle style, std::string literal, Span span,
-                            std::vector<TokenTree>& out);
+    void doc_comment(const KeptToken& t, Span span, std::vector<TokenTree>& out) const;
 
     std::string_view text_;
     Scanner scanner_;
@@ -99,13 +99,13 @@ class TreeLexer {
     bool utf8_checked_ = false;
     bool done_ = false;
     LexError error_;
+    LexError doc_error_;                 // why keep_doc() refused a doc comment
     RawToken token_;                     // the token at hand, when the scanner cuts it
     std::uint32_t counter_ = 0;          // the index of the open group's counter of trees
     std::uint32_t closed_ = 0;           // groups closed in the piece scanned
     std::vector<KeptToken> tokens_;      // the tokens that become trees, in order
     std::vector<std::uint32_t> counts_;  // trees per group, in opening order; [0] the top level
     std::vector<OpenGroup> open_;
-    std::vector<std::string> docs_;  // the literals of the doc comments, in order
     // The second pass's stacks, kept between pieces.
     std::vector<std::vector<TokenTree>*> streams_;
     std::vector<std::uint32_t> opened_;  // where each open group began

@@ -11,7 +11,14 @@ std::size_t find_invalid_utf8(std::string_view text) {
     const std::size_t n = text.size();
     std::size_t i = 0;
     while (i < n) {
-        // Eight ASCII bytes at a time: most source text is ASCII.
+        // Thirty-two, then eight ASCII bytes at a time: most source text is
+        // ASCII.
+        while (i + 32 <= n) {
+            std::uint64_t words[4];
+            std::memcpy(words, p + i, 32);
+            if ((words[0] | words[1] | words[2] | words[3]) & 0x8080808080808080ull) break;
+            i += 32;
+        }
         while (i + 8 <= n) {
             std::uint64_t word;
             std::memcpy(&word, p + i, 8);

@@ -72,6 +72,9 @@ struct Ident {
     Ident() = default;
     explicit Ident(std::string t, bool r = false, Span s = {})
         : text(std::move(t)), raw(r), span(s) {}
+    // The text copied straight into place, with no string to move from.
+    Ident(std::in_place_t, std::string_view t, bool r, Span s)
+        : text(t.data(), t.size()), raw(r), span(s) {}
 
     std::string text;  // without the r# of a raw identifier
     bool raw = false;
@@ -90,6 +93,8 @@ struct Punct {
 struct Literal {
     Literal() = default;
     explicit Literal(std::string t, Span s = {}) : text(std::move(t)), span(s) {}
+    // The text copied straight into place, with no string to move from.
+    Literal(std::in_place_t, std::string_view t, Span s) : text(t.data(), t.size()), span(s) {}
 
     std::string text;
     Span span;
@@ -195,11 +200,11 @@ inline TokenTree::TokenTree(Literal l) : kind_(Kind::Literal) {
 
 inline TokenTree::TokenTree(std::in_place_type_t<Ident>, std::string_view text, bool raw, Span span)
     : kind_(Kind::Ident) {
-    ::new (static_cast<void*>(&u_.ident)) Ident(std::string(text.data(), text.size()), raw, span);
+    ::new (static_cast<void*>(&u_.ident)) Ident(std::in_place, text, raw, span);
 }
 inline TokenTree::TokenTree(std::in_place_type_t<Literal>, std::string_view text, Span span)
     : kind_(Kind::Literal) {
-    ::new (static_cast<void*>(&u_.literal)) Literal(std::string(text.data(), text.size()), span);
+    ::new (static_cast<void*>(&u_.literal)) Literal(std::in_place, text, span);
 }
 
 inline TokenTree::TokenTree(std::in_place_type_t<Group>, Delimiter d, Span whole, Span open,
