@@ -10,7 +10,7 @@ const LAYER_HEADERS: &str = "*";
 /// Units are about this expensive (in the cost table's CPU milliseconds)
 /// when there are jobs to spare: smaller ones would spread over more cores
 /// for little less wall time and much more CPU.
-const UNIT_COST: u64 = 4_000;
+const UNIT_COST: u64 = 5_000;
 /// No unit is more expensive than this, whatever the jobs: about a quarter
 /// of the core, which compiles in well under 300 MB of compiler memory (with
 /// the collector settings below for GCC).
