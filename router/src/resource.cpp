@@ -1,9 +1,9 @@
 #include "tarvo/router/resource.hpp"
 
-#include <initializer_list>
 #include <string>
 
 #include "resource_scan.hpp"
+#include "tarvo/support/join.hpp"
 
 namespace tarvo::router {
 namespace {
@@ -48,20 +48,6 @@ bool plain_group_name(std::string_view name) {
 // Longer patterns are compiled even when their segments are plain, so that
 // the engine's size limit is never assumed away.
 constexpr std::size_t kPlainPatternMax = 4096;
-
-// The parts one after the other, for the messages of refusals. Out of
-// line: a chain of std::string + compiles its growth and copies again at
-// every message.
-[[gnu::cold]] std::string join(std::initializer_list<std::string_view> parts) {
-    std::size_t size = 0;
-    for (const std::string_view part : parts)
-        size += part.size();
-    std::string out;
-    out.reserve(size);
-    for (const std::string_view part : parts)
-        out.append(part);
-    return out;
-}
 
 // The decimal digits of `value`, as std::to_string writes them.
 [[gnu::cold]] std::string decimal(std::size_t value) {

@@ -2,11 +2,11 @@
 // span. They reach the user as compile-error invocations.
 #pragma once
 
-#include <initializer_list>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "tarvo/support/join.hpp"
 #include "tarvo/tokens/token.hpp"
 
 namespace tarvo::syntax {
@@ -18,10 +18,8 @@ struct ErrorMessage {
     friend bool operator==(const ErrorMessage&, const ErrorMessage&) = default;
 };
 
-// A message put together from its pieces: `join({"expected `", kw, "`"})`.
-// One out-of-line place for the messages that the failing paths build,
-// instead of a chain of string additions compiled into each of them.
-[[gnu::cold]] std::string join(std::initializer_list<std::string_view> pieces);
+// The parser's and codegen's messages are put together by support's join.
+using tarvo::join;
 
 class Error {
   public:
