@@ -131,20 +131,41 @@ bool TreeLexer::quick_run(std::uint32_t& at, bool whole) {
                 i = j;
                 break;
             }
+            case Lead::Slash:
+                if (!starts_punct(p, i, n)) {
+                    // A block comment is the scanner's.
+                    if (p[i + 1] != '/') {
+                        at = i;
+                        return false;
+                    }
+                    // A line comment: an ordinary one is passed over like a
+                    // space, a doc comment kept; one that the language
+                    // refuses is left to the scanner, which says why.
+                    const DocStyle doc = line_doc_style(p, i, n);
+                    const void* nl = std::memchr(p + i, '\n', n - i);
+                    const auto end =
+                        nl ? static_cast<std::uint32_t>(static_cast<const unsigned char*>(nl) - p)
+                           : n;
+                    if (doc == DocStyle::None) {
+                        i = end;
+                        continue;
+                    }
+                    if (!keep_doc(RawKind::LineComment, doc, i, end)) {
+                        at = i;
+                        return false;
+                    }
+                    i = end;
+                    break;
+                }
+                [[fallthrough]];  // `/` or `/=`
             case Lead::Punct:
                 keep(RawKind::Punct, i, i + 1);
                 tokens_.back().joint = starts_punct(p, i + 1, n);
                 ++i;
                 break;
             case Lead::Open:
-                if (!open_group(i)) {
-                    at = i;
-                    return false;
-                }
-                ++i;
-                break;
             case Lead::Close:
-                if (!close_group(i)) {
+                if (!(lead == Lead::Open ? open_group(i) : close_group(i))) {
                     at = i;
                     return false;
                 }
@@ -161,36 +182,6 @@ bool TreeLexer::quick_run(std::uint32_t& at, bool whole) {
                 }
                 keep(RawKind::Literal, i, j);
                 i = j;
-                break;
-            }
-            case Lead::Slash: {
-                if (starts_punct(p, i, n)) {
-                    keep(RawKind::Punct, i, i + 1);
-                    tokens_.back().joint = starts_punct(p, i + 1, n);
-                    ++i;
-                    break;
-                }
-                // A block comment is the scanner's.
-                if (p[i + 1] != '/') {
-                    at = i;
-                    return false;
-                }
-                // A line comment: an ordinary one is passed over like a
-                // space, a doc comment kept; one that the language refuses
-                // is left to the scanner, which says why.
-                const DocStyle doc = line_doc_style(p, i, n);
-                const void* nl = std::memchr(p + i, '\n', n - i);
-                const auto end =
-                    nl ? static_cast<std::uint32_t>(static_cast<const unsigned char*>(nl) - p) : n;
-                if (doc == DocStyle::None) {
-                    i = end;
-                    continue;
-                }
-                if (!keep_doc(RawKind::LineComment, doc, i, end)) {
-                    at = i;
-                    return false;
-                }
-                i = end;
                 break;
             }
             case Lead::Space:
