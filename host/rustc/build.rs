@@ -204,11 +204,11 @@ fn number(text: &str) -> Option<u64> {
 /// The words with `separator` between them.
 fn join(words: &[String], separator: &str) -> String {
     let mut joined = String::new();
-    for word in words {
-        if !joined.is_empty() {
+    for i in 0..words.len() {
+        if i > 0 {
             joined.push_str(separator);
         }
-        joined.push_str(word);
+        joined.push_str(&words[i]);
     }
     joined
 }
