@@ -38,8 +38,7 @@ Result<MetaValue, Error> parse_value(ParseStream& input) {
         return v;
     }
     Cursor start = input.cursor();
-    TARVO_TRY(Unit value, grammar::expr(input));
-    (void)value;
+    if (!grammar::expr(input)) return err(input.take_error());
     MetaValue v;
     v.tokens = input.tokens_since(start);
     return v;
@@ -252,12 +251,16 @@ MetaValue::~MetaValue() = default;
 namespace tarvo::syntax::grammar {
 
 Check outer_attrs(ParseStream& input) {
-    TARVO_TRY_UNIT(Attribute::parse_outer(input));
+    if (!Attribute::peek_outer(input)) return Unit{};
+    auto attrs = Attribute::parse_outer(input);
+    if (!attrs) return input.fail(std::move(attrs).error());
     return Unit{};
 }
 
 Check inner_attrs(ParseStream& input) {
-    TARVO_TRY_UNIT(Attribute::parse_inner(input));
+    if (!Attribute::peek_inner(input)) return Unit{};
+    auto attrs = Attribute::parse_inner(input);
+    if (!attrs) return input.fail(std::move(attrs).error());
     return Unit{};
 }
 

@@ -96,7 +96,7 @@ Check binary_rest(ParseStream& input, Ctx ctx, TreeMark lhs, Prec min) {
         std::optional<Prec> p = op_peek_prec(input);
         if (!p || *p < min) break;
         if (++links > kMaxChainLength)
-            return err(Error::at(input.span(), std::string(kChainMessage)));
+            return input.fail(Error::at(input.span(), std::string(kChainMessage)));
         if (*p == Prec::Range) {
             // Ranges do not associate: `a..b..c` leaves the second `..`.
             if (after_range) break;
@@ -117,11 +117,12 @@ Check binary_rest(ParseStream& input, Ctx ctx, TreeMark lhs, Prec min) {
                 std::optional<Prec> next = op_peek_prec(input);
                 if (!next) break;
                 if (op.prec == Prec::Compare && *next == Prec::Compare)
-                    return err(input.error("comparison operators cannot be chained"));
+                    return input.fail("comparison operators cannot be chained");
                 bool climb = *next > op.prec || (op.prec == Prec::Assign && *next == Prec::Assign);
                 if (!climb) break;
                 // Right operands climb by recursion (`a = b = c`), so each is a level.
-                TARVO_TRY(auto guard, input.enter());
+                DepthGuard guard;
+                TARVO_TRY_UNIT(input.check_enter(guard));
                 Prec floor = op.prec == Prec::Assign ? Prec::Assign : op_next_prec(op.prec);
                 TARVO_TRY_UNIT(binary_rest(input, ctx, rhs, floor));
             }
@@ -166,7 +167,7 @@ Check pattern_bound(ParseStream& input) {
     TreeMark m = input.mark();
     if (input.peek_punct("-")) {
         input.skip_punct("-");
-        if (!input.peek_lit()) return err(input.error("expected literal"));
+        if (!input.peek_lit()) return input.fail("expected literal");
         TreeMark lit = input.mark();
         skip_lit(input);
         input.finish(NodeKind::ExprLit, lit);
@@ -178,7 +179,7 @@ Check pattern_bound(ParseStream& input) {
         input.finish(NodeKind::ExprLit, m);
         return Unit{};
     }
-    if (!input.peek_punct("<") && !peek_path(input)) return err(input.error("expected pattern"));
+    if (!input.peek_punct("<") && !peek_path(input)) return input.fail("expected pattern");
     TARVO_TRY_UNIT(qpath(input, PathStyle::Expr));
     input.finish(NodeKind::ExprPath, m);
     return Unit{};
@@ -190,7 +191,7 @@ namespace tarvo::syntax {
 
 Result<Expr, Error> Expr::parse(ParseStream& input) {
     Cursor begin = input.cursor();
-    TARVO_TRY_UNIT(grammar::expr(input));
+    if (!grammar::expr(input)) return err(input.take_error());
     return Expr{input.tokens_since(begin)};
 }
 

@@ -21,7 +21,8 @@ Check atom_list(ParseStream& content) {
 }
 
 Check atom_paren(ParseStream& input, TreeMark m) {
-    TARVO_TRY(GroupContent g, input.parse_group(Delimiter::Parenthesis));
+    GroupContent g;
+    TARVO_TRY_UNIT(input.check_group(Delimiter::Parenthesis, g));
     if (g.content.is_empty()) return atom_done(input, NodeKind::ExprTuple, m);
     TARVO_TRY_UNIT(expr(g.content));
     if (g.content.is_empty()) return atom_done(input, NodeKind::ExprParen, m);
@@ -31,13 +32,14 @@ Check atom_paren(ParseStream& input, TreeMark m) {
 }
 
 Check atom_array(ParseStream& input, TreeMark m) {
-    TARVO_TRY(GroupContent g, input.parse_group(Delimiter::Bracket));
+    GroupContent g;
+    TARVO_TRY_UNIT(input.check_group(Delimiter::Bracket, g));
     if (g.content.is_empty()) return atom_done(input, NodeKind::ExprArray, m);
     TARVO_TRY_UNIT(expr(g.content));
     if (g.content.peek_punct(";")) {
         g.content.skip_punct(";");
         TARVO_TRY_UNIT(expr(g.content));
-        TARVO_TRY_UNIT(g.content.expect_end());
+        TARVO_TRY_UNIT(g.content.check_end());
         return atom_done(input, NodeKind::ExprRepeat, m);
     }
     if (g.content.is_empty()) return atom_done(input, NodeKind::ExprArray, m);
@@ -53,12 +55,13 @@ Check atom_field_value(ParseStream& input) {
         input.skip_punct(":");
         return expr(input);
     }
-    if (!named) return err(input.error("expected `:`"));
+    if (!named) return input.fail("expected `:`");
     return Unit{};
 }
 
 Check atom_struct(ParseStream& input, TreeMark m) {
-    TARVO_TRY(GroupContent g, input.parse_group(Delimiter::Brace));
+    GroupContent g;
+    TARVO_TRY_UNIT(input.check_group(Delimiter::Brace, g));
     ParseStream& in = g.content;
     while (!in.is_empty()) {
         if (in.peek_punct("..") && !in.peek_punct("..=") && !in.peek_punct("...")) {
@@ -71,7 +74,7 @@ Check atom_struct(ParseStream& input, TreeMark m) {
         if (in.is_empty()) break;
         TARVO_TRY_UNIT(mark(in, ","));
     }
-    TARVO_TRY_UNIT(in.expect_end());
+    TARVO_TRY_UNIT(in.check_end());
     return atom_done(input, NodeKind::ExprStruct, m);
 }
 
@@ -120,10 +123,11 @@ Check atom_closure(ParseStream& input, Ctx ctx, TreeMark m) {
     TARVO_TRY_UNIT(return_type_no_plus(input, &output));
     // The body: a block when a return type is given.
     if (!output) {
-        TARVO_TRY(auto guard, input.enter());
+        DepthGuard guard;
+        TARVO_TRY_UNIT(input.check_enter(guard));
         TARVO_TRY_UNIT(prec(input, ctx, Prec::Any));
     } else {
-        if (!input.peek_group(Delimiter::Brace)) return err(input.error("expected `{`"));
+        if (!input.peek_group(Delimiter::Brace)) return input.fail("expected `{`");
         TreeMark body = input.mark();
         TARVO_TRY_UNIT(block(input));
         input.finish(NodeKind::ExprBlock, body);
@@ -143,7 +147,8 @@ bool atom_peek_closure(const ParseStream& input) {
 // The value of `return` or `break`, when one follows: one level of nesting.
 Check atom_jump_value(ParseStream& input, Ctx ctx) {
     if (!can_begin_expr(input, ctx)) return Unit{};
-    TARVO_TRY(auto guard, input.enter());
+    DepthGuard guard;
+    TARVO_TRY_UNIT(input.check_enter(guard));
     return prec(input, ctx, Prec::Any);
 }
 
@@ -164,9 +169,10 @@ Check atom_let(ParseStream& input, Ctx ctx, TreeMark m) {
     input.skip_ident();
     TARVO_TRY_UNIT(pat(input));
     if (!input.peek_punct("=") || input.peek_punct("==") || input.peek_punct("=>"))
-        return err(input.error("expected `=`"));
+        return input.fail("expected `=`");
     input.skip_punct("=");
-    TARVO_TRY(auto guard, input.enter());
+    DepthGuard guard;
+    TARVO_TRY_UNIT(input.check_enter(guard));
     TARVO_TRY_UNIT(prec(input, ctx, Prec::Compare));
     return atom_done(input, NodeKind::ExprLet, m);
 }
@@ -198,14 +204,15 @@ Check atom_labeled(ParseStream& input, Ctx ctx, TreeMark m) {
     }
     (void)ctx;
     if (!peek_control(input) || input.peek_keyword("if") || input.peek_keyword("match"))
-        return err(input.error("expected `while`, `for`, `loop` or `{` after a label"));
+        return input.fail("expected `while`, `for`, `loop` or `{` after a label");
     return control(input, m);
 }
 
 Check atom_none_group(ParseStream& input, TreeMark m) {
-    TARVO_TRY(GroupContent g, input.parse_group(Delimiter::None));
+    GroupContent g;
+    TARVO_TRY_UNIT(input.check_group(Delimiter::None, g));
     TARVO_TRY_UNIT(expr(g.content));
-    TARVO_TRY_UNIT(g.content.expect_end());
+    TARVO_TRY_UNIT(g.content.check_end());
     return atom_done(input, NodeKind::ExprGroup, m);
 }
 
@@ -218,11 +225,11 @@ Check field_member(ParseStream& input, bool* named) {
         input.set_cursor(l.rest);
         for (char c : l.value->text) {
             if (c < '0' || c > '9')
-                return err(Error::at(l.value->span, "expected unsuffixed integer"));
+                return input.fail(Error::at(l.value->span, "expected unsuffixed integer"));
         }
         return Unit{};
     }
-    TARVO_TRY_UNIT(input.expect_ident());
+    TARVO_TRY_UNIT(input.check_ident());
     *named = true;
     return Unit{};
 }
@@ -253,7 +260,7 @@ Check atom(ParseStream& input, Ctx ctx) {
         return atom_done(input, NodeKind::ExprInfer, m);
     }
     if (input.peek_punct("<") || peek_path(input)) return atom_path_expr(input, ctx, m);
-    return err(input.error("expected an expression"));
+    return input.fail("expected an expression");
 }
 
 bool can_begin_expr(const ParseStream& input, Ctx ctx) {

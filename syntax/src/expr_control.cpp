@@ -8,7 +8,7 @@ namespace tarvo::syntax::grammar {
 namespace {
 
 Check ctl_body(ParseStream& input) {
-    if (!input.peek_group(Delimiter::Brace)) return err(input.error("expected `{`"));
+    if (!input.peek_group(Delimiter::Brace)) return input.fail("expected `{`");
     return block(input);
 }
 
@@ -20,7 +20,8 @@ Check ctl_if(ParseStream& input, TreeMark m) {
         input.skip_ident();
         if (input.peek_keyword("if")) {
             // Each `else if` nests the next `if` in this one: a level.
-            TARVO_TRY(auto guard, input.enter());
+            DepthGuard guard;
+            TARVO_TRY_UNIT(input.check_enter(guard));
             TARVO_TRY_UNIT(ctl_if(input, input.mark()));
         } else {
             TreeMark els = input.mark();
@@ -62,7 +63,7 @@ Check ctl_arm(ParseStream& in) {
     if (in.peek_punct(",")) {
         in.skip_punct(",");
     } else if (!block_like && !in.is_empty()) {
-        return err(in.error("expected `,` following `match` arm"));
+        return in.fail("expected `,` following `match` arm");
     }
     in.finish(NodeKind::MatchArm, m);
     return Unit{};
@@ -72,8 +73,9 @@ Check ctl_arm(ParseStream& in) {
 [[gnu::noinline]] Check ctl_match(ParseStream& input, TreeMark m) {
     input.skip_ident();
     TARVO_TRY_UNIT(expr_no_struct(input));
-    if (!input.peek_group(Delimiter::Brace)) return err(input.error("expected `{`"));
-    TARVO_TRY(GroupContent g, input.parse_group(Delimiter::Brace));
+    if (!input.peek_group(Delimiter::Brace)) return input.fail("expected `{`");
+    GroupContent g;
+    TARVO_TRY_UNIT(input.check_group(Delimiter::Brace, g));
     TARVO_TRY_UNIT(inner_attrs(g.content));
     while (!g.content.is_empty())
         TARVO_TRY_UNIT(ctl_arm(g.content));
@@ -112,7 +114,7 @@ Check control(ParseStream& input, TreeMark m) {
     } else {
         input.skip_ident();
         TARVO_TRY_UNIT(pat(input));
-        TARVO_TRY_UNIT(input.expect_keyword("in"));
+        TARVO_TRY_UNIT(input.check_keyword("in"));
         TARVO_TRY_UNIT(expr_no_struct(input));
     }
     TARVO_TRY_UNIT(ctl_body(input));

@@ -40,7 +40,7 @@ Check post_index_member(ParseStream& input, TreeMark base) {
         input.finish(NodeKind::ExprField, base);
         return Unit{};
     }
-    return err(Error::at(lit.span, "unexpected token, expected field name or tuple index"));
+    return input.fail(Error::at(lit.span, "unexpected token, expected field name or tuple index"));
 }
 
 // After `base`: `.await`, a field, a tuple index or a method call.
@@ -52,7 +52,7 @@ Check post_dot(ParseStream& input, TreeMark base) {
         return Unit{};
     }
     if (input.peek_lit()) return post_index_member(input, base);
-    if (!input.peek_ident()) return err(input.error("expected field name or tuple index"));
+    if (!input.peek_ident()) return input.fail("expected field name or tuple index");
     input.skip_ident();
     bool turbofish = input.peek_punct("::") && input.peek_punct("<", 2);
     if (turbofish) {
@@ -60,7 +60,8 @@ Check post_dot(ParseStream& input, TreeMark base) {
         TARVO_TRY_UNIT(generic_args(input));
     }
     if (turbofish || input.peek_group(Delimiter::Parenthesis)) {
-        TARVO_TRY(GroupContent g, input.parse_group(Delimiter::Parenthesis));
+        GroupContent g;
+        TARVO_TRY_UNIT(input.check_group(Delimiter::Parenthesis, g));
         TARVO_TRY_UNIT(post_args(g.content));
         input.finish(NodeKind::ExprMethodCall, base);
         return Unit{};
@@ -71,7 +72,8 @@ Check post_dot(ParseStream& input, TreeMark base) {
 
 // The operand of a prefix operator: one level unless it is a group.
 Check post_prefix_operand(ParseStream& input, Ctx ctx) {
-    TARVO_TRY(auto guard, input.enter());
+    DepthGuard guard;
+    TARVO_TRY_UNIT(input.check_enter(guard));
     return unary(input, ctx);
 }
 
@@ -116,20 +118,22 @@ Check postfix(ParseStream& input, TreeMark base) {
         bool index = !question && !post_dot_here && !call && input.peek_group(Delimiter::Bracket);
         if (!question && !post_dot_here && !call && !index) break;
         if (links >= kMaxChainLength)
-            return err(Error::at(input.span(), std::string(kChainMessage)));
+            return input.fail(Error::at(input.span(), std::string(kChainMessage)));
         if (question) {
             input.skip_punct("?");
             input.finish(NodeKind::ExprTry, base);
         } else if (post_dot_here) {
             TARVO_TRY_UNIT(post_dot(input, base));
         } else if (call) {
-            TARVO_TRY(GroupContent g, input.parse_group(Delimiter::Parenthesis));
+            GroupContent g;
+            TARVO_TRY_UNIT(input.check_group(Delimiter::Parenthesis, g));
             TARVO_TRY_UNIT(post_args(g.content));
             input.finish(NodeKind::ExprCall, base);
         } else {
-            TARVO_TRY(GroupContent g, input.parse_group(Delimiter::Bracket));
+            GroupContent g;
+            TARVO_TRY_UNIT(input.check_group(Delimiter::Bracket, g));
             TARVO_TRY_UNIT(expr(g.content));
-            TARVO_TRY_UNIT(g.content.expect_end());
+            TARVO_TRY_UNIT(g.content.check_end());
             input.finish(NodeKind::ExprIndex, base);
         }
     }

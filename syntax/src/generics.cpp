@@ -34,7 +34,7 @@ Check trait_bound_inner(ParseStream& input) {
 
 // `use<'a, T, Self>`.
 Check precise_capture(ParseStream& input) {
-    TARVO_TRY_UNIT(input.expect_keyword("use"));
+    TARVO_TRY_UNIT(input.check_keyword("use"));
     TARVO_TRY_UNIT(mark(input, "<"));
     while (!input.peek_punct(">")) {
         if (input.peek_lifetime()) {
@@ -42,7 +42,7 @@ Check precise_capture(ParseStream& input) {
         } else {
             auto id = input.cursor().ident();
             if (!id || !(id.value->raw || !is_keyword(id.value->text) || id.value->text == "Self"))
-                return err(input.error("expected lifetime or identifier"));
+                return input.fail("expected lifetime or identifier");
             input.skip_ident();
         }
         if (input.peek_punct(">")) break;
@@ -56,11 +56,12 @@ Check bound(ParseStream& input) {
     if (input.peek_lifetime()) return lifetime(input);
     if (input.peek_keyword("use") && input.peek_punct("<", 1)) return precise_capture(input);
     if (input.peek_group(Delimiter::Parenthesis)) {
-        TARVO_TRY(GroupContent g, input.parse_group(Delimiter::Parenthesis));
+        GroupContent g;
+        TARVO_TRY_UNIT(input.check_group(Delimiter::Parenthesis, g));
         TARVO_TRY_UNIT(trait_bound_inner(g.content));
-        return g.content.expect_end();
+        return g.content.check_end();
     }
-    if (!peek_bound_start(input)) return err(input.error("expected trait bound or lifetime"));
+    if (!peek_bound_start(input)) return input.fail("expected trait bound or lifetime");
     return trait_bound_inner(input);
 }
 
@@ -74,7 +75,7 @@ Check lifetime_param(ParseStream& input) {
 }
 
 Check type_param(ParseStream& input) {
-    TARVO_TRY_UNIT(input.expect_ident());
+    TARVO_TRY_UNIT(input.check_ident());
     if (input.peek_punct(":") && !input.peek_punct("::")) {
         input.skip_punct(":");
         if (peek_bound_start(input)) TARVO_TRY_UNIT(bounds(input));
@@ -87,8 +88,8 @@ Check type_param(ParseStream& input) {
 }
 
 Check const_param(ParseStream& input) {
-    TARVO_TRY_UNIT(input.expect_keyword("const"));
-    TARVO_TRY_UNIT(input.expect_ident());
+    TARVO_TRY_UNIT(input.check_keyword("const"));
+    TARVO_TRY_UNIT(input.check_ident());
     TARVO_TRY_UNIT(mark(input, ":"));
     TARVO_TRY_UNIT(type(input));
     if (input.peek_punct("=") && !input.peek_punct("==")) {
@@ -102,7 +103,7 @@ Check generic_param(ParseStream& input) {
     TARVO_TRY_UNIT(outer_attrs(input));
     if (input.peek_lifetime()) return lifetime_param(input);
     if (input.peek_keyword("const")) return const_param(input);
-    if (!input.peek_ident()) return err(input.error("expected generic parameter"));
+    if (!input.peek_ident()) return input.fail("expected generic parameter");
     return type_param(input);
 }
 
@@ -114,7 +115,7 @@ Check where_predicate(ParseStream& input) {
     }
     if (peek_bound_lifetimes(input)) TARVO_TRY_UNIT(bound_lifetimes(input));
     TARVO_TRY_UNIT(type(input));
-    if (!input.peek_punct(":") || input.peek_punct("::")) return err(input.error("expected `:`"));
+    if (!input.peek_punct(":") || input.peek_punct("::")) return input.fail("expected `:`");
     input.skip_punct(":");
     if (peek_bound_start(input)) TARVO_TRY_UNIT(bounds(input));
     return Unit{};
@@ -127,7 +128,7 @@ bool peek_bound_lifetimes(const ParseStream& input) {
 }
 
 Check bound_lifetimes(ParseStream& input) {
-    TARVO_TRY_UNIT(input.expect_keyword("for"));
+    TARVO_TRY_UNIT(input.check_keyword("for"));
     TARVO_TRY_UNIT(mark(input, "<"));
     while (!input.peek_punct(">")) {
         TARVO_TRY_UNIT(outer_attrs(input));

@@ -346,7 +346,8 @@ Signature::~Signature() = default;
 namespace tarvo::syntax::grammar {
 
 Check block_item(ParseStream& input) {
-    TARVO_TRY_UNIT(Item::parse(input));
+    auto item = Item::parse(input);
+    if (!item) return input.fail(std::move(item).error());
     return Unit{};
 }
 

@@ -29,7 +29,7 @@ grammar::Check fn_receiver(ParseStream& in) {
         if (in.peek_lifetime()) (void)grammar::lifetime(in);
     }
     in.skip_keyword("mut");
-    TARVO_TRY_UNIT(in.expect_keyword("self"));
+    TARVO_TRY_UNIT(in.check_keyword("self"));
     if (in.peek_punct(":") && !in.peek_punct("::")) {
         in.skip_punct(":");
         TARVO_TRY_UNIT(grammar::type(in));
@@ -41,13 +41,13 @@ grammar::Check fn_receiver(ParseStream& in) {
 grammar::Check fn_variadic(ParseStream& in) {
     TARVO_TRY_UNIT(grammar::mark(in, "..."));
     in.skip_punct(",");
-    if (!in.is_empty()) return err(in.error("expected `)`: `...` must be the last parameter"));
+    if (!in.is_empty()) return in.fail("expected `)`: `...` must be the last parameter");
     return Unit{};
 }
 
 // One parameter, or the variadic that ends the list (*variadic).
 grammar::Check fn_param(ParseStream& in, bool* variadic) {
-    TARVO_TRY_UNIT(Attribute::parse_outer(in));
+    TARVO_TRY_UNIT(grammar::outer_attrs(in));
     if (in.peek_punct("...")) {
         *variadic = true;
         return fn_variadic(in);
@@ -97,7 +97,7 @@ Result<Signature, Error> Signature::parse(ParseStream& in) {
     if (in.skip_keyword("extern")) {
         if (in.peek_lit_str()) (void)in.parse_literal();
     }
-    TARVO_TRY_UNIT(in.expect_keyword("fn"));
+    if (!in.check_keyword("fn")) return err(in.take_error());
     TARVO_TRY_UNIT(in.parse_ident_into(sig.ident));
     if (in.skips_bodies()) {
         // Delimited only: up to the parameters, then up to the body or `;`.
@@ -112,11 +112,11 @@ Result<Signature, Error> Signature::parse(ParseStream& in) {
         sig.tokens = in.tokens_since(begin);
         return sig;
     }
-    TARVO_TRY_UNIT(grammar::generics(in));
-    TARVO_TRY(GroupContent args, in.parse_group(Delimiter::Parenthesis));
-    TARVO_TRY_UNIT(fn_params(args.content));
-    TARVO_TRY_UNIT(grammar::return_type(in, &sig.output));
-    TARVO_TRY_UNIT(grammar::where_clause(in));
+    GroupContent args;
+    if (!grammar::generics(in) || !in.check_group(Delimiter::Parenthesis, args) ||
+        !fn_params(args.content) || !grammar::return_type(in, &sig.output) ||
+        !grammar::where_clause(in))
+        return err(in.take_error());
     sig.tokens = in.tokens_since(begin);
     return sig;
 }
@@ -130,7 +130,7 @@ Result<ItemFn, Error> detail::parse_fn_body(ParseStream& in, std::vector<Attribu
     TARVO_TRY_UNIT(Attribute::parse_inner_into(body.content, f.attrs));
     if (body.content.skips_bodies()) return f;
     Cursor begin = body.content.cursor();
-    TARVO_TRY_UNIT(grammar::stmts(body.content));
+    if (!grammar::stmts(body.content)) return err(body.content.take_error());
     f.stmts = body.content.tokens_since(begin);
     return f;
 }

@@ -40,6 +40,26 @@ Error ParseStream::error(std::string_view message) const {
     return Error::at(span(), std::string(message));
 }
 
+Check ParseStream::fail(std::string_view message) const {
+    return fail(error(message));
+}
+
+Check ParseStream::fail(Error error) const {
+    if (cursor_.buffer_) cursor_.buffer_->failure_ = std::move(error);
+    return Check::failed();
+}
+
+Error ParseStream::take_error() const {
+    // A stream with no buffer is empty: nothing parsed on it gets further.
+    if (!cursor_.buffer_) return error("expected token");
+    return std::move(cursor_.buffer_->failure_);
+}
+
+Check ParseStream::check_end() const {
+    if (!is_empty()) return fail(Error::at(span(), "unexpected token"));
+    return Unit{};
+}
+
 Result<Unit, Error> ParseStream::expect_end() const {
     if (!is_empty()) return err(Error::at(span(), "unexpected token"));
     return Unit{};
@@ -92,14 +112,19 @@ bool ParseStream::peek_group(Delimiter delimiter, std::size_t n) const noexcept 
     return bool(nth(n).group(delimiter));
 }
 
-Result<Unit, Error> ParseStream::expect_ident() {
+Check ParseStream::check_ident() {
     auto i = cursor_.ident();
-    if (!i) return err(error("expected identifier"));
+    if (!i) return fail("expected identifier");
     if (!i.value->raw && is_keyword(i.value->text)) {
-        if (i.value->text == "_") return err(error("expected identifier, found `_`"));
-        return err(error(join({"expected identifier, found keyword `", i.value->text, "`"})));
+        if (i.value->text == "_") return fail("expected identifier, found `_`");
+        return fail(join({"expected identifier, found keyword `", i.value->text, "`"}));
     }
     cursor_ = i.rest;
+    return Unit{};
+}
+
+Result<Unit, Error> ParseStream::expect_ident() {
+    if (!check_ident()) return err(take_error());
     return Unit{};
 }
 
@@ -123,11 +148,16 @@ Result<Ident, Error> ParseStream::parse_ident_any() {
     return *i.value;
 }
 
-Result<Unit, Error> ParseStream::expect_keyword(std::string_view keyword) {
+Check ParseStream::check_keyword(std::string_view keyword) {
     auto i = cursor_.ident();
     if (!i || i.value->raw || i.value->text != keyword)
-        return err(error(join({"expected `", keyword, "`"})));
+        return fail(join({"expected `", keyword, "`"}));
     cursor_ = i.rest;
+    return Unit{};
+}
+
+Result<Unit, Error> ParseStream::expect_keyword(std::string_view keyword) {
+    if (!check_keyword(keyword)) return err(take_error());
     return Unit{};
 }
 
@@ -153,13 +183,20 @@ Result<Literal, Error> ParseStream::parse_literal() {
     return *l.value;
 }
 
-Result<GroupContent, Error> ParseStream::parse_group(Delimiter delimiter) {
+Check ParseStream::check_group(Delimiter delimiter, GroupContent& out) {
     auto g = cursor_.group(delimiter);
-    if (!g) return err(error(join({"expected ", delimiter_name(delimiter)})));
-    if (depth_ + 1u > kMaxDepth) return err(Error::at(g.group->span, std::string(kDepthMessage)));
+    if (!g) return fail(join({"expected ", delimiter_name(delimiter)}));
+    if (depth_ + 1u > kMaxDepth) return fail(Error::at(g.group->span, std::string(kDepthMessage)));
     cursor_ = g.rest;
-    GroupContent inside{Delim::of(*g.group), ParseStream(g.inside, call_site_, depth_ + 1u, tree_)};
-    inside.content.skip_bodies_ = skip_bodies_;
+    out.delim = Delim::of(*g.group);
+    out.content = ParseStream(g.inside, call_site_, depth_ + 1u, tree_);
+    out.content.skip_bodies_ = skip_bodies_;
+    return Unit{};
+}
+
+Result<GroupContent, Error> ParseStream::parse_group(Delimiter delimiter) {
+    GroupContent inside;
+    if (!check_group(delimiter, inside)) return err(take_error());
     return inside;
 }
 
@@ -224,11 +261,19 @@ TokenStream ParseStream::tokens_since(Cursor begin) const {
     return out;
 }
 
-Result<DepthGuard, Error> ParseStream::enter() {
+Check ParseStream::check_enter(DepthGuard& guard) {
     Cursor next = cursor_.ignore_none();
-    if (!next.eof() && next.tree()->group()) return DepthGuard(nullptr);
-    if (depth_ + 1u > kMaxDepth) return err(Error::at(span(), std::string(kDepthMessage)));
-    return DepthGuard(&depth_);
+    if (!next.eof() && next.tree()->group()) return Unit{};
+    if (depth_ + 1u > kMaxDepth) return fail(Error::at(span(), std::string(kDepthMessage)));
+    ++depth_;
+    guard.depth_ = &depth_;
+    return Unit{};
+}
+
+Result<DepthGuard, Error> ParseStream::enter() {
+    DepthGuard guard;
+    if (!check_enter(guard)) return err(take_error());
+    return guard;
 }
 
 std::string_view delimiter_name(Delimiter d) {
@@ -243,6 +288,14 @@ std::string_view delimiter_name(Delimiter d) {
             return "invisible group";
     }
     return "group";
+}
+
+Result<Unit, Error> recognize_all(const TokenStream& stream, Span call_site, Recognizer recognize,
+                                  Span end_span) {
+    TokenBuffer buffer(stream, end_span);
+    ParseStream input(buffer.begin(), call_site);
+    if (!recognize(input) || !input.check_end()) return err(input.take_error());
+    return Unit{};
 }
 
 Result<TokenStream, Error> string_tokens(const Literal& lit, Span call_site) {

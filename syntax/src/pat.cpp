@@ -54,7 +54,8 @@ Check pat_list(ParseStream& content) {
 }
 
 Check pat_paren(ParseStream& input, TreeMark m) {
-    TARVO_TRY(GroupContent g, input.parse_group(Delimiter::Parenthesis));
+    GroupContent g;
+    TARVO_TRY_UNIT(input.check_group(Delimiter::Parenthesis, g));
     if (g.content.is_empty()) return pat_done(input, NodeKind::PatTuple, m);
     // `(..)` is a tuple: a lone rest pattern is no parenthesised pattern.
     ParseStream after_rest = g.content.fork();
@@ -70,7 +71,8 @@ Check pat_paren(ParseStream& input, TreeMark m) {
 }
 
 Check pat_slice(ParseStream& input, TreeMark m) {
-    TARVO_TRY(GroupContent g, input.parse_group(Delimiter::Bracket));
+    GroupContent g;
+    TARVO_TRY_UNIT(input.check_group(Delimiter::Bracket, g));
     TARVO_TRY_UNIT(pat_list(g.content));
     return pat_done(input, NodeKind::PatSlice, m);
 }
@@ -78,7 +80,8 @@ Check pat_slice(ParseStream& input, TreeMark m) {
 Check pat_reference(ParseStream& input, TreeMark m) {
     TARVO_TRY_UNIT(mark(input, "&"));
     input.skip_keyword("mut");
-    TARVO_TRY(auto guard, input.enter());
+    DepthGuard guard;
+    TARVO_TRY_UNIT(input.check_enter(guard));
     TARVO_TRY_UNIT(pat_single(input));
     return pat_done(input, NodeKind::PatReference, m);
 }
@@ -87,7 +90,8 @@ Check pat_reference(ParseStream& input, TreeMark m) {
 Check pat_subpattern(ParseStream& input) {
     if (!input.peek_punct("@")) return Unit{};
     input.skip_punct("@");
-    TARVO_TRY(auto guard, input.enter());
+    DepthGuard guard;
+    TARVO_TRY_UNIT(input.check_enter(guard));
     return pat_single(input);
 }
 
@@ -95,7 +99,7 @@ Check pat_subpattern(ParseStream& input) {
 Check pat_ident_pat(ParseStream& input, TreeMark m) {
     input.skip_keyword("ref");
     input.skip_keyword("mut");
-    TARVO_TRY_UNIT(input.expect_ident());
+    TARVO_TRY_UNIT(input.check_ident());
     TARVO_TRY_UNIT(pat_subpattern(input));
     return pat_done(input, NodeKind::PatIdent, m);
 }
@@ -112,7 +116,8 @@ Check pat_field_pat(ParseStream& input) {
 }
 
 Check pat_struct_pat(ParseStream& input, TreeMark m) {
-    TARVO_TRY(GroupContent g, input.parse_group(Delimiter::Brace));
+    GroupContent g;
+    TARVO_TRY_UNIT(input.check_group(Delimiter::Brace, g));
     ParseStream& in = g.content;
     while (!in.is_empty()) {
         TARVO_TRY_UNIT(outer_attrs(in));
@@ -124,7 +129,7 @@ Check pat_struct_pat(ParseStream& input, TreeMark m) {
         if (in.is_empty()) break;
         TARVO_TRY_UNIT(mark(in, ","));
     }
-    TARVO_TRY_UNIT(in.expect_end());
+    TARVO_TRY_UNIT(in.check_end());
     return pat_done(input, NodeKind::PatStruct, m);
 }
 
@@ -137,7 +142,8 @@ Check pat_path_pat(ParseStream& input, TreeMark m) {
     }
     if (input.peek_group(Delimiter::Brace)) return pat_struct_pat(input, m);
     if (input.peek_group(Delimiter::Parenthesis)) {
-        TARVO_TRY(GroupContent g, input.parse_group(Delimiter::Parenthesis));
+        GroupContent g;
+        TARVO_TRY_UNIT(input.check_group(Delimiter::Parenthesis, g));
         TARVO_TRY_UNIT(pat_list(g.content));
         return pat_done(input, NodeKind::PatTupleStruct, m);
     }
@@ -176,7 +182,7 @@ Check pat_one(ParseStream& input) {
         return pat_lit_pat(input, m);
     if (input.peek_keyword("ref") || input.peek_keyword("mut")) return pat_ident_pat(input, m);
     if (input.peek_punct("<") || peek_path(input)) return pat_path_pat(input, m);
-    return err(input.error("expected pattern"));
+    return input.fail("expected pattern");
 }
 
 // Alternatives `A | B`, after a leading `|` that the caller took.

@@ -57,7 +57,7 @@ Check stmt_local(ParseStream& input, TreeMark m) {
         TARVO_TRY_UNIT(expr(input));
         if (input.peek_keyword("else")) {
             input.skip_ident();
-            if (!input.peek_group(Delimiter::Brace)) return err(input.error("expected `{`"));
+            if (!input.peek_group(Delimiter::Brace)) return input.fail("expected `{`");
             TARVO_TRY_UNIT(block(input));
         }
     }
@@ -117,7 +117,7 @@ Check stmt(ParseStream& input) {
     if (input.peek_punct(";")) {
         input.skip_punct(";");
     } else if (!block_like && !input.is_empty()) {
-        return err(input.error("expected `;`"));
+        return input.fail("expected `;`");
     }
     input.finish(NodeKind::StmtExpr, m);
     return Unit{};
@@ -131,7 +131,8 @@ Check stmts(ParseStream& input) {
 
 Check block(ParseStream& input) {
     TreeMark m = input.mark();
-    TARVO_TRY(GroupContent g, input.parse_group(Delimiter::Brace));
+    GroupContent g;
+    TARVO_TRY_UNIT(input.check_group(Delimiter::Brace, g));
     TARVO_TRY_UNIT(inner_attrs(g.content));
     TARVO_TRY_UNIT(stmts(g.content));
     input.finish(NodeKind::Block, m);

@@ -171,9 +171,7 @@ Result<SyntaxTree, Error> SyntaxTree::parse(const TokenStream& tokens, Span call
     tree.buffer_ = std::make_unique<TokenBuffer>(*tree.tokens_, call_site);
     tree.nodes_ = std::make_unique<SyntaxNodes>();
     ParseStream input(tree.buffer_->begin(), call_site, 0, tree.nodes_.get());
-    auto result = recognize(input);
-    if (!result) return std::move(result).take_err();
-    if (auto end = input.expect_end(); !end) return std::move(end).take_err();
+    if (!recognize(input) || !input.check_end()) return err(input.take_error());
     return tree;
 }
 

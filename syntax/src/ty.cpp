@@ -34,7 +34,8 @@ Check ty_type_list(ParseStream& content) {
 }
 
 Check ty_paren_type(ParseStream& input, bool allow_plus, TreeMark m) {
-    TARVO_TRY(GroupContent g, input.parse_group(Delimiter::Parenthesis));
+    GroupContent g;
+    TARVO_TRY_UNIT(input.check_group(Delimiter::Parenthesis, g));
     if (g.content.is_empty()) {
         input.finish(NodeKind::TypeTuple, m);
         return Unit{};
@@ -57,7 +58,8 @@ Check ty_paren_type(ParseStream& input, bool allow_plus, TreeMark m) {
 }
 
 Check ty_bracket_type(ParseStream& input, TreeMark m) {
-    TARVO_TRY(GroupContent g, input.parse_group(Delimiter::Bracket));
+    GroupContent g;
+    TARVO_TRY_UNIT(input.check_group(Delimiter::Bracket, g));
     TARVO_TRY_UNIT(type(g.content));
     if (g.content.is_empty()) {
         input.finish(NodeKind::TypeSlice, m);
@@ -65,7 +67,7 @@ Check ty_bracket_type(ParseStream& input, TreeMark m) {
     }
     TARVO_TRY_UNIT(mark(g.content, ";"));
     TARVO_TRY_UNIT(expr(g.content));
-    TARVO_TRY_UNIT(g.content.expect_end());
+    TARVO_TRY_UNIT(g.content.check_end());
     input.finish(NodeKind::TypeArray, m);
     return Unit{};
 }
@@ -73,9 +75,10 @@ Check ty_bracket_type(ParseStream& input, TreeMark m) {
 Check ty_pointer(ParseStream& input, TreeMark m) {
     TARVO_TRY_UNIT(mark(input, "*"));
     if (!input.peek_keyword("const") && !input.peek_keyword("mut"))
-        return err(input.error("expected `mut` or `const` keyword in raw pointer type"));
+        return input.fail("expected `mut` or `const` keyword in raw pointer type");
     input.skip_ident();
-    TARVO_TRY(auto guard, input.enter());
+    DepthGuard guard;
+    TARVO_TRY_UNIT(input.check_enter(guard));
     TARVO_TRY_UNIT(type_no_bounds(input));
     input.finish(NodeKind::TypePtr, m);
     return Unit{};
@@ -85,7 +88,8 @@ Check ty_reference(ParseStream& input, TreeMark m) {
     TARVO_TRY_UNIT(mark(input, "&"));
     if (input.peek_lifetime()) (void)lifetime(input);
     input.skip_keyword("mut");
-    TARVO_TRY(auto guard, input.enter());
+    DepthGuard guard;
+    TARVO_TRY_UNIT(input.check_enter(guard));
     TARVO_TRY_UNIT(type_no_bounds(input));
     input.finish(NodeKind::TypeReference, m);
     return Unit{};
@@ -118,7 +122,7 @@ Check ty_bare_fn_inputs(ParseStream& content) {
             }
             content.skip_punct("...");
             content.skip_punct(",");
-            return content.expect_end();
+            return content.check_end();
         }
         TARVO_TRY_UNIT(ty_bare_fn_arg(content));
         if (content.is_empty()) break;
@@ -132,8 +136,9 @@ Check ty_bare_fn(ParseStream& input, TreeMark m) {
     if (input.skip_keyword("extern")) {
         if (input.peek_lit_str()) (void)input.parse_literal();
     }
-    TARVO_TRY_UNIT(input.expect_keyword("fn"));
-    TARVO_TRY(GroupContent g, input.parse_group(Delimiter::Parenthesis));
+    TARVO_TRY_UNIT(input.check_keyword("fn"));
+    GroupContent g;
+    TARVO_TRY_UNIT(input.check_group(Delimiter::Parenthesis, g));
     TARVO_TRY_UNIT(ty_bare_fn_inputs(g.content));
     TARVO_TRY_UNIT(return_type_no_plus(input));
     input.finish(NodeKind::TypeBareFn, m);
@@ -182,9 +187,10 @@ Check ty_leaf(ParseStream& input, NodeKind kind, TreeMark m) {
 Check ty_type_impl(ParseStream& input, bool allow_plus, bool* plain_path) {
     TreeMark m = input.mark();
     if (input.peek_group(Delimiter::None)) {
-        TARVO_TRY(GroupContent g, input.parse_group(Delimiter::None));
+        GroupContent g;
+        TARVO_TRY_UNIT(input.check_group(Delimiter::None, g));
         TARVO_TRY_UNIT(type(g.content));
-        TARVO_TRY_UNIT(g.content.expect_end());
+        TARVO_TRY_UNIT(g.content.check_end());
         input.finish(NodeKind::TypeGroup, m);
         return Unit{};
     }
@@ -209,7 +215,7 @@ Check ty_type_impl(ParseStream& input, bool allow_plus, bool* plain_path) {
     }
     if (input.peek_punct("<") || peek_path(input))
         return ty_path_type(input, allow_plus, plain_path, m);
-    return err(input.error("expected type"));
+    return input.fail("expected type");
 }
 
 }  // namespace
@@ -227,7 +233,8 @@ Check return_type(ParseStream& input, bool* present) {
     if (!input.peek_punct("->")) return Unit{};
     if (present) *present = true;
     input.skip_punct("->");
-    TARVO_TRY(auto guard, input.enter());
+    DepthGuard guard;
+    TARVO_TRY_UNIT(input.check_enter(guard));
     return type(input);
 }
 
@@ -236,7 +243,8 @@ Check return_type_no_plus(ParseStream& input, bool* present) {
     if (!input.peek_punct("->")) return Unit{};
     if (present) *present = true;
     input.skip_punct("->");
-    TARVO_TRY(auto guard, input.enter());
+    DepthGuard guard;
+    TARVO_TRY_UNIT(input.check_enter(guard));
     return type_no_bounds(input);
 }
 

@@ -49,7 +49,7 @@ Check path_binding(ParseStream& input, bool* found) {
     bool eq = path_peek_single(ahead, "=", "==");
     if (!eq && !path_peek_single(ahead, ":", "::")) return Unit{};
     *found = true;
-    TARVO_TRY_UNIT(input.expect_ident());
+    TARVO_TRY_UNIT(input.check_ident());
     if (input.peek_punct("<")) TARVO_TRY_UNIT(generic_args(input));
     if (!eq) {
         input.skip_punct(":");
@@ -66,8 +66,7 @@ Check path_generic_argument(ParseStream& input) {
     bool found = false;
     TARVO_TRY_UNIT(path_binding(input, &found));
     if (found) return Unit{};
-    if (input.is_empty() || input.peek_punct(","))
-        return err(input.error("expected generic argument"));
+    if (input.is_empty() || input.peek_punct(",")) return input.fail("expected generic argument");
     return type(input);
 }
 
@@ -82,7 +81,8 @@ Check path_type_list(ParseStream& content) {
 
 // `(A, B) -> C` of the `Fn` traits.
 Check path_paren_args(ParseStream& input) {
-    TARVO_TRY(GroupContent g, input.parse_group(Delimiter::Parenthesis));
+    GroupContent g;
+    TARVO_TRY_UNIT(input.check_group(Delimiter::Parenthesis, g));
     TARVO_TRY_UNIT(path_type_list(g.content));
     return return_type_no_plus(input);
 }
@@ -114,7 +114,7 @@ Check path_segments(ParseStream& input, PathStyle style, PathInfo& info, bool le
         if (id && is_path_segment_ident(*id.value)) {
             input.set_cursor(id.rest);
         } else {
-            TARVO_TRY_UNIT(input.expect_ident());
+            TARVO_TRY_UNIT(input.check_ident());
         }
         if (count++ == 0) first = id.value;
         TARVO_TRY_UNIT(path_arguments(input, style, &args));
@@ -128,7 +128,8 @@ Check path_segments(ParseStream& input, PathStyle style, PathInfo& info, bool le
 }  // namespace
 
 Check generic_args(ParseStream& input) {
-    TARVO_TRY(auto guard, input.enter());
+    DepthGuard guard;
+    TARVO_TRY_UNIT(input.check_enter(guard));
     TARVO_TRY_UNIT(mark(input, "<"));
     while (!input.peek_punct(">")) {
         TARVO_TRY_UNIT(path_generic_argument(input));
@@ -146,7 +147,8 @@ Check path_info(ParseStream& input, PathStyle style, PathInfo& info) {
 Check qpath_info(ParseStream& input, PathStyle style, PathInfo& info) {
     if (!input.peek_punct("<")) return path_info(input, style, info);
     info.qself = true;
-    TARVO_TRY(auto guard, input.enter());
+    DepthGuard guard;
+    TARVO_TRY_UNIT(input.check_enter(guard));
     TARVO_TRY_UNIT(mark(input, "<"));
     TARVO_TRY_UNIT(type(input));
     if (input.skip_keyword("as")) {
@@ -178,19 +180,19 @@ Check macro_after_path(ParseStream& input) {
     Delimiter d = Delimiter::Parenthesis;
     if (input.peek_group(Delimiter::Brace)) d = Delimiter::Brace;
     if (input.peek_group(Delimiter::Bracket)) d = Delimiter::Bracket;
-    if (!input.peek_group(d)) return err(input.error("expected `(`, `[` or `{`"));
+    if (!input.peek_group(d)) return input.fail("expected `(`, `[` or `{`");
     input.set_cursor(input.cursor().group(d).rest);
     return Unit{};
 }
 
 Check mark(ParseStream& input, std::string_view m) {
-    TARVO_TRY_UNIT(input.parse_punct(m));
-    return Unit{};
+    if (input.skip_punct(m)) return Unit{};
+    return input.fail(join({"expected `", m, "`"}));
 }
 
 Check lifetime(ParseStream& input) {
     auto lt = input.cursor().lifetime();
-    if (!lt) return err(input.error("expected lifetime"));
+    if (!lt) return input.fail("expected lifetime");
     input.set_cursor(lt.rest);
     return Unit{};
 }

@@ -22,8 +22,8 @@ struct FnCase {
 };
 
 grammar::Check fn_item(ParseStream& in) {
-    TARVO_TRY(ItemFn f, ItemFn::parse(in));
-    (void)f;
+    auto f = ItemFn::parse(in);
+    if (!f) return in.fail(std::move(f).error());
     return Unit{};
 }
 

@@ -60,8 +60,12 @@ struct Source {
     // "ok" when `recognize` accepts the whole source, else describe() of
     // its error.
     std::string check(Recognizer recognize) const {
-        auto r = parse_all_with(tokens, call_site, recognize);
+        auto r = recognize_all(tokens, call_site, recognize);
         return r ? "ok" : describe(r.error());
+    }
+    // `recognize` over the whole source, its error as a Result.
+    Result<Unit, Error> recognized(Recognizer recognizer) const {
+        return recognize_all(tokens, call_site, recognizer);
     }
     Result<SyntaxTree, Error> tree(Recognizer recognize) const {
         return SyntaxTree::parse(tokens, call_site, recognize);

@@ -121,7 +121,7 @@ TEST(PatErrors, PointAtTheOffendingToken) {
 
 TEST(PatDepth, DeepPatternsFailWithTheLimitMessage) {
     Src src(std::string(100000, '&') + "x");
-    auto p = src.parse_with(grammar::pat);
+    auto p = src.recognized(grammar::pat);
     ASSERT_FALSE(p);
     EXPECT_EQ(p.error().messages().front().text, std::string(kDepthMessage));
 }

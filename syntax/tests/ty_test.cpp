@@ -113,8 +113,7 @@ TEST(TypeAngles, CloseAtTheFirstMarkOfJointPunctuation) {
     for (const auto& c : cases) {
         Src src(c.input);
         auto r = src.parse_with([](ParseStream& in) -> Result<std::string, Error> {
-            TARVO_TRY(Unit t, grammar::type(in));
-            (void)t;
+            if (!grammar::type(in)) return err(in.take_error());
             std::string rest(1, in.cursor().punct().value->ch);
             in.take_rest();
             return rest;
@@ -159,7 +158,7 @@ TEST(TypeDepth, DeepTypesFailWithTheLimitMessage) {
             Src src(text);
             tokens = src.tokens;
         }
-        auto t = parse_all_with(tokens, Span{1}, grammar::type);
+        auto t = recognize_all(tokens, Span{1}, grammar::type);
         ASSERT_FALSE(t);
         EXPECT_EQ(t.error().messages().front().text, std::string(kDepthMessage));
     }
@@ -168,7 +167,7 @@ TEST(TypeDepth, DeepTypesFailWithTheLimitMessage) {
         generic += "Vec<";
     generic += "u8" + std::string(10000, '>');
     Src src(generic);
-    auto t = src.parse_with(grammar::type);
+    auto t = src.recognized(grammar::type);
     ASSERT_FALSE(t);
     EXPECT_EQ(t.error().messages().front().text, std::string(kDepthMessage));
 }
@@ -201,10 +200,10 @@ TEST(Generics, WhereClausesEndBeforeTheBody) {
     for (const char* text : cases) {
         Src src(std::string(text) + " {}");
         auto r = src.parse_with([](ParseStream& in) -> Result<Unit, Error> {
-            TARVO_TRY(Unit w, grammar::where_clause(in));
+            if (!grammar::where_clause(in)) return err(in.take_error());
             if (!in.peek_group(Delimiter::Brace)) return err(in.error("expected the body"));
             in.take_rest();
-            return w;
+            return Unit{};
         });
         EXPECT_TRUE(r) << text << ": " << src.describe(r.error());
     }

@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "tarvo/syntax/error.hpp"
 #include "tarvo/tokens/token.hpp"
 
 namespace tarvo::syntax {
@@ -45,6 +46,7 @@ class TokenBuffer {
 
   private:
     friend class Cursor;
+    friend class ParseStream;
     enum class Kind : std::uint8_t { Token, Group, End };
     struct Entry {
         Kind kind;
@@ -57,6 +59,11 @@ class TokenBuffer {
     };
     std::vector<Entry> entries_;
     Span end_span_;
+    // The error of the last recognizer that failed on this buffer
+    // (ParseStream::fail): every stream, fork and group stream of one parse
+    // walks the same buffer, so a failure is handed up as a flag and its
+    // error read once, where a caller wants it.
+    mutable Error failure_;
 };
 
 template <typename T>
@@ -109,6 +116,7 @@ class Cursor {
 
   private:
     friend class TokenBuffer;
+    friend class ParseStream;
     Cursor(const TokenBuffer* buffer, std::uint32_t index, std::uint32_t scope);
     const TokenBuffer::Entry& entry() const { return buffer_->entries_[index_]; }
 

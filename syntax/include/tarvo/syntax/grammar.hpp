@@ -23,7 +23,7 @@ enum class PathStyle {
 
 namespace grammar {
 
-using Check = Result<Unit, Error>;
+using syntax::Check;
 
 // A left-associative chain of binary or postfix operators (`a + b + ...`,
 // `x.f().g()...`) is read in a loop, without stack in proportion to its

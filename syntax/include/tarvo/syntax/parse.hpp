@@ -120,9 +120,34 @@ bool is_keyword(std::string_view text) noexcept;
 class ParseStream;
 struct GroupContent;
 
+// What a recognizer of the grammar (grammar.hpp) gives: whether it accepted
+// what it read. The error of a failure stays with the parse
+// (ParseStream::fail, ParseStream::take_error), so a Check is a flag in a
+// register: handing a failure up a level is a test and a return, where a
+// Result would move an error through every level, and inline code for that
+// would be compiled at each of the grammar's calls. TARVO_TRY_UNIT hands a
+// failed Check up unchanged.
+class [[nodiscard]] Check {
+  public:
+    Check(Unit) : ok_(true) {}
+    static Check failed() { return Check(false); }
+
+    bool ok() const { return ok_; }
+    explicit operator bool() const { return ok_; }
+    Check take_err() && { return *this; }
+
+  private:
+    explicit Check(bool ok) : ok_(ok) {}
+    bool ok_;
+};
+
+// A recognizer of the grammar (grammar.hpp), e.g. grammar::expr.
+using Recognizer = Check (*)(ParseStream&);
+
 // Counts one level of recursion while alive (ParseStream::enter()).
 class DepthGuard {
   public:
+    DepthGuard() : depth_(nullptr) {}
     explicit DepthGuard(std::uint16_t* depth) : depth_(depth) {
         if (depth_) ++*depth_;
     }
@@ -135,6 +160,7 @@ class DepthGuard {
     }
 
   private:
+    friend class ParseStream;
     std::uint16_t* depth_;
 };
 
@@ -236,6 +262,19 @@ class ParseStream {
     // nothing when a group follows (the group is the level).
     Result<DepthGuard, Error> enter();
 
+    // The same for the grammar's recognizers: a Check, the error kept by the
+    // parse (take_error) when it fails.
+    [[gnu::cold]] Check fail(std::string_view message) const;  // error(message)
+    [[gnu::cold]] Check fail(Error error) const;
+    // The error of the last failure on this parse, moved out.
+    Error take_error() const;
+    Check check_end() const;
+    Check check_ident();
+    Check check_keyword(std::string_view keyword);
+    Check check_group(Delimiter delimiter, GroupContent& out);
+    // `guard` counts the level while it lives.
+    Check check_enter(DepthGuard& guard);
+
     // Tree recording (see above); forks and group streams share the tree.
     void attach(SyntaxNodes* tree) { tree_ = tree; }
     bool recording() const { return tree_ != nullptr; }
@@ -323,6 +362,14 @@ template <typename F>
 auto parse_all_with(const TokenStream& stream, Span call_site, F&& parser)
     -> decltype(parser(std::declval<ParseStream&>())) {
     return parse_all_with(stream, call_site, std::forward<F>(parser), call_site);
+}
+
+// Runs a recognizer over a whole stream, as parse_all_with does a parser.
+Result<Unit, Error> recognize_all(const TokenStream& stream, Span call_site, Recognizer recognize,
+                                  Span end_span);
+inline Result<Unit, Error> recognize_all(const TokenStream& stream, Span call_site,
+                                         Recognizer recognize) {
+    return recognize_all(stream, call_site, recognize, call_site);
 }
 
 template <typename T>

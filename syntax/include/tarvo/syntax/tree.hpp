@@ -25,9 +25,10 @@
 namespace tarvo::syntax {
 
 class ParseStream;
+class Check;
 
 // A recognizer of the grammar (grammar.hpp), e.g. grammar::expr.
-using Recognizer = Result<Unit, Error> (*)(ParseStream&);
+using Recognizer = Check (*)(ParseStream&);
 
 // A whole token stream recognized with the tree recorded. It owns a copy of
 // the stream and the buffer that node positions refer to.
