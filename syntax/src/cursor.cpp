@@ -1,5 +1,7 @@
 #include "tarvo/syntax/cursor.hpp"
 
+#include "cursor_steps.hpp"
+
 namespace tarvo::syntax {
 
 namespace {
@@ -63,11 +65,35 @@ TokenBuffer::TokenBuffer(const TokenStream& stream, Span end_span) : end_span_(e
     }
 }
 
+const TokenTree* Cursor::tree() const {
+    return CursorSteps::tree(*this);
+}
+
+Cursor Cursor::skip() const {
+    return CursorSteps::skip(*this);
+}
+
+Cursor Cursor::ignore_none() const {
+    return CursorSteps::ignore_none(*this);
+}
+
+Step<Ident> Cursor::ident() const {
+    return CursorSteps::ident(*this);
+}
+
+Step<Punct> Cursor::punct() const {
+    return CursorSteps::punct(*this);
+}
+
+Step<Literal> Cursor::literal() const {
+    return CursorSteps::literal(*this);
+}
+
 std::uint32_t Cursor::trees_before() const {
     const auto& end = buffer_->entries_[scope_];
     Cursor c(buffer_, end.tree ? end.jump + 1 : 0, scope_);
     std::uint32_t n = 0;
-    for (; !c.eof() && c.index_ < index_; c = c.skip())
+    for (; !c.eof() && c.index_ < index_; c = CursorSteps::skip(c))
         ++n;
     return n;
 }
@@ -85,19 +111,19 @@ Span Cursor::span() const {
 
 Cursor Cursor::skip_token() const {
     if (auto lt = lifetime()) return lt.rest;
-    return skip();
+    return CursorSteps::skip(*this);
 }
 
 LifetimeStep Cursor::lifetime() const {
-    auto quote = punct();
+    auto quote = CursorSteps::punct(*this);
     if (!quote || quote.value->ch != '\'' || quote.value->spacing != Spacing::Joint) return {};
-    auto name = quote.rest.ident();
+    auto name = CursorSteps::ident(quote.rest);
     if (!name) return {};
     return {quote.value, name.value, name.rest};
 }
 
 GroupStep Cursor::group(Delimiter delimiter) const {
-    Cursor c = delimiter == Delimiter::None ? *this : ignore_none();
+    Cursor c = delimiter == Delimiter::None ? *this : CursorSteps::ignore_none(*this);
     if (c.eof()) return {};
     const auto& e = c.entry();
     if (e.kind != TokenBuffer::Kind::Group) return {};
@@ -108,7 +134,7 @@ GroupStep Cursor::group(Delimiter delimiter) const {
 
 Step<TokenTree> Cursor::token_tree() const {
     if (eof()) return {};
-    return {entry().tree, skip()};
+    return {entry().tree, CursorSteps::skip(*this)};
 }
 
 }  // namespace tarvo::syntax

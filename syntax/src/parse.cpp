@@ -1,5 +1,6 @@
 #include "tarvo/syntax/parse.hpp"
 
+#include "cursor_steps.hpp"
 #include "grammar_internal.hpp"
 #include "tarvo/lexer/lex_at.hpp"
 
@@ -12,7 +13,7 @@ bool match_punct(Cursor c, std::string_view marks, PunctSeq* out, Cursor* rest) 
     if (marks.empty() || marks.size() > 3) return false;
     PunctSeq seq;
     for (std::size_t i = 0; i < marks.size(); ++i) {
-        auto p = c.punct();
+        auto p = CursorSteps::punct(c);
         if (!p || p.value->ch != marks[i]) return false;
         if (i + 1 < marks.size() && p.value->spacing != Spacing::Joint) return false;
         seq.marks[i] = *p.value;
@@ -73,16 +74,16 @@ Cursor ParseStream::nth(std::size_t n) const noexcept {
 }
 
 bool ParseStream::peek_ident(std::size_t n) const noexcept {
-    auto i = nth(n).ident();
+    auto i = CursorSteps::ident(nth(n));
     return i && (i.value->raw || !is_keyword(i.value->text));
 }
 
 bool ParseStream::peek_ident_any(std::size_t n) const noexcept {
-    return bool(nth(n).ident());
+    return bool(CursorSteps::ident(nth(n)));
 }
 
 bool ParseStream::peek_keyword(std::string_view keyword, std::size_t n) const noexcept {
-    auto i = nth(n).ident();
+    auto i = CursorSteps::ident(nth(n));
     return i && !i.value->raw && i.value->text == keyword;
 }
 
@@ -91,16 +92,16 @@ bool ParseStream::peek_punct(std::string_view marks, std::size_t n) const noexce
 }
 
 bool ParseStream::peek_lit(std::size_t n) const noexcept {
-    return bool(nth(n).literal());
+    return bool(CursorSteps::literal(nth(n)));
 }
 
 bool ParseStream::peek_lit(LiteralKind kind, std::size_t n) const noexcept {
-    auto l = nth(n).literal();
+    auto l = CursorSteps::literal(nth(n));
     return l && classify_literal(l.value->text).kind == kind;
 }
 
 bool ParseStream::peek_lit_str(std::size_t n) const noexcept {
-    auto l = nth(n).literal();
+    auto l = CursorSteps::literal(nth(n));
     return l && is_string_literal(*l.value);
 }
 
@@ -113,7 +114,7 @@ bool ParseStream::peek_group(Delimiter delimiter, std::size_t n) const noexcept 
 }
 
 Check ParseStream::check_ident() {
-    auto i = cursor_.ident();
+    auto i = CursorSteps::ident(cursor_);
     if (!i) return fail("expected identifier");
     if (!i.value->raw && is_keyword(i.value->text)) {
         if (i.value->text == "_") return fail("expected identifier, found `_`");
@@ -129,7 +130,7 @@ Result<Unit, Error> ParseStream::expect_ident() {
 }
 
 Result<Unit, Error> ParseStream::parse_ident_into(Ident& out) {
-    auto i = cursor_.ident();
+    auto i = CursorSteps::ident(cursor_);
     TARVO_TRY_UNIT(expect_ident());
     out = *i.value;
     return Unit{};
@@ -142,14 +143,14 @@ Result<Ident, Error> ParseStream::parse_ident() {
 }
 
 Result<Ident, Error> ParseStream::parse_ident_any() {
-    auto i = cursor_.ident();
+    auto i = CursorSteps::ident(cursor_);
     if (!i) return err(error("expected identifier"));
     cursor_ = i.rest;
     return *i.value;
 }
 
 Check ParseStream::check_keyword(std::string_view keyword) {
-    auto i = cursor_.ident();
+    auto i = CursorSteps::ident(cursor_);
     if (!i || i.value->raw || i.value->text != keyword)
         return fail(join({"expected `", keyword, "`"}));
     cursor_ = i.rest;
@@ -162,7 +163,7 @@ Result<Unit, Error> ParseStream::expect_keyword(std::string_view keyword) {
 }
 
 Result<Ident, Error> ParseStream::parse_keyword(std::string_view keyword) {
-    auto i = cursor_.ident();
+    auto i = CursorSteps::ident(cursor_);
     TARVO_TRY_UNIT(expect_keyword(keyword));
     return *i.value;
 }
@@ -177,7 +178,7 @@ Result<PunctSeq, Error> ParseStream::parse_punct(std::string_view marks) {
 }
 
 Result<Literal, Error> ParseStream::parse_literal() {
-    auto l = cursor_.literal();
+    auto l = CursorSteps::literal(cursor_);
     if (!l) return err(error("expected literal"));
     cursor_ = l.rest;
     return *l.value;
@@ -214,11 +215,11 @@ std::optional<PunctSeq> ParseStream::eat_punct(std::string_view marks) {
 }
 
 void ParseStream::skip_ident() {
-    if (auto i = cursor_.ident()) cursor_ = i.rest;
+    if (auto i = CursorSteps::ident(cursor_)) cursor_ = i.rest;
 }
 
 bool ParseStream::skip_keyword(std::string_view keyword) {
-    auto i = cursor_.ident();
+    auto i = CursorSteps::ident(cursor_);
     if (!i || i.value->raw || i.value->text != keyword) return false;
     cursor_ = i.rest;
     return true;
@@ -232,14 +233,14 @@ bool ParseStream::skip_punct(std::string_view marks) {
 }
 
 void ParseStream::take_ident(Ident& out) {
-    auto i = cursor_.ident();
+    auto i = CursorSteps::ident(cursor_);
     if (!i) return;
     out = *i.value;
     cursor_ = i.rest;
 }
 
 void ParseStream::take_ident(std::optional<Ident>& out) {
-    auto i = cursor_.ident();
+    auto i = CursorSteps::ident(cursor_);
     if (!i) return;
     out.emplace(*i.value);
     cursor_ = i.rest;
@@ -256,14 +257,14 @@ TokenStream ParseStream::take_rest() {
 
 TokenStream ParseStream::tokens_since(Cursor begin) const {
     TokenStream out;
-    for (Cursor c = begin; !c.eof() && c.index() < cursor_.index(); c = c.skip())
-        out.push(*c.tree());
+    for (Cursor c = begin; !c.eof() && c.index() < cursor_.index(); c = CursorSteps::skip(c))
+        out.push(*CursorSteps::tree(c));
     return out;
 }
 
 Check ParseStream::check_enter(DepthGuard& guard) {
-    Cursor next = cursor_.ignore_none();
-    if (!next.eof() && next.tree()->group()) return Unit{};
+    Cursor next = CursorSteps::ignore_none(cursor_);
+    if (!next.eof() && CursorSteps::tree(next)->group()) return Unit{};
     if (depth_ + 1u > kMaxDepth) return fail(Error::at(span(), std::string(kDepthMessage)));
     ++depth_;
     guard.depth_ = &depth_;

@@ -20,6 +20,7 @@
 namespace tarvo::syntax {
 
 class Cursor;
+struct CursorSteps;
 
 // The flattened form of a token stream. It refers to the stream, which must
 // outlive the buffer and every cursor into it, and must not change meanwhile.
@@ -47,6 +48,7 @@ class TokenBuffer {
   private:
     friend class Cursor;
     friend class ParseStream;
+    friend struct CursorSteps;
     enum class Kind : std::uint8_t { Token, Group, End };
     struct Entry {
         Kind kind;
@@ -117,6 +119,7 @@ class Cursor {
   private:
     friend class TokenBuffer;
     friend class ParseStream;
+    friend struct CursorSteps;
     Cursor(const TokenBuffer* buffer, std::uint32_t index, std::uint32_t scope);
     const TokenBuffer::Entry& entry() const { return buffer_->entries_[index_]; }
 
@@ -148,55 +151,16 @@ struct LifetimeStep {
     explicit operator bool() const { return name != nullptr; }
 };
 
-// The accessors run for every token that a parser peeks at, so they are
-// defined here, where they can be inlined.
-
+// The cursor's constructor runs for every step, in the accessors that
+// cursor.cpp and the parse stream's token reads inline (cursor_steps.hpp);
+// the accessors themselves are out of line here, so that a unit calling one
+// does not compile the walk over None groups again.
 inline Cursor::Cursor(const TokenBuffer* buffer, std::uint32_t index, std::uint32_t scope)
     : buffer_(buffer), index_(index), scope_(scope) {
     // Leaves the ends of None groups that were entered transparently: any
     // End entry that is not the end of this cursor's own group is one.
     while (index_ != scope_ && entry().kind == TokenBuffer::Kind::End)
         ++index_;
-}
-
-inline const TokenTree* Cursor::tree() const {
-    return eof() ? nullptr : entry().tree;
-}
-
-inline Cursor Cursor::skip() const {
-    if (eof()) return *this;
-    const auto& e = entry();
-    std::uint32_t next = e.kind == TokenBuffer::Kind::Group ? e.jump + 1 : index_ + 1;
-    return Cursor(buffer_, next, scope_);
-}
-
-inline Cursor Cursor::ignore_none() const {
-    Cursor c = *this;
-    while (!c.eof() && c.entry().kind == TokenBuffer::Kind::Group &&
-           c.entry().tree->group()->delimiter == Delimiter::None)
-        c = Cursor(buffer_, c.index_ + 1, scope_);
-    return c;
-}
-
-inline Step<Ident> Cursor::ident() const {
-    Cursor c = ignore_none();
-    if (c.eof()) return {};
-    if (const Ident* i = c.entry().tree->ident()) return {i, c.skip()};
-    return {};
-}
-
-inline Step<Punct> Cursor::punct() const {
-    Cursor c = ignore_none();
-    if (c.eof()) return {};
-    if (const Punct* p = c.entry().tree->punct()) return {p, c.skip()};
-    return {};
-}
-
-inline Step<Literal> Cursor::literal() const {
-    Cursor c = ignore_none();
-    if (c.eof()) return {};
-    if (const Literal* l = c.entry().tree->literal()) return {l, c.skip()};
-    return {};
 }
 
 }  // namespace tarvo::syntax
