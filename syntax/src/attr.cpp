@@ -1,6 +1,7 @@
 #include "tarvo/syntax/attr.hpp"
 
 #include "grammar_internal.hpp"
+#include "node_parse.hpp"
 #include "opaque.hpp"
 
 namespace tarvo::syntax {
@@ -12,10 +13,10 @@ bool peek_any_group(const ParseStream& input) {
            input.peek_group(Delimiter::Brace);
 }
 
-Result<GroupContent, Error> parse_any_group(ParseStream& input) {
-    if (input.peek_group(Delimiter::Bracket)) return input.parse_group(Delimiter::Bracket);
-    if (input.peek_group(Delimiter::Brace)) return input.parse_group(Delimiter::Brace);
-    return input.parse_group(Delimiter::Parenthesis);
+Check attr_any_group(ParseStream& input, GroupContent& g) {
+    if (input.peek_group(Delimiter::Bracket)) return input.check_group(Delimiter::Bracket, g);
+    if (input.peek_group(Delimiter::Brace)) return input.check_group(Delimiter::Brace, g);
+    return input.check_group(Delimiter::Parenthesis, g);
 }
 
 MetaNameValue make_name_value(Path path, PunctSeq eq, MetaValue value) {
@@ -27,21 +28,60 @@ MetaNameValue make_name_value(Path path, PunctSeq eq, MetaValue value) {
 }
 
 // The value is delimited by the expression grammar and kept as its tokens.
-Result<MetaValue, Error> parse_value(ParseStream& input) {
+Check attr_value(ParseStream& input, MetaValue& value) {
     if (input.skips_bodies()) {
-        TokenStream value =
-            opaque::take_until(input, opaque::Angles::Turbofish,
-                               [](const ParseStream& s) { return s.peek_punct(","); });
-        if (value.is_empty()) return err(input.error("expected an expression"));
-        MetaValue v;
-        v.tokens = std::move(value);
-        return v;
+        value.tokens = opaque::take_until(input, opaque::Angles::Turbofish,
+                                          [](const ParseStream& s) { return s.peek_punct(","); });
+        if (value.tokens.is_empty()) return input.fail("expected an expression");
+        return Unit{};
     }
     Cursor start = input.cursor();
-    if (!grammar::expr(input)) return err(input.take_error());
-    MetaValue v;
-    v.tokens = input.tokens_since(start);
-    return v;
+    TARVO_TRY_UNIT(grammar::expr(input));
+    value.tokens = input.tokens_since(start);
+    return Unit{};
+}
+
+Check attr_name_value(ParseStream& input, MetaNameValue& nv) {
+    TARVO_TRY_UNIT(detail::meta_path_into(input, nv.path));
+    if (!input.peek_punct("=")) return input.fail("expected `=`");
+    nv.eq = *input.eat_punct("=");
+    return attr_value(input, nv.value);
+}
+
+Check attr_meta(ParseStream& input, Meta& meta) {
+    Path path;
+    TARVO_TRY_UNIT(detail::meta_path_into(input, path));
+    if (peek_any_group(input)) {
+        GroupContent g;
+        TARVO_TRY_UNIT(attr_any_group(input, g));
+        MetaList list;
+        list.path = std::move(path);
+        list.delim = g.delim;
+        list.tokens = g.content.take_rest();
+        meta = Meta(std::move(list));
+        return Unit{};
+    }
+    if (input.peek_punct("=") && !input.peek_punct("==") && !input.peek_punct("=>")) {
+        MetaNameValue nv;
+        nv.path = std::move(path);
+        nv.eq = *input.eat_punct("=");
+        TARVO_TRY_UNIT(attr_value(input, nv.value));
+        meta = Meta(std::move(nv));
+        return Unit{};
+    }
+    meta = Meta(std::move(path));
+    return Unit{};
+}
+
+Check attr_one(ParseStream& input, Attribute& attr) {
+    if (!input.peek_punct("#")) return input.fail("expected `#`");
+    attr.pound = input.eat_punct("#")->marks[0];
+    if (auto b = input.eat_punct("!")) attr.bang = b->marks[0];
+    GroupContent g;
+    TARVO_TRY_UNIT(input.check_group(Delimiter::Bracket, g));
+    attr.bracket = g.delim;
+    TARVO_TRY_UNIT(attr_meta(g.content, attr.meta));
+    return g.content.check_end();
 }
 
 }  // namespace
@@ -69,10 +109,9 @@ void MetaList::to_tokens(TokenStream& out) const {
 }
 
 Result<MetaNameValue, Error> MetaNameValue::parse(ParseStream& input) {
-    TARVO_TRY(Path path, Path::parse_meta(input));
-    TARVO_TRY(PunctSeq eq, input.parse_punct("="));
-    TARVO_TRY(MetaValue value, parse_value(input));
-    return make_name_value(std::move(path), eq, std::move(value));
+    MetaNameValue nv;
+    if (!attr_name_value(input, nv)) return err(input.take_error());
+    return nv;
 }
 
 void MetaNameValue::to_tokens(TokenStream& out) const {
@@ -82,21 +121,9 @@ void MetaNameValue::to_tokens(TokenStream& out) const {
 }
 
 Result<Meta, Error> Meta::parse(ParseStream& input) {
-    TARVO_TRY(Path path, Path::parse_meta(input));
-    if (peek_any_group(input)) {
-        TARVO_TRY(GroupContent g, parse_any_group(input));
-        MetaList list;
-        list.path = std::move(path);
-        list.delim = g.delim;
-        list.tokens = g.content.take_rest();
-        return Meta(std::move(list));
-    }
-    if (input.peek_punct("=") && !input.peek_punct("==") && !input.peek_punct("=>")) {
-        PunctSeq eq = input.parse_punct("=").value();
-        TARVO_TRY(MetaValue value, parse_value(input));
-        return Meta(make_name_value(std::move(path), eq, std::move(value)));
-    }
-    return Meta(std::move(path));
+    Meta meta;
+    if (!attr_meta(input, meta)) return err(input.take_error());
+    return meta;
 }
 
 const Path& Meta::path() const {
@@ -148,46 +175,41 @@ bool Attribute::peek_inner(const ParseStream& input) {
 }
 
 Result<Attribute, Error> Attribute::parse(ParseStream& input) {
-    TARVO_TRY(PunctSeq pound, input.parse_punct("#"));
-    std::optional<Punct> bang;
-    if (auto b = input.eat_punct("!")) bang = b->marks[0];
-    TARVO_TRY(GroupContent g, input.parse_group(Delimiter::Bracket));
-    TARVO_TRY(Meta meta, Meta::parse(g.content));
-    TARVO_TRY(Unit end, g.content.expect_end());
-    (void)end;
     Attribute attr;
-    attr.pound = pound.marks[0];
-    attr.bang = bang;
-    attr.bracket = g.delim;
-    attr.meta = std::move(meta);
+    if (!attr_one(input, attr)) return err(input.take_error());
     return attr;
 }
 
-Result<Unit, Error> Attribute::parse_outer_into(ParseStream& input, std::vector<Attribute>& out) {
-    while (peek_outer(input)) {
-        TARVO_TRY(Attribute a, parse(input));
-        out.push_back(std::move(a));
+Check detail::attrs_into(ParseStream& input, AttrStyle style, std::vector<Attribute>& out) {
+    while (style == AttrStyle::Inner ? Attribute::peek_inner(input)
+                                     : Attribute::peek_outer(input)) {
+        if (!attr_one(input, out.emplace_back())) {
+            out.pop_back();  // the list holds whole attributes only
+            return Check::failed();
+        }
     }
     return Unit{};
 }
 
+Result<Unit, Error> Attribute::parse_outer_into(ParseStream& input, std::vector<Attribute>& out) {
+    if (!detail::attrs_into(input, AttrStyle::Outer, out)) return err(input.take_error());
+    return Unit{};
+}
+
 Result<Unit, Error> Attribute::parse_inner_into(ParseStream& input, std::vector<Attribute>& out) {
-    while (peek_inner(input)) {
-        TARVO_TRY(Attribute a, parse(input));
-        out.push_back(std::move(a));
-    }
+    if (!detail::attrs_into(input, AttrStyle::Inner, out)) return err(input.take_error());
     return Unit{};
 }
 
 Result<std::vector<Attribute>, Error> Attribute::parse_outer(ParseStream& input) {
     std::vector<Attribute> attrs;
-    TARVO_TRY_UNIT(parse_outer_into(input, attrs));
+    if (!detail::attrs_into(input, AttrStyle::Outer, attrs)) return err(input.take_error());
     return attrs;
 }
 
 Result<std::vector<Attribute>, Error> Attribute::parse_inner(ParseStream& input) {
     std::vector<Attribute> attrs;
-    TARVO_TRY_UNIT(parse_inner_into(input, attrs));
+    if (!detail::attrs_into(input, AttrStyle::Inner, attrs)) return err(input.take_error());
     return attrs;
 }
 
@@ -252,16 +274,14 @@ namespace tarvo::syntax::grammar {
 
 Check outer_attrs(ParseStream& input) {
     if (!Attribute::peek_outer(input)) return Unit{};
-    auto attrs = Attribute::parse_outer(input);
-    if (!attrs) return input.fail(std::move(attrs).error());
-    return Unit{};
+    std::vector<Attribute> attrs;
+    return detail::attrs_into(input, AttrStyle::Outer, attrs);
 }
 
 Check inner_attrs(ParseStream& input) {
     if (!Attribute::peek_inner(input)) return Unit{};
-    auto attrs = Attribute::parse_inner(input);
-    if (!attrs) return input.fail(std::move(attrs).error());
-    return Unit{};
+    std::vector<Attribute> attrs;
+    return detail::attrs_into(input, AttrStyle::Inner, attrs);
 }
 
 bool peek_outer_attr(const ParseStream& input) {

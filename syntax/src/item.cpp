@@ -3,7 +3,7 @@
 #include "tarvo/syntax/item.hpp"
 
 #include "grammar_internal.hpp"
-#include "item_parse.hpp"
+#include "node_parse.hpp"
 #include "opaque.hpp"
 
 namespace tarvo::syntax {
@@ -44,7 +44,8 @@ std::size_t skip_qualifiers(const ParseStream& in) {
 bool peek_macro(const ParseStream& in) {
     if (!Path::peek(in)) return false;
     ParseStream ahead = in.fork();
-    if (!Path::parse_style(ahead, PathStyle::Mod)) return false;
+    Path path;
+    if (!detail::path_into(ahead, PathStyle::Mod, path)) return false;
     return ahead.peek_punct("!") && !ahead.peek_punct("!=");
 }
 
@@ -84,131 +85,168 @@ void item_take_tree(ParseStream& in, TokenStream& out) {
     in.set_cursor(t.rest);
 }
 
+// The `;` that ends an item, onto its tokens.
+Check item_semi(ParseStream& in, TokenStream& out) {
+    auto semi = in.eat_punct(";");
+    if (!semi) return in.fail("expected `;`");
+    semi->to_tokens(out);
+    return Unit{};
+}
+
 // Items that end at the first `;` of their own level.
-Result<TokenStream, Error> take_to_semi(ParseStream& in) {
-    TokenStream out;
+Check take_to_semi(ParseStream& in, TokenStream& out) {
     while (!in.is_empty() && !in.peek_punct(";"))
         item_take_tree(in, out);
-    TARVO_TRY(PunctSeq semi, in.parse_punct(";"));
-    semi.to_tokens(out);
-    return out;
+    return item_semi(in, out);
 }
 
 // Items that end with a brace body, or with `;` (`struct S(T);`, a trait
 // alias): angle brackets of the header are counted, so a const argument's
 // braces inside them are not taken for the body.
-Result<TokenStream, Error> take_to_body(ParseStream& in) {
-    TokenStream out = opaque::take_until(in, opaque::Angles::Track, [](const ParseStream& s) {
+Check take_to_body(ParseStream& in, TokenStream& out) {
+    out = opaque::take_until(in, opaque::Angles::Track, [](const ParseStream& s) {
         return s.peek_group(Delimiter::Brace) || s.peek_punct(";");
     });
-    if (in.is_empty()) return err(in.error("expected `{` or `;`"));
+    if (in.is_empty()) return in.fail("expected `{` or `;`");
     item_take_tree(in, out);
-    return out;
+    return Unit{};
 }
 
 // `path! (...);`, `path! {...}`, `macro_rules! name {...}`.
-Result<TokenStream, Error> take_macro(ParseStream& in, bool rules) {
+Check take_macro(ParseStream& in, bool rules, TokenStream& out) {
     ParseStream start = in;
-    TARVO_TRY(Path path, Path::parse_style(in, PathStyle::Mod));
-    (void)path;
-    TARVO_TRY(PunctSeq bang, in.parse_punct("!"));
-    (void)bang;
+    Path path;
+    TARVO_TRY_UNIT(detail::path_into(in, PathStyle::Mod, path));
+    if (!in.skip_punct("!")) return in.fail("expected `!`");
     if (rules) {
-        TARVO_TRY(Ident name, in.parse_ident_any());
-        (void)name;
+        if (!in.peek_ident_any()) return in.fail("expected identifier");
+        in.skip_ident();
     }
     bool brace = in.peek_group(Delimiter::Brace);
     if (!brace && !in.peek_group(Delimiter::Parenthesis) && !in.peek_group(Delimiter::Bracket))
-        return err(in.error("expected `(`, `[` or `{`"));
-    TokenStream out = in.tokens_since(start.cursor());
+        return in.fail("expected `(`, `[` or `{`");
+    out = in.tokens_since(start.cursor());
     item_take_tree(in, out);
     if (brace) {
         if (auto semi = in.eat_punct(";")) semi->to_tokens(out);
-        return out;
+        return Unit{};
     }
-    TARVO_TRY(PunctSeq semi, in.parse_punct(";"));
-    semi.to_tokens(out);
-    return out;
+    return item_semi(in, out);
 }
 
-Result<TokenStream, Error> take_other(ParseStream& in, ItemKind kind) {
+Check take_other(ParseStream& in, ItemKind kind, TokenStream& out) {
     switch (kind) {
         case ItemKind::Macro:
-            return take_macro(in, false);
+            return take_macro(in, false, out);
         case ItemKind::MacroRules:
-            return take_macro(in, true);
+            return take_macro(in, true, out);
         case ItemKind::Use:
         case ItemKind::ExternCrate:
         case ItemKind::Type:
         case ItemKind::Const:
         case ItemKind::Static:
         case ItemKind::FnDecl:
-            return take_to_semi(in);
+            return take_to_semi(in, out);
         case ItemKind::Struct:
         case ItemKind::Enum:
         case ItemKind::Union:
         case ItemKind::Trait:
         case ItemKind::ExternBlock:
         case ItemKind::Macro2:
-            return take_to_body(in);
+            return take_to_body(in, out);
     }
-    return take_to_semi(in);
+    return take_to_semi(in, out);
 }
 
 // A function, or a declaration without a body (`fn f();` in a trait or an
-// extern block).
-Result<Item, Error> parse_fn_item(ParseStream& in, std::vector<Attribute> attrs, Visibility vis) {
+// extern block), onto `out`.
+Check item_fn_rest(ParseStream& in, std::vector<Attribute>& attrs, Visibility& vis,
+                   std::vector<Item>& out) {
     ParseStream start = in;
     std::optional<Ident> defaultness = in.eat_keyword("default");
-    TARVO_TRY(Signature sig, Signature::parse(in));
+    Signature sig;
+    TARVO_TRY_UNIT(detail::signature_into(in, sig));
     if (in.peek_punct(";")) {
         TokenStream tokens = in.tokens_since(start.cursor());
-        in.parse_punct(";").value().to_tokens(tokens);
-        return Item(
+        in.eat_punct(";")->to_tokens(tokens);
+        out.emplace_back(
             ItemOther(ItemKind::FnDecl, std::move(attrs), std::move(vis), std::move(tokens)));
+        return Unit{};
     }
-    TARVO_TRY(ItemFn f, detail::parse_fn_body(in, std::move(attrs), std::move(vis),
-                                              std::move(defaultness), std::move(sig)));
-    return Item(std::move(f));
+    ItemFn f(std::move(attrs), std::move(vis), std::move(defaultness), std::move(sig));
+    TARVO_TRY_UNIT(detail::fn_body_into(in, f));
+    out.emplace_back(std::move(f));
+    return Unit{};
 }
 
 // The inner attributes and items of a brace body, appended to `attrs` and
 // `items`.
-Result<Unit, Error> parse_body(ParseStream& content, std::vector<Attribute>& attrs,
-                               std::vector<Item>& items) {
-    TARVO_TRY_UNIT(Attribute::parse_inner_into(content, attrs));
-    return parse_items_into(content, items);
+Check item_body(ParseStream& content, std::vector<Attribute>& attrs, std::vector<Item>& items) {
+    TARVO_TRY_UNIT(detail::attrs_into(content, AttrStyle::Inner, attrs));
+    return detail::items_into(content, items);
 }
 
-Result<ItemMod, Error> parse_mod_rest(ParseStream& in, std::vector<Attribute> attrs,
-                                      Visibility vis) {
-    ItemMod m(std::move(attrs), std::move(vis));
+Check item_mod_rest(ParseStream& in, ItemMod& m) {
     if (in.peek_keyword("unsafe")) in.take_ident(m.unsafety);
-    if (!in.peek_keyword("mod")) return err(in.error("expected `mod`"));
+    if (!in.peek_keyword("mod")) return in.fail("expected `mod`");
     in.take_ident(m.mod_token);
-    TARVO_TRY_UNIT(in.parse_ident_into(m.ident));
+    if (!in.peek_ident()) return in.check_ident();
+    in.take_ident(m.ident);
     if (auto semi = in.eat_punct(";")) {
         m.semi = semi->marks[0];
-        return m;
+        return Unit{};
     }
-    if (!in.peek_group(Delimiter::Brace)) return err(in.error("expected `;` or `{`"));
-    TARVO_TRY(GroupContent body, in.parse_group(Delimiter::Brace));
+    if (!in.peek_group(Delimiter::Brace)) return in.fail("expected `;` or `{`");
+    GroupContent body;
+    TARVO_TRY_UNIT(in.check_group(Delimiter::Brace, body));
     m.brace = body.delim;
-    TARVO_TRY_UNIT(parse_body(body.content, m.attrs, m.items));
-    return m;
+    return item_body(body.content, m.attrs, m.items);
 }
 
-Result<ItemImpl, Error> parse_impl_rest(ParseStream& in, std::vector<Attribute> attrs,
-                                        Visibility vis) {
-    ItemImpl impl(std::move(attrs), std::move(vis));
+Check item_impl_rest(ParseStream& in, ItemImpl& impl) {
     impl.header = opaque::take_until(in, opaque::Angles::Track, [](const ParseStream& s) {
         return s.peek_group(Delimiter::Brace) || s.peek_punct(";");
     });
-    TARVO_TRY(GroupContent body, in.parse_group(Delimiter::Brace));
+    GroupContent body;
+    TARVO_TRY_UNIT(in.check_group(Delimiter::Brace, body));
     impl.brace = body.delim;
-    if (in.skips_bodies()) return impl;
-    TARVO_TRY_UNIT(parse_body(body.content, impl.attrs, impl.items));
-    return impl;
+    if (in.skips_bodies()) return Unit{};
+    return item_body(body.content, impl.attrs, impl.items);
+}
+
+// One item, onto `out`; "expected item" when none starts here.
+Check item_one(ParseStream& in, std::vector<Item>& out) {
+    std::vector<Attribute> attrs;
+    TARVO_TRY_UNIT(detail::attrs_into(in, AttrStyle::Outer, attrs));
+    Visibility vis;
+    TARVO_TRY_UNIT(detail::vis_into(in, vis));
+    Classified c = classify(in);
+    switch (c.start) {
+        case Start::Fn:
+            return item_fn_rest(in, attrs, vis, out);
+        case Start::Mod: {
+            ItemMod m(std::move(attrs), std::move(vis));
+            TARVO_TRY_UNIT(item_mod_rest(in, m));
+            out.emplace_back(std::move(m));
+            return Unit{};
+        }
+        case Start::Impl: {
+            ItemImpl impl(std::move(attrs), std::move(vis));
+            TARVO_TRY_UNIT(item_impl_rest(in, impl));
+            out.emplace_back(std::move(impl));
+            return Unit{};
+        }
+        case Start::Other: {
+            TokenStream tokens;
+            TARVO_TRY_UNIT(take_other(in, c.kind, tokens));
+            out.emplace_back(
+                ItemOther(c.kind, std::move(attrs), std::move(vis), std::move(tokens)));
+            return Unit{};
+        }
+        case Start::None:
+            break;
+    }
+    return in.fail("expected item");
 }
 
 void print_braced(const Delim& brace, const std::vector<Attribute>& attrs,
@@ -223,41 +261,27 @@ void print_braced(const Delim& brace, const std::vector<Attribute>& attrs,
 }  // namespace
 
 Result<Item, Error> Item::parse(ParseStream& in) {
-    TARVO_TRY(std::vector<Attribute> attrs, Attribute::parse_outer(in));
-    TARVO_TRY(Visibility vis, Visibility::parse(in));
-    Classified c = classify(in);
-    switch (c.start) {
-        case Start::Fn:
-            return parse_fn_item(in, std::move(attrs), std::move(vis));
-        case Start::Mod: {
-            TARVO_TRY(ItemMod m, parse_mod_rest(in, std::move(attrs), std::move(vis)));
-            return Item(std::move(m));
-        }
-        case Start::Impl: {
-            TARVO_TRY(ItemImpl i, parse_impl_rest(in, std::move(attrs), std::move(vis)));
-            return Item(std::move(i));
-        }
-        case Start::Other: {
-            TARVO_TRY(TokenStream tokens, take_other(in, c.kind));
-            return Item(ItemOther(c.kind, std::move(attrs), std::move(vis), std::move(tokens)));
-        }
-        case Start::None:
-            break;
-    }
-    return err(in.error("expected item"));
+    std::vector<Item> one;
+    if (!item_one(in, one)) return err(in.take_error());
+    return std::move(one.back());
 }
 
-Result<Unit, Error> parse_items_into(ParseStream& in, std::vector<Item>& items) {
+Check detail::items_into(ParseStream& in, std::vector<Item>& items) {
     std::uint32_t at = in.is_empty() ? 0 : in.cursor().trees_before();
     while (!in.is_empty()) {
         Cursor begin = in.cursor();
-        TARVO_TRY(Item item, Item::parse(in));
+        TARVO_TRY_UNIT(item_one(in, items));
+        Item& item = items.back();
         item.range.begin = at;
         for (Cursor c = begin; !c.eof() && c.index() < in.cursor().index(); c = c.skip())
             ++at;
         item.range.end = at;
-        items.push_back(std::move(item));
     }
+    return Unit{};
+}
+
+Result<Unit, Error> parse_items_into(ParseStream& in, std::vector<Item>& items) {
+    if (!detail::items_into(in, items)) return err(in.take_error());
     return Unit{};
 }
 
@@ -276,9 +300,11 @@ void ItemOther::to_tokens(TokenStream& out) const {
 }
 
 Result<ItemMod, Error> ItemMod::parse(ParseStream& in) {
-    TARVO_TRY(std::vector<Attribute> attrs, Attribute::parse_outer(in));
-    TARVO_TRY(Visibility vis, Visibility::parse(in));
-    return parse_mod_rest(in, std::move(attrs), std::move(vis));
+    ItemMod m;
+    if (!detail::attrs_into(in, AttrStyle::Outer, m.attrs) || !detail::vis_into(in, m.vis) ||
+        !item_mod_rest(in, m))
+        return err(in.take_error());
+    return m;
 }
 
 void ItemMod::to_tokens(TokenStream& out) const {
@@ -292,11 +318,12 @@ void ItemMod::to_tokens(TokenStream& out) const {
 }
 
 Result<ItemImpl, Error> ItemImpl::parse(ParseStream& in) {
-    TARVO_TRY(std::vector<Attribute> attrs, Attribute::parse_outer(in));
-    TARVO_TRY(Visibility vis, Visibility::parse(in));
-    std::size_t n = skip_qualifiers(in);
-    if (!in.peek_keyword("impl", n)) return err(in.error("expected `impl`"));
-    return parse_impl_rest(in, std::move(attrs), std::move(vis));
+    ItemImpl impl;
+    if (!detail::attrs_into(in, AttrStyle::Outer, impl.attrs) || !detail::vis_into(in, impl.vis))
+        return err(in.take_error());
+    if (!in.peek_keyword("impl", skip_qualifiers(in))) return err(in.error("expected `impl`"));
+    if (!item_impl_rest(in, impl)) return err(in.take_error());
+    return impl;
 }
 
 void ItemImpl::to_tokens(TokenStream& out) const {
@@ -346,9 +373,8 @@ Signature::~Signature() = default;
 namespace tarvo::syntax::grammar {
 
 Check block_item(ParseStream& input) {
-    auto item = Item::parse(input);
-    if (!item) return input.fail(std::move(item).error());
-    return Unit{};
+    std::vector<Item> one;
+    return item_one(input, one);
 }
 
 }  // namespace tarvo::syntax::grammar

@@ -1,7 +1,7 @@
 // Function items: signature, parameters and a body whose leading inner
 // attributes join the function's attribute list.
 #include "grammar_internal.hpp"
-#include "item_parse.hpp"
+#include "node_parse.hpp"
 #include "opaque.hpp"
 #include "tarvo/syntax/item.hpp"
 
@@ -88,61 +88,66 @@ bool Signature::peek(const ParseStream& in) {
     return in.peek_keyword("fn", n);
 }
 
-Result<Signature, Error> Signature::parse(ParseStream& in) {
+Check detail::signature_into(ParseStream& in, Signature& sig) {
     Cursor begin = in.cursor();
-    Signature sig;
     in.skip_keyword("const");
     in.skip_keyword("async");
     if (!in.skip_keyword("unsafe")) in.skip_keyword("safe");
     if (in.skip_keyword("extern")) {
         if (in.peek_lit_str()) (void)in.parse_literal();
     }
-    if (!in.check_keyword("fn")) return err(in.take_error());
-    TARVO_TRY_UNIT(in.parse_ident_into(sig.ident));
+    TARVO_TRY_UNIT(in.check_keyword("fn"));
+    if (!in.peek_ident()) return in.check_ident();
+    in.take_ident(sig.ident);
     if (in.skips_bodies()) {
         // Delimited only: up to the parameters, then up to the body or `;`.
         (void)opaque::take_until(in, opaque::Angles::Track, [](const ParseStream& s) {
             return s.peek_group(Delimiter::Parenthesis);
         });
-        TARVO_TRY_UNIT(in.parse_group(Delimiter::Parenthesis));
+        GroupContent params;
+        TARVO_TRY_UNIT(in.check_group(Delimiter::Parenthesis, params));
         sig.output = in.peek_punct("->");
         (void)opaque::take_until(in, opaque::Angles::Track, [](const ParseStream& s) {
             return s.peek_group(Delimiter::Brace) || s.peek_punct(";");
         });
         sig.tokens = in.tokens_since(begin);
-        return sig;
+        return Unit{};
     }
+    TARVO_TRY_UNIT(grammar::generics(in));
     GroupContent args;
-    if (!grammar::generics(in) || !in.check_group(Delimiter::Parenthesis, args) ||
-        !fn_params(args.content) || !grammar::return_type(in, &sig.output) ||
-        !grammar::where_clause(in))
-        return err(in.take_error());
+    TARVO_TRY_UNIT(in.check_group(Delimiter::Parenthesis, args));
+    TARVO_TRY_UNIT(fn_params(args.content));
+    TARVO_TRY_UNIT(grammar::return_type(in, &sig.output));
+    TARVO_TRY_UNIT(grammar::where_clause(in));
     sig.tokens = in.tokens_since(begin);
+    return Unit{};
+}
+
+Result<Signature, Error> Signature::parse(ParseStream& in) {
+    Signature sig;
+    if (!detail::signature_into(in, sig)) return err(in.take_error());
     return sig;
 }
 
-Result<ItemFn, Error> detail::parse_fn_body(ParseStream& in, std::vector<Attribute> attrs,
-                                            Visibility vis, std::optional<Ident> defaultness,
-                                            Signature sig) {
-    TARVO_TRY(GroupContent body, in.parse_group(Delimiter::Brace));
-    ItemFn f(std::move(attrs), std::move(vis), std::move(defaultness), std::move(sig));
+Check detail::fn_body_into(ParseStream& in, ItemFn& f) {
+    GroupContent body;
+    TARVO_TRY_UNIT(in.check_group(Delimiter::Brace, body));
     f.brace = body.delim;
-    TARVO_TRY_UNIT(Attribute::parse_inner_into(body.content, f.attrs));
-    if (body.content.skips_bodies()) return f;
+    TARVO_TRY_UNIT(attrs_into(body.content, AttrStyle::Inner, f.attrs));
+    if (body.content.skips_bodies()) return Unit{};
     Cursor begin = body.content.cursor();
-    if (!grammar::stmts(body.content)) return err(body.content.take_error());
+    TARVO_TRY_UNIT(grammar::stmts(body.content));
     f.stmts = body.content.tokens_since(begin);
-    return f;
+    return Unit{};
 }
 
 Result<ItemFn, Error> ItemFn::parse(ParseStream& in) {
-    TARVO_TRY(std::vector<Attribute> attrs, Attribute::parse_outer(in));
-    TARVO_TRY(Visibility vis, Visibility::parse(in));
-    std::optional<Ident> defaultness;
-    if (in.peek_keyword("default") && !in.peek_punct("!", 1)) in.take_ident(defaultness);
-    TARVO_TRY(Signature sig, Signature::parse(in));
-    return detail::parse_fn_body(in, std::move(attrs), std::move(vis), std::move(defaultness),
-                                 std::move(sig));
+    ItemFn f;
+    bool ok = detail::attrs_into(in, AttrStyle::Outer, f.attrs) && detail::vis_into(in, f.vis);
+    if (ok && in.peek_keyword("default") && !in.peek_punct("!", 1)) in.take_ident(f.defaultness);
+    ok = ok && detail::signature_into(in, f.sig) && detail::fn_body_into(in, f);
+    if (!ok) return err(in.take_error());
+    return f;
 }
 
 void print_attrs(const std::vector<Attribute>& attrs, AttrStyle style, TokenStream& out) {

@@ -1,6 +1,7 @@
 #include "tarvo/syntax/path.hpp"
 
 #include "grammar_internal.hpp"
+#include "node_parse.hpp"
 #include "opaque.hpp"
 #include "tarvo/lexer/print.hpp"
 
@@ -16,10 +17,12 @@ bool peek_segment(const ParseStream& input, std::size_t n) {
     return id && is_path_segment_ident(*id.value);
 }
 
-Result<Ident, Error> parse_segment_ident(ParseStream& input) {
+// A segment's identifier into `out`; anything else fails as check_ident.
+Check path_segment_ident(ParseStream& input, Ident& out) {
     auto id = input.cursor().ident();
-    if (!id || !is_path_segment_ident(*id.value)) return input.parse_ident();
-    return input.parse_ident_any();
+    if (!id || !is_path_segment_ident(*id.value)) return input.check_ident();
+    input.take_ident(out);
+    return Unit{};
 }
 
 // `-> Type` of `Fn(A) -> B`: the type ends where a bound list, a generic
@@ -32,36 +35,53 @@ TokenStream take_output_type(ParseStream& input) {
     });
 }
 
-Result<ParenthesizedArgs, Error> parse_parenthesized(ParseStream& input) {
-    TARVO_TRY(GroupContent g, input.parse_group(Delimiter::Parenthesis));
-    ParenthesizedArgs args;
+Check path_parenthesized(ParseStream& input, ParenthesizedArgs& args) {
+    GroupContent g;
+    TARVO_TRY_UNIT(input.check_group(Delimiter::Parenthesis, g));
     args.delim = g.delim;
     args.inputs = g.content.take_rest();
     if (input.peek_punct("->")) {
-        args.arrow = input.parse_punct("->").value();
+        args.arrow = input.eat_punct("->");
         args.output = take_output_type(input);
-        if (args.output.is_empty()) return err(input.error("expected type"));
+        if (args.output.is_empty()) return input.fail("expected type");
     }
-    return args;
+    return Unit{};
+}
+
+Check path_angle_bracketed(ParseStream& input, AngleBracketedArgs& args) {
+    if (!input.peek_punct("<")) return input.fail("expected `<`");
+    args.lt = input.eat_punct("<")->marks[0];
+    for (;;) {
+        if (input.peek_punct(">")) break;
+        TokenStream arg = opaque::take_list_element(input);
+        if (arg.is_empty()) return input.fail("expected generic argument");
+        args.args.append(std::move(arg));
+        if (input.peek_punct(">")) break;
+        auto comma = input.eat_punct(",");
+        if (!comma) return input.fail("expected `,` or `>`");
+        args.args.push(comma->marks[0]);
+    }
+    args.gt = input.eat_punct(">")->marks[0];
+    return Unit{};
 }
 
 // A segment's generic arguments, when there are any, into `seg`: filled in
 // place, so that the arguments' variant is moved once, here, and not on each
 // path of the segment loop.
-Result<Unit, Error> parse_arguments(ParseStream& input, PathStyle style, PathSegment& seg) {
+Check path_arguments(ParseStream& input, PathStyle style, PathSegment& seg) {
     if (style == PathStyle::Mod) return Unit{};
     bool turbofish = input.peek_punct("::") && input.peek_punct("<", 2);
     bool bare_angle = style == PathStyle::Type && input.peek_punct("<") && !input.peek_punct("<=");
     if (turbofish || bare_angle) {
-        std::optional<PunctSeq> colon2;
-        if (turbofish) colon2 = input.parse_punct("::").value();
-        TARVO_TRY(AngleBracketedArgs args, AngleBracketedArgs::parse(input));
-        args.colon2 = colon2;
+        AngleBracketedArgs args;
+        if (turbofish) args.colon2 = input.eat_punct("::");
+        TARVO_TRY_UNIT(path_angle_bracketed(input, args));
         seg.arguments = PathArguments{std::move(args)};
         return Unit{};
     }
     if (style == PathStyle::Type && input.peek_group(Delimiter::Parenthesis)) {
-        TARVO_TRY(ParenthesizedArgs args, parse_parenthesized(input));
+        ParenthesizedArgs args;
+        TARVO_TRY_UNIT(path_parenthesized(input, args));
         seg.arguments = PathArguments{std::move(args)};
     }
     return Unit{};
@@ -76,21 +96,8 @@ bool is_path_segment_ident(const Ident& ident) {
 }
 
 Result<AngleBracketedArgs, Error> AngleBracketedArgs::parse(ParseStream& input) {
-    TARVO_TRY(PunctSeq lt, input.parse_punct("<"));
     AngleBracketedArgs args;
-    args.lt = lt.marks[0];
-    for (;;) {
-        if (input.peek_punct(">")) break;
-        TokenStream arg = opaque::take_list_element(input);
-        if (arg.is_empty()) return err(input.error("expected generic argument"));
-        args.args.append(std::move(arg));
-        if (input.peek_punct(">")) break;
-        auto comma = input.eat_punct(",");
-        if (!comma) return err(input.error("expected `,` or `>`"));
-        args.args.push(comma->marks[0]);
-    }
-    TARVO_TRY(PunctSeq gt, input.parse_punct(">"));
-    args.gt = gt.marks[0];
+    if (!path_angle_bracketed(input, args)) return err(input.take_error());
     return args;
 }
 
@@ -120,30 +127,41 @@ bool Path::peek(const ParseStream& input) {
     return input.peek_punct("::") || peek_segment(input, 0);
 }
 
-Result<Path, Error> Path::parse_style(ParseStream& input, PathStyle style) {
-    Path path;
-    if (input.peek_punct("::")) path.leading_colon = input.parse_punct("::").value();
+Check detail::path_into(ParseStream& input, PathStyle style, Path& path) {
+    path.leading_colon = input.eat_punct("::");
     for (;;) {
-        TARVO_TRY(Ident ident, parse_segment_ident(input));
-        path.segments.push_back(PathSegment(std::move(ident)));
-        TARVO_TRY_UNIT(parse_arguments(input, style, path.segments.back()));
+        PathSegment& seg = path.segments.emplace_back();
+        TARVO_TRY_UNIT(path_segment_ident(input, seg.ident));
+        TARVO_TRY_UNIT(path_arguments(input, style, seg));
         // `::` goes on only before another segment; `a::{b}` and `a::*` of
         // `use` stop before it.
         if (!input.peek_punct("::") || !peek_segment(input, 2)) break;
-        path.segments.back().sep = input.parse_punct("::").value();
+        path.segments.back().sep = input.eat_punct("::");
     }
+    return Unit{};
+}
+
+Result<Path, Error> Path::parse_style(ParseStream& input, PathStyle style) {
+    Path path;
+    if (!detail::path_into(input, style, path)) return err(input.take_error());
     return path;
+}
+
+Check detail::meta_path_into(ParseStream& input, Path& path) {
+    path.leading_colon = input.eat_punct("::");
+    for (;;) {
+        if (!input.peek_ident_any()) return input.fail("expected identifier");
+        PathSegment& seg = path.segments.emplace_back();
+        input.take_ident(seg.ident);
+        if (!input.peek_punct("::") || !input.peek_ident_any(2)) break;
+        path.segments.back().sep = input.eat_punct("::");
+    }
+    return Unit{};
 }
 
 Result<Path, Error> Path::parse_meta(ParseStream& input) {
     Path path;
-    if (input.peek_punct("::")) path.leading_colon = input.parse_punct("::").value();
-    for (;;) {
-        TARVO_TRY(Ident ident, input.parse_ident_any());
-        path.segments.push_back(PathSegment(std::move(ident)));
-        if (!input.peek_punct("::") || !input.peek_ident_any(2)) break;
-        path.segments.back().sep = input.parse_punct("::").value();
-    }
+    if (!detail::meta_path_into(input, path)) return err(input.take_error());
     return path;
 }
 

@@ -1,6 +1,7 @@
 #include "tarvo/syntax/vis.hpp"
 
 #include "grammar_internal.hpp"
+#include "node_parse.hpp"
 
 namespace tarvo::syntax {
 
@@ -17,25 +18,30 @@ bool is_restriction(const ParseStream& inside) {
 
 }  // namespace
 
-Result<Visibility, Error> Visibility::parse(ParseStream& input) {
-    Visibility vis;
-    if (!input.peek_keyword("pub")) return vis;
+Check detail::vis_into(ParseStream& input, Visibility& vis) {
+    if (!input.peek_keyword("pub")) return Unit{};
     input.take_ident(vis.pub);
     auto group = input.cursor().group(Delimiter::Parenthesis);
-    if (!group) return vis;
+    if (!group) return Unit{};
     ParseStream peek(group.inside, input.call_site(), input.depth() + 1);
-    if (!is_restriction(peek)) return vis;
-    TARVO_TRY(GroupContent g, input.parse_group(Delimiter::Parenthesis));
+    if (!is_restriction(peek)) return Unit{};
+    GroupContent g;
+    TARVO_TRY_UNIT(input.check_group(Delimiter::Parenthesis, g));
     vis.paren = g.delim;
     vis.path.emplace();
     if (g.content.peek_keyword("in")) {
         g.content.take_ident(vis.in);
-        TARVO_TRY(*vis.path, Path::parse_style(g.content, PathStyle::Mod));
+        TARVO_TRY_UNIT(path_into(g.content, PathStyle::Mod, *vis.path));
     } else {
         vis.path->segments.emplace_back();
         g.content.take_ident(vis.path->segments.back().ident);
     }
-    TARVO_TRY_UNIT(g.content.expect_end());
+    return g.content.check_end();
+}
+
+Result<Visibility, Error> Visibility::parse(ParseStream& input) {
+    Visibility vis;
+    if (!detail::vis_into(input, vis)) return err(input.take_error());
     return vis;
 }
 
