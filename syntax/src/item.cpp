@@ -169,13 +169,13 @@ Check item_fn_rest(ParseStream& in, std::vector<Attribute>& attrs, Visibility& v
     if (in.peek_punct(";")) {
         TokenStream tokens = in.tokens_since(start.cursor());
         in.eat_punct(";")->to_tokens(tokens);
-        out.emplace_back(
-            ItemOther(ItemKind::FnDecl, std::move(attrs), std::move(vis), std::move(tokens)));
+        out.push_back(
+            Item(ItemOther(ItemKind::FnDecl, std::move(attrs), std::move(vis), std::move(tokens))));
         return Unit{};
     }
     ItemFn f(std::move(attrs), std::move(vis), std::move(defaultness), std::move(sig));
     TARVO_TRY_UNIT(detail::fn_body_into(in, f));
-    out.emplace_back(std::move(f));
+    out.push_back(Item(std::move(f)));
     return Unit{};
 }
 
@@ -227,20 +227,20 @@ Check item_one(ParseStream& in, std::vector<Item>& out) {
         case Start::Mod: {
             ItemMod m(std::move(attrs), std::move(vis));
             TARVO_TRY_UNIT(item_mod_rest(in, m));
-            out.emplace_back(std::move(m));
+            out.push_back(Item(std::move(m)));
             return Unit{};
         }
         case Start::Impl: {
             ItemImpl impl(std::move(attrs), std::move(vis));
             TARVO_TRY_UNIT(item_impl_rest(in, impl));
-            out.emplace_back(std::move(impl));
+            out.push_back(Item(std::move(impl)));
             return Unit{};
         }
         case Start::Other: {
             TokenStream tokens;
             TARVO_TRY_UNIT(take_other(in, c.kind, tokens));
-            out.emplace_back(
-                ItemOther(c.kind, std::move(attrs), std::move(vis), std::move(tokens)));
+            out.push_back(
+                Item(ItemOther(c.kind, std::move(attrs), std::move(vis), std::move(tokens))));
             return Unit{};
         }
         case Start::None:

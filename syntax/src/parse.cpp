@@ -129,10 +129,11 @@ Result<Unit, Error> ParseStream::expect_ident() {
     return Unit{};
 }
 
+// The reads below that keep an identifier all copy it in take_ident(), so
+// that the copy of its text is compiled once.
 Result<Unit, Error> ParseStream::parse_ident_into(Ident& out) {
-    auto i = CursorSteps::ident(cursor_);
-    TARVO_TRY_UNIT(expect_ident());
-    out = *i.value;
+    if (!peek_ident()) return expect_ident();
+    take_ident(out);
     return Unit{};
 }
 
@@ -143,10 +144,10 @@ Result<Ident, Error> ParseStream::parse_ident() {
 }
 
 Result<Ident, Error> ParseStream::parse_ident_any() {
-    auto i = CursorSteps::ident(cursor_);
-    if (!i) return err(error("expected identifier"));
-    cursor_ = i.rest;
-    return *i.value;
+    if (!peek_ident_any()) return err(error("expected identifier"));
+    Ident out;
+    take_ident(out);
+    return out;
 }
 
 Check ParseStream::check_keyword(std::string_view keyword) {
@@ -163,9 +164,10 @@ Result<Unit, Error> ParseStream::expect_keyword(std::string_view keyword) {
 }
 
 Result<Ident, Error> ParseStream::parse_keyword(std::string_view keyword) {
-    auto i = CursorSteps::ident(cursor_);
-    TARVO_TRY_UNIT(expect_keyword(keyword));
-    return *i.value;
+    if (!peek_keyword(keyword)) return expect_keyword(keyword).take_err();
+    Ident out;
+    take_ident(out);
+    return out;
 }
 
 Result<PunctSeq, Error> ParseStream::parse_punct(std::string_view marks) {
@@ -202,8 +204,9 @@ Result<GroupContent, Error> ParseStream::parse_group(Delimiter delimiter) {
 }
 
 std::optional<Ident> ParseStream::eat_keyword(std::string_view keyword) {
-    if (!peek_keyword(keyword)) return std::nullopt;
-    return parse_keyword(keyword).value();
+    std::optional<Ident> out;
+    if (peek_keyword(keyword)) take_ident(out);
+    return out;
 }
 
 std::optional<PunctSeq> ParseStream::eat_punct(std::string_view marks) {
@@ -240,10 +243,7 @@ void ParseStream::take_ident(Ident& out) {
 }
 
 void ParseStream::take_ident(std::optional<Ident>& out) {
-    auto i = CursorSteps::ident(cursor_);
-    if (!i) return;
-    out.emplace(*i.value);
-    cursor_ = i.rest;
+    if (peek_ident_any()) take_ident(out.emplace());
 }
 
 TokenStream ParseStream::take_rest() {
