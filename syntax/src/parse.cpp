@@ -31,6 +31,10 @@ void SyntaxNodes::push(SyntaxNode node) {
     nodes_.push_back(node);
 }
 
+void ParseStream::record(NodeKind kind, TreeMark m) {
+    tree_->push({kind, m.token, cursor_.index(), m.nodes});
+}
+
 void SyntaxNodes::truncate(std::uint32_t size) {
     while (nodes_.size() > size)
         nodes_.pop_back();

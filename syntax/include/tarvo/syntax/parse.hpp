@@ -280,7 +280,7 @@ class ParseStream {
     bool recording() const { return tree_ != nullptr; }
     TreeMark mark() const { return {tree_ ? tree_->size() : 0u, cursor_.index()}; }
     void finish(NodeKind kind, TreeMark m) {
-        if (tree_) tree_->push({kind, m.token, cursor_.index(), m.nodes});
+        if (tree_) record(kind, m);
     }
     void rewind(TreeMark m) {
         if (tree_) tree_->truncate(m.nodes);
@@ -288,6 +288,9 @@ class ParseStream {
 
   private:
     Cursor nth(std::size_t n) const noexcept;
+    // finish() with a tree attached: out of line, as only tests and tools
+    // attach one.
+    void record(NodeKind kind, TreeMark m);
 
     Cursor cursor_;
     Span call_site_;
