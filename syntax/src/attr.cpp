@@ -48,7 +48,9 @@ Check attr_name_value(ParseStream& input, MetaNameValue& nv) {
     return attr_value(input, nv.value);
 }
 
-Check attr_meta(ParseStream& input, Meta& meta) {
+}  // namespace
+
+Check detail::meta_into(ParseStream& input, Meta& meta) {
     Path path;
     TARVO_TRY_UNIT(detail::meta_path_into(input, path));
     if (peek_any_group(input)) {
@@ -73,18 +75,16 @@ Check attr_meta(ParseStream& input, Meta& meta) {
     return Unit{};
 }
 
-Check attr_one(ParseStream& input, Attribute& attr) {
+Check detail::attr_into(ParseStream& input, Attribute& attr) {
     if (!input.peek_punct("#")) return input.fail("expected `#`");
     attr.pound = input.eat_punct("#")->marks[0];
     if (auto b = input.eat_punct("!")) attr.bang = b->marks[0];
     GroupContent g;
     TARVO_TRY_UNIT(input.check_group(Delimiter::Bracket, g));
     attr.bracket = g.delim;
-    TARVO_TRY_UNIT(attr_meta(g.content, attr.meta));
+    TARVO_TRY_UNIT(detail::meta_into(g.content, attr.meta));
     return g.content.check_end();
 }
-
-}  // namespace
 
 std::optional<Lit> MetaValue::lit() const {
     if (tokens.size() != 1) return std::nullopt;
@@ -118,12 +118,6 @@ void MetaNameValue::to_tokens(TokenStream& out) const {
     path.to_tokens(out);
     eq.to_tokens(out);
     value.to_tokens(out);
-}
-
-Result<Meta, Error> Meta::parse(ParseStream& input) {
-    Meta meta;
-    if (!attr_meta(input, meta)) return err(input.take_error());
-    return meta;
 }
 
 const Path& Meta::path() const {
@@ -174,43 +168,15 @@ bool Attribute::peek_inner(const ParseStream& input) {
            input.peek_group(Delimiter::Bracket, 2);
 }
 
-Result<Attribute, Error> Attribute::parse(ParseStream& input) {
-    Attribute attr;
-    if (!attr_one(input, attr)) return err(input.take_error());
-    return attr;
-}
-
 Check detail::attrs_into(ParseStream& input, AttrStyle style, std::vector<Attribute>& out) {
     while (style == AttrStyle::Inner ? Attribute::peek_inner(input)
                                      : Attribute::peek_outer(input)) {
-        if (!attr_one(input, out.emplace_back())) {
+        if (!detail::attr_into(input, out.emplace_back())) {
             out.pop_back();  // the list holds whole attributes only
             return Check::failed();
         }
     }
     return Unit{};
-}
-
-Result<Unit, Error> Attribute::parse_outer_into(ParseStream& input, std::vector<Attribute>& out) {
-    if (!detail::attrs_into(input, AttrStyle::Outer, out)) return err(input.take_error());
-    return Unit{};
-}
-
-Result<Unit, Error> Attribute::parse_inner_into(ParseStream& input, std::vector<Attribute>& out) {
-    if (!detail::attrs_into(input, AttrStyle::Inner, out)) return err(input.take_error());
-    return Unit{};
-}
-
-Result<std::vector<Attribute>, Error> Attribute::parse_outer(ParseStream& input) {
-    std::vector<Attribute> attrs;
-    if (!detail::attrs_into(input, AttrStyle::Outer, attrs)) return err(input.take_error());
-    return attrs;
-}
-
-Result<std::vector<Attribute>, Error> Attribute::parse_inner(ParseStream& input) {
-    std::vector<Attribute> attrs;
-    if (!detail::attrs_into(input, AttrStyle::Inner, attrs)) return err(input.take_error());
-    return attrs;
 }
 
 Attribute Attribute::clone() const {

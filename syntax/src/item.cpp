@@ -215,7 +215,9 @@ Check item_impl_rest(ParseStream& in, ItemImpl& impl) {
 }
 
 // One item, onto `out`; "expected item" when none starts here.
-Check item_one(ParseStream& in, std::vector<Item>& out) {
+}  // namespace
+
+Check detail::item_into(ParseStream& in, std::vector<Item>& out) {
     std::vector<Attribute> attrs;
     TARVO_TRY_UNIT(detail::attrs_into(in, AttrStyle::Outer, attrs));
     Visibility vis;
@@ -249,6 +251,8 @@ Check item_one(ParseStream& in, std::vector<Item>& out) {
     return in.fail("expected item");
 }
 
+namespace {
+
 void print_braced(const Delim& brace, const std::vector<Attribute>& attrs,
                   const std::vector<Item>& items, TokenStream& out) {
     TokenStream body;
@@ -260,28 +264,17 @@ void print_braced(const Delim& brace, const std::vector<Attribute>& attrs,
 
 }  // namespace
 
-Result<Item, Error> Item::parse(ParseStream& in) {
-    std::vector<Item> one;
-    if (!item_one(in, one)) return err(in.take_error());
-    return std::move(one.back());
-}
-
 Check detail::items_into(ParseStream& in, std::vector<Item>& items) {
     std::uint32_t at = in.is_empty() ? 0 : in.cursor().trees_before();
     while (!in.is_empty()) {
         Cursor begin = in.cursor();
-        TARVO_TRY_UNIT(item_one(in, items));
+        TARVO_TRY_UNIT(detail::item_into(in, items));
         Item& item = items.back();
         item.range.begin = at;
         for (Cursor c = begin; !c.eof() && c.index() < in.cursor().index(); c = c.skip())
             ++at;
         item.range.end = at;
     }
-    return Unit{};
-}
-
-Result<Unit, Error> parse_items_into(ParseStream& in, std::vector<Item>& items) {
-    if (!detail::items_into(in, items)) return err(in.take_error());
     return Unit{};
 }
 
@@ -374,7 +367,7 @@ namespace tarvo::syntax::grammar {
 
 Check block_item(ParseStream& input) {
     std::vector<Item> one;
-    return item_one(input, one);
+    return detail::item_into(input, one);
 }
 
 }  // namespace tarvo::syntax::grammar

@@ -77,17 +77,6 @@ grammar::Check fn_params(ParseStream& in) {
 
 }  // namespace
 
-bool Signature::peek(const ParseStream& in) {
-    std::size_t n = 0;
-    for (const char* q : {"const", "async", "unsafe", "safe"})
-        if (in.peek_keyword(q, n)) ++n;
-    if (in.peek_keyword("extern", n)) {
-        ++n;
-        if (in.peek_lit(n)) ++n;
-    }
-    return in.peek_keyword("fn", n);
-}
-
 Check detail::signature_into(ParseStream& in, Signature& sig) {
     Cursor begin = in.cursor();
     in.skip_keyword("const");
@@ -121,12 +110,6 @@ Check detail::signature_into(ParseStream& in, Signature& sig) {
     TARVO_TRY_UNIT(grammar::where_clause(in));
     sig.tokens = in.tokens_since(begin);
     return Unit{};
-}
-
-Result<Signature, Error> Signature::parse(ParseStream& in) {
-    Signature sig;
-    if (!detail::signature_into(in, sig)) return err(in.take_error());
-    return sig;
 }
 
 Check detail::fn_body_into(ParseStream& in, ItemFn& f) {

@@ -16,6 +16,13 @@ Check path_into(ParseStream& input, PathStyle style, Path& path);
 Check meta_path_into(ParseStream& input, Path& path);
 // Every attribute of that style here, appended to `out`; a failed one is not.
 Check attrs_into(ParseStream& input, AttrStyle style, std::vector<Attribute>& out);
+// One attribute of either style; the meta item inside its brackets.
+Check attr_into(ParseStream& input, Attribute& attr);
+Check meta_into(ParseStream& input, Meta& meta);
+// `<A, B>` of a path segment, from the `<`.
+Check angle_args_into(ParseStream& input, AngleBracketedArgs& args);
+// One item, appended to `out`; "expected item" when none starts here.
+Check item_into(ParseStream& input, std::vector<Item>& out);
 Check vis_into(ParseStream& input, Visibility& vis);
 Check signature_into(ParseStream& input, Signature& sig);
 // A function's body `{ inner attributes, statements }` after its signature;

@@ -128,32 +128,6 @@ Check ParseStream::check_ident() {
     return Unit{};
 }
 
-Result<Unit, Error> ParseStream::expect_ident() {
-    if (!check_ident()) return err(take_error());
-    return Unit{};
-}
-
-// The reads below that keep an identifier all copy it in take_ident(), so
-// that the copy of its text is compiled once.
-Result<Unit, Error> ParseStream::parse_ident_into(Ident& out) {
-    if (!peek_ident()) return expect_ident();
-    take_ident(out);
-    return Unit{};
-}
-
-Result<Ident, Error> ParseStream::parse_ident() {
-    Ident out;
-    TARVO_TRY_UNIT(parse_ident_into(out));
-    return out;
-}
-
-Result<Ident, Error> ParseStream::parse_ident_any() {
-    if (!peek_ident_any()) return err(error("expected identifier"));
-    Ident out;
-    take_ident(out);
-    return out;
-}
-
 Check ParseStream::check_keyword(std::string_view keyword) {
     auto i = CursorSteps::ident(cursor_);
     if (!i || i.value->raw || i.value->text != keyword)
@@ -199,12 +173,6 @@ Check ParseStream::check_group(Delimiter delimiter, GroupContent& out) {
     out.content = ParseStream(g.inside, call_site_, depth_ + 1u, tree_);
     out.content.skip_bodies_ = skip_bodies_;
     return Unit{};
-}
-
-Result<GroupContent, Error> ParseStream::parse_group(Delimiter delimiter) {
-    GroupContent inside;
-    if (!check_group(delimiter, inside)) return err(take_error());
-    return inside;
 }
 
 std::optional<Ident> ParseStream::eat_keyword(std::string_view keyword) {
@@ -275,12 +243,6 @@ Check ParseStream::check_enter(DepthGuard& guard) {
     return Unit{};
 }
 
-Result<DepthGuard, Error> ParseStream::enter() {
-    DepthGuard guard;
-    if (!check_enter(guard)) return err(take_error());
-    return guard;
-}
-
 std::string_view delimiter_name(Delimiter d) {
     switch (d) {
         case Delimiter::Parenthesis:
@@ -293,14 +255,6 @@ std::string_view delimiter_name(Delimiter d) {
             return "invisible group";
     }
     return "group";
-}
-
-Result<Unit, Error> recognize_all(const TokenStream& stream, Span call_site, Recognizer recognize,
-                                  Span end_span) {
-    TokenBuffer buffer(stream, end_span);
-    ParseStream input(buffer.begin(), call_site);
-    if (!recognize(input) || !input.check_end()) return err(input.take_error());
-    return Unit{};
 }
 
 Result<TokenStream, Error> string_tokens(const Literal& lit, Span call_site) {

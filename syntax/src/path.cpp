@@ -48,7 +48,9 @@ Check path_parenthesized(ParseStream& input, ParenthesizedArgs& args) {
     return Unit{};
 }
 
-Check path_angle_bracketed(ParseStream& input, AngleBracketedArgs& args) {
+}  // namespace
+
+Check detail::angle_args_into(ParseStream& input, AngleBracketedArgs& args) {
     if (!input.peek_punct("<")) return input.fail("expected `<`");
     args.lt = input.eat_punct("<")->marks[0];
     for (;;) {
@@ -65,6 +67,8 @@ Check path_angle_bracketed(ParseStream& input, AngleBracketedArgs& args) {
     return Unit{};
 }
 
+namespace {
+
 // A segment's generic arguments, when there are any, into `seg`: filled in
 // place, so that the arguments' variant is moved once, here, and not on each
 // path of the segment loop.
@@ -75,7 +79,7 @@ Check path_arguments(ParseStream& input, PathStyle style, PathSegment& seg) {
     if (turbofish || bare_angle) {
         AngleBracketedArgs args;
         if (turbofish) args.colon2 = input.eat_punct("::");
-        TARVO_TRY_UNIT(path_angle_bracketed(input, args));
+        TARVO_TRY_UNIT(detail::angle_args_into(input, args));
         seg.arguments = PathArguments{std::move(args)};
         return Unit{};
     }
@@ -93,12 +97,6 @@ bool is_path_segment_ident(const Ident& ident) {
     if (ident.raw || !is_keyword(ident.text)) return true;
     return ident.text == "self" || ident.text == "Self" || ident.text == "super" ||
            ident.text == "crate";
-}
-
-Result<AngleBracketedArgs, Error> AngleBracketedArgs::parse(ParseStream& input) {
-    AngleBracketedArgs args;
-    if (!path_angle_bracketed(input, args)) return err(input.take_error());
-    return args;
 }
 
 void AngleBracketedArgs::to_tokens(TokenStream& out) const {
@@ -157,12 +155,6 @@ Check detail::meta_path_into(ParseStream& input, Path& path) {
         path.segments.back().sep = input.eat_punct("::");
     }
     return Unit{};
-}
-
-Result<Path, Error> Path::parse_meta(ParseStream& input) {
-    Path path;
-    if (!detail::meta_path_into(input, path)) return err(input.take_error());
-    return path;
 }
 
 const Ident* Path::get_ident() const {

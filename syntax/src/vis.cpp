@@ -39,12 +39,6 @@ Check detail::vis_into(ParseStream& input, Visibility& vis) {
     return g.content.check_end();
 }
 
-Result<Visibility, Error> Visibility::parse(ParseStream& input) {
-    Visibility vis;
-    if (!detail::vis_into(input, vis)) return err(input.take_error());
-    return vis;
-}
-
 Visibility::Kind Visibility::kind() const {
     if (!pub) return Kind::Inherited;
     return paren ? Kind::Restricted : Kind::Public;
