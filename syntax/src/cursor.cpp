@@ -16,13 +16,18 @@ struct BufferFrame {
     const TokenTree* group_tree;
 };
 
+// Frames are pushed in one place: the list's growth is compiled once.
+[[gnu::noinline]] void push_frame(std::vector<BufferFrame>& frames, BufferFrame frame) {
+    frames.push_back(frame);
+}
+
 // The number of entries of a stream: one per tree, one more per group and
 // per stream for its end. Counted first, so that the entries are allocated
-// once; the frames of the walk after it serve as the list of streams to
-// count, one list type for both.
+// once and written by index; the frames of the walk after it serve as the
+// list of streams to count, one list type for both.
 std::size_t count_entries(const TokenStream& stream, std::vector<BufferFrame>& pending) {
     std::size_t n = 1;
-    pending.push_back({&stream, 0, 0, nullptr});
+    push_frame(pending, {&stream, 0, 0, nullptr});
     while (!pending.empty()) {
         const TokenStream* s = pending.back().stream;
         pending.pop_back();
@@ -30,7 +35,7 @@ std::size_t count_entries(const TokenStream& stream, std::vector<BufferFrame>& p
         for (const auto& t : *s)
             if (const Group* g = t.group()) {
                 ++n;
-                pending.push_back({&g->stream, 0, 0, nullptr});
+                push_frame(pending, {&g->stream, 0, 0, nullptr});
             }
     }
     return n;
@@ -41,26 +46,25 @@ std::size_t count_entries(const TokenStream& stream, std::vector<BufferFrame>& p
 // Flattens iteratively: a deeply nested stream must not exhaust the stack.
 TokenBuffer::TokenBuffer(const TokenStream& stream, Span end_span) : end_span_(end_span) {
     std::vector<BufferFrame> stack;
-    entries_.reserve(count_entries(stream, stack));
-    stack.push_back({&stream, 0, kNoGroup, nullptr});
+    entries_ = std::vector<Entry>(count_entries(stream, stack));
+    std::uint32_t next = 0;
+    push_frame(stack, {&stream, 0, kNoGroup, nullptr});
     while (!stack.empty()) {
-        BufferFrame f = stack.back();
+        BufferFrame& f = stack.back();
+        std::uint32_t index = next++;
         if (f.pos == f.stream->size()) {
-            auto end_index = static_cast<std::uint32_t>(entries_.size());
             bool top = f.group_entry == kNoGroup;
-            entries_.push_back({Kind::End, top ? 0 : f.group_entry, f.group_tree});
-            if (!top) entries_[f.group_entry].jump = end_index;
+            entries_[index] = {Kind::End, top ? 0 : f.group_entry, f.group_tree};
+            if (!top) entries_[f.group_entry].jump = index;
             stack.pop_back();
             continue;
         }
-        const TokenTree& t = (*f.stream)[f.pos];
-        ++stack.back().pos;
+        const TokenTree& t = (*f.stream)[f.pos++];
         if (const Group* g = t.group()) {
-            auto group_index = static_cast<std::uint32_t>(entries_.size());
-            entries_.push_back({Kind::Group, 0, &t});
-            stack.push_back({&g->stream, 0, group_index, &t});
+            entries_[index] = {Kind::Group, 0, &t};
+            push_frame(stack, {&g->stream, 0, index, &t});
         } else {
-            entries_.push_back({Kind::Token, 0, &t});
+            entries_[index] = {Kind::Token, 0, &t};
         }
     }
 }

@@ -80,9 +80,7 @@ Classified classify(const ParseStream& in) {
 }
 
 void item_take_tree(ParseStream& in, TokenStream& out) {
-    auto t = in.cursor().token_tree();
-    out.push(*t.value);
-    in.set_cursor(t.rest);
+    in.take_tree(out);
 }
 
 // The `;` that ends an item, onto its tokens.

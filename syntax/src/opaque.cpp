@@ -5,9 +5,7 @@ namespace tarvo::syntax::opaque {
 namespace {
 
 void take_tree(ParseStream& input, TokenStream& out) {
-    auto t = input.cursor().token_tree();
-    out.push(*t.value);
-    input.set_cursor(t.rest);
+    input.take_tree(out);
 }
 
 }  // namespace

@@ -218,19 +218,34 @@ void ParseStream::take_ident(std::optional<Ident>& out) {
     if (peek_ident_any()) take_ident(out.emplace());
 }
 
+namespace {
+
+// The one copy of a tree that the parser's token runs are made of: out of
+// line, so that the copy of each kind of tree is compiled once.
+[[gnu::noinline]] void parse_push_copy(TokenStream& out, const TokenTree& tree) {
+    out.push(tree);
+}
+
+}  // namespace
+
+void ParseStream::take_tree(TokenStream& out) {
+    auto t = cursor_.token_tree();
+    if (!t) return;
+    parse_push_copy(out, *t.value);
+    cursor_ = t.rest;
+}
+
 TokenStream ParseStream::take_rest() {
     TokenStream out;
-    while (auto t = cursor_.token_tree()) {
-        out.push(*t.value);
-        cursor_ = t.rest;
-    }
+    while (!is_empty())
+        take_tree(out);
     return out;
 }
 
 TokenStream ParseStream::tokens_since(Cursor begin) const {
     TokenStream out;
     for (Cursor c = begin; !c.eof() && c.index() < cursor_.index(); c = CursorSteps::skip(c))
-        out.push(*CursorSteps::tree(c));
+        parse_push_copy(out, *CursorSteps::tree(c));
     return out;
 }
 

@@ -255,6 +255,8 @@ class ParseStream {
 
     // Every tree that is left, as they are; the stream is at its end after.
     TokenStream take_rest();
+    // The tree here (a group whole), copied onto `out`; nothing at the end.
+    void take_tree(TokenStream& out);
     // The trees from `begin` (an earlier cursor of this walk) to here.
     TokenStream tokens_since(Cursor begin) const;
 
