@@ -301,9 +301,9 @@ Result<ItemMod, Error> ItemMod::parse(ParseStream& in) {
 void ItemMod::to_tokens(TokenStream& out) const {
     print_attrs(attrs, AttrStyle::Outer, out);
     vis.to_tokens(out);
-    syntax::to_tokens(unsafety, out);
-    out.push(mod_token);
-    out.push(ident);
+    detail::push_ident(out, unsafety);
+    detail::push_ident(out, mod_token);
+    detail::push_ident(out, ident);
     if (semi) out.push(*semi);
     if (brace) print_braced(*brace, attrs, items, out);
 }

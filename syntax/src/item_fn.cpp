@@ -141,7 +141,7 @@ void print_attrs(const std::vector<Attribute>& attrs, AttrStyle style, TokenStre
 void ItemFn::to_tokens(TokenStream& out) const {
     print_attrs(attrs, AttrStyle::Outer, out);
     vis.to_tokens(out);
-    syntax::to_tokens(defaultness, out);
+    detail::push_ident(out, defaultness);
     sig.to_tokens(out);
     TokenStream body;
     print_attrs(attrs, AttrStyle::Inner, body);

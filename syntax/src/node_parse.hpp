@@ -31,4 +31,9 @@ Check fn_body_into(ParseStream& input, ItemFn& f);
 // Items up to the end of the stream, each with its range, appended to `items`.
 Check items_into(ParseStream& input, std::vector<Item>& items);
 
+// An identifier of a node onto `out` (when there is one): out of line, so
+// that the copy of its text is compiled once for all the nodes' printing.
+[[gnu::noinline]] void push_ident(TokenStream& out, const Ident& ident);
+void push_ident(TokenStream& out, const std::optional<Ident>& ident);
+
 }  // namespace tarvo::syntax::detail

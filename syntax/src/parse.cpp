@@ -2,6 +2,7 @@
 
 #include "cursor_steps.hpp"
 #include "grammar_internal.hpp"
+#include "node_parse.hpp"
 #include "tarvo/lexer/lex_at.hpp"
 
 namespace tarvo::syntax {
@@ -227,6 +228,14 @@ namespace {
 }
 
 }  // namespace
+
+void detail::push_ident(TokenStream& out, const Ident& ident) {
+    out.push(ident);
+}
+
+void detail::push_ident(TokenStream& out, const std::optional<Ident>& ident) {
+    if (ident) push_ident(out, *ident);
+}
 
 void ParseStream::take_tree(TokenStream& out) {
     auto t = cursor_.token_tree();

@@ -113,7 +113,7 @@ void ParenthesizedArgs::to_tokens(TokenStream& out) const {
 }
 
 void PathSegment::to_tokens(TokenStream& out) const {
-    out.push(ident);
+    detail::push_ident(out, ident);
     tarvo::visit(
         [&out](const auto& a) {
             if constexpr (!std::is_same_v<std::decay_t<decltype(a)>, Monostate>) a.to_tokens(out);

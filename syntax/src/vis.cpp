@@ -46,10 +46,10 @@ Visibility::Kind Visibility::kind() const {
 
 void Visibility::to_tokens(TokenStream& out) const {
     if (!pub) return;
-    out.push(*pub);
+    detail::push_ident(out, *pub);
     if (!paren) return;
     TokenStream inside;
-    syntax::to_tokens(in, inside);
+    detail::push_ident(inside, in);
     syntax::to_tokens(path, inside);
     paren->surround(out, std::move(inside));
 }
