@@ -263,6 +263,16 @@ Check atom(ParseStream& input, Ctx ctx) {
     return input.fail("expected an expression");
 }
 
+namespace {
+
+// The keywords that can start an expression.
+constexpr std::string_view kExprKeywords[] = {
+    "if",   "match",  "loop",  "while",    "for",   "unsafe", "async",
+    "move", "return", "break", "continue", "let",   "true",   "false",
+    "self", "Self",   "super", "crate",    "const", "static", "_"};
+
+}  // namespace
+
 bool can_begin_expr(const ParseStream& input, Ctx ctx) {
     if (input.is_empty()) return false;
     if (input.peek_group(Delimiter::Brace)) return ctx.allow_struct;
@@ -271,13 +281,7 @@ bool can_begin_expr(const ParseStream& input, Ctx ctx) {
         return true;
     if (auto id = input.cursor().ident()) {
         if (id.value->raw || !is_keyword(id.value->text)) return true;
-        for (std::string_view kw :
-             {"if",   "match",  "loop",  "while",    "for",   "unsafe", "async",
-              "move", "return", "break", "continue", "let",   "true",   "false",
-              "self", "Self",   "super", "crate",    "const", "static", "_"}) {
-            if (id.value->text == kw) return true;
-        }
-        return false;
+        return word_in(id.value->text, kExprKeywords);
     }
     for (std::string_view p : {"!", "-", "*", "&", "|", "..", "<", "::", "#"}) {
         if (input.peek_punct(p)) return !(p == "!" && input.peek_punct("!="));

@@ -20,6 +20,15 @@ bool is_path_segment_ident(const Ident& ident);
 
 namespace tarvo::syntax::grammar {
 
+// Whether `word` is one of `words`: one loop, compiled once, where a loop
+// over a braced list would be unrolled into a comparison per word at each
+// use.
+bool word_in(std::string_view word, const std::string_view* words, std::size_t count);
+template <std::size_t N>
+bool word_in(std::string_view word, const std::string_view (&words)[N]) {
+    return word_in(word, words, N);
+}
+
 // Attributes, checked as attr.hpp parses them: the outer ones here (none is
 // fine), the inner ones here; whether an outer one starts here.
 Check outer_attrs(ParseStream& input);

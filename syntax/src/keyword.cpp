@@ -1,6 +1,7 @@
 #include <array>
 #include <string_view>
 
+#include "grammar_internal.hpp"
 #include "tarvo/support/algo.hpp"
 #include "tarvo/syntax/parse.hpp"
 
@@ -19,5 +20,15 @@ bool is_keyword(std::string_view text) noexcept {
     static_assert(algo::is_sorted(kKeywords.begin(), kKeywords.end()));
     return algo::binary_search(kKeywords.begin(), kKeywords.end(), text);
 }
+
+namespace grammar {
+
+bool word_in(std::string_view word, const std::string_view* words, std::size_t count) {
+    for (std::size_t i = 0; i < count; ++i)
+        if (words[i] == word) return true;
+    return false;
+}
+
+}  // namespace grammar
 
 }  // namespace tarvo::syntax

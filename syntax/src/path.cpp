@@ -93,10 +93,16 @@ Check path_arguments(ParseStream& input, PathStyle style, PathSegment& seg) {
 
 }  // namespace
 
+namespace {
+
+// The keywords that may be a path segment.
+constexpr std::string_view kPathSegmentKeywords[] = {"self", "Self", "super", "crate"};
+
+}  // namespace
+
 bool is_path_segment_ident(const Ident& ident) {
     if (ident.raw || !is_keyword(ident.text)) return true;
-    return ident.text == "self" || ident.text == "Self" || ident.text == "super" ||
-           ident.text == "crate";
+    return grammar::word_in(ident.text, kPathSegmentKeywords);
 }
 
 void AngleBracketedArgs::to_tokens(TokenStream& out) const {

@@ -12,6 +12,10 @@ namespace tarvo::syntax::grammar {
 
 namespace {
 
+// The words that always start an item.
+constexpr std::string_view kStmtItemWords[] = {"pub",  "fn",  "struct", "enum", "trait",
+                                               "impl", "mod", "use",    "type", "extern"};
+
 bool stmt_peek_closure_after(const ParseStream& in, std::size_t n) {
     return in.peek_punct("|", n) || in.peek_keyword("move", n) || in.peek_keyword("async", n);
 }
@@ -22,11 +26,7 @@ bool stmt_peek_item(const ParseStream& in) {
     auto id = in.cursor().ident();
     if (!id || id.value->raw) return false;
     const std::string& word = id.value->text;
-    if (word == "pub") return true;
-    for (std::string_view kw :
-         {"fn", "struct", "enum", "trait", "impl", "mod", "use", "type", "extern"}) {
-        if (word == kw) return true;
-    }
+    if (word_in(word, kStmtItemWords)) return true;
     if (word == "macro_rules") return in.peek_punct("!", 1) && in.peek_ident_any(2);
     if (word == "union") return in.peek_ident(1);
     if (word == "static") return !stmt_peek_closure_after(in, 1);
