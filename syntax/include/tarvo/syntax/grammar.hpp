@@ -4,7 +4,9 @@
 // These are recognizers: each reads one construct from the front of the
 // stream, leaves the stream after it, and either succeeds or fails with the
 // error of the first thing that does not fit ("expected ..." at the exact
-// token, as parse.hpp describes). They build no nodes; a caller that needs a
+// token, as parse.hpp describes). They give a Check; the error of a failure
+// is ParseStream::take_error(), and recognize_all runs one over a whole
+// stream with the error as a Result. They build no nodes; a caller that needs a
 // piece keeps its tokens (ParseStream::tokens_since), and one that wants
 // its shape attaches a tree (tree.hpp). This keeps the grammar complete (a
 // syntax error anywhere in a function body is found) and cheap to compile
