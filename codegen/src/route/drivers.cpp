@@ -7,18 +7,14 @@
 #include "call.hpp"
 #include "route/route.hpp"
 #include "tarvo/codegen/lib.hpp"
+#include "tarvo/codegen/output.hpp"
 #include "tarvo/syntax/parse.hpp"
+#include "tarvo/tokens/to_tokens.hpp"
 
 namespace tarvo::codegen::route {
 namespace {
 
 using syntax::Error;
-
-TokenStream emit(const Route& route) {
-    TokenStream out;
-    route.to_tokens(out);
-    return out;
-}
 
 // Whether a group without delimiters stands anywhere in `stream`. The
 // parser looks through such groups (the compiler's interpolated fragments),
@@ -39,14 +35,32 @@ bool has_none_group(const TokenStream& stream) {
     return false;
 }
 
+// The route's answer, in the host's pieces when it takes them; `function`
+// stands for the printed function, and is the item as received when
+// `as_received`.
+TokenStream emit(const CallContext& cx, const Route& route, TokenStream function,
+                 bool as_received) {
+    if (cx.output) {
+        route.to_output(*cx.output, std::move(function), as_received);
+        return {};
+    }
+    Output pieces;
+    route.to_output(pieces, std::move(function), as_received);
+    return std::move(pieces).to_stream(route.call_site);
+}
+
+TokenStream emit(const CallContext& cx, const Route& route) {
+    TokenStream function;
+    syntax::to_tokens(route.ast, function);
+    return emit(cx, route, std::move(function), false);
+}
+
 // A single route leaves the function as it was: without groups that the
 // parser looks through, the item it was parsed from is what printing it
 // would give, so it goes back as received.
-TokenStream emit(const Route& route, TokenStream item) {
-    if (has_none_group(item)) return emit(route);
-    TokenStream out;
-    route.to_tokens(out, std::move(item));
-    return out;
+TokenStream emit(const CallContext& cx, const Route& route, TokenStream item) {
+    if (has_none_group(item)) return emit(cx, route);
+    return emit(cx, route, std::move(item), true);
 }
 
 std::string missing_method_attribute() {
@@ -131,7 +145,7 @@ TokenStream with_method(const CallContext& cx, std::optional<MethodType> method,
         return item;
     }
     record_registrations(cx, route.value(), {});
-    return emit(route.value(), std::move(item));
+    return emit(cx, route.value(), std::move(item));
 }
 
 TokenStream with_methods(const CallContext& cx, TokenStream item) {
@@ -142,7 +156,7 @@ TokenStream with_methods(const CallContext& cx, TokenStream item) {
         return item;
     }
     record_registrations(cx, route.value(), methods);
-    return emit(route.value());
+    return emit(cx, route.value());
 }
 
 }  // namespace tarvo::codegen::route

@@ -1,0 +1,69 @@
+// An answer in pieces, for a host that can have the compiler lex the tokens
+// that the library makes at the call site from their source text (the
+// compiler bridge): the fixed code around a handler is then written as text
+// once, here, instead of being built token by token and printed again by
+// the host. Every other host takes the same pieces as one token stream.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+#include "tarvo/tokens/token.hpp"
+
+namespace tarvo::codegen {
+
+using syntax::Span;
+using syntax::TokenStream;
+
+struct Piece {
+    enum class Kind : std::uint8_t {
+        // `text`: tokens at the call site in source form (see Output::text).
+        Text,
+        // `trees`, as they are.
+        Trees,
+        // `trees` is the item stream exactly as the call received it.
+        Item,
+        // A group at the call site opens: its pieces follow, up to its Close.
+        Open,
+        Close,
+    };
+    Kind kind = Kind::Trees;
+    syntax::Delimiter delimiter = syntax::Delimiter::Parenthesis;  // of an Open
+    std::string_view text;
+    TokenStream trees;
+};
+
+class Output {
+  public:
+    // Groups nest no deeper than this in the code the library writes.
+    static constexpr std::size_t kMaxDepth = 8;
+
+    // Tokens at the call site written as source text, which must outlive
+    // the output (a literal of the library's own): identifiers, punctuation
+    // and groups only, a punctuation character that is alone followed by a
+    // space or by something other than punctuation, and no space or comment
+    // at either end. Texts that follow one another read as one, with a space
+    // between. No literals: a text is the same from one call to the next.
+    void text(std::string_view source);
+    // The trees at the end of the output, to append to.
+    TokenStream& trees();
+    void item(TokenStream item);
+    void open(syntax::Delimiter delimiter);
+    void close();
+
+    bool empty() const { return pieces_.empty(); }
+    // Whether every group opened is closed.
+    bool complete() const { return depth_ == 0; }
+    const std::vector<Piece>& pieces() const { return pieces_; }
+
+    // The whole output as one stream, every text lexed at `call_site`.
+    TokenStream to_stream(Span call_site) &&;
+
+  private:
+    std::vector<Piece> pieces_;
+    std::size_t depth_ = 0;
+};
+
+}  // namespace tarvo::codegen
