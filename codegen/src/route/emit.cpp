@@ -104,6 +104,8 @@ void Route::to_tokens(TokenStream& out) const {
 }
 
 void Route::to_output(Output& out, TokenStream function, bool as_received) const {
+    // The pieces of a handler with one route without options.
+    out.reserve(12 + 15 * args.size());
     if (!doc_attributes.empty()) syntax::to_tokens(doc_attributes, out.trees());
     out.text("#[allow(non_camel_case_types, missing_docs)] pub struct");
     out.trees().push(name);

@@ -52,6 +52,9 @@ class Output {
     void item(TokenStream item);
     void open(syntax::Delimiter delimiter);
     void close();
+    // Room for `n` pieces more, so that an answer of a known shape is built
+    // without moving the pieces again and again.
+    void reserve(std::size_t n) { pieces_.reserve(pieces_.size() + n); }
 
     bool empty() const { return pieces_.empty(); }
     // Whether every group opened is closed.
