@@ -369,6 +369,24 @@ impl<'a> Reader<'a> {
         } else {
             count
         };
+        if left == 1 && !self.at_part() {
+            // One tree, what most groups of an answer hold: made a stream
+            // directly, without the machinery of collecting.
+            let tree = match self.tree(table, depth) {
+                Some(tree) => tree,
+                None => return TokenStream::new(),
+            };
+            let mut stream = TokenStream::from(tree);
+            if self.has_pending {
+                self.has_pending = false;
+                if let Some(rest) = self.pending.take() {
+                    let mut more = Vec::with_capacity(1);
+                    more.push(TokenStream::from(rest));
+                    stream.extend(more);
+                }
+            }
+            return stream;
+        }
         let mut trees = Trees {
             reader: self,
             table,
