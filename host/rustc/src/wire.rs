@@ -439,7 +439,13 @@ impl<'a> Reader<'a> {
                 }
             }
             if trees.left > 0 && !trees.reader.at_part() {
-                parts.push((&mut trees).collect());
+                if parts.len() == 1 {
+                    // Trees right after the first part go onto it in the
+                    // same call that makes them.
+                    parts[0].extend(&mut trees);
+                } else {
+                    parts.push((&mut trees).collect());
+                }
             }
         }
         // The first part is the stream that the others are added to: the
