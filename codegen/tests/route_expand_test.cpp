@@ -33,7 +33,7 @@ void run_case(const Case& c) {
     EXPECT_EQ(split.panic_message, out.panic_message);
     if (split.ok()) {
         for (const Piece& p : pieces.pieces())
-            if (p.kind == Piece::Kind::Item) EXPECT_EQ(p.trees, call.item);
+            if (p.kind == Piece::Kind::Item) EXPECT_EQ(pieces.trees_of(p), call.item);
         TokenStream joined = std::move(pieces).to_stream(call.call_site);
         joined.append(*split.tokens);
         EXPECT_EQ(joined, *out.tokens);

@@ -7,69 +7,80 @@
 
 namespace tarvo::codegen {
 
-void Output::text(std::string_view source) {
+Output::Output() = default;
+Output::~Output() = default;
+
+Piece& Output::add(Piece::Kind kind) {
     Piece& p = pieces_.emplace_back();
-    p.kind = Piece::Kind::Text;
-    p.text = source;
+    p.kind = kind;
+    return p;
+}
+
+void Output::text(std::string_view source) {
+    add(Piece::Kind::Text).text = source;
+}
+
+TokenStream& Output::add_trees(Piece::Kind kind) {
+    add(kind).trees = static_cast<std::uint32_t>(streams_.size());
+    streams_.push_back(TokenStream());
+    return streams_.back();
 }
 
 TokenStream& Output::trees() {
-    if (pieces_.empty() || pieces_.back().kind != Piece::Kind::Trees) pieces_.emplace_back();
-    return pieces_.back().trees;
+    if (!pieces_.empty() && pieces_.back().kind == Piece::Kind::Trees)
+        return streams_[pieces_.back().trees];
+    return add_trees(Piece::Kind::Trees);
 }
 
 void Output::item(TokenStream item) {
-    Piece& p = pieces_.emplace_back();
-    p.kind = Piece::Kind::Item;
-    p.trees = std::move(item);
+    add_trees(Piece::Kind::Item) = std::move(item);
 }
 
 void Output::open(syntax::Delimiter delimiter) {
     if (depth_ == kMaxDepth) panic("output groups nested too deep");
     ++depth_;
-    Piece& p = pieces_.emplace_back();
-    p.kind = Piece::Kind::Open;
-    p.delimiter = delimiter;
+    add(Piece::Kind::Open).delimiter = delimiter;
 }
 
 void Output::close() {
     if (depth_ == 0) panic("output group closed that was never opened");
     --depth_;
-    pieces_.emplace_back().kind = Piece::Kind::Close;
+    add(Piece::Kind::Close);
 }
 
 TokenStream Output::to_stream(Span call_site) && {
     if (depth_ != 0) panic("output group left open");
-    // The stream of the output, then one per group open around the piece.
-    TokenStream streams[kMaxDepth + 1];
-    syntax::Delimiter delimiters[kMaxDepth + 1] = {};
-    std::size_t depth = 0;
-    for (Piece& p : pieces_) {
+    TokenStream out;
+    build(0, out, call_site);
+    return out;
+}
+
+std::size_t Output::build(std::size_t i, TokenStream& out, Span call_site) {
+    while (i < pieces_.size()) {
+        const Piece& p = pieces_[i++];
         switch (p.kind) {
             case Piece::Kind::Text: {
                 auto lexed = syntax::lex_at(p.text, call_site);
-                if (!lexed) panic("output text does not lex: " + lexed.error().message);
-                streams[depth].append(std::move(*lexed));
+                if (!lexed) panic("an output text that does not lex");
+                out.append(std::move(*lexed));
                 break;
             }
             case Piece::Kind::Trees:
             case Piece::Kind::Item:
-                streams[depth].append(std::move(p.trees));
+                out.append(std::move(streams_[p.trees]));
                 break;
-            case Piece::Kind::Open:
-                delimiters[++depth] = p.delimiter;
-                break;
-            case Piece::Kind::Close: {
-                TokenStream inner = std::move(streams[depth]);
-                streams[depth] = TokenStream();
-                const syntax::Delimiter d = delimiters[depth--];
-                streams[depth].push(
-                    syntax::Group{d, std::move(inner), call_site, call_site, call_site});
+            case Piece::Kind::Open: {
+                TokenStream inner;
+                i = build(i, inner, call_site);
+                out.push(
+                    syntax::Group{p.delimiter, std::move(inner), call_site, call_site, call_site});
                 break;
             }
+            case Piece::Kind::Close:
+                return i;
         }
     }
-    return std::move(streams[0]);
+    return i;
 }
 
 }  // namespace tarvo::codegen

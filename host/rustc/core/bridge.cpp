@@ -81,6 +81,9 @@ tarvo_bridge_result run(std::uint32_t entry, std::uint32_t flags,
         // Spelled out means every tree: no texts either.
         write_stream(*out.tokens, indexing, bytes, references);
     } else {
+        if (!pieces.complete())
+            return panic_result(
+                "tarvo-web-codegen: internal error: an answer with a group left open");
         if (!out.tokens->is_empty()) pieces.trees().append(std::move(*out.tokens));
         write_output(pieces, indexing, bytes);
     }

@@ -87,7 +87,8 @@ void write_stream(const TokenStream& stream, const InputIndex* index,
 
 // Appends the byte form of `output`, an answer in pieces: its item piece goes
 // as the item tag, its texts as texts, and of its trees those unchanged from
-// the input as references. The output must have closed every group.
+// the input as references. The output must have closed every group
+// (Output::complete).
 void write_output(const codegen::Output& output, const InputIndex* index,
                   std::vector<std::uint8_t>& out);
 

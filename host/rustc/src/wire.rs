@@ -3,6 +3,7 @@
 //! span indices in it.
 
 use std::fmt;
+use std::mem::ManuallyDrop;
 
 use proc_macro::{Delimiter, Group, Ident, Literal, Punct, Spacing, Span, TokenStream, TokenTree};
 
@@ -30,8 +31,13 @@ const MAX_DEPTH: usize = 1024;
 /// compiler's streams without vectors in between. Most of an answer is not
 /// made here at all: the item comes back as the compiler's own stream, and
 /// the runs of tokens at the call site as texts for the compiler to lex.
+///
+/// The trees are never dropped one by one: a group holds a handle to its
+/// stream on the compiler's side, and releasing it would be one more call
+/// to the compiler per input group, while the compiler frees every handle
+/// of a call when the call ends. No other part of a tree holds anything.
 pub struct SpanTable {
-    trees: Vec<TokenTree>,
+    trees: Vec<ManuallyDrop<TokenTree>>,
     /// Most tokens of an answer are at the call site: asked once.
     call_site: Span,
 }
@@ -54,7 +60,7 @@ impl SpanTable {
         if k == 0 || k > self.trees.len() {
             return None;
         }
-        let tree = &self.trees[k - 1];
+        let tree: &TokenTree = &self.trees[k - 1];
         match index % 3 {
             0 => Some(tree.span()),
             part => match tree {
@@ -71,7 +77,7 @@ impl SpanTable {
         if index % 3 != 0 || k == 0 || k > self.trees.len() {
             return None;
         }
-        Some(&self.trees[k - 1])
+        Some(&*self.trees[k - 1])
     }
 
     /// Appends the byte form of a stream received from the compiler to `out`.
@@ -98,7 +104,7 @@ impl SpanTable {
                     out.varint(index);
                     out.varint(index + 1);
                     out.varint(index + 2);
-                    self.trees.push(tree);
+                    self.trees.push(ManuallyDrop::new(tree));
                     self.write_stream(inner, out, text);
                     continue;
                 }
@@ -114,7 +120,7 @@ impl SpanTable {
                 }
                 TokenTree::Literal(literal) => out.printed(TAG_LITERAL, index, literal, text),
             }
-            self.trees.push(tree);
+            self.trees.push(ManuallyDrop::new(tree));
         }
     }
 

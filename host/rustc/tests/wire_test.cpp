@@ -8,7 +8,6 @@
 
 #include "tarvo/lexer/build.hpp"
 #include "tarvo/lexer/print.hpp"
-#include "tarvo/support/panic.hpp"
 
 namespace tarvo::bridge {
 namespace {
@@ -197,11 +196,6 @@ TEST(Wire, AnAnswerInPiecesKeepsItsTextsItemAndGroups) {
     for (int i = 0; i < 130; ++i)
         expected.insert(expected.end(), {8, 0, 1, '1'});
     EXPECT_EQ(bytes, expected);
-
-    // A group left open is an internal error, not a malformed answer.
-    codegen::Output open;
-    open.open(Delimiter::Brace);
-    EXPECT_THROW(write_output(open, &index, bytes), Panic);
 }
 
 // The text that `write_stream` sends for `out`, or "" when it sends none;

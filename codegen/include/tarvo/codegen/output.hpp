@@ -17,13 +17,15 @@ namespace tarvo::codegen {
 using syntax::Span;
 using syntax::TokenStream;
 
+// A plain value: the trees of a piece stay in the output, so that a list of
+// pieces grows by copying bytes.
 struct Piece {
     enum class Kind : std::uint8_t {
         // `text`: tokens at the call site in source form (see Output::text).
         Text,
-        // `trees`, as they are.
+        // Trees (Output::trees_of), as they are.
         Trees,
-        // `trees` is the item stream exactly as the call received it.
+        // Trees that are the item stream exactly as the call received it.
         Item,
         // A group at the call site opens: its pieces follow, up to its Close.
         Open,
@@ -31,14 +33,21 @@ struct Piece {
     };
     Kind kind = Kind::Trees;
     syntax::Delimiter delimiter = syntax::Delimiter::Parenthesis;  // of an Open
+    std::uint32_t trees = 0;  // of Trees and Item: their index in the output
     std::string_view text;
-    TokenStream trees;
 };
 
 class Output {
   public:
     // Groups nest no deeper than this in the code the library writes.
     static constexpr std::size_t kMaxDepth = 8;
+
+    // Out of line, so that the units that hold an output do not each
+    // compile the destruction of its lists.
+    Output();
+    ~Output();
+    Output(const Output&) = delete;
+    Output& operator=(const Output&) = delete;
 
     // Tokens at the call site written as source text, which must outlive
     // the output (a literal of the library's own): identifiers, punctuation
@@ -54,18 +63,29 @@ class Output {
     void close();
     // Room for `n` pieces more, so that an answer of a known shape is built
     // without moving the pieces again and again.
-    void reserve(std::size_t n) { pieces_.reserve(pieces_.size() + n); }
+    void reserve(std::size_t n) {
+        pieces_.reserve(pieces_.size() + n);
+        streams_.reserve(streams_.size() + n / 2);
+    }
 
     bool empty() const { return pieces_.empty(); }
     // Whether every group opened is closed.
     bool complete() const { return depth_ == 0; }
     const std::vector<Piece>& pieces() const { return pieces_; }
+    const TokenStream& trees_of(const Piece& piece) const { return streams_[piece.trees]; }
 
     // The whole output as one stream, every text lexed at `call_site`.
     TokenStream to_stream(Span call_site) &&;
 
   private:
+    Piece& add(Piece::Kind kind);
+    TokenStream& add_trees(Piece::Kind kind);
+    // Appends the pieces from `i` on to `out`, up to the end of the group
+    // that they are in; returns the index of the piece after it.
+    std::size_t build(std::size_t i, TokenStream& out, Span call_site);
+
     std::vector<Piece> pieces_;
+    std::vector<TokenStream> streams_;
     std::size_t depth_ = 0;
 };
 
