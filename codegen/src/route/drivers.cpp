@@ -7,9 +7,7 @@
 #include "call.hpp"
 #include "route/route.hpp"
 #include "tarvo/codegen/lib.hpp"
-#include "tarvo/codegen/output.hpp"
 #include "tarvo/syntax/parse.hpp"
-#include "tarvo/tokens/to_tokens.hpp"
 
 namespace tarvo::codegen::route {
 namespace {
@@ -35,24 +33,8 @@ bool has_none_group(const TokenStream& stream) {
     return false;
 }
 
-// The route's answer, in the host's pieces when it takes them; `function`
-// stands for the printed function, and is the item as received when
-// `as_received`.
-TokenStream emit(const CallContext& cx, const Route& route, TokenStream function,
-                 bool as_received) {
-    if (cx.output) {
-        route.to_output(*cx.output, std::move(function), as_received);
-        return {};
-    }
-    Output pieces;
-    route.to_output(pieces, std::move(function), as_received);
-    return std::move(pieces).to_stream(route.call_site);
-}
-
 TokenStream emit(const CallContext& cx, const Route& route) {
-    TokenStream function;
-    syntax::to_tokens(route.ast, function);
-    return emit(cx, route, std::move(function), false);
+    return route.answer(cx.output);
 }
 
 // A single route leaves the function as it was: without groups that the
@@ -60,7 +42,7 @@ TokenStream emit(const CallContext& cx, const Route& route) {
 // would give, so it goes back as received.
 TokenStream emit(const CallContext& cx, const Route& route, TokenStream item) {
     if (has_none_group(item)) return emit(cx, route);
-    return emit(cx, route, std::move(item), true);
+    return route.answer(cx.output, std::move(item));
 }
 
 std::string missing_method_attribute() {

@@ -36,8 +36,9 @@ void open_call(Output& out, std::string_view dot_name) {
     out.open(Delimiter::Parenthesis);
 }
 
+// `handler` is the handler's name, `name` the same as a stream.
 void append_registration(Output& out, const Args& args, const syntax::Ident& handler,
-                         Span call_site) {
+                         const TokenStream& name, Span call_site) {
     out.text("let __resource = ::tarvo_web::Resource::new");
     out.open(Delimiter::Parenthesis);
     syntax::to_tokens(args.path, out.trees());
@@ -71,9 +72,21 @@ void append_registration(Output& out, const Args& args, const syntax::Ident& han
     }
 
     open_call(out, ".to");
-    out.trees().push(handler);
+    out.trees().append(name);
     out.close();
     out.text("; ::tarvo_web::dev::HttpServiceFactory::register(__resource, __config);");
+}
+
+// The route's answer, with `function` standing for the printed function.
+TokenStream answer_with(const Route& route, Output* pieces, TokenStream function,
+                        bool as_received) {
+    if (pieces) {
+        route.to_output(*pieces, std::move(function), as_received);
+        return {};
+    }
+    Output own;
+    route.to_output(own, std::move(function), as_received);
+    return std::move(own).to_stream(route.call_site);
 }
 
 }  // namespace
@@ -96,21 +109,30 @@ TokenStream method_guard_tokens(const MethodSet& methods, Span call_site) {
 }
 
 void Route::to_tokens(TokenStream& out) const {
+    out.append(answer(nullptr));
+}
+
+TokenStream Route::answer(Output* pieces) const {
     TokenStream function;
     syntax::to_tokens(ast, function);
-    Output pieces;
-    to_output(pieces, std::move(function), false);
-    out.append(std::move(pieces).to_stream(call_site));
+    return answer_with(*this, pieces, std::move(function), false);
+}
+
+TokenStream Route::answer(Output* pieces, TokenStream item) const {
+    return answer_with(*this, pieces, std::move(item), true);
 }
 
 void Route::to_output(Output& out, TokenStream function, bool as_received) const {
     // The pieces of a handler with one route without options.
     out.reserve(12 + 15 * args.size());
+    // The name copied once, and appended as a stream where it stands.
+    TokenStream name_tokens;
+    name_tokens.push(name);
     if (!doc_attributes.empty()) syntax::to_tokens(doc_attributes, out.trees());
     out.text("#[allow(non_camel_case_types, missing_docs)] pub struct");
-    out.trees().push(name);
+    out.trees().append(name_tokens);
     out.text("; impl ::tarvo_web::dev::HttpServiceFactory for");
-    out.trees().push(name);
+    out.trees().append(name_tokens);
     out.open(Delimiter::Brace);
     out.text("fn register(self, __config: &mut tarvo_web::dev::AppService)");
     out.open(Delimiter::Brace);
@@ -119,7 +141,7 @@ void Route::to_output(Output& out, TokenStream function, bool as_received) const
     else
         out.trees().append(std::move(function));
     for (const auto& set : args)
-        append_registration(out, set, name, call_site);
+        append_registration(out, set, name, name_tokens, call_site);
     out.close();
     out.close();
 }

@@ -38,6 +38,11 @@ struct Route {
     // the item the function was parsed from, when nothing was taken off it,
     // goes back as it came (`as_received`) instead of being printed again.
     void to_output(Output& out, TokenStream function, bool as_received) const;
+    // The answer: into `pieces` when the host takes them (the tokens
+    // returned are then none), otherwise as one stream; the second with
+    // `item`, the item that the function was parsed from, standing for it.
+    TokenStream answer(Output* pieces) const;
+    TokenStream answer(Output* pieces, TokenStream item) const;
 };
 
 // The name the resource is registered under: the `name` option's value, or
