@@ -69,7 +69,7 @@ const MacroEntry* find_entry(std::string_view name) {
 }
 
 Expansion expand(std::string_view entry, TokenStream args, TokenStream item, Span call_site,
-                 Answering answering) {
+                 Answering answering, Output* pieces) {
     Expansion out;
     const MacroEntry* e = find_entry(entry);
     if (!e) {
@@ -78,7 +78,7 @@ Expansion expand(std::string_view entry, TokenStream args, TokenStream item, Spa
     }
     try {
         TokenStream tokens =
-            e->run(CallContext{call_site, out.answer, answering == Answering::Everything},
+            e->run(CallContext{call_site, out.answer, answering == Answering::Everything, pieces},
                    std::move(args), std::move(item));
         for (const auto& m : out.answer.errors)
             tokens.append(syntax::Error::between(m.start, m.end, m.text).to_compile_error());

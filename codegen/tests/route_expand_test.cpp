@@ -5,6 +5,7 @@
 
 #include "param_name.hpp"
 #include "route_harness.hpp"
+#include "tarvo/codegen/output.hpp"
 
 namespace tarvo::codegen::test {
 namespace {
@@ -23,6 +24,20 @@ void run_case(const Case& c) {
     EXPECT_EQ(lean.panic_message, out.panic_message);
     EXPECT_EQ(lean.answer.errors, out.answer.errors);
     EXPECT_TRUE(lean.answer.registrations.empty());
+
+    // A host that takes the answer in pieces gets the same tokens once the
+    // pieces are lexed, the item piece being the item exactly as received.
+    Output pieces;
+    Expansion split =
+        expand(call.entry, call.args, call.item, call.call_site, Answering::TokensOnly, &pieces);
+    EXPECT_EQ(split.panic_message, out.panic_message);
+    if (split.ok()) {
+        for (const Piece& p : pieces.pieces())
+            if (p.kind == Piece::Kind::Item) EXPECT_EQ(pieces.trees_of(p), call.item);
+        TokenStream joined = std::move(pieces).to_stream(call.call_site);
+        joined.append(*split.tokens);
+        EXPECT_EQ(joined, *out.tokens);
+    }
 
     if (const auto* expected = c.section("panic")) {
         EXPECT_FALSE(out.ok());

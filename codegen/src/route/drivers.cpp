@@ -14,12 +14,6 @@ namespace {
 
 using syntax::Error;
 
-TokenStream emit(const Route& route) {
-    TokenStream out;
-    route.to_tokens(out);
-    return out;
-}
-
 // Whether a group without delimiters stands anywhere in `stream`. The
 // parser looks through such groups (the compiler's interpolated fragments),
 // so printing what it parsed leaves them out.
@@ -39,14 +33,16 @@ bool has_none_group(const TokenStream& stream) {
     return false;
 }
 
+TokenStream emit(const CallContext& cx, const Route& route) {
+    return route.answer(cx.output);
+}
+
 // A single route leaves the function as it was: without groups that the
 // parser looks through, the item it was parsed from is what printing it
 // would give, so it goes back as received.
-TokenStream emit(const Route& route, TokenStream item) {
-    if (has_none_group(item)) return emit(route);
-    TokenStream out;
-    route.to_tokens(out, std::move(item));
-    return out;
+TokenStream emit(const CallContext& cx, const Route& route, TokenStream item) {
+    if (has_none_group(item)) return emit(cx, route);
+    return route.answer(cx.output, std::move(item));
 }
 
 std::string missing_method_attribute() {
@@ -131,7 +127,7 @@ TokenStream with_method(const CallContext& cx, std::optional<MethodType> method,
         return item;
     }
     record_registrations(cx, route.value(), {});
-    return emit(route.value(), std::move(item));
+    return emit(cx, route.value(), std::move(item));
 }
 
 TokenStream with_methods(const CallContext& cx, TokenStream item) {
@@ -142,7 +138,7 @@ TokenStream with_methods(const CallContext& cx, TokenStream item) {
         return item;
     }
     record_registrations(cx, route.value(), methods);
-    return emit(route.value());
+    return emit(cx, route.value());
 }
 
 }  // namespace tarvo::codegen::route

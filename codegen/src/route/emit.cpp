@@ -2,7 +2,14 @@
 // handler's name keeps the span of the function's name, and everything
 // copied from the input (doc attributes, the function, the path literal,
 // guard paths and wrappers) keeps its own spans.
+//
+// The fixed code around the handler is written as source text (Output):
+// the compiler bridge hands it to the compiler to lex, the other hosts lex
+// it here. Only what differs from one handler to the next is built as trees.
+#include <array>
+
 #include "route/route.hpp"
+#include "tarvo/codegen/output.hpp"
 #include "tarvo/lexer/build.hpp"
 #include "tarvo/support/panic.hpp"
 #include "tarvo/tokens/to_tokens.hpp"
@@ -13,43 +20,73 @@ namespace {
 using syntax::Delimiter;
 using syntax::TokenBuilder;
 
-// An empty stream with room for `n` trees: the streams made here are built
-// tree by tree, and each growth would move every tree again.
-TokenStream with_room(std::size_t n) {
-    TokenStream out;
-    out.trees().reserve(n);
-    return out;
+// The guard of a route with one standard method, in the order of
+// MethodType::Value.
+constexpr std::array<std::string_view, 9> kSingleGuards = {
+    ".guard(::tarvo_web::guard::Get())",     ".guard(::tarvo_web::guard::Post())",
+    ".guard(::tarvo_web::guard::Put())",     ".guard(::tarvo_web::guard::Delete())",
+    ".guard(::tarvo_web::guard::Head())",    ".guard(::tarvo_web::guard::Connect())",
+    ".guard(::tarvo_web::guard::Options())", ".guard(::tarvo_web::guard::Trace())",
+    ".guard(::tarvo_web::guard::Patch())",
+};
+
+// ".NAME(" with the group left open.
+void open_call(Output& out, std::string_view dot_name) {
+    out.text(dot_name);
+    out.open(Delimiter::Parenthesis);
 }
 
-// ".NAME(INNER)".
-void method_call(TokenStream& out, std::string_view name, TokenStream inner, Span call_site) {
-    TokenBuilder(out, call_site)
-        .punct('.')
-        .ident(name)
-        .group(Delimiter::Parenthesis, std::move(inner));
+// `handler` is the handler's name, `name` the same as a stream.
+void append_registration(Output& out, const Args& args, const syntax::Ident& handler,
+                         const TokenStream& name, Span call_site) {
+    out.text("let __resource = ::tarvo_web::Resource::new");
+    out.open(Delimiter::Parenthesis);
+    syntax::to_tokens(args.path, out.trees());
+    out.close();
+
+    // Two tokens go as trees: a text of their own would cost the compiler
+    // more than it saves.
+    TokenBuilder(out.trees(), call_site).punct('.').ident("name");
+    out.open(Delimiter::Parenthesis);
+    TokenBuilder(out.trees(), call_site).string(resource_name(args, handler));
+    out.close();
+
+    const MethodType* single = args.methods.size() == 1 ? args.methods[0].as_standard() : nullptr;
+    if (single)
+        out.text(kSingleGuards[single->value]);
+    else
+        out.trees().append(method_guard_tokens(args.methods, call_site));
+
+    for (const auto& guard : args.guards) {
+        open_call(out, ".guard");
+        out.text("::tarvo_web::guard::fn_guard");
+        out.open(Delimiter::Parenthesis);
+        out.trees().append(guard);
+        out.close();
+        out.close();
+    }
+    for (const auto& wrapper : args.wrappers) {
+        open_call(out, ".wrap");
+        out.trees().append(wrapper);
+        out.close();
+    }
+
+    open_call(out, ".to");
+    out.trees().append(name);
+    out.close();
+    out.text("; ::tarvo_web::dev::HttpServiceFactory::register(__resource, __config);");
 }
 
-// #[allow(non_camel_case_types, missing_docs)]
-void allow_attribute(TokenStream& out, Span call_site) {
-    TokenStream lints = with_room(3);
-    TokenBuilder(lints, call_site).ident("non_camel_case_types").punct(',').ident("missing_docs");
-    TokenStream inner = with_room(2);
-    TokenBuilder(inner, call_site).ident("allow").group(Delimiter::Parenthesis, std::move(lints));
-    TokenBuilder(out, call_site).punct('#').group(Delimiter::Bracket, std::move(inner));
-}
-
-// self, __config: &mut tarvo_web::dev::AppService
-TokenStream register_params(Span call_site) {
-    TokenStream params = with_room(12);
-    TokenBuilder(params, call_site)
-        .ident("self")
-        .punct(',')
-        .ident("__config")
-        .punct(':')
-        .punct('&')
-        .ident("mut")
-        .path("tarvo_web::dev::AppService");
-    return params;
+// The route's answer, with `function` standing for the printed function.
+TokenStream answer_with(const Route& route, Output* pieces, TokenStream function,
+                        bool as_received) {
+    if (pieces) {
+        route.to_output(*pieces, std::move(function), as_received);
+        return {};
+    }
+    Output own;
+    route.to_output(own, std::move(function), as_received);
+    return std::move(own).to_stream(route.call_site);
 }
 
 }  // namespace
@@ -71,78 +108,42 @@ TokenStream method_guard_tokens(const MethodSet& methods, Span call_site) {
     return first.to_tokens_multi_guard(or_chain, call_site);
 }
 
-void append_registration(TokenStream& out, const Args& args, const syntax::Ident& handler,
-                         Span call_site) {
-    // Room for the chain of a route without options, so that it is built
-    // without moving what it holds again and again.
-    out.trees().reserve(out.size() + 32 + 8 * (args.guards.size() + args.wrappers.size()));
-    TokenStream path = with_room(1);
-    syntax::to_tokens(args.path, path);
-    TokenBuilder(out, call_site)
-        .ident("let")
-        .ident("__resource")
-        .punct('=')
-        .path("::tarvo_web::Resource::new")
-        .group(Delimiter::Parenthesis, std::move(path));
-
-    TokenStream name = with_room(1);
-    TokenBuilder(name, call_site).string(resource_name(args, handler));
-    method_call(out, "name", std::move(name), call_site);
-
-    out.append(method_guard_tokens(args.methods, call_site));
-
-    for (const auto& guard : args.guards) {
-        TokenStream guard_fn;
-        TokenBuilder(guard_fn, call_site)
-            .path("::tarvo_web::guard::fn_guard")
-            .group(Delimiter::Parenthesis, guard);
-        method_call(out, "guard", std::move(guard_fn), call_site);
-    }
-    for (const auto& wrapper : args.wrappers)
-        method_call(out, "wrap", wrapper, call_site);
-
-    TokenStream to = with_room(1);
-    to.push(handler);
-    method_call(out, "to", std::move(to), call_site);
-    TokenBuilder(out, call_site).punct(';');
-
-    TokenStream register_args = with_room(3);
-    TokenBuilder(register_args, call_site).ident("__resource").punct(',').ident("__config");
-    TokenBuilder(out, call_site)
-        .path("::tarvo_web::dev::HttpServiceFactory::register")
-        .group(Delimiter::Parenthesis, std::move(register_args))
-        .punct(';');
+void Route::to_tokens(TokenStream& out) const {
+    out.append(answer(nullptr));
 }
 
-void Route::to_tokens(TokenStream& out) const {
+TokenStream Route::answer(Output* pieces) const {
     TokenStream function;
     syntax::to_tokens(ast, function);
-    to_tokens(out, std::move(function));
+    return answer_with(*this, pieces, std::move(function), false);
 }
 
-void Route::to_tokens(TokenStream& out, TokenStream function) const {
-    out.trees().reserve(out.size() + 2 * doc_attributes.size() + 12);
-    syntax::to_tokens(doc_attributes, out);
-    allow_attribute(out, call_site);
-    TokenBuilder(out, call_site).ident("pub").ident("struct").tree(name).punct(';');
+TokenStream Route::answer(Output* pieces, TokenStream item) const {
+    return answer_with(*this, pieces, std::move(item), true);
+}
 
-    TokenStream body = std::move(function);
+void Route::to_output(Output& out, TokenStream function, bool as_received) const {
+    // The pieces of a handler with one route without options.
+    out.reserve(12 + 15 * args.size());
+    // The name copied once, and appended as a stream where it stands.
+    TokenStream name_tokens;
+    name_tokens.push(name);
+    if (!doc_attributes.empty()) syntax::to_tokens(doc_attributes, out.trees());
+    out.text("#[allow(non_camel_case_types, missing_docs)] pub struct");
+    out.trees().append(name_tokens);
+    out.text("; impl ::tarvo_web::dev::HttpServiceFactory for");
+    out.trees().append(name_tokens);
+    out.open(Delimiter::Brace);
+    out.text("fn register(self, __config: &mut tarvo_web::dev::AppService)");
+    out.open(Delimiter::Brace);
+    if (as_received)
+        out.item(std::move(function));
+    else
+        out.trees().append(std::move(function));
     for (const auto& set : args)
-        append_registration(body, set, name, call_site);
-
-    TokenStream impl_body = with_room(4);
-    TokenBuilder(impl_body, call_site)
-        .ident("fn")
-        .ident("register")
-        .group(Delimiter::Parenthesis, register_params(call_site))
-        .group(Delimiter::Brace, std::move(body));
-
-    TokenBuilder(out, call_site)
-        .ident("impl")
-        .path("::tarvo_web::dev::HttpServiceFactory")
-        .ident("for")
-        .tree(name)
-        .group(Delimiter::Brace, std::move(impl_body));
+        append_registration(out, set, name, name_tokens, call_site);
+    out.close();
+    out.close();
 }
 
 }  // namespace tarvo::codegen::route

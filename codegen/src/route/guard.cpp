@@ -1,7 +1,10 @@
 // Method guards: the ".guard(...)" call that makes a registered resource
 // answer only to its route's methods. Every token is made at the call site
 // except a custom method's literal, which is the user's own token, so that a
-// compiler error about it points at the `method` option.
+// compiler error about it points at the `method` option. The emission writes
+// the guard of one standard method as text; the tokens here serve the others
+// (several methods, custom ones), rare enough to be built without room
+// reserved ahead.
 #include "route/method.hpp"
 #include "tarvo/lexer/build.hpp"
 #include "tarvo/support/panic.hpp"
@@ -37,7 +40,6 @@ TokenStream custom_guard_expr(const syntax::LitStr& lit, Span call_site) {
 TokenStream guard_expr(const MethodTypeExt& m, Span call_site) {
     if (const auto* lit = m.as_custom()) return custom_guard_expr(*lit, call_site);
     TokenStream out;
-    out.trees().reserve(8);
     TokenBuilder(out, call_site).path("::tarvo_web::guard::");
     m.as_standard()->to_tokens(out, call_site);
     TokenBuilder(out, call_site).group(Delimiter::Parenthesis, {});
@@ -47,7 +49,6 @@ TokenStream guard_expr(const MethodTypeExt& m, Span call_site) {
 // ".NAME(INNER)".
 TokenStream method_call(std::string_view name, TokenStream inner, Span call_site) {
     TokenStream out;
-    out.trees().reserve(3);
     TokenBuilder(out, call_site)
         .punct('.')
         .ident(name)

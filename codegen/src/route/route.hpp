@@ -12,6 +12,10 @@
 #include "tarvo/syntax/attr.hpp"
 #include "tarvo/syntax/item.hpp"
 
+namespace tarvo::codegen {
+class Output;
+}
+
 namespace tarvo::codegen::route {
 
 struct Route {
@@ -30,16 +34,16 @@ struct Route {
                                                  Span call_site);
 
     void to_tokens(TokenStream& out) const;
-    // The same, with `function` standing for the printed `ast`: the item the
-    // function was parsed from, when nothing was taken off it, goes back as
-    // it came instead of being printed again.
-    void to_tokens(TokenStream& out, TokenStream function) const;
+    // The same in pieces, with `function` standing for the printed `ast`:
+    // the item the function was parsed from, when nothing was taken off it,
+    // goes back as it came (`as_received`) instead of being printed again.
+    void to_output(Output& out, TokenStream function, bool as_received) const;
+    // The answer: into `pieces` when the host takes them (the tokens
+    // returned are then none), otherwise as one stream; the second with
+    // `item`, the item that the function was parsed from, standing for it.
+    TokenStream answer(Output* pieces) const;
+    TokenStream answer(Output* pieces, TokenStream item) const;
 };
-
-// The registration of one argument set inside `register`, from
-// "let __resource = ..." to the call of `register` on it.
-void append_registration(TokenStream& out, const Args& args, const syntax::Ident& handler,
-                         Span call_site);
 
 // The name the resource is registered under: the `name` option's value, or
 // the handler's name.

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "tarvo/codegen/lib.hpp"
+#include "tarvo/codegen/output.hpp"
 #include "tarvo_bridge.h"
 #include "wire.hpp"
 
@@ -65,16 +66,27 @@ tarvo_bridge_result run(std::uint32_t entry, std::uint32_t flags,
         return panic_result("tarvo-web-codegen: cannot read the item stream: " + item.error());
     if (references) index.set_item(*item);
 
-    // The compiler takes tokens only: the registrations would be built for nothing.
-    codegen::Expansion out = codegen::expand(table[entry].name, std::move(*args), std::move(*item),
-                                             Span{0}, codegen::Answering::TokensOnly);
+    // The compiler takes tokens only: the registrations would be built for
+    // nothing. It lexes texts itself, so the answer may come in pieces.
+    codegen::Output pieces;
+    codegen::Expansion out =
+        codegen::expand(table[entry].name, std::move(*args), std::move(*item), Span{0},
+                        codegen::Answering::TokensOnly, references ? &pieces : nullptr);
     if (!out.ok()) return panic_result(out.panic_message);
 
     std::vector<std::uint8_t> bytes;
     // Most answers are a few times the size of what came in.
     bytes.reserve(4 * (args_bytes.size() + item_bytes.size()) + 256);
-    // Spelled out means every tree: no texts either.
-    write_stream(*out.tokens, indexing, bytes, references);
+    if (pieces.empty()) {
+        // Spelled out means every tree: no texts either.
+        write_stream(*out.tokens, indexing, bytes, references);
+    } else {
+        if (!pieces.complete())
+            return panic_result(
+                "tarvo-web-codegen: internal error: an answer with a group left open");
+        if (!out.tokens->is_empty()) pieces.trees().append(std::move(*out.tokens));
+        write_output(pieces, indexing, bytes);
+    }
     return make_result(TARVO_BRIDGE_TOKENS, bytes.data(), bytes.size());
 }
 

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "tarvo/codegen/output.hpp"
 #include "tarvo/support/algo.hpp"
 #include "tarvo/support/result.hpp"
 #include "tarvo/tokens/token.hpp"
@@ -83,5 +84,12 @@ class InputIndex {
 // trees that is the whole item as received goes as one item tag.
 void write_stream(const TokenStream& stream, const InputIndex* index,
                   std::vector<std::uint8_t>& out, bool text_runs = false);
+
+// Appends the byte form of `output`, an answer in pieces: its item piece goes
+// as the item tag, its texts as texts, and of its trees those unchanged from
+// the input as references. The output must have closed every group
+// (Output::complete).
+void write_output(const codegen::Output& output, const InputIndex* index,
+                  std::vector<std::uint8_t>& out);
 
 }  // namespace tarvo::bridge

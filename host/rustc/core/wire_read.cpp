@@ -44,6 +44,9 @@ class Reader {
             index_->add(out.trees().back().span(), bytes_.subspan(start, pos_ - start));
     }
 
+    // Every tree goes in through the stream's own push, compiled once in the
+    // token model, rather than through a growth of its vector compiled here
+    // for each kind of tree.
     void read_tree(std::size_t depth, TokenStream& out) {
         const std::uint8_t tag = byte();
         if (failed()) return;
@@ -54,15 +57,14 @@ class Reader {
             g.span_open = span();
             g.span_close = span();
             g.stream = stream(depth + 1);
-            out.trees().emplace_back(std::move(g));
+            out.push(std::move(g));
             return;
         }
         switch (static_cast<Tag>(tag)) {
             case Tag::Ident:
             case Tag::RawIdent: {
                 const Span s = span();
-                out.trees().emplace_back(
-                    syntax::Ident{text(), tag == static_cast<std::uint8_t>(Tag::RawIdent), s});
+                out.push(syntax::Ident{text(), tag == static_cast<std::uint8_t>(Tag::RawIdent), s});
                 return;
             }
             case Tag::PunctAlone:
@@ -71,12 +73,12 @@ class Reader {
                 const Spacing spacing = tag == static_cast<std::uint8_t>(Tag::PunctJoint)
                                             ? Spacing::Joint
                                             : Spacing::Alone;
-                out.trees().emplace_back(syntax::Punct{ch, spacing, span()});
+                out.push(syntax::Punct{ch, spacing, span()});
                 return;
             }
             case Tag::Literal: {
                 const Span s = span();
-                out.trees().emplace_back(syntax::Literal{text(), s});
+                out.push(syntax::Literal{text(), s});
                 return;
             }
             case Tag::Reference:

@@ -162,50 +162,33 @@ class Writer {
     // Cuts the output to what was written.
     void finish() { out_.resize(len_); }
 
-    // The count of elements, then each: a tree, the item tag or a text.
-    // The runs of a stream stay on `runs_` while its trees are written, above
-    // those of the streams around it.
+    // The count of elements, then each: a tree, the item tag or a text (the
+    // count goes in once they are written). The runs of a stream stay on
+    // `runs_` while its trees are written, above those of the streams around
+    // it.
     void stream(const TokenStream& s) {
         const auto& trees = s.trees();
         const std::size_t at = item_at(s);
-        const std::size_t n = index_ ? index_->item().size() : 0;
-        std::size_t count = at < s.size() ? s.size() - n + 1 : s.size();
-        const std::size_t base = runs_.size();
-        if (text_runs_) {
-            const std::size_t stop = at < s.size() ? at : s.size();
-            find_runs(trees, 0, stop, count);
-            if (at < s.size()) find_runs(trees, at + n, trees.size(), count);
+        const std::size_t count_at = begin_count();
+        std::size_t count = 0;
+        if (at < trees.size()) {
+            count = elements(trees, 0, at) + 1;
+            item_sent_ = true;
+            *room(1) = static_cast<std::uint8_t>(Tag::Item);
+            ++len_;
+            count += elements(trees, at + index_->item().size(), trees.size());
+        } else {
+            count = elements(trees, 0, trees.size());
         }
-        std::uint8_t* p = room(5);
-        p = varint(p, static_cast<std::uint32_t>(count));
-        done(p);
-        std::size_t r = base;
-        for (std::size_t i = 0; i < trees.size(); ++i) {
-            if (i == at) {
-                item_sent_ = true;
-                *room(1) = static_cast<std::uint8_t>(Tag::Item);
-                ++len_;
-                i += n - 1;
-                continue;
-            }
-            if (r < runs_.size() && runs_[r].begin == i) {
-                const Run run = runs_[r++];
-                p = room(6 + run.bytes);
-                *p++ = static_cast<std::uint8_t>(Tag::Text);
-                // The end of the text ends its last token as a space would:
-                // the space after it is left out (a text never ends with a
-                // joint character).
-                p = varint(p, static_cast<std::uint32_t>(run.bytes - 1));
-                for (; i < run.end; ++i)
-                    p = write_text(trees[i], p);
-                done(p - 1);
-                --i;
-                continue;
-            }
-            tree(trees[i]);
-        }
-        runs_.resize(base);
+        end_count(count_at, count);
     }
+
+    // An answer in pieces: its texts as they are, its trees as those of a
+    // stream (with texts for their runs at the call site), its groups around
+    // their pieces and its item as the item tag. How many elements a stream
+    // has is known only once its pieces are written: the count goes in
+    // afterwards.
+    void pieces(const codegen::Output& output);
 
     void tree(const TokenTree& t) {
         if (const auto* g = t.group()) {
@@ -238,6 +221,25 @@ class Writer {
         std::size_t begin, end;  // the trees [begin, end) of the stream
         std::size_t bytes;       // of their text
     };
+
+    // Writes the run as one text; returns the index of the tree after it.
+    std::size_t run_text(const std::vector<TokenTree>& trees, const Run& run);
+    // Writes the trees [from, to) as elements of the stream being written,
+    // the runs among them as texts when the writer sends texts; returns how
+    // many elements they make.
+    std::size_t elements(const std::vector<TokenTree>& trees, std::size_t from, std::size_t to);
+    // Writes the texts of the pieces from `first` on, up to the first piece
+    // that is not a text, as one text, with a space between two; returns the
+    // index of the piece after them.
+    std::size_t texts(const std::vector<codegen::Piece>& ps, std::size_t first);
+    // Room for a count, whose value is only known later (end_count).
+    std::size_t begin_count() {
+        *room(1) = 0;
+        return len_++;
+    }
+    // Writes `count` at `at`, moving what follows if it takes more than the
+    // one byte kept for it.
+    void end_count(std::size_t at, std::size_t count);
 
     // Files the runs of trees [from, to) that go as texts on `runs_`, and
     // takes what they save off `count`, the stream's number of elements.
@@ -297,9 +299,11 @@ class Writer {
     // end of the output, whose length the writer keeps itself until finish:
     // bytes pushed one by one would each reload the vector's ends.
     std::uint8_t* room(std::size_t n) {
-        if (n > out_.size() - len_) out_.resize(algo::max(2 * out_.size(), len_ + n));
+        if (n > out_.size() - len_) grow(n);
         return out_.data() + len_;
     }
+    // The rare growth of the output, out of line: every write makes room.
+    void grow(std::size_t n);
     void done(std::uint8_t* end) { len_ = static_cast<std::size_t>(end - out_.data()); }
 
     static std::uint8_t* varint(std::uint8_t* p, std::uint32_t v) {
@@ -328,6 +332,116 @@ class Writer {
     std::vector<std::uint8_t> scratch_;
     std::vector<Run> runs_;
 };
+
+void Writer::grow(std::size_t n) {
+    out_.resize(algo::max(2 * out_.size(), len_ + n));
+}
+
+void Writer::pieces(const codegen::Output& output) {
+    const std::vector<codegen::Piece>& ps = output.pieces();
+    // The item comes as a piece of its own, never found among trees.
+    item_sent_ = true;
+    struct Level {
+        std::size_t at;  // of the count
+        std::size_t count;
+    };
+    Level levels[codegen::Output::kMaxDepth + 1];
+    std::size_t depth = 0;
+    levels[0] = {begin_count(), 0};
+    for (std::size_t i = 0; i < ps.size(); ++i) {
+        const codegen::Piece& piece = ps[i];
+        switch (piece.kind) {
+            case codegen::Piece::Kind::Text:
+                i = texts(ps, i) - 1;
+                ++levels[depth].count;
+                break;
+            case codegen::Piece::Kind::Trees: {
+                const auto& trees = output.trees_of(piece).trees();
+                levels[depth].count += elements(trees, 0, trees.size());
+                break;
+            }
+            case codegen::Piece::Kind::Item:
+                *room(1) = static_cast<std::uint8_t>(Tag::Item);
+                ++len_;
+                ++levels[depth].count;
+                break;
+            case codegen::Piece::Kind::Open: {
+                ++levels[depth].count;
+                // A group at the call site: all three spans are index 0.
+                std::uint8_t* p = room(4);
+                *p++ = static_cast<std::uint8_t>(piece.delimiter);
+                *p++ = 0;
+                *p++ = 0;
+                *p++ = 0;
+                done(p);
+                levels[++depth] = {begin_count(), 0};
+                break;
+            }
+            case codegen::Piece::Kind::Close:
+                end_count(levels[depth].at, levels[depth].count);
+                --depth;
+                break;
+        }
+    }
+    end_count(levels[0].at, levels[0].count);
+}
+
+std::size_t Writer::run_text(const std::vector<TokenTree>& trees, const Run& run) {
+    std::uint8_t* p = room(6 + run.bytes);
+    *p++ = static_cast<std::uint8_t>(Tag::Text);
+    // The end of the text ends its last token as a space would: the
+    // space after it is left out (a text never ends with a joint
+    // character).
+    p = varint(p, static_cast<std::uint32_t>(run.bytes - 1));
+    for (std::size_t i = run.begin; i < run.end; ++i)
+        p = write_text(trees[i], p);
+    done(p - 1);
+    return run.end;
+}
+
+std::size_t Writer::elements(const std::vector<TokenTree>& trees, std::size_t from,
+                             std::size_t to) {
+    std::size_t count = to - from;
+    const std::size_t base = runs_.size();
+    if (text_runs_) find_runs(trees, from, to, count);
+    std::size_t r = base;
+    for (std::size_t i = from; i < to; ++i) {
+        if (r < runs_.size() && runs_[r].begin == i) {
+            i = run_text(trees, runs_[r++]) - 1;
+            continue;
+        }
+        tree(trees[i]);
+    }
+    runs_.resize(base);
+    return count;
+}
+
+std::size_t Writer::texts(const std::vector<codegen::Piece>& ps, std::size_t first) {
+    std::size_t end = first, bytes = 0;
+    for (; end < ps.size() && ps[end].kind == codegen::Piece::Kind::Text; ++end)
+        bytes += ps[end].text.size() + 1;
+    std::uint8_t* p = room(5 + bytes);
+    *p++ = static_cast<std::uint8_t>(Tag::Text);
+    p = varint(p, static_cast<std::uint32_t>(bytes - 1));
+    for (std::size_t k = first; k < end; ++k) {
+        if (k > first) *p++ = ' ';
+        std::memcpy(p, ps[k].text.data(), ps[k].text.size());
+        p += ps[k].text.size();
+    }
+    done(p);
+    return end;
+}
+
+void Writer::end_count(std::size_t at, std::size_t count) {
+    std::uint8_t form[5];
+    const auto n = static_cast<std::size_t>(varint(form, static_cast<std::uint32_t>(count)) - form);
+    if (n > 1) {
+        room(n - 1);
+        std::memmove(out_.data() + at + n, out_.data() + at + 1, len_ - at - 1);
+        len_ += n - 1;
+    }
+    std::memcpy(out_.data() + at, form, n);
+}
 
 }  // namespace
 
@@ -365,6 +479,13 @@ void InputIndex::set_item(const TokenStream& item) {
         }
         item_.push_back(id);
     }
+}
+
+void write_output(const codegen::Output& output, const InputIndex* index,
+                  std::vector<std::uint8_t>& out) {
+    Writer writer(index, out, out.size(), true);
+    writer.pieces(output);
+    writer.finish();
 }
 
 void write_stream(const TokenStream& stream, const InputIndex* index,

@@ -40,16 +40,17 @@
  * lex it with every token at the call site (a procedural macro's
  * `TokenStream::from_str`) and puts the tokens in its place. The core writes
  * texts only of identifiers (plain, not raw), punctuation and groups other
- * than None, each followed by a space but for a joint punctuation character,
- * which stands against the next one, and the text's last token, which the
- * text's end ends as a space would, so that lexing gives back exactly those
- * tokens with the same spacing. The compiler keeps a source file for every
- * text that it has not seen before; the core's texts are the same from one
- * call to the next, so texts never hold literals, which are often the
- * handler's own (its name, its path). Making the commonest
- * tokens of an answer one by one, through the caller's code unoptimised in a
- * debug build and the compiler's interface a token at a time, costs more
- * than the compiler's own lexer.
+ * than None, so that lexing gives back exactly those tokens with the same
+ * spacing: a joint punctuation character stands against the next one, an
+ * alone one is followed by a space or by a token that is not punctuation,
+ * and no text ends with a joint one. Most texts are the fixed code around a
+ * handler, written once in the core's source. The compiler keeps a source
+ * file for every text that it has not seen before; the core's texts are the
+ * same from one call to the next, so texts never hold literals, which are
+ * often the handler's own (its name, its path). Making the commonest tokens
+ * of an answer one by one, through the caller's code unoptimised in a debug
+ * build and the compiler's interface a token at a time, costs more than the
+ * compiler's own lexer.
  *
  * With TARVO_BRIDGE_NO_REFERENCES the output has neither items nor texts.
  */

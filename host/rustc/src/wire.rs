@@ -3,6 +3,7 @@
 //! span indices in it.
 
 use std::fmt;
+use std::mem::ManuallyDrop;
 
 use proc_macro::{Delimiter, Group, Ident, Literal, Punct, Spacing, Span, TokenStream, TokenTree};
 
@@ -30,8 +31,13 @@ const MAX_DEPTH: usize = 1024;
 /// compiler's streams without vectors in between. Most of an answer is not
 /// made here at all: the item comes back as the compiler's own stream, and
 /// the runs of tokens at the call site as texts for the compiler to lex.
+///
+/// The trees are never dropped one by one: a group holds a handle to its
+/// stream on the compiler's side, and releasing it would be one more call
+/// to the compiler per input group, while the compiler frees every handle
+/// of a call when the call ends. No other part of a tree holds anything.
 pub struct SpanTable {
-    trees: Vec<TokenTree>,
+    trees: Vec<ManuallyDrop<TokenTree>>,
     /// Most tokens of an answer are at the call site: asked once.
     call_site: Span,
 }
@@ -54,7 +60,7 @@ impl SpanTable {
         if k == 0 || k > self.trees.len() {
             return None;
         }
-        let tree = &self.trees[k - 1];
+        let tree: &TokenTree = &self.trees[k - 1];
         match index % 3 {
             0 => Some(tree.span()),
             part => match tree {
@@ -71,7 +77,7 @@ impl SpanTable {
         if index % 3 != 0 || k == 0 || k > self.trees.len() {
             return None;
         }
-        Some(&self.trees[k - 1])
+        Some(&*self.trees[k - 1])
     }
 
     /// Appends the byte form of a stream received from the compiler to `out`.
@@ -98,7 +104,7 @@ impl SpanTable {
                     out.varint(index);
                     out.varint(index + 1);
                     out.varint(index + 2);
-                    self.trees.push(tree);
+                    self.trees.push(ManuallyDrop::new(tree));
                     self.write_stream(inner, out, text);
                     continue;
                 }
@@ -114,7 +120,7 @@ impl SpanTable {
                 }
                 TokenTree::Literal(literal) => out.printed(TAG_LITERAL, index, literal, text),
             }
-            self.trees.push(tree);
+            self.trees.push(ManuallyDrop::new(tree));
         }
     }
 
@@ -131,9 +137,6 @@ impl SpanTable {
             has_pending: false,
             dollar: false,
             item: Some(item),
-            at_item: false,
-            text: "",
-            at_text: false,
         };
         let stream = reader.stream(self, 0);
         if reader.failed {
@@ -261,8 +264,13 @@ impl<'b, 'o> fmt::Write for Sink<'b, 'o> {
             self.overflow = true;
             return Ok(());
         }
-        // A byte at a time: the texts are short, and a slice copy is a
-        // chain of checked calls in an unoptimised build.
+        // Short texts a byte at a time: a slice copy is a chain of checked
+        // calls in an unoptimised build, which pays only for longer ones.
+        if n > 8 {
+            self.bytes.buf[len..len + n].copy_from_slice(text);
+            self.bytes.len = len + n;
+            return Ok(());
+        }
         let mut i = 0;
         while i < n {
             self.bytes.buf[len] = text[i];
@@ -309,14 +317,8 @@ struct Reader<'a> {
     has_pending: bool,
     /// The last text read starts with `$`.
     dollar: bool,
-    /// The item stream as received, until the answer uses it; `at_item`
-    /// flags that the tree just read stands for it.
+    /// The item stream as received, until the answer uses it.
     item: Option<TokenStream>,
-    at_item: bool,
-    /// The text just read, call-site tokens in source form, flagged by
-    /// `at_text`.
-    text: &'a str,
-    at_text: bool,
 }
 
 /// The trees of one stream of the answer, made as the compiler's stream
@@ -336,7 +338,7 @@ impl<'r, 'a> Iterator for Trees<'r, 'a> {
             self.reader.has_pending = false;
             return self.reader.pending.take();
         }
-        while self.left > 0 && !self.reader.failed && !self.reader.at_item && !self.reader.at_text {
+        while self.left > 0 && !self.reader.failed && !self.reader.at_part() {
             self.left -= 1;
             let tree = self.reader.tree(self.table, self.depth);
             if tree.is_some() {
@@ -373,45 +375,103 @@ impl<'a> Reader<'a> {
         } else {
             count
         };
+        if left == 1 && !self.at_part() {
+            // One tree, what most groups of an answer hold: made a stream
+            // directly, without the machinery of collecting.
+            let tree = match self.tree(table, depth) {
+                Some(tree) => tree,
+                None => return TokenStream::new(),
+            };
+            let mut stream = TokenStream::from(tree);
+            if self.has_pending {
+                self.has_pending = false;
+                if let Some(rest) = self.pending.take() {
+                    let mut more = Vec::with_capacity(1);
+                    more.push(TokenStream::from(rest));
+                    stream.extend(more);
+                }
+            }
+            return stream;
+        }
         let mut trees = Trees {
             reader: self,
             table,
             depth,
             left,
         };
-        let before: TokenStream = (&mut trees).collect();
-        if !trees.reader.at_item && !trees.reader.at_text {
-            return before;
+        // Most streams hold neither a text nor the item: their trees are the
+        // stream.
+        let leading = !trees.reader.at_part();
+        let first: TokenStream = if leading {
+            (&mut trees).collect()
+        } else {
+            TokenStream::new()
+        };
+        if trees.left == 0 || trees.reader.failed {
+            return first;
         }
         // The item or a text stops the trees: the stream is then made of
-        // parts, the trees made here between the compiler's own streams, and
-        // joined in one call (empty parts cost nothing).
+        // parts, the runs of trees made here between the compiler's own
+        // streams, and joined in one call.
         let mut parts = Vec::with_capacity(8);
-        parts.push(before);
-        loop {
-            if trees.reader.at_item {
-                trees.reader.at_item = false;
-                parts.push(trees.reader.item.take().unwrap_or_default());
-            } else if trees.reader.at_text {
-                trees.reader.at_text = false;
-                match trees.reader.text.parse::<TokenStream>() {
-                    Ok(s) => parts.push(s),
-                    Err(_) => {
-                        let what = format!("the text `{}` is not tokens", trees.reader.text);
-                        trees.reader.fail(what);
+        if leading {
+            parts.push(first);
+        }
+        while trees.left > 0 && !trees.reader.failed {
+            trees.left -= 1;
+            let tag = trees.reader.byte();
+            if tag == TAG_ITEM {
+                match trees.reader.item.take() {
+                    Some(item) => parts.push(item),
+                    None => {
+                        trees
+                            .reader
+                            .fail("the item is handed back twice".to_string());
                         return TokenStream::new();
                     }
                 }
             } else {
-                break;
+                let text = trees.reader.text();
+                if trees.reader.failed {
+                    return TokenStream::new();
+                }
+                match text.parse::<TokenStream>() {
+                    Ok(s) => parts.push(s),
+                    Err(_) => {
+                        let what = format!("the text `{}` is not tokens", text);
+                        trees.reader.fail(what);
+                        return TokenStream::new();
+                    }
+                }
             }
-            parts.push((&mut trees).collect());
+            if trees.left > 0 && !trees.reader.at_part() {
+                if parts.len() == 1 {
+                    // Trees right after the first part go onto it in the
+                    // same call that makes them.
+                    parts[0].extend(&mut trees);
+                } else {
+                    parts.push((&mut trees).collect());
+                }
+            }
         }
-        parts.into_iter().collect()
+        // The first part is the stream that the others are added to: the
+        // compiler extends it where it is instead of copying it first.
+        let mut parts = parts.into_iter();
+        let mut stream = parts.next().unwrap_or_default();
+        stream.extend(parts);
+        stream
     }
 
-    /// The next tree; nothing after a fault, or for the item tag or a text,
-    /// which the stream puts in (`at_item`, `at_text`).
+    /// Whether the next element is a text or the item tag, which `stream`
+    /// reads itself.
+    #[inline(always)]
+    fn at_part(&self) -> bool {
+        let pos = self.pos;
+        pos < self.bytes.len() && (self.bytes[pos] == TAG_TEXT || self.bytes[pos] == TAG_ITEM)
+    }
+
+    /// The next tree; nothing after a fault. Texts and the item tag are
+    /// read by `stream`, never here.
     fn tree(&mut self, table: &SpanTable, depth: usize) -> Option<TokenTree> {
         let tag = self.byte();
         if self.failed {
@@ -497,22 +557,6 @@ impl<'a> Reader<'a> {
                         None
                     }
                 }
-            }
-            TAG_TEXT => {
-                let text = self.text();
-                if !self.failed {
-                    self.text = text;
-                    self.at_text = true;
-                }
-                None
-            }
-            TAG_ITEM => {
-                if self.item.is_some() {
-                    self.at_item = true;
-                } else {
-                    self.fail("the item is handed back twice".to_string());
-                }
-                None
             }
             TAG_REFERENCE => {
                 let index = self.varint();

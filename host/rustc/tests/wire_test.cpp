@@ -164,6 +164,40 @@ TEST(Wire, TheItemGoesBackWholeOnce) {
     EXPECT_EQ(encode(input, &plain)[1], 9);
 }
 
+TEST(Wire, AnAnswerInPiecesKeepsItsTextsItemAndGroups) {
+    const TokenStream input = sample();
+    Bytes received;
+    InputIndex index = index_of(input, received);
+    index.set_item(input);
+
+    codegen::Output out;
+    // Texts in a row go as one.
+    out.text("pub struct");
+    out.text("; impl");
+    out.trees().push(input[0]);  // unchanged: a reference
+    out.open(Delimiter::Brace);
+    out.item(input);
+    // A run of call-site trees goes as text, as in any stream.
+    syntax::TokenBuilder(out.trees(), Span{0}).ident("a").ident("b").ident("c").ident("d");
+    out.open(Delimiter::Parenthesis);
+    // More elements than a one-byte count holds: the count grows afterwards.
+    for (int i = 0; i < 130; ++i)
+        out.trees().push(syntax::Literal{"1", Span{0}});
+    out.close();
+    out.close();
+    Bytes bytes;
+    write_output(out, &index, bytes);
+
+    const std::string text = "pub struct ; impl";
+    Bytes expected = {3, 11, static_cast<std::uint8_t>(text.size())};
+    expected.insert(expected.end(), text.begin(), text.end());
+    expected.insert(expected.end(), {9,   1,   1,   0,   0,   0, 3, 10, 11, 7,    'a', ' ',
+                                     'b', ' ', 'c', ' ', 'd', 0, 0, 0,  0,  0x82, 0x01});
+    for (int i = 0; i < 130; ++i)
+        expected.insert(expected.end(), {8, 0, 1, '1'});
+    EXPECT_EQ(bytes, expected);
+}
+
 // The text that `write_stream` sends for `out`, or "" when it sends none;
 // every text must be the whole stream here.
 std::string text_of(const TokenStream& out) {

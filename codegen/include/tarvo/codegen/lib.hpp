@@ -16,6 +16,8 @@
 
 namespace tarvo::codegen {
 
+class Output;
+
 using syntax::Span;
 using syntax::TokenStream;
 
@@ -80,6 +82,9 @@ struct CallContext {
     // Off when the host reads only the tokens and errors (the compiler
     // bridge): the entries then build no registrations.
     bool registrations = true;
+    // Set when the host takes an answer in pieces (output.hpp): an entry may
+    // then put its answer there, and the tokens it returns come after it.
+    Output* output = nullptr;
 };
 
 // Every entry is an attribute macro: (argument tokens, item tokens) -> tokens.
@@ -113,8 +118,10 @@ enum class Answering { Everything, TokensOnly };
 
 // Runs one entry behind the panic boundary. Nothing else escapes: an unknown
 // entry name or an unexpected failure also comes back as a panic message.
+// With `pieces`, the answer is what the entry put there followed by the
+// returned tokens (see CallContext::output).
 Expansion expand(std::string_view entry, TokenStream args, TokenStream item, Span call_site,
-                 Answering answering = Answering::Everything);
+                 Answering answering = Answering::Everything, Output* pieces = nullptr);
 
 // The item exactly as received, followed by the error's compile-error invocations.
 TokenStream input_and_compile_error(TokenStream item, const syntax::Error& error);
