@@ -41,9 +41,9 @@ Result<Frag, ErrorKind> Compiler::c_dot() {
     return c_set(set);
 }
 
-Result<Frag, ErrorKind> Compiler::c_bracket(const ast::BracketClass& cls) {
+Result<Frag, ErrorKind> Compiler::c_bracket(const ast::Node& cls) {
     CharSet set;
-    for (const ast::ClassItem& item : cls.items) {
+    for (const ast::ClassItem& item : ast_.items_of(cls)) {
         CharSet part;
         switch (item.kind) {
             case ast::ClassItem::Kind::Range:
@@ -60,7 +60,7 @@ Result<Frag, ErrorKind> Compiler::c_bracket(const ast::BracketClass& cls) {
         set.add(part);
     }
     if (flags_.case_insensitive) set.add_ascii_case();
-    if (cls.negated) set.negate();
+    if (cls.flag) set.negate();
     return c_set(set);
 }
 

@@ -89,7 +89,7 @@ class TranslatedDepth {
         std::optional<Piece> result() const;
     };
     void pieces(ast::NodeId id, Sequence& out);
-    Piece alternation(const ast::Alternation& alt);
+    Piece alternation(const ast::Node& alt);
 
     const ast::Ast& ast_;
     Flags flags_;
@@ -103,15 +103,15 @@ class Compiler {
 
   private:
     Result<Frag, ErrorKind> c(ast::NodeId id);
-    Result<Frag, ErrorKind> c_concat(const std::vector<ast::NodeId>& items);
-    Result<Frag, ErrorKind> c_alternation(const std::vector<ast::NodeId>& branches);
-    Result<Frag, ErrorKind> c_group(const ast::Group& group);
-    Result<Frag, ErrorKind> c_repetition(const ast::Repetition& rep);
+    Result<Frag, ErrorKind> c_concat(View<ast::NodeId> items);
+    Result<Frag, ErrorKind> c_alternation(View<ast::NodeId> branches);
+    Result<Frag, ErrorKind> c_group(const ast::Node& group);
+    Result<Frag, ErrorKind> c_repetition(const ast::Node& rep);
     Result<Frag, ErrorKind> c_set(const CharSet& set);
     Result<Frag, ErrorKind> c_literal(char32_t c);
     Result<Frag, ErrorKind> c_dot();
     Result<Frag, ErrorKind> c_assertion(ast::AssertionKind kind);
-    Result<Frag, ErrorKind> c_bracket(const ast::BracketClass& cls);
+    Result<Frag, ErrorKind> c_bracket(const ast::Node& cls);
 
     Result<Frag, ErrorKind> star(Frag x, bool greedy, bool x_can_be_empty);
     Result<Frag, ErrorKind> plus(Frag x, bool greedy);

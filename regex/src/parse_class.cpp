@@ -42,19 +42,23 @@ Result<ast::ClassItem, ErrorKind> class_item(const Primitive& p) {
 
 }  // namespace
 
-Result<ast::BracketClass, ErrorKind> Parser::parse_bracket_class() {
-    ast::BracketClass cls;
+Result<ast::Node, ErrorKind> Parser::parse_bracket_class() {
+    ast::Node cls;
+    cls.kind = ast::Kind::Class;
+    PlainVec<ast::ClassItem>& items = ast_.class_items;
+    const std::size_t first = items.size();
+    cls.first = static_cast<std::uint32_t>(first);
     if (!bump_and_bump_space()) return err(ErrorKind::ClassUnclosed);  // past '['
     if (ch() == '^') {
-        cls.negated = true;
+        cls.flag = true;  // negated
         if (!bump_and_bump_space()) return err(ErrorKind::ClassNegatedUnclosed);
     }
     while (ch() == '-') {
-        cls.items.push_back(range_item('-', '-'));
+        items.push_back(range_item('-', '-'));
         if (!bump_and_bump_space()) return err(ErrorKind::ClassDashUnclosed);
     }
-    if (cls.items.empty() && ch() == ']') {
-        cls.items.push_back(range_item(']', ']'));
+    if (items.size() == first && ch() == ']') {
+        items.push_back(range_item(']', ']'));
         if (!bump_and_bump_space()) return err(ErrorKind::ClassBracketUnclosed);
     }
     while (true) {
@@ -64,18 +68,19 @@ Result<ast::BracketClass, ErrorKind> Parser::parse_bracket_class() {
         if (c == '[') {
             auto posix = maybe_parse_posix_class();
             if (!posix) return err(ErrorKind::ClassNested);
-            cls.items.push_back(*posix);
+            items.push_back(*posix);
             continue;
         }
         if (c == ']') {
             bump();
+            cls.count = static_cast<std::uint32_t>(items.size() - first);
             return cls;
         }
         if (c == '&' && peek() == U'&') return err(ErrorKind::ClassIntersection);
         if (c == '-' && peek() == U'-') return err(ErrorKind::ClassDifference);
         if (c == '~' && peek() == U'~') return err(ErrorKind::ClassSymmetricDifference);
-        TARVO_TRY(ast::ClassItem item, parse_class_range());
-        cls.items.push_back(item);
+        TARVO_TRY(const ast::ClassItem item, parse_class_range());
+        items.push_back(item);
     }
 }
 

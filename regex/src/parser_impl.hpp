@@ -5,9 +5,7 @@
 
 #include <cstdint>
 #include <optional>
-#include <string>
 #include <string_view>
-#include <vector>
 
 #include "ast.hpp"
 #include "error.hpp"
@@ -36,7 +34,7 @@ class NameSet {
 
   private:
     void grow();
-    std::vector<std::string_view> slots_;  // a power of two of them, or none
+    PlainVec<std::string_view> slots_;  // a power of two of them, or none
     std::size_t size_ = 0;
 };
 
@@ -83,39 +81,41 @@ class Parser {
     Result<Primitive, ErrorKind> parse_escape();
 
     // --- classes (parse_class.cpp) ---
-    Result<ast::BracketClass, ErrorKind> parse_bracket_class();
+    // The class node; its members are appended to the tree's class_items.
+    Result<ast::Node, ErrorKind> parse_bracket_class();
 
   private:
-    // An open group (with the sequence that preceded it), or the branches
-    // of an alternation read so far in the innermost open group.
+    // An open group, or the branches of an alternation read so far in the
+    // innermost open group. The lists of every open frame and the sequence
+    // being read lie end to end in ids_: a frame's list (the sequence that
+    // preceded its group, or its branches) starts at `start` and ends where
+    // the next frame's list, or the current sequence, starts.
     struct Frame {
         bool alternation = false;
-        std::vector<ast::NodeId> nodes;  // preceding sequence, or branches
-        ast::Group group;
         bool saved_ignore_whitespace = false;
+        std::uint32_t start = 0;
+        ast::Node group;  // a group frame's node, without its child yet
     };
 
     // parser.cpp
-    // Adds `node` to the tree and its id to the sequence.
-    void push(std::vector<ast::NodeId>& concat, ast::Node&& node);
-    void append(std::vector<ast::NodeId>& ids, ast::NodeId id);
-    // Empties the sequence, keeping room for a few items (most sequences of
-    // a route expression are shorter).
-    static void fresh_sequence(std::vector<ast::NodeId>& concat) {
-        concat.clear();
-        concat.reserve(16);
-    }
-    // Pushes a new frame onto the stack of open groups.
-    Frame& open_frame() { return stack_.emplace_back(); }
-    Result<Unit, ErrorKind> push_group(std::vector<ast::NodeId>& concat);
-    Result<Unit, ErrorKind> pop_group(std::vector<ast::NodeId>& concat);
-    Result<ast::NodeId, ErrorKind> pop_group_end(std::vector<ast::NodeId>& concat);
-    void push_alternate(std::vector<ast::NodeId>& concat);
-    Result<Unit, ErrorKind> parse_uncounted_repetition(std::vector<ast::NodeId>& concat);
-    Result<Unit, ErrorKind> parse_counted_repetition(std::vector<ast::NodeId>& concat);
+    // Adds `node` to the tree and its id to the current sequence.
+    void push(const ast::Node& node);
+    bool sequence_empty() const { return ids_.size() == seq_start_; }
+    // Opens a frame whose list starts where the current sequence does.
+    Frame& open_frame();
+    Result<Unit, ErrorKind> push_group();
+    Result<Unit, ErrorKind> pop_group();
+    Result<ast::NodeId, ErrorKind> pop_group_end();
+    void push_alternate();
+    Result<Unit, ErrorKind> parse_uncounted_repetition();
+    Result<Unit, ErrorKind> parse_counted_repetition();
+    Result<ast::Node, ErrorKind> repetition_of_last(ErrorKind missing);
     Result<std::uint32_t, ErrorKind> parse_decimal();
-    Result<Unit, ErrorKind> parse_primitive(std::vector<ast::NodeId>& concat);
-    ast::NodeId concat_node(std::vector<ast::NodeId> items);
+    Result<Unit, ErrorKind> parse_primitive();
+    // The current sequence as one node (removed from ids_).
+    ast::NodeId concat_node();
+    // The ids from `start` to the end as a node of `kind` (removed from ids_).
+    ast::NodeId list_node(ast::Kind kind, std::size_t start);
     Result<std::uint32_t, ErrorKind> next_capture_index();
     Result<Unit, ErrorKind> parse_capture_name(std::uint32_t index);
     Result<ast::FlagChanges, ErrorKind> parse_flags(bool& empty);
@@ -138,13 +138,15 @@ class Parser {
     std::size_t pos_ = 0;
     bool ignore_whitespace_ = false;
     ast::Ast ast_;
-    std::vector<Frame> stack_;
+    PlainVec<Frame> stack_;
+    PlainVec<ast::NodeId> ids_;
+    std::size_t seq_start_ = 0;  // where the current sequence starts in ids_
     std::uint32_t capture_count_ = 0;  // groups opened so far, group 0 not counted
     // Whether a group already has the name; the names taken so far are
     // views into the pattern, looked up in a hash set only once there are
     // many of them.
     bool name_taken(std::string_view name);
-    std::vector<std::string_view> names_;
+    PlainVec<std::string_view> names_;
     NameSet many_names_;
 };
 

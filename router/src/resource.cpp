@@ -73,30 +73,38 @@ std::string refusal(std::string_view pattern, std::string_view engine_error) {
     return join({"Wrong path pattern: \"", pattern, "\" ", engine_error});
 }
 
-Result<ParsedParam, std::string> read_param(std::string_view text) {
+[[gnu::cold]] std::string malformed_segment(std::string_view text) {
+    return join({"pattern \"", text, "\" contains malformed dynamic segment"});
+}
+
+[[gnu::cold]] std::string custom_tail() {
+    return std::string("custom regex is not supported for tail match");
+}
+
+Result<ParamView, std::string> read_param(std::string_view text) {
     const auto length = segment_length(text);
-    if (!length) return err(join({"pattern \"", text, "\" contains malformed dynamic segment"}));
+    if (!length) return err(malformed_segment(text));
     const std::string_view param = text.substr(1, *length - 2);
     const std::string_view after = text.substr(*length);
-    const bool tail = after == "*";
-
-    std::string_view name = param;
-    std::string_view custom;
-    std::string_view rest = after;
+    ParamView out;
+    out.tail = after == "*";
+    out.name = param;
+    out.rest = after;
     if (const auto colon = param.find(':'); colon != std::string_view::npos) {
-        if (tail) return err(join({"custom regex is not supported for tail match"}));
-        name = param.substr(0, colon);
-        custom = param.substr(colon + 1);
-    } else if (tail) {
-        custom = kTailSegment;
-        rest = after.substr(1);
+        if (out.tail) return err(custom_tail());
+        out.name = param.substr(0, colon);
+        out.custom = param.substr(colon + 1);
+    } else if (out.tail) {
+        out.custom = kTailSegment;
+        out.rest = after.substr(1);
     } else {
-        custom = kDefaultSegment;
+        out.custom = kDefaultSegment;
     }
+    return out;
+}
 
-    std::string expression = "(?P<";
-    expression.append(name).append(">").append(custom).append(")");
-    return ParsedParam{PatternSegment::param(std::string(name)), std::move(expression), rest, tail};
+void append_param_expression(const ParamView& param, std::string& out) {
+    out.append("(?P<").append(param.name).append(">").append(param.custom).append(")");
 }
 
 Result<ScannedPattern, std::string> scan_pattern(std::string_view pattern, bool is_prefix,
@@ -106,12 +114,12 @@ Result<ScannedPattern, std::string> scan_pattern(std::string_view pattern, bool 
     // Plain text is taken as it is: nothing in it can be malformed.
     if (!force_dynamic && pattern.find('{') == std::string_view::npos && !pattern.ends_with('*')) {
         out.plain_text = true;
-        out.segments.push_back(PatternSegment::literal(std::string(pattern)));
+        out.segments.push_back({PatternSegment::Kind::Literal, pattern});
         return out;
     }
 
     std::string_view rest = pattern;
-    std::vector<PatternSegment>& segments = out.segments;
+    PlainVec<SegmentView>& segments = out.segments;
     // Room for every segment and for the expression as it is usually built,
     // so that neither grows while the pattern is read.
     std::size_t braces = 0;
@@ -129,25 +137,20 @@ Result<ScannedPattern, std::string> scan_pattern(std::string_view pattern, bool 
 
     for (auto brace = rest.find('{'); brace != std::string_view::npos; brace = rest.find('{')) {
         const std::string_view before = rest.substr(0, brace);
-        segments.push_back(PatternSegment::literal(std::string(before)));
+        segments.push_back({PatternSegment::Kind::Literal, before});
         regex::escape(before, expression);
 
-        TARVO_TRY(auto param, read_param(rest.substr(brace)));
+        TARVO_TRY(const ParamView param, read_param(rest.substr(brace)));
         if (out.accepted_as_built) {
-            const std::string_view name = param.segment.text;
-            // "(?P<" name ">" then the segment's expression and ")".
-            const std::string_view custom =
-                std::string_view(param.expression).substr(name.size() + 5);
-            const bool plain = param.tail || (custom.size() == kDefaultSegment.size() + 1 &&
-                                              custom.starts_with(kDefaultSegment));
+            const bool plain = param.tail || param.custom == kDefaultSegment;
             bool repeated = false;
-            for (const auto& s : segments)
-                if (s.kind == PatternSegment::Kind::Param && s.text == name) repeated = true;
-            out.accepted_as_built = plain && plain_group_name(name) && !repeated;
+            for (const SegmentView& s : segments)
+                if (s.kind == PatternSegment::Kind::Param && s.text == param.name) repeated = true;
+            out.accepted_as_built = plain && plain_group_name(param.name) && !repeated;
         }
         tail_seen = tail_seen || param.tail;
-        segments.push_back(std::move(param.segment));
-        expression += param.expression;
+        segments.push_back({PatternSegment::Kind::Param, param.name});
+        append_param_expression(param, expression);
         rest = param.rest;
         ++dynamic_segments;
     }
@@ -158,7 +161,7 @@ Result<ScannedPattern, std::string> scan_pattern(std::string_view pattern, bool 
     if (rest.ends_with('*')) {
         warnings.push_back(ResourceWarning::UnnamedTail);
     } else if (!tail_seen && !rest.empty()) {
-        segments.push_back(PatternSegment::literal(std::string(rest)));
+        segments.push_back({PatternSegment::Kind::Literal, rest});
         regex::escape(rest, expression);
     }
 

@@ -53,7 +53,10 @@ class Regex {
     std::size_t captures_len() const;
 
     // Name of every group by index (group 0 and unnamed groups have none).
-    const std::vector<std::optional<std::string>>& group_names() const;
+    std::vector<std::optional<std::string>> group_names() const;
+    // The name of group `index` (< captures_len()); empty when it has none
+    // (a name is never empty).
+    std::string_view group_name(std::size_t index) const;
 
     // The names of the named groups, in the order they open.
     std::vector<std::string> capture_names() const;
