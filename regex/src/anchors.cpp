@@ -3,7 +3,7 @@
 #include <string>
 
 #include "pike_vm.hpp"
-#include "tarvo/support/utf8.hpp"
+#include "utf8.hpp"
 
 namespace tarvo::regex {
 
@@ -59,7 +59,8 @@ std::string literal_prefix(const Program& prog) {
         if (inst.op == Op::Save || (inst.op == Op::Assert && inst.look == Look::StartText)) {
             pc = inst.out;
         } else if (inst.op == Op::Char) {
-            append_utf8(prefix, static_cast<char32_t>(inst.arg));
+            char encoded[4];
+            prefix.append(encoded, utf8::encode(static_cast<char32_t>(inst.arg), encoded));
             pc = inst.out;
         } else {
             return prefix;

@@ -5,7 +5,6 @@
 
 #include <cstdint>
 #include <cstddef>
-#include <optional>
 
 #include "tarvo/support/plain_vec.hpp"
 #include "view.hpp"
@@ -39,10 +38,8 @@ struct FlagChanges {
         mentioned = static_cast<std::uint8_t>(mentioned | bit(f));
         on = static_cast<std::uint8_t>(value ? on | bit(f) : on & ~bit(f));
     }
-    std::optional<bool> get(Flag f) const {
-        if (!mentions(f)) return std::nullopt;
-        return (on & bit(f)) != 0;
-    }
+    // What the directive sets `f` to, when it mentions it.
+    bool turns_on(Flag f) const { return (on & bit(f)) != 0; }
 };
 
 enum class AssertionKind : std::uint8_t {

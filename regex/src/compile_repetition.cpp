@@ -93,7 +93,7 @@ Result<Frag, ErrorKind> Compiler::star(Frag x, bool greedy, bool x_can_be_empty)
 }
 
 Result<Frag, ErrorKind> Compiler::c_repetition(const ast::Node& rep) {
-    const bool greedy = rep.flag != flags_.swap_greed;
+    const bool greedy = rep.flag != flags_.swap_greed();
     const std::uint32_t min = rep.value;
     if (rep.bounded && rep.max == 0) return Frag{};
     const std::size_t before = bytes();

@@ -48,7 +48,7 @@ bool Compiler::can_be_empty(ast::NodeId id) const {
     }
 }
 
-Result<Program, ErrorKind> Compiler::run() {
+Result<Unit, ErrorKind> Compiler::run() {
     if (ast_.group_names.size() > UINT32_MAX / 2) {
         return err(ErrorKind::SlotLimitExceeded);
     }
@@ -64,7 +64,7 @@ Result<Program, ErrorKind> Compiler::run() {
     whole = concat(whole, Frag{save1, single(hole(save1, 0))});
     patch(whole.out, match);
     prog_.start = save0;
-    return std::move(prog_);
+    return Unit{};
 }
 
 Result<Frag, ErrorKind> Compiler::c(ast::NodeId id) {
@@ -163,8 +163,8 @@ Result<Frag, ErrorKind> Compiler::c_group(const ast::Node& group) {
 
 }  // namespace detail
 
-Result<Program, ErrorKind> compile(const ast::Ast& tree, std::size_t size_limit) {
-    return detail::Compiler(tree, size_limit).run();
+Result<Unit, ErrorKind> compile(const ast::Ast& tree, std::size_t size_limit, Program& out) {
+    return detail::Compiler(tree, size_limit, out).run();
 }
 
 }  // namespace tarvo::regex

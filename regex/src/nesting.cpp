@@ -65,13 +65,14 @@ class NestChecker {
 
 }  // namespace
 
-Result<ast::Ast, ErrorKind> parse(std::string_view pattern, std::uint32_t nest_limit) {
-    TARVO_TRY(ast::Ast tree, Parser(pattern).parse());
+Result<Unit, ErrorKind> parse(std::string_view pattern, std::uint32_t nest_limit, ast::Ast& tree) {
+    TARVO_TRY(Unit parsed, Parser(pattern, tree).parse());
+    (void)parsed;
     NestChecker checker(tree, nest_limit);
     TARVO_TRY(Unit ok, checker.check(tree.root, 0));
     (void)ok;
     tree.depth = checker.deepest();
-    return tree;
+    return Unit{};
 }
 
 }  // namespace tarvo::regex

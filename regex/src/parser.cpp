@@ -99,16 +99,16 @@ void Parser::bump_space() {
     }
 }
 
-std::optional<char32_t> Parser::peek() const {
-    if (eof()) return std::nullopt;
+char32_t Parser::peek() const {
+    if (eof()) return kNoChar;
     const std::size_t next = pos_ + utf8::decode(text_, pos_).len;
-    if (next >= text_.size()) return std::nullopt;
+    if (next >= text_.size()) return kNoChar;
     return utf8::decode(text_, next).c;
 }
 
-std::optional<char32_t> Parser::peek_space() const {
+char32_t Parser::peek_space() const {
     if (!ignore_whitespace_) return peek();
-    if (eof()) return std::nullopt;
+    if (eof()) return kNoChar;
     std::size_t at = pos_ + utf8::decode(text_, pos_).len;
     bool in_comment = false;
     while (at < text_.size()) {
@@ -122,12 +122,12 @@ std::optional<char32_t> Parser::peek_space() const {
         }
         at += len;
     }
-    return std::nullopt;
+    return kNoChar;
 }
 
 // --- the main loop ---
 
-Result<ast::Ast, ErrorKind> Parser::parse() {
+Result<Unit, ErrorKind> Parser::parse() {
     // About one node per pattern character: the arena rarely has to move
     // its nodes.
     ast_.nodes.reserve(text_.size() + 2);
@@ -169,7 +169,7 @@ Result<ast::Ast, ErrorKind> Parser::parse() {
         if (!step.ok()) return std::move(step).take_err();
     }
     TARVO_TRY(ast_.root, pop_group_end());
-    return std::move(ast_);
+    return Unit{};
 }
 
 ast::NodeId Parser::list_node(ast::Kind kind, std::size_t start) {
@@ -361,7 +361,8 @@ Result<Unit, ErrorKind> Parser::push_group() {
         bump();
         if (end == ')') {
             if (empty) return err(ErrorKind::FlagsEmpty);
-            if (auto x = flags.get(ast::Flag::IgnoreWhitespace)) ignore_whitespace_ = *x;
+            if (flags.mentions(ast::Flag::IgnoreWhitespace))
+                ignore_whitespace_ = flags.turns_on(ast::Flag::IgnoreWhitespace);
             ast::Node set;
             set.kind = ast::Kind::SetFlags;
             set.flags = flags;
@@ -377,7 +378,8 @@ Result<Unit, ErrorKind> Parser::push_group() {
     frame.group = group;
     frame.saved_ignore_whitespace = ignore_whitespace_;
     seq_start_ = ids_.size();
-    ignore_whitespace_ = group.flags.get(ast::Flag::IgnoreWhitespace).value_or(ignore_whitespace_);
+    if (group.flags.mentions(ast::Flag::IgnoreWhitespace))
+        ignore_whitespace_ = group.flags.turns_on(ast::Flag::IgnoreWhitespace);
     return Unit{};
 }
 

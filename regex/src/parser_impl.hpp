@@ -4,7 +4,6 @@
 #pragma once
 
 #include <cstdint>
-#include <optional>
 #include <string_view>
 
 #include "ast.hpp"
@@ -13,6 +12,10 @@
 #include "utf8.hpp"
 
 namespace tarvo::regex {
+
+// What peek() gives at the end: no decoded character has this value (not
+// even utf8::kInvalid).
+inline constexpr char32_t kNoChar = 0xFFFFFFFF;
 
 // What a backslash sequence (or a single character) stands for before it is
 // placed: in a sequence, inside a class, or as one end of a class range.
@@ -40,9 +43,10 @@ class NameSet {
 
 class Parser {
   public:
-    explicit Parser(std::string_view pattern) : text_(pattern) {}
+    // Reads into `tree`, which must be empty.
+    Parser(std::string_view pattern, ast::Ast& tree) : text_(pattern), ast_(tree) {}
 
-    Result<ast::Ast, ErrorKind> parse();
+    Result<Unit, ErrorKind> parse();
 
     // --- cursor (parser.cpp) ---
     bool eof() const { return pos_ >= text_.size(); }
@@ -73,9 +77,10 @@ class Parser {
         pos_ += prefix.size();
         return true;
     }
-    std::optional<char32_t> peek() const;
+    // The character after the current one; kNoChar at the end.
+    char32_t peek() const;
     // peek(), skipping whitespace and comments in verbose mode.
-    std::optional<char32_t> peek_space() const;
+    char32_t peek_space() const;
 
     // --- escapes (parse_escape.cpp) ---
     Result<Primitive, ErrorKind> parse_escape();
@@ -124,12 +129,14 @@ class Parser {
     Result<char32_t, ErrorKind> parse_hex();
     Result<char32_t, ErrorKind> parse_hex_digits(int digits);
     Result<char32_t, ErrorKind> parse_hex_brace();
-    Result<std::optional<ast::AssertionKind>, ErrorKind> maybe_parse_special_word_boundary();
+    // WordBoundary when the brace is no special word boundary.
+    Result<ast::AssertionKind, ErrorKind> maybe_parse_special_word_boundary();
 
     // parse_class.cpp
     Result<ast::ClassItem, ErrorKind> parse_class_range();
     Result<Primitive, ErrorKind> parse_class_primitive();
-    std::optional<ast::ClassItem> maybe_parse_posix_class();
+    // False, with the cursor left at the "[", when there is none.
+    bool maybe_parse_posix_class(ast::ClassItem& item);
 
     char32_t ch_slow() const;
     std::size_t char_len() const;
@@ -137,7 +144,7 @@ class Parser {
     std::string_view text_;
     std::size_t pos_ = 0;
     bool ignore_whitespace_ = false;
-    ast::Ast ast_;
+    ast::Ast& ast_;
     PlainVec<Frame> stack_;
     PlainVec<ast::NodeId> ids_;
     std::size_t seq_start_ = 0;  // where the current sequence starts in ids_

@@ -17,12 +17,10 @@ bool is_ascii_letter(char32_t c) {
 
 }  // namespace
 
-std::optional<std::uint32_t> TranslatedDepth::depth(ast::NodeId id) {
+std::uint32_t TranslatedDepth::depth(ast::NodeId id) {
     Sequence parts;
     pieces(id, parts);
-    auto piece = parts.result();
-    if (!piece) return std::nullopt;
-    return piece->depth;
+    return parts.result().depth;
 }
 
 void TranslatedDepth::Sequence::push(const Piece& p) {
@@ -36,8 +34,8 @@ void TranslatedDepth::Sequence::push(const Piece& p) {
     last_chars = chars;
 }
 
-std::optional<TranslatedDepth::Piece> TranslatedDepth::Sequence::result() const {
-    if (count == 0) return std::nullopt;
+TranslatedDepth::Piece TranslatedDepth::Sequence::result() const {
+    if (count == 0) return Piece{Piece::Kind::None};
     if (count == 1) return only;
     return Piece{Piece::Kind::Other, 0, deepest + 1};
 }
@@ -48,15 +46,15 @@ TranslatedDepth::Piece TranslatedDepth::alternation(const ast::Node& alt) {
     for (ast::NodeId branch : ast_.children_of(alt)) {
         Sequence parts;
         pieces(branch, parts);
-        auto piece = parts.result();
-        if (!piece) {
+        const Piece piece = parts.result();
+        if (piece.kind == Piece::Kind::None) {
             all_single = false;
             continue;
         }
-        const bool single = piece->kind == Piece::Kind::Class ||
-                            (piece->kind == Piece::Kind::Chars && piece->chars == 1);
+        const bool single = piece.kind == Piece::Kind::Class ||
+                            (piece.kind == Piece::Kind::Chars && piece.chars == 1);
         all_single = all_single && single;
-        deepest = algo::max(deepest, piece->depth);
+        deepest = algo::max(deepest, piece.depth);
     }
     if (all_single) return Piece{Piece::Kind::Class};
     return Piece{Piece::Kind::Other, 0, deepest + 1};
@@ -66,7 +64,7 @@ void TranslatedDepth::pieces(ast::NodeId id, Sequence& out) {
     const ast::Node& node = ast_[id];
     switch (node.kind) {
         case ast::Kind::Literal: {
-            const bool folded = flags_.case_insensitive && is_ascii_letter(node.value);
+            const bool folded = flags_.case_insensitive() && is_ascii_letter(node.value);
             out.push(folded ? Piece{Piece::Kind::Class} : Piece{Piece::Kind::Chars, 1});
             return;
         }
@@ -91,7 +89,7 @@ void TranslatedDepth::pieces(ast::NodeId id, Sequence& out) {
                 flags_.apply(node.flags);
                 pieces(node.sub(), out);
             } else {
-                out.push(Piece{Piece::Kind::Other, 0, depth(node.sub()).value_or(0) + 1});
+                out.push(Piece{Piece::Kind::Other, 0, depth(node.sub()) + 1});
             }
             flags_ = saved;
             return;
@@ -99,7 +97,7 @@ void TranslatedDepth::pieces(ast::NodeId id, Sequence& out) {
         case ast::Kind::Repetition:
             if (node.bounded && node.max == 0) return;
             if (node.value == 1 && node.bounded && node.max == 1) return pieces(node.sub(), out);
-            out.push(Piece{Piece::Kind::Other, 0, depth(node.sub()).value_or(0) + 1});
+            out.push(Piece{Piece::Kind::Other, 0, depth(node.sub()) + 1});
             return;
         case ast::Kind::Alternation:
             out.push(alternation(node));
@@ -116,7 +114,7 @@ Result<Unit, ErrorKind> check_translated_depth(const ast::Ast& tree, std::uint32
     // and the sequence inside it), and the outermost sequence one more, so a
     // shallow tree cannot pass the limit and needs no second walk.
     if (2 * std::uint64_t{tree.depth} + 2 <= nest_limit) return Unit{};
-    if (detail::TranslatedDepth(tree).depth(tree.root).value_or(0) > nest_limit) {
+    if (detail::TranslatedDepth(tree).depth(tree.root) > nest_limit) {
         return err(ErrorKind::NestLimitExceeded);
     }
     return Unit{};

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <string>
 #include <thread>
 #include <vector>
@@ -287,6 +288,42 @@ TEST(Regex, SearchesFromSeveralThreadsAtOnce) {
     for (auto& thread : threads)
         thread.join();
     EXPECT_EQ(wrong, std::vector<int>(8, 0));
+}
+
+// Each POSIX class matches exactly the ASCII characters that the C locale's
+// classification gives it, and nothing beyond ASCII.
+TEST(Regex, PosixClassesMatchTheirAsciiCharacters) {
+    struct Class {
+        const char* name;
+        int (*in)(int);
+    };
+    const Class classes[] = {
+        {"alnum", [](int c) { return std::isalnum(c); }},
+        {"alpha", [](int c) { return std::isalpha(c); }},
+        {"ascii", [](int) { return 1; }},
+        {"blank", [](int c) { return std::isblank(c); }},
+        {"cntrl", [](int c) { return std::iscntrl(c); }},
+        {"digit", [](int c) { return std::isdigit(c); }},
+        {"graph", [](int c) { return std::isgraph(c); }},
+        {"lower", [](int c) { return std::islower(c); }},
+        {"print", [](int c) { return std::isprint(c); }},
+        {"punct", [](int c) { return std::ispunct(c); }},
+        {"space", [](int c) { return std::isspace(c); }},
+        {"upper", [](int c) { return std::isupper(c); }},
+        {"word", [](int c) { return static_cast<int>(std::isalnum(c) || c == '_'); }},
+        {"xdigit", [](int c) { return std::isxdigit(c); }},
+    };
+    for (const Class& cls : classes) {
+        auto re = Regex::compile(std::string("^[[:") + cls.name + ":]]$");
+        ASSERT_TRUE(re.ok()) << cls.name;
+        std::string wrong;
+        for (int c = 0; c < 128; ++c) {
+            if (re->is_match(std::string(1, static_cast<char>(c))) != (cls.in(c) != 0))
+                wrong += std::to_string(c) + " ";
+        }
+        EXPECT_EQ(wrong, "") << cls.name;
+        EXPECT_FALSE(re->is_match("é")) << cls.name;
+    }
 }
 
 TEST(Escape, BackslashesExactlyTheSpecialCharacters) {

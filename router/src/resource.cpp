@@ -1,8 +1,9 @@
-#include "tarvo/router/resource.hpp"
-
+#include <optional>
 #include <string>
 
 #include "resource_scan.hpp"
+#include "tarvo/regex/regex.hpp"
+#include "tarvo/router/check.hpp"
 #include "tarvo/support/join.hpp"
 
 namespace tarvo::router {
@@ -114,7 +115,7 @@ Result<ScannedPattern, std::string> scan_pattern(std::string_view pattern, bool 
     // Plain text is taken as it is: nothing in it can be malformed.
     if (!force_dynamic && pattern.find('{') == std::string_view::npos && !pattern.ends_with('*')) {
         out.plain_text = true;
-        out.segments.push_back({PatternSegment::Kind::Literal, pattern});
+        out.segments.push_back({false, pattern});
         return out;
     }
 
@@ -137,7 +138,7 @@ Result<ScannedPattern, std::string> scan_pattern(std::string_view pattern, bool 
 
     for (auto brace = rest.find('{'); brace != std::string_view::npos; brace = rest.find('{')) {
         const std::string_view before = rest.substr(0, brace);
-        segments.push_back({PatternSegment::Kind::Literal, before});
+        segments.push_back({false, before});
         regex::escape(before, expression);
 
         TARVO_TRY(const ParamView param, read_param(rest.substr(brace)));
@@ -145,11 +146,11 @@ Result<ScannedPattern, std::string> scan_pattern(std::string_view pattern, bool 
             const bool plain = param.tail || param.custom == kDefaultSegment;
             bool repeated = false;
             for (const SegmentView& s : segments)
-                if (s.kind == PatternSegment::Kind::Param && s.text == param.name) repeated = true;
+                if (s.param && s.text == param.name) repeated = true;
             out.accepted_as_built = plain && plain_group_name(param.name) && !repeated;
         }
         tail_seen = tail_seen || param.tail;
-        segments.push_back({PatternSegment::Kind::Param, param.name});
+        segments.push_back({true, param.name});
         append_param_expression(param, expression);
         rest = param.rest;
         ++dynamic_segments;
@@ -161,7 +162,7 @@ Result<ScannedPattern, std::string> scan_pattern(std::string_view pattern, bool 
     if (rest.ends_with('*')) {
         warnings.push_back(ResourceWarning::UnnamedTail);
     } else if (!tail_seen && !rest.empty()) {
-        segments.push_back({PatternSegment::Kind::Literal, rest});
+        segments.push_back({false, rest});
         regex::escape(rest, expression);
     }
 
@@ -181,8 +182,8 @@ std::string_view warning_message(ResourceWarning warning) {
     return warning == ResourceWarning::PrefixTail ? kPrefixTailWarning : kUnnamedTailWarning;
 }
 
-Result<Unit, std::string> ResourceDef::check(std::string_view pattern, bool is_prefix,
-                                             std::vector<ResourceWarning>& warnings) {
+Result<Unit, std::string> check_pattern(std::string_view pattern, bool is_prefix,
+                                        std::vector<ResourceWarning>& warnings) {
     TARVO_TRY(auto scanned, detail::scan_pattern(pattern, is_prefix, false, warnings));
     // The engine's answer is known for plain text and for plain segments;
     // anything else is compiled for its verdict and its exact message.

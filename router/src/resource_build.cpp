@@ -27,7 +27,8 @@ std::vector<PatternSegment> segments_of(const PlainVec<detail::SegmentView>& vie
     std::vector<PatternSegment> segments;
     segments.reserve(views.size());
     for (const detail::SegmentView& view : views)
-        segments.push_back(PatternSegment{view.kind, std::string(view.text)});
+        segments.push_back(view.param ? PatternSegment::param(std::string(view.text))
+                                      : PatternSegment::literal(std::string(view.text)));
     return segments;
 }
 

@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-#include "tarvo/router/resource.hpp"
+#include "tarvo/router/check.hpp"
 #include "tarvo/support/plain_vec.hpp"
 #include "tarvo/support/result.hpp"
 
@@ -19,7 +19,7 @@ namespace tarvo::router::detail {
 
 // A segment as it lies in the pattern: a literal's text, or a param's name.
 struct SegmentView {
-    PatternSegment::Kind kind;
+    bool param = false;
     std::string_view text;
 };
 
