@@ -19,7 +19,23 @@ struct CopySource {
     std::uint32_t first_range = 0;
     std::uint32_t last_range = 0;
     PlainVec<std::uint32_t> exits;  // field indices: 2 * instruction + (0: out, 1: out1)
+    // The highest compiled size above its start that compiling it checked.
+    std::uint64_t peak = 0;
+    bool first_used = false;
 };
+
+// Out of line: the repetition takes copies in three places, and each copy
+// costs far more than the call.
+Result<Frag, ErrorKind> Compiler::next_copy(CopySource& src) {
+    if (!src.first_used) {
+        src.first_used = true;
+        return src.frag;
+    }
+    const std::uint64_t at = bytes();
+    if (at + src.peak > limit_) return err(ErrorKind::SizeLimitExceeded);
+    peak_ = algo::max(peak_, at + src.peak);
+    return copy_of(src);
+}
 
 Frag Compiler::copy_of(const CopySource& src) {
     const std::uint32_t inst_delta =
@@ -115,47 +131,37 @@ Result<Frag, ErrorKind> Compiler::c_repetition(const ast::Node& rep) {
     TARVO_TRY(Unit room, reserve((copies - 1) * copy + splits * sizeof(Inst)));
     (void)room;
 
+    src.frag = first;
+    src.peak = copy_peak;
     if (copies > 1) {
-        src.frag = first;
         src.insts.append(prog_.insts.begin() + src.first_inst, prog_.insts.end());
         src.last_range = static_cast<std::uint32_t>(prog_.ranges.size());
         for (std::uint32_t h = first.out.head; h != kNoHole; h = field(h)) {
             src.exits.push_back(h - 2 * src.first_inst);
         }
     }
-    bool first_used = false;
-    auto next_copy = [&]() -> Result<Frag, ErrorKind> {
-        if (!first_used) {
-            first_used = true;
-            return first;
-        }
-        const std::uint64_t at = bytes();
-        if (at + copy_peak > limit_) return err(ErrorKind::SizeLimitExceeded);
-        peak_ = algo::max(peak_, at + copy_peak);
-        return copy_of(src);
-    };
 
     if (!rep.bounded) {
         if (min == 0) return star(first, greedy, can_be_empty(rep.sub()));
         Frag prefix;
         for (std::uint32_t i = 1; i < min; ++i) {
-            TARVO_TRY(const Frag x, next_copy());
+            TARVO_TRY(const Frag x, next_copy(src));
             prefix = concat(prefix, x);
         }
-        TARVO_TRY(const Frag last, next_copy());
+        TARVO_TRY(const Frag last, next_copy(src));
         TARVO_TRY(const Frag looped, plus(last, greedy));
         return concat(prefix, looped);
     }
 
     Frag result;
     for (std::uint32_t i = 0; i < min; ++i) {
-        TARVO_TRY(const Frag x, next_copy());
+        TARVO_TRY(const Frag x, next_copy(src));
         result = concat(result, x);
     }
     // The optional copies: each may be skipped, which ends the repetition.
     PatchList skips;
     for (std::uint32_t i = min; i < rep.max; ++i) {
-        TARVO_TRY(const Frag x, next_copy());
+        TARVO_TRY(const Frag x, next_copy(src));
         TARVO_TRY(auto split, split_to(x.start, greedy));
         if (result.epsilon()) {
             result.start = split.first;

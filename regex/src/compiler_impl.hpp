@@ -116,6 +116,7 @@ class Compiler {
     Result<Frag, ErrorKind> plus(Frag x, bool greedy);
     Result<Frag, ErrorKind> question(Frag x, bool greedy);
     Frag copy_of(const CopySource& src);
+    [[gnu::noinline]] Result<Frag, ErrorKind> next_copy(CopySource& src);
 
     // Inline, though every use compiles the growth of the instructions
     // again: out of line, compiling an expression takes a tenth longer.

@@ -61,6 +61,12 @@ constexpr std::size_t kPlainPatternMax = 4096;
     return std::string(digits + sizeof digits - n, n);
 }
 
+// Warnings are rare: their list's growth stays out of the scan.
+[[gnu::cold, gnu::noinline]] void add_warning(std::vector<ResourceWarning>& warnings,
+                                             ResourceWarning warning) {
+    warnings.push_back(warning);
+}
+
 [[gnu::cold]] std::string too_many_segments(std::size_t dynamic_segments) {
     return join({"Only ", decimal(kMaxDynamicSegments),
                  " dynamic segments are allowed, provided: ", decimal(dynamic_segments)});
@@ -108,15 +114,14 @@ void append_param_expression(const ParamView& param, std::string& out) {
     out.append("(?P<").append(param.name).append(">").append(param.custom).append(")");
 }
 
-Result<ScannedPattern, std::string> scan_pattern(std::string_view pattern, bool is_prefix,
-                                                 bool force_dynamic,
-                                                 std::vector<ResourceWarning>& warnings) {
-    ScannedPattern out;
+Result<Unit, std::string> scan_pattern(std::string_view pattern, bool is_prefix,
+                                       bool force_dynamic, std::vector<ResourceWarning>& warnings,
+                                       ScannedPattern& out) {
     // Plain text is taken as it is: nothing in it can be malformed.
     if (!force_dynamic && pattern.find('{') == std::string_view::npos && !pattern.ends_with('*')) {
         out.plain_text = true;
         out.segments.push_back({false, pattern});
-        return out;
+        return Unit{};
     }
 
     std::string_view rest = pattern;
@@ -156,11 +161,11 @@ Result<ScannedPattern, std::string> scan_pattern(std::string_view pattern, bool 
         ++dynamic_segments;
     }
 
-    if (is_prefix && tail_seen) warnings.push_back(ResourceWarning::PrefixTail);
+    if (is_prefix && tail_seen) add_warning(warnings, ResourceWarning::PrefixTail);
 
     // A trailing "*" that is not a named tail segment is dropped, text and all.
     if (rest.ends_with('*')) {
-        warnings.push_back(ResourceWarning::UnnamedTail);
+        add_warning(warnings, ResourceWarning::UnnamedTail);
     } else if (!tail_seen && !rest.empty()) {
         segments.push_back({false, rest});
         regex::escape(rest, expression);
@@ -173,7 +178,7 @@ Result<ScannedPattern, std::string> scan_pattern(std::string_view pattern, bool 
     expression += ")";
     // A tail already takes the rest of the path, so it needs no end.
     if (!tail_seen) expression += is_prefix ? kPrefixEnd : kWholePathEnd;
-    return out;
+    return Unit{};
 }
 
 }  // namespace detail
@@ -184,7 +189,9 @@ std::string_view warning_message(ResourceWarning warning) {
 
 Result<Unit, std::string> check_pattern(std::string_view pattern, bool is_prefix,
                                         std::vector<ResourceWarning>& warnings) {
-    TARVO_TRY(auto scanned, detail::scan_pattern(pattern, is_prefix, false, warnings));
+    detail::ScannedPattern scanned;
+    TARVO_TRY(Unit read, detail::scan_pattern(pattern, is_prefix, false, warnings, scanned));
+    (void)read;
     // The engine's answer is known for plain text and for plain segments;
     // anything else is compiled for its verdict and its exact message.
     if (scanned.plain_text || scanned.accepted_as_built) return Unit{};

@@ -35,7 +35,10 @@ std::vector<PatternSegment> segments_of(const PlainVec<detail::SegmentView>& vie
 Result<ParsedPattern, std::string> read_pattern(std::string_view pattern, bool is_prefix,
                                                 bool force_dynamic,
                                                 std::vector<ResourceWarning>& warnings) {
-    TARVO_TRY(auto scanned, detail::scan_pattern(pattern, is_prefix, force_dynamic, warnings));
+    detail::ScannedPattern scanned;
+    TARVO_TRY(Unit read,
+              detail::scan_pattern(pattern, is_prefix, force_dynamic, warnings, scanned));
+    (void)read;
     if (scanned.plain_text)
         return ParsedPattern{PatternType{PatternType::Static{std::string(pattern)}},
                              segments_of(scanned.segments)};

@@ -41,11 +41,12 @@ struct ScannedPattern {
     bool accepted_as_built = true;
 };
 
-// Reads a pattern: its segments, its expression, and the warnings it earns
-// (appended to `warnings`); a malformed pattern is refused with the message.
-Result<ScannedPattern, std::string> scan_pattern(std::string_view pattern, bool is_prefix,
-                                                 bool force_dynamic,
-                                                 std::vector<ResourceWarning>& warnings);
+// Reads a pattern into `out` (empty): its segments, its expression, and the
+// warnings it earns (appended to `warnings`); a malformed pattern is refused
+// with the message.
+Result<Unit, std::string> scan_pattern(std::string_view pattern, bool is_prefix,
+                                       bool force_dynamic, std::vector<ResourceWarning>& warnings,
+                                       ScannedPattern& out);
 
 // What refusing a pattern whose expression the engine refuses says.
 [[gnu::cold]] std::string refusal(std::string_view pattern, std::string_view engine_error);
