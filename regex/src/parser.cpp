@@ -66,12 +66,27 @@ bool is_flags_node(const ast::Node& node) {
 
 // --- cursor ---
 
+// The one copy of the decoder that the cursor's functions share: inline,
+// each of them would compile it again.
+utf8::Decoded Parser::decode_at(std::size_t at) const {
+    return utf8::decode(text_, at);
+}
+
 char32_t Parser::ch_slow() const {
-    return utf8::decode(text_, pos_).c;
+    return decode_at(pos_).c;
 }
 
 std::size_t Parser::char_len() const {
-    return utf8::decode(text_, pos_).len;
+    return decode_at(pos_).len;
+}
+
+bool Parser::bump_if(std::string_view prefix) {
+    if (text_.size() - pos_ < prefix.size()) return false;
+    for (std::size_t i = 0; i < prefix.size(); ++i) {
+        if (text_[pos_ + i] != prefix[i]) return false;
+    }
+    pos_ += prefix.size();
+    return true;
 }
 
 bool Parser::bump_and_bump_space() {
@@ -101,18 +116,19 @@ void Parser::bump_space() {
 
 char32_t Parser::peek() const {
     if (eof()) return kNoChar;
-    const std::size_t next = pos_ + utf8::decode(text_, pos_).len;
+    const std::size_t next = pos_ + len_at(pos_);
     if (next >= text_.size()) return kNoChar;
-    return utf8::decode(text_, next).c;
+    const auto byte = static_cast<unsigned char>(text_[next]);
+    return byte < 0x80 ? byte : decode_at(next).c;
 }
 
 char32_t Parser::peek_space() const {
     if (!ignore_whitespace_) return peek();
     if (eof()) return kNoChar;
-    std::size_t at = pos_ + utf8::decode(text_, pos_).len;
+    std::size_t at = pos_ + len_at(pos_);
     bool in_comment = false;
     while (at < text_.size()) {
-        const auto [c, len] = utf8::decode(text_, at);
+        const auto [c, len] = decode_at(at);
         if (in_comment) {
             in_comment = c != '\n';
         } else if (c == '#') {
@@ -342,18 +358,24 @@ Result<ast::FlagChanges, ErrorKind> Parser::parse_flags(bool& empty) {
 Result<Unit, ErrorKind> Parser::push_group() {
     bump();  // '('
     bump_space();
+    // What follows "(?" says which kind of group it is: "=", "!", "<=" and
+    // "<!" look around, "P<" and "<" name a group, anything else sets flags.
     const bool question = !eof() && text_[pos_] == '?';
-    if (question && (bump_if("?=") || bump_if("?!") || bump_if("?<=") || bump_if("?<!"))) {
+    const char after = question ? byte_at(pos_ + 1) : '\0';
+    const char second = question ? byte_at(pos_ + 2) : '\0';
+    if (after == '=' || after == '!' || (after == '<' && (second == '=' || second == '!'))) {
         return err(ErrorKind::LookAroundUnsupported);
     }
     ast::Node group;
     group.kind = ast::Kind::Group;
-    if (question && (bump_if("?P<") || bump_if("?<"))) {
+    if ((after == 'P' && second == '<') || after == '<') {
+        pos_ += after == 'P' ? 3 : 2;
         TARVO_TRY(const std::uint32_t index, next_capture_index());
         TARVO_TRY(Unit named, parse_capture_name(index));
         (void)named;
         group.value = index;
-    } else if (question && bump_if("?")) {
+    } else if (question) {
+        ++pos_;
         if (eof()) return err(ErrorKind::GroupFlagsUnclosed);
         bool empty = false;
         TARVO_TRY(ast::FlagChanges flags, parse_flags(empty));
@@ -495,8 +517,8 @@ Result<std::uint32_t, ErrorKind> Parser::parse_decimal() {
     std::uint64_t value = 0;
     bool any = false;
     bool overflow = false;
-    while (!eof() && ch() >= '0' && ch() <= '9') {
-        value = value * 10 + (ch() - '0');
+    for (char32_t c = ch(); !eof() && c >= '0' && c <= '9'; c = ch()) {
+        value = value * 10 + (c - '0');
         overflow = overflow || value > UINT32_MAX;
         if (overflow) value = 0;
         any = true;

@@ -68,15 +68,8 @@ class Parser {
     bool bump_and_bump_space();
     // Skips whitespace and comments, in verbose mode only.
     void bump_space();
-    // Byte by byte: the prefixes are two or three characters long.
-    bool bump_if(std::string_view prefix) {
-        if (text_.size() - pos_ < prefix.size()) return false;
-        for (std::size_t i = 0; i < prefix.size(); ++i) {
-            if (text_[pos_ + i] != prefix[i]) return false;
-        }
-        pos_ += prefix.size();
-        return true;
-    }
+    // Moves past `prefix` when the text at the cursor starts with it.
+    bool bump_if(std::string_view prefix);
     // The character after the current one; kNoChar at the end.
     char32_t peek() const;
     // peek(), skipping whitespace and comments in verbose mode.
@@ -138,6 +131,13 @@ class Parser {
     // False, with the cursor left at the "[", when there is none.
     bool maybe_parse_posix_class(ast::ClassItem& item);
 
+    [[gnu::noinline]] utf8::Decoded decode_at(std::size_t at) const;
+    // The length of the character at `at` (< the text's size).
+    std::size_t len_at(std::size_t at) const {
+        return static_cast<unsigned char>(text_[at]) < 0x80 ? 1 : decode_at(at).len;
+    }
+    // The byte at `at`, or NUL past the end.
+    char byte_at(std::size_t at) const { return at < text_.size() ? text_[at] : '\0'; }
     char32_t ch_slow() const;
     std::size_t char_len() const;
 

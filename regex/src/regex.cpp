@@ -96,16 +96,18 @@ bool is_special(char c) {
 
 }  // namespace
 
-// The plain characters between two special ones are appended as one run.
+// Through a buffer on the stack, so that the string grows in one place.
 void escape(std::string_view text, std::string& out) {
-    std::size_t run = 0;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (!is_special(text[i])) continue;
-        const char escaped[2] = {'\\', text[i]};
-        out.append(text.data() + run, i - run).append(escaped, 2);
-        run = i + 1;
+    char buffer[256];
+    std::size_t i = 0;
+    while (i < text.size()) {
+        std::size_t n = 0;
+        for (; i < text.size() && n + 2 <= sizeof buffer; ++i) {
+            if (is_special(text[i])) buffer[n++] = '\\';
+            buffer[n++] = text[i];
+        }
+        out.append(buffer, n);
     }
-    out.append(text.data() + run, text.size() - run);
 }
 
 }  // namespace tarvo::regex

@@ -332,6 +332,18 @@ TEST(Escape, BackslashesExactlyTheSpecialCharacters) {
               "\\#\\$\\&\\(\\)\\*\\+\\-\\.\\?\\[\\\\\\]\\^\\{\\|\\}\\~");
     EXPECT_EQ(escape("/user/é:!<>\"'_ ,%@=`;"), "/user/é:!<>\"'_ ,%@=`;");
     EXPECT_EQ(escape(""), "");
+    // Texts longer than any buffer the escaping works through, with escapes
+    // falling on every position.
+    std::string long_text;
+    std::string long_escaped;
+    for (int i = 0; i < 700; ++i) {
+        const char c = i % 3 == 0 ? '.' : static_cast<char>('a' + i % 26);
+        long_text += c;
+        if (c == '.') long_escaped += '\\';
+        long_escaped += c;
+    }
+    EXPECT_EQ(escape(long_text), long_escaped);
+    EXPECT_EQ(escape(std::string(300, '*')).size(), 600u);
     // Every escaped text matches itself and only itself.
     const std::string text = "/a.b/{x}*[q]|$";
     auto re = Regex::compile("^" + escape(text) + "$");
