@@ -34,8 +34,8 @@ SearchCacheSlot::~SearchCacheSlot() {
 namespace {
 
 // Everything from the text to the finished program (built into `program`,
-// empty), or the first error.
-Result<Unit, ErrorKind> build(std::string_view pattern, Program& program) {
+// empty), or the first error. One copy for compile and check.
+[[gnu::noinline]] Result<Unit, ErrorKind> build(std::string_view pattern, Program& program) {
     ast::Ast tree;
     TARVO_TRY(Unit parsed, parse(pattern, kNestLimit, tree));
     TARVO_TRY(Unit shallow, check_translated_depth(tree, kNestLimit));
@@ -64,6 +64,13 @@ Result<Regex, std::string> Regex::compile(std::string_view pattern) {
     }
     compiled->program.cache = &compiled->cache;
     return Regex(compiled);
+}
+
+Result<Unit, std::string> check(std::string_view pattern) {
+    Program program;
+    const auto built = build(pattern, program);
+    if (!built.ok()) return err(description(built.error()));
+    return Unit{};
 }
 
 namespace {

@@ -17,9 +17,15 @@ namespace {
 using tarvo::regex::Captures;
 using tarvo::regex::Regex;
 
+// Also holds check() to the same verdict and description.
 std::string verdict(const std::string& pattern) {
     auto re = Regex::compile(pattern);
-    if (!re.ok()) return re.error();
+    auto checked = tarvo::regex::check(pattern);
+    EXPECT_EQ(checked.ok(), re.ok()) << pattern;
+    if (!re.ok()) {
+        if (!checked.ok()) EXPECT_EQ(checked.error(), re.error()) << pattern;
+        return re.error();
+    }
     return "ok " + std::to_string(re->captures_len());
 }
 

@@ -1,8 +1,7 @@
-#include <optional>
 #include <string>
 
 #include "resource_scan.hpp"
-#include "tarvo/regex/regex.hpp"
+#include "tarvo/regex/check.hpp"
 #include "tarvo/router/check.hpp"
 #include "tarvo/support/join.hpp"
 
@@ -19,8 +18,8 @@ constexpr std::string_view kWholePathEnd = "$";
 
 // The length of the dynamic segment at the start of `text` (which begins
 // with "{"), closing brace included; braces nest, so custom expressions may
-// hold counted repetitions. Nothing when the segment never closes.
-std::optional<std::size_t> segment_length(std::string_view text) {
+// hold counted repetitions. 0 when the segment never closes.
+std::size_t segment_length(std::string_view text) {
     std::size_t depth = 0;
     for (std::size_t i = 0; i < text.size(); ++i) {
         if (text[i] == '{') {
@@ -29,7 +28,7 @@ std::optional<std::size_t> segment_length(std::string_view text) {
             return i + 1;
         }
     }
-    return std::nullopt;
+    return 0;
 }
 
 // A group name that the engine takes as it is: ASCII, a letter or "_" first,
@@ -61,12 +60,6 @@ constexpr std::size_t kPlainPatternMax = 4096;
     return std::string(digits + sizeof digits - n, n);
 }
 
-// Warnings are rare: their list's growth stays out of the scan.
-[[gnu::cold, gnu::noinline]] void add_warning(std::vector<ResourceWarning>& warnings,
-                                             ResourceWarning warning) {
-    warnings.push_back(warning);
-}
-
 [[gnu::cold]] std::string too_many_segments(std::size_t dynamic_segments) {
     return join({"Only ", decimal(kMaxDynamicSegments),
                  " dynamic segments are allowed, provided: ", decimal(dynamic_segments)});
@@ -89,10 +82,10 @@ std::string refusal(std::string_view pattern, std::string_view engine_error) {
 }
 
 Result<ParamView, std::string> read_param(std::string_view text) {
-    const auto length = segment_length(text);
-    if (!length) return err(malformed_segment(text));
-    const std::string_view param = text.substr(1, *length - 2);
-    const std::string_view after = text.substr(*length);
+    const std::size_t length = segment_length(text);
+    if (length == 0) return err(malformed_segment(text));
+    const std::string_view param = text.substr(1, length - 2);
+    const std::string_view after = text.substr(length);
     ParamView out;
     out.tail = after == "*";
     out.name = param;
@@ -114,9 +107,8 @@ void append_param_expression(const ParamView& param, std::string& out) {
     out.append("(?P<").append(param.name).append(">").append(param.custom).append(")");
 }
 
-Result<Unit, std::string> scan_pattern(std::string_view pattern, bool is_prefix,
-                                       bool force_dynamic, std::vector<ResourceWarning>& warnings,
-                                       ScannedPattern& out) {
+Result<Unit, std::string> scan_pattern(std::string_view pattern, bool is_prefix, bool force_dynamic,
+                                       PatternWarnings& warnings, ScannedPattern& out) {
     // Plain text is taken as it is: nothing in it can be malformed.
     if (!force_dynamic && pattern.find('{') == std::string_view::npos && !pattern.ends_with('*')) {
         out.plain_text = true;
@@ -161,11 +153,11 @@ Result<Unit, std::string> scan_pattern(std::string_view pattern, bool is_prefix,
         ++dynamic_segments;
     }
 
-    if (is_prefix && tail_seen) add_warning(warnings, ResourceWarning::PrefixTail);
+    if (is_prefix && tail_seen) warnings.add(ResourceWarning::PrefixTail);
 
     // A trailing "*" that is not a named tail segment is dropped, text and all.
     if (rest.ends_with('*')) {
-        add_warning(warnings, ResourceWarning::UnnamedTail);
+        warnings.add(ResourceWarning::UnnamedTail);
     } else if (!tail_seen && !rest.empty()) {
         segments.push_back({false, rest});
         regex::escape(rest, expression);
@@ -188,14 +180,14 @@ std::string_view warning_message(ResourceWarning warning) {
 }
 
 Result<Unit, std::string> check_pattern(std::string_view pattern, bool is_prefix,
-                                        std::vector<ResourceWarning>& warnings) {
+                                        PatternWarnings& warnings) {
     detail::ScannedPattern scanned;
     TARVO_TRY(Unit read, detail::scan_pattern(pattern, is_prefix, false, warnings, scanned));
     (void)read;
     // The engine's answer is known for plain text and for plain segments;
     // anything else is compiled for its verdict and its exact message.
     if (scanned.plain_text || scanned.accepted_as_built) return Unit{};
-    auto compiled = regex::Regex::compile(scanned.expression);
+    auto compiled = regex::check(scanned.expression);
     if (!compiled) return err(detail::refusal(pattern, compiled.error()));
     return Unit{};
 }

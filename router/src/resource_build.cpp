@@ -36,9 +36,12 @@ Result<ParsedPattern, std::string> read_pattern(std::string_view pattern, bool i
                                                 bool force_dynamic,
                                                 std::vector<ResourceWarning>& warnings) {
     detail::ScannedPattern scanned;
-    TARVO_TRY(Unit read,
-              detail::scan_pattern(pattern, is_prefix, force_dynamic, warnings, scanned));
-    (void)read;
+    PatternWarnings found;
+    auto read = detail::scan_pattern(pattern, is_prefix, force_dynamic, found, scanned);
+    // Also the warnings met before a refusal.
+    for (const ResourceWarning warning : found)
+        warnings.push_back(warning);
+    if (!read) return std::move(read).take_err();
     if (scanned.plain_text)
         return ParsedPattern{PatternType{PatternType::Static{std::string(pattern)}},
                              segments_of(scanned.segments)};

@@ -9,7 +9,6 @@
 
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "tarvo/router/check.hpp"
 #include "tarvo/support/plain_vec.hpp"
@@ -42,10 +41,10 @@ struct ScannedPattern {
 };
 
 // Reads a pattern into `out` (empty): its segments, its expression, and the
-// warnings it earns (appended to `warnings`); a malformed pattern is refused
-// with the message.
+// warnings it earns (added to `warnings`, also those met before a refusal);
+// a malformed pattern is refused with the message.
 Result<Unit, std::string> scan_pattern(std::string_view pattern, bool is_prefix,
-                                       bool force_dynamic, std::vector<ResourceWarning>& warnings,
+                                       bool force_dynamic, PatternWarnings& warnings,
                                        ScannedPattern& out);
 
 // What refusing a pattern whose expression the engine refuses says.

@@ -17,7 +17,7 @@ using syntax::MetaNameValue;
 // to the logging facade, and a refused pattern panics, which ends the macro
 // call at the path that caused it. The warnings are also kept as values.
 std::vector<Warning> validate_pattern(const LitStr& path) {
-    std::vector<router::ResourceWarning> found;
+    router::PatternWarnings found;
     const std::string pattern = path.value();
     auto def = router::check_pattern(pattern, false, found);
     std::vector<Warning> warnings;

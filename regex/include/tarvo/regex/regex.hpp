@@ -15,6 +15,7 @@
 #include <string_view>
 #include <vector>
 
+#include "tarvo/regex/check.hpp"
 #include "tarvo/support/result.hpp"
 
 namespace tarvo::regex {
@@ -73,11 +74,5 @@ class Regex {
     static void release(Shared* shared) noexcept;
     Shared* shared_;  // null only in a moved-from expression
 };
-
-// Puts a backslash before every character of # $ & ( ) * + - . ? [ \ ] ^ { | } ~
-// and copies every other character unchanged.
-std::string escape(std::string_view text);
-// The same, appended to `out`.
-void escape(std::string_view text, std::string& out);
 
 }  // namespace tarvo::regex

@@ -8,7 +8,6 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "tarvo/support/result.hpp"
 
@@ -32,12 +31,27 @@ enum class ResourceWarning : std::uint8_t { PrefixTail = 1, UnnamedTail = 2 };
 // The text construction logs for the warning.
 std::string_view warning_message(ResourceWarning warning);
 
+// The warnings that one pattern earns, in the order construction logs them:
+// each kind at most once.
+class PatternWarnings {
+  public:
+    void add(ResourceWarning warning) { list_[size_++] = warning; }
+    const ResourceWarning* begin() const { return list_; }
+    const ResourceWarning* end() const { return list_ + size_; }
+    std::size_t size() const { return size_; }
+    bool empty() const { return size_ == 0; }
+
+  private:
+    ResourceWarning list_[2] = {};
+    std::uint8_t size_ = 0;
+};
+
 // Whether constructing a definition of the single pattern would succeed,
 // with the message it would panic with otherwise; the warnings it would log
-// are appended to `warnings` in the same order, also those met before a
+// are added to `warnings` in the same order, also those met before a
 // refusal. A pattern whose expression the engine is known to accept is not
 // compiled.
 Result<Unit, std::string> check_pattern(std::string_view pattern, bool is_prefix,
-                                        std::vector<ResourceWarning>& warnings);
+                                        PatternWarnings& warnings);
 
 }  // namespace tarvo::router

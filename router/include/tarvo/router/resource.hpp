@@ -126,7 +126,11 @@ struct ResourceDef {
     // building the definition (see check_pattern).
     static Result<Unit, std::string> check(std::string_view pattern, bool is_prefix,
                                            std::vector<ResourceWarning>& warnings) {
-        return check_pattern(pattern, is_prefix, warnings);
+        PatternWarnings found;
+        auto checked = check_pattern(pattern, is_prefix, found);
+        for (const ResourceWarning warning : found)
+            warnings.push_back(warning);
+        return checked;
     }
 
     // Parses one pattern. The type is Static or Dynamic, and Dynamic whenever
