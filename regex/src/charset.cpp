@@ -33,9 +33,8 @@ static_assert(sizeof kPosixStart == static_cast<std::size_t>(ast::PosixKind::Xdi
 
 }  // namespace
 
-// The heap vector only grows and shrinks at its end (push_back and
-// pop_back), the moves in between are done here: its insert, erase and
-// assign would each compile a function of their own.
+// The heap array only grows and shrinks at its end; the moves in between
+// are done here, on the ranges wherever they live.
 void CharSet::insert_at(std::size_t index, CharRange range) {
     if (!on_heap_ && size_ == kInline) {
         heap_.reserve(2 * kInline);
@@ -55,8 +54,7 @@ void CharSet::erase(std::size_t first, std::size_t last) {
     algo::copy(r + last, r + size_, r + first);
     size_ -= last - first;
     if (on_heap_) {
-        while (heap_.size() > size_)
-            heap_.pop_back();
+        heap_.truncate(size_);
     }
 }
 

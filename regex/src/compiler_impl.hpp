@@ -118,8 +118,8 @@ class Compiler {
     Frag copy_of(const CopySource& src);
     [[gnu::noinline]] Result<Frag, ErrorKind> next_copy(CopySource& src);
 
-    // Inline, though every use compiles the growth of the instructions
-    // again: out of line, compiling an expression takes a tenth longer.
+    // Inline, though every use compiles it again: out of line, compiling an
+    // expression takes about a twentieth longer.
     Result<InstId, ErrorKind> emit(Op op, std::uint32_t arg = 0, Look look = Look::StartText) {
         if (prog_.insts.size() >= kMaxInsts) return err(ErrorKind::StateLimitExceeded);
         prog_.insts.push_back(Inst{op, look, kNoHole, kNoHole, arg});
