@@ -1,10 +1,9 @@
 // What a search of a program may know before it starts: whether every match
 // begins at the start of the haystack, and the literal text it begins with.
 #include <string>
-#include <vector>
 
 #include "pike_vm.hpp"
-#include "tarvo/support/utf8.hpp"
+#include "utf8.hpp"
 
 namespace tarvo::regex {
 
@@ -23,9 +22,9 @@ bool starts_anchored(const Program& prog) {
             return false;
         }
     }
-    // Not std::vector<bool>: its bit references compile a class of their own.
-    std::vector<InstId> seen(prog.insts.size(), 0);
-    std::vector<InstId> stack{prog.start};
+    PlainVec<std::uint8_t> seen(prog.insts.size(), 0);
+    PlainVec<InstId> stack;
+    stack.push_back(prog.start);
     while (!stack.empty()) {
         const InstId pc = stack.back();
         stack.pop_back();
@@ -60,7 +59,8 @@ std::string literal_prefix(const Program& prog) {
         if (inst.op == Op::Save || (inst.op == Op::Assert && inst.look == Look::StartText)) {
             pc = inst.out;
         } else if (inst.op == Op::Char) {
-            append_utf8(prefix, static_cast<char32_t>(inst.arg));
+            char encoded[4];
+            prefix.append(encoded, utf8::encode(static_cast<char32_t>(inst.arg), encoded));
             pc = inst.out;
         } else {
             return prefix;

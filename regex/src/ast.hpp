@@ -4,12 +4,10 @@
 #pragma once
 
 #include <cstdint>
-#include <optional>
-#include <string>
-#include <utility>
-#include <vector>
+#include <cstddef>
 
-#include "tarvo/support/variant.hpp"
+#include "tarvo/support/plain_vec.hpp"
+#include "view.hpp"
 
 namespace tarvo::regex::ast {
 
@@ -40,10 +38,8 @@ struct FlagChanges {
         mentioned = static_cast<std::uint8_t>(mentioned | bit(f));
         on = static_cast<std::uint8_t>(value ? on | bit(f) : on & ~bit(f));
     }
-    std::optional<bool> get(Flag f) const {
-        if (!mentions(f)) return std::nullopt;
-        return (on & bit(f)) != 0;
-    }
+    // What the directive sets `f` to, when it mentions it.
+    bool turns_on(Flag f) const { return (on & bit(f)) != 0; }
 };
 
 enum class AssertionKind : std::uint8_t {
@@ -78,19 +74,6 @@ enum class PosixKind : std::uint8_t {
     Xdigit,
 };
 
-struct Empty {};
-struct Literal {
-    char32_t c;
-};
-struct Dot {};
-struct Assertion {
-    AssertionKind kind;
-};
-struct PerlClass {
-    PerlKind kind;
-    bool negated;
-};
-
 // One member of a bracketed class: a range (a single character is lo == hi),
 // a Perl class or a POSIX class.
 struct ClassItem {
@@ -102,66 +85,80 @@ struct ClassItem {
     bool negated = false;
 };
 
-struct BracketClass {
-    bool negated = false;
-    std::vector<ClassItem> items;
+enum class Kind : std::uint8_t {
+    Empty,
+    Literal,
+    Dot,
+    Assertion,
+    Perl,          // \d \s \w and their negations
+    Class,         // a bracketed class
+    SetFlags,      // "(?flags)": applies to the rest of the enclosing group
+    Repetition,    // ?, *, + and the counted forms, all as a min and an optional max
+    Group,         // a capture group, or a non-capturing group with its flags
+    Concat,
+    Alternation,
 };
 
-// An inline flag directive "(?flags)": applies to the rest of the enclosing group.
-struct SetFlags {
+// Every kind of node in one plain shape, the fields each kind uses named
+// below: the tree is a few arrays of plain values (nodes, their child lists
+// and the members of classes, each one array per parse), which costs neither
+// an allocation per node nor the compilation of a tagged union of node
+// types and of a list per node.
+struct Node {
+    Kind kind = Kind::Empty;
+    // Assertion: its AssertionKind; Perl: its PerlKind.
+    std::uint8_t what = 0;
+    // Perl and Class: negated. Repetition: greedy.
+    bool flag = false;
+    // Repetition: whether `max` bounds it.
+    bool bounded = false;
+    // SetFlags, and Group when it does not capture.
     FlagChanges flags;
+    // Literal: the character. Repetition: the min. Group: the capture index
+    // (0, the whole match, never appears here, so it marks a non-capturing
+    // group).
+    std::uint32_t value = 0;
+    // Repetition: the max, when bounded.
+    std::uint32_t max = 0;
+    // Repetition and Group: the one child. Concat and Alternation: the first
+    // of `count` children in Ast::children. Class: the first of `count`
+    // members in Ast::class_items.
+    std::uint32_t first = 0;
+    std::uint32_t count = 0;
+
+    AssertionKind assertion() const { return static_cast<AssertionKind>(what); }
+    PerlKind perl() const { return static_cast<PerlKind>(what); }
+    NodeId sub() const { return first; }
 };
 
-// ?, *, + and the counted forms, all as a min and an optional max.
-struct Repetition {
-    std::uint32_t min = 0;
-    std::optional<std::uint32_t> max;
-    bool greedy = true;
-    NodeId sub = 0;
+// Where a group's name lies in the pattern; an unnamed group has size 0
+// (a name is never empty).
+struct GroupName {
+    std::size_t start = 0;
+    std::size_t size = 0;
 };
-
-// A capture group (with its index; 0, the whole match, never appears here,
-// so it marks a non-capturing group) or a non-capturing group with its flags.
-struct Group {
-    std::uint32_t capture = 0;
-    FlagChanges flags;
-    NodeId sub = 0;
-};
-
-struct Concat {
-    std::vector<NodeId> items;
-};
-struct Alternation {
-    std::vector<NodeId> branches;
-};
-
-using Node = Variant<Empty, Literal, Dot, Assertion, PerlClass, BracketClass, SetFlags, Repetition,
-                     Group, Concat, Alternation>;
 
 struct Ast {
-    // The drop, and the assignment that drops the old tree, out of line
-    // (parser.cpp): inline, every place that drops a tree, or a Result that
-    // holds one, would compile the drop of all eleven kinds of node again.
-    Ast() = default;
-    Ast(Ast&& other) noexcept = default;
-    Ast& operator=(Ast&& other) noexcept;
-    ~Ast();
-
-    std::vector<Node> nodes;
+    PlainVec<Node> nodes;
+    PlainVec<NodeId> children;
+    PlainVec<ClassItem> class_items;
     NodeId root = 0;
-    // Name of every group by index, group 0 included (always unnamed).
-    std::vector<std::optional<std::string>> group_names;
+    // Every group by index, group 0 included (always unnamed).
+    PlainVec<GroupName> group_names;
     // The deepest nesting level, as the syntax tree's nesting check counts it.
     std::uint32_t depth = 0;
 
-    // One function for every kind of node: a template here would compile
-    // the vector's growth, with the variant's move of all eleven kinds, once
-    // per kind.
-    NodeId add(Node&& node) {
-        nodes.push_back(std::move(node));
+    NodeId add(const Node& node) {
+        nodes.push_back(node);
         return static_cast<NodeId>(nodes.size() - 1);
     }
     const Node& operator[](NodeId id) const { return nodes[id]; }
+    View<NodeId> children_of(const Node& node) const {
+        return {children.data() + node.first, node.count};
+    }
+    View<ClassItem> items_of(const Node& node) const {
+        return {class_items.data() + node.first, node.count};
+    }
 };
 
 }  // namespace tarvo::regex::ast

@@ -8,18 +8,33 @@ namespace {
 
 constexpr char32_t kMaxScalar = 0x10FFFF;
 
-CharSet from_ranges(std::initializer_list<CharRange> ranges) {
-    CharSet set;
-    for (const CharRange& r : ranges)
-        set.add(r.lo, r.hi);
-    return set;
-}
+// The ranges of every POSIX class, in the order of PosixKind, end to end;
+// a table compiles to data, a switch of sets built in place to code.
+constexpr CharRange kPosixRanges[] = {
+    {'0', '9'},   {'A', 'Z'},   {'a', 'z'},              // alnum
+    {'A', 'Z'},   {'a', 'z'},                            // alpha
+    {0x00, 0x7F},                                        // ascii
+    {'\t', '\t'}, {' ', ' '},                            // blank
+    {0x00, 0x1F}, {0x7F, 0x7F},                          // cntrl
+    {'0', '9'},                                          // digit
+    {'!', '~'},                                          // graph
+    {'a', 'z'},                                          // lower
+    {' ', '~'},                                          // print
+    {'!', '/'},   {':', '@'},   {'[', '`'}, {'{', '~'},  // punct
+    {'\t', '\r'}, {' ', ' '},                            // space
+    {'A', 'Z'},                                          // upper
+    {'0', '9'},   {'A', 'Z'},   {'_', '_'}, {'a', 'z'},  // word
+    {'0', '9'},   {'A', 'F'},   {'a', 'f'},              // xdigit
+};
+// Where each class's ranges start in kPosixRanges, and where the last ends.
+constexpr std::uint8_t kPosixStart[] = {0, 3, 5, 6, 8, 10, 11, 12, 13, 14, 18, 20, 21, 25, 28};
+static_assert(sizeof kPosixRanges / sizeof kPosixRanges[0] == 28);
+static_assert(sizeof kPosixStart == static_cast<std::size_t>(ast::PosixKind::Xdigit) + 2);
 
 }  // namespace
 
-// The heap vector only grows and shrinks at its end (push_back and
-// pop_back), the moves in between are done here: its insert, erase and
-// assign would each compile a function of their own.
+// The heap array only grows and shrinks at its end; the moves in between
+// are done here, on the ranges wherever they live.
 void CharSet::insert_at(std::size_t index, CharRange range) {
     if (!on_heap_ && size_ == kInline) {
         heap_.reserve(2 * kInline);
@@ -39,8 +54,7 @@ void CharSet::erase(std::size_t first, std::size_t last) {
     algo::copy(r + last, r + size_, r + first);
     size_ -= last - first;
     if (on_heap_) {
-        while (heap_.size() > size_)
-            heap_.pop_back();
+        heap_.truncate(size_);
     }
 }
 
@@ -109,38 +123,11 @@ CharSet perl_set(ast::PerlKind kind) {
 }
 
 CharSet posix_set(ast::PosixKind kind) {
-    using K = ast::PosixKind;
-    switch (kind) {
-        case K::Alnum:
-            return from_ranges({{'0', '9'}, {'A', 'Z'}, {'a', 'z'}});
-        case K::Alpha:
-            return from_ranges({{'A', 'Z'}, {'a', 'z'}});
-        case K::Ascii:
-            return from_ranges({{0x00, 0x7F}});
-        case K::Blank:
-            return from_ranges({{'\t', '\t'}, {' ', ' '}});
-        case K::Cntrl:
-            return from_ranges({{0x00, 0x1F}, {0x7F, 0x7F}});
-        case K::Digit:
-            return from_ranges({{'0', '9'}});
-        case K::Graph:
-            return from_ranges({{'!', '~'}});
-        case K::Lower:
-            return from_ranges({{'a', 'z'}});
-        case K::Print:
-            return from_ranges({{' ', '~'}});
-        case K::Punct:
-            return from_ranges({{'!', '/'}, {':', '@'}, {'[', '`'}, {'{', '~'}});
-        case K::Space:
-            return from_ranges({{'\t', '\r'}, {' ', ' '}});
-        case K::Upper:
-            return from_ranges({{'A', 'Z'}});
-        case K::Word:
-            return from_ranges({{'0', '9'}, {'A', 'Z'}, {'_', '_'}, {'a', 'z'}});
-        case K::Xdigit:
-            return from_ranges({{'0', '9'}, {'A', 'F'}, {'a', 'f'}});
-    }
-    return {};
+    const auto k = static_cast<std::size_t>(kind);
+    CharSet set;
+    for (std::size_t i = kPosixStart[k]; i < kPosixStart[k + 1]; ++i)
+        set.add(kPosixRanges[i].lo, kPosixRanges[i].hi);
+    return set;
 }
 
 }  // namespace tarvo::regex

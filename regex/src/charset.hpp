@@ -4,9 +4,9 @@
 
 #include <array>
 #include <cstdint>
-#include <vector>
 
 #include "ast.hpp"
+#include "tarvo/support/plain_vec.hpp"
 #include "view.hpp"
 
 namespace tarvo::regex {
@@ -46,7 +46,7 @@ class CharSet {
     std::size_t size_ = 0;
     bool on_heap_ = false;
     std::array<CharRange, kInline> inline_{};
-    std::vector<CharRange> heap_;  // every range, once they outgrow inline_
+    PlainVec<CharRange> heap_;  // every range, once they outgrow inline_
 };
 
 // The ASCII meaning of \d, \s and \w, and of the POSIX classes.

@@ -21,29 +21,29 @@ Result<Frag, ErrorKind> Compiler::c_set(const CharSet& set) {
 
 Result<Frag, ErrorKind> Compiler::c_literal(char32_t c) {
     const bool letter = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
-    if (c <= 0x10FFFF && !(letter && flags_.case_insensitive)) {
+    if (c <= 0x10FFFF && !(letter && flags_.case_insensitive())) {
         TARVO_TRY(const InstId inst, emit(Op::Char, c));
         return Frag{inst, single(hole(inst, 0))};
     }
     CharSet set(c, c);
-    if (flags_.case_insensitive) set.add_ascii_case();
+    if (flags_.case_insensitive()) set.add_ascii_case();
     return c_set(set);
 }
 
 Result<Frag, ErrorKind> Compiler::c_dot() {
     CharSet set(0, 0x10FFFF);
-    if (!flags_.dot_matches_new_line) {
+    if (!flags_.dot_matches_new_line()) {
         CharSet line_ends('\n', '\n');
-        if (flags_.crlf) line_ends.add('\r', '\r');
+        if (flags_.crlf()) line_ends.add('\r', '\r');
         line_ends.negate();
         set = line_ends;
     }
     return c_set(set);
 }
 
-Result<Frag, ErrorKind> Compiler::c_bracket(const ast::BracketClass& cls) {
+Result<Frag, ErrorKind> Compiler::c_bracket(const ast::Node& cls) {
     CharSet set;
-    for (const ast::ClassItem& item : cls.items) {
+    for (const ast::ClassItem& item : ast_.items_of(cls)) {
         CharSet part;
         switch (item.kind) {
             case ast::ClassItem::Kind::Range:
@@ -59,8 +59,8 @@ Result<Frag, ErrorKind> Compiler::c_bracket(const ast::BracketClass& cls) {
         if (item.negated) part.negate();
         set.add(part);
     }
-    if (flags_.case_insensitive) set.add_ascii_case();
-    if (cls.negated) set.negate();
+    if (flags_.case_insensitive()) set.add_ascii_case();
+    if (cls.flag) set.negate();
     return c_set(set);
 }
 
@@ -69,14 +69,14 @@ Result<Frag, ErrorKind> Compiler::c_assertion(ast::AssertionKind kind) {
     Look look = Look::StartText;
     switch (kind) {
         case A::StartLine:
-            look = !flags_.multi_line ? Look::StartText
-                   : flags_.crlf      ? Look::StartLineCrlf
-                                      : Look::StartLine;
+            look = !flags_.multi_line() ? Look::StartText
+                   : flags_.crlf()      ? Look::StartLineCrlf
+                                        : Look::StartLine;
             break;
         case A::EndLine:
-            look = !flags_.multi_line ? Look::EndText
-                   : flags_.crlf      ? Look::EndLineCrlf
-                                      : Look::EndLine;
+            look = !flags_.multi_line() ? Look::EndText
+                   : flags_.crlf()      ? Look::EndLineCrlf
+                                        : Look::EndLine;
             break;
         case A::StartText:
             look = Look::StartText;

@@ -4,8 +4,6 @@
 // of classes would otherwise rebuild the same class thousands of times).
 // The first copy tells how big each one is, so an expression whose copies
 // would pass the size limit is refused before they are built.
-#include <vector>
-
 #include "compiler_impl.hpp"
 #include "tarvo/support/algo.hpp"
 
@@ -17,11 +15,27 @@ namespace tarvo::regex::detail {
 struct CopySource {
     Frag frag;
     InstId first_inst = 0;
-    std::vector<Inst> insts;
+    PlainVec<Inst> insts;
     std::uint32_t first_range = 0;
     std::uint32_t last_range = 0;
-    std::vector<std::uint32_t> exits;  // field indices: 2 * instruction + (0: out, 1: out1)
+    PlainVec<std::uint32_t> exits;  // field indices: 2 * instruction + (0: out, 1: out1)
+    // The highest compiled size above its start that compiling it checked.
+    std::uint64_t peak = 0;
+    bool first_used = false;
 };
+
+// Out of line: the repetition takes copies in three places, and each copy
+// costs far more than the call.
+Result<Frag, ErrorKind> Compiler::next_copy(CopySource& src) {
+    if (!src.first_used) {
+        src.first_used = true;
+        return src.frag;
+    }
+    const std::uint64_t at = bytes();
+    if (at + src.peak > limit_) return err(ErrorKind::SizeLimitExceeded);
+    peak_ = algo::max(peak_, at + src.peak);
+    return copy_of(src);
+}
 
 Frag Compiler::copy_of(const CopySource& src) {
     const std::uint32_t inst_delta =
@@ -94,9 +108,10 @@ Result<Frag, ErrorKind> Compiler::star(Frag x, bool greedy, bool x_can_be_empty)
     return Frag{split.first, split.second};
 }
 
-Result<Frag, ErrorKind> Compiler::c_repetition(const ast::Repetition& rep) {
-    const bool greedy = rep.greedy != flags_.swap_greed;
-    if (rep.max == 0u) return Frag{};
+Result<Frag, ErrorKind> Compiler::c_repetition(const ast::Node& rep) {
+    const bool greedy = rep.flag != flags_.swap_greed();
+    const std::uint32_t min = rep.value;
+    if (rep.bounded && rep.max == 0) return Frag{};
     const std::size_t before = bytes();
     CopySource src;
     src.first_inst = static_cast<InstId>(prog_.insts.size());
@@ -106,57 +121,47 @@ Result<Frag, ErrorKind> Compiler::c_repetition(const ast::Repetition& rep) {
     // sizes above its own start, so it is refused exactly when that would.
     const std::uint64_t outer_peak = peak_;
     peak_ = before;
-    TARVO_TRY(const Frag first, c(rep.sub));
+    TARVO_TRY(const Frag first, c(rep.sub()));
     const std::uint64_t copy_peak = peak_ - before;
     peak_ = algo::max(outer_peak, peak_);
     if (first.epsilon()) return Frag{};  // nothing but the empty string, however often
     const std::uint64_t copy = bytes() - before;
-    const std::uint64_t copies = rep.max ? *rep.max : algo::max<std::uint32_t>(rep.min, 1);
-    const std::uint64_t splits = rep.max ? *rep.max - rep.min : 2;
+    const std::uint64_t copies = rep.bounded ? rep.max : algo::max<std::uint32_t>(min, 1);
+    const std::uint64_t splits = rep.bounded ? rep.max - min : 2;
     TARVO_TRY(Unit room, reserve((copies - 1) * copy + splits * sizeof(Inst)));
     (void)room;
 
+    src.frag = first;
+    src.peak = copy_peak;
     if (copies > 1) {
-        src.frag = first;
-        src.insts.assign(prog_.insts.begin() + src.first_inst, prog_.insts.end());
+        src.insts.append(prog_.insts.begin() + src.first_inst, prog_.insts.end());
         src.last_range = static_cast<std::uint32_t>(prog_.ranges.size());
         for (std::uint32_t h = first.out.head; h != kNoHole; h = field(h)) {
             src.exits.push_back(h - 2 * src.first_inst);
         }
     }
-    bool first_used = false;
-    auto next_copy = [&]() -> Result<Frag, ErrorKind> {
-        if (!first_used) {
-            first_used = true;
-            return first;
-        }
-        const std::uint64_t at = bytes();
-        if (at + copy_peak > limit_) return err(ErrorKind::SizeLimitExceeded);
-        peak_ = algo::max(peak_, at + copy_peak);
-        return copy_of(src);
-    };
 
-    if (!rep.max) {
-        if (rep.min == 0) return star(first, greedy, can_be_empty(rep.sub));
+    if (!rep.bounded) {
+        if (min == 0) return star(first, greedy, can_be_empty(rep.sub()));
         Frag prefix;
-        for (std::uint32_t i = 1; i < rep.min; ++i) {
-            TARVO_TRY(const Frag x, next_copy());
+        for (std::uint32_t i = 1; i < min; ++i) {
+            TARVO_TRY(const Frag x, next_copy(src));
             prefix = concat(prefix, x);
         }
-        TARVO_TRY(const Frag last, next_copy());
+        TARVO_TRY(const Frag last, next_copy(src));
         TARVO_TRY(const Frag looped, plus(last, greedy));
         return concat(prefix, looped);
     }
 
     Frag result;
-    for (std::uint32_t i = 0; i < rep.min; ++i) {
-        TARVO_TRY(const Frag x, next_copy());
+    for (std::uint32_t i = 0; i < min; ++i) {
+        TARVO_TRY(const Frag x, next_copy(src));
         result = concat(result, x);
     }
     // The optional copies: each may be skipped, which ends the repetition.
     PatchList skips;
-    for (std::uint32_t i = rep.min; i < *rep.max; ++i) {
-        TARVO_TRY(const Frag x, next_copy());
+    for (std::uint32_t i = min; i < rep.max; ++i) {
+        TARVO_TRY(const Frag x, next_copy(src));
         TARVO_TRY(auto split, split_to(x.start, greedy));
         if (result.epsilon()) {
             result.start = split.first;

@@ -23,30 +23,32 @@ Result<Unit, ErrorKind> Compiler::reserve(std::uint64_t more_bytes) {
 // function per kind.
 bool Compiler::can_be_empty(ast::NodeId id) const {
     const ast::Node& node = ast_[id];
-    if (tarvo::holds_alternative<ast::Literal>(node) || tarvo::holds_alternative<ast::Dot>(node) ||
-        tarvo::holds_alternative<ast::PerlClass>(node) ||
-        tarvo::holds_alternative<ast::BracketClass>(node)) {
-        return false;
+    switch (node.kind) {
+        case ast::Kind::Literal:
+        case ast::Kind::Dot:
+        case ast::Kind::Perl:
+        case ast::Kind::Class:
+            return false;
+        case ast::Kind::Repetition:
+            return node.value == 0 || can_be_empty(node.sub());
+        case ast::Kind::Group:
+            return can_be_empty(node.sub());
+        case ast::Kind::Concat:
+            for (const ast::NodeId item : ast_.children_of(node)) {
+                if (!can_be_empty(item)) return false;
+            }
+            return true;
+        case ast::Kind::Alternation:
+            for (const ast::NodeId branch : ast_.children_of(node)) {
+                if (can_be_empty(branch)) return true;
+            }
+            return false;
+        default:
+            return true;  // empty, assertions, flag directives
     }
-    if (const auto* rep = tarvo::get_if<ast::Repetition>(&node))
-        return rep->min == 0 || can_be_empty(rep->sub);
-    if (const auto* group = tarvo::get_if<ast::Group>(&node)) return can_be_empty(group->sub);
-    if (const auto* cat = tarvo::get_if<ast::Concat>(&node)) {
-        for (const ast::NodeId item : cat->items) {
-            if (!can_be_empty(item)) return false;
-        }
-        return true;
-    }
-    if (const auto* alt = tarvo::get_if<ast::Alternation>(&node)) {
-        for (const ast::NodeId branch : alt->branches) {
-            if (can_be_empty(branch)) return true;
-        }
-        return false;
-    }
-    return true;  // empty, assertions, flag directives
 }
 
-Result<Program, ErrorKind> Compiler::run() {
+Result<Unit, ErrorKind> Compiler::run() {
     if (ast_.group_names.size() > UINT32_MAX / 2) {
         return err(ErrorKind::SlotLimitExceeded);
     }
@@ -62,33 +64,43 @@ Result<Program, ErrorKind> Compiler::run() {
     whole = concat(whole, Frag{save1, single(hole(save1, 0))});
     patch(whole.out, match);
     prog_.start = save0;
-    return std::move(prog_);
+    return Unit{};
 }
 
 Result<Frag, ErrorKind> Compiler::c(ast::NodeId id) {
     const ast::Node& node = ast_[id];
-    if (const auto* lit = tarvo::get_if<ast::Literal>(&node)) return c_literal(lit->c);
-    if (tarvo::holds_alternative<ast::Dot>(node)) return c_dot();
-    if (const auto* a = tarvo::get_if<ast::Assertion>(&node)) return c_assertion(a->kind);
-    if (const auto* perl = tarvo::get_if<ast::PerlClass>(&node)) {
-        CharSet set = perl_set(perl->kind);
-        if (perl->negated) set.negate();
-        return c_set(set);
+    switch (node.kind) {
+        case ast::Kind::Literal:
+            return c_literal(node.value);
+        case ast::Kind::Dot:
+            return c_dot();
+        case ast::Kind::Assertion:
+            return c_assertion(node.assertion());
+        case ast::Kind::Perl: {
+            CharSet set = perl_set(node.perl());
+            if (node.flag) set.negate();
+            return c_set(set);
+        }
+        case ast::Kind::Class:
+            return c_bracket(node);
+        case ast::Kind::SetFlags:
+            flags_.apply(node.flags);
+            return Frag{};
+        case ast::Kind::Repetition:
+            return c_repetition(node);
+        case ast::Kind::Group:
+            return c_group(node);
+        case ast::Kind::Concat:
+            return c_concat(ast_.children_of(node));
+        case ast::Kind::Alternation:
+            return c_alternation(ast_.children_of(node));
+        case ast::Kind::Empty:
+            break;
     }
-    if (const auto* cls = tarvo::get_if<ast::BracketClass>(&node)) return c_bracket(*cls);
-    if (const auto* flags = tarvo::get_if<ast::SetFlags>(&node)) {
-        flags_.apply(flags->flags);
-        return Frag{};
-    }
-    if (const auto* rep = tarvo::get_if<ast::Repetition>(&node)) return c_repetition(*rep);
-    if (const auto* group = tarvo::get_if<ast::Group>(&node)) return c_group(*group);
-    if (const auto* cat = tarvo::get_if<ast::Concat>(&node)) return c_concat(cat->items);
-    if (const auto* alt = tarvo::get_if<ast::Alternation>(&node))
-        return c_alternation(alt->branches);
-    return Frag{};  // empty
+    return Frag{};
 }
 
-Result<Frag, ErrorKind> Compiler::c_concat(const std::vector<ast::NodeId>& items) {
+Result<Frag, ErrorKind> Compiler::c_concat(View<ast::NodeId> items) {
     Frag result;
     for (ast::NodeId item : items) {
         TARVO_TRY(const Frag next, c(item));
@@ -99,7 +111,7 @@ Result<Frag, ErrorKind> Compiler::c_concat(const std::vector<ast::NodeId>& items
 
 // A chain of splits, earlier branches preferred. Empty branches become exits
 // of the split that leads to them.
-Result<Frag, ErrorKind> Compiler::c_alternation(const std::vector<ast::NodeId>& branches) {
+Result<Frag, ErrorKind> Compiler::c_alternation(View<ast::NodeId> branches) {
     Frag result;
     PatchList pending;  // where the next split or the last branch attaches
     for (std::size_t i = 0; i < branches.size(); ++i) {
@@ -130,17 +142,17 @@ Result<Frag, ErrorKind> Compiler::c_alternation(const std::vector<ast::NodeId>& 
     return result;
 }
 
-Result<Frag, ErrorKind> Compiler::c_group(const ast::Group& group) {
+Result<Frag, ErrorKind> Compiler::c_group(const ast::Node& group) {
     const Flags saved = flags_;
-    if (group.capture == 0) {
+    if (group.value == 0) {
         flags_.apply(group.flags);
-        auto body = c(group.sub);
+        auto body = c(group.sub());
         flags_ = saved;
         return body;
     }
-    const std::uint32_t slot = group.capture * 2;
+    const std::uint32_t slot = group.value * 2;
     TARVO_TRY(const InstId open, emit(Op::Save, slot));
-    auto body = c(group.sub);
+    auto body = c(group.sub());
     flags_ = saved;
     if (!body.ok()) return std::move(body).take_err();
     TARVO_TRY(const InstId close, emit(Op::Save, slot + 1));
@@ -151,8 +163,8 @@ Result<Frag, ErrorKind> Compiler::c_group(const ast::Group& group) {
 
 }  // namespace detail
 
-Result<Program, ErrorKind> compile(const ast::Ast& tree, std::size_t size_limit) {
-    return detail::Compiler(tree, size_limit).run();
+Result<Unit, ErrorKind> compile(const ast::Ast& tree, std::size_t size_limit, Program& out) {
+    return detail::Compiler(tree, size_limit, out).run();
 }
 
 }  // namespace tarvo::regex

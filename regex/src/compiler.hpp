@@ -18,7 +18,8 @@ namespace tarvo::regex {
 // TranslatedDepth); the syntax tree has passed its own nesting check.
 Result<Unit, ErrorKind> check_translated_depth(const ast::Ast& tree, std::uint32_t nest_limit);
 
-// The program's group names are left for the caller to move from the tree.
-Result<Program, ErrorKind> compile(const ast::Ast& tree, std::size_t size_limit);
+// Fills in the instructions, ranges and start of `out` (empty); its group
+// names are left for the caller to move from the tree.
+Result<Unit, ErrorKind> compile(const ast::Ast& tree, std::size_t size_limit, Program& out);
 
 }  // namespace tarvo::regex

@@ -9,7 +9,6 @@
 #pragma once
 
 #include <cstdint>
-#include <optional>
 #include <utility>
 
 #include "ast.hpp"
@@ -39,22 +38,20 @@ struct Frag {
     bool epsilon() const { return start == kNone; }
 };
 
+// The flags in force, one bit per ast::Flag.
 struct Flags {
-    bool case_insensitive = false;
-    bool multi_line = false;
-    bool dot_matches_new_line = false;
-    bool swap_greed = false;
-    bool crlf = false;
+    std::uint8_t bits = 0;
+
+    bool has(ast::Flag f) const { return (bits & ast::FlagChanges::bit(f)) != 0; }
+    bool case_insensitive() const { return has(ast::Flag::CaseInsensitive); }
+    bool multi_line() const { return has(ast::Flag::MultiLine); }
+    bool dot_matches_new_line() const { return has(ast::Flag::DotMatchesNewLine); }
+    bool swap_greed() const { return has(ast::Flag::SwapGreed); }
+    bool crlf() const { return has(ast::Flag::Crlf); }
 
     void apply(const ast::FlagChanges& changes) {
-        auto set = [&](ast::Flag f, bool& field) {
-            if (auto v = changes.get(f)) field = *v;
-        };
-        set(ast::Flag::CaseInsensitive, case_insensitive);
-        set(ast::Flag::MultiLine, multi_line);
-        set(ast::Flag::DotMatchesNewLine, dot_matches_new_line);
-        set(ast::Flag::SwapGreed, swap_greed);
-        set(ast::Flag::Crlf, crlf);
+        bits = static_cast<std::uint8_t>((bits & ~changes.mentioned) |
+                                         (changes.on & changes.mentioned));
     }
 };
 
@@ -67,12 +64,13 @@ class TranslatedDepth {
   public:
     explicit TranslatedDepth(const ast::Ast& tree) : ast_(tree) {}
 
-    // Nothing when the node simplifies to the empty expression.
-    std::optional<std::uint32_t> depth(ast::NodeId id);
+    // 0 when the node simplifies to the empty expression.
+    std::uint32_t depth(ast::NodeId id);
 
   private:
     struct Piece {
-        enum class Kind { Chars, Class, Other } kind;
+        // None: the empty expression, which is no piece at all.
+        enum class Kind { None, Chars, Class, Other } kind;
         std::uint32_t chars = 0;  // Chars: how many
         std::uint32_t depth = 0;
     };
@@ -86,10 +84,10 @@ class TranslatedDepth {
         std::uint32_t deepest = 0;
 
         void push(const Piece& p);
-        std::optional<Piece> result() const;
+        Piece result() const;
     };
     void pieces(ast::NodeId id, Sequence& out);
-    Piece alternation(const ast::Alternation& alt);
+    Piece alternation(const ast::Node& alt);
 
     const ast::Ast& ast_;
     Flags flags_;
@@ -97,29 +95,31 @@ class TranslatedDepth {
 
 class Compiler {
   public:
-    Compiler(const ast::Ast& tree, std::size_t limit) : ast_(tree), limit_(limit) {}
+    Compiler(const ast::Ast& tree, std::size_t limit, Program& out)
+        : ast_(tree), limit_(limit), prog_(out) {}
 
-    Result<Program, ErrorKind> run();
+    Result<Unit, ErrorKind> run();
 
   private:
     Result<Frag, ErrorKind> c(ast::NodeId id);
-    Result<Frag, ErrorKind> c_concat(const std::vector<ast::NodeId>& items);
-    Result<Frag, ErrorKind> c_alternation(const std::vector<ast::NodeId>& branches);
-    Result<Frag, ErrorKind> c_group(const ast::Group& group);
-    Result<Frag, ErrorKind> c_repetition(const ast::Repetition& rep);
+    Result<Frag, ErrorKind> c_concat(View<ast::NodeId> items);
+    Result<Frag, ErrorKind> c_alternation(View<ast::NodeId> branches);
+    Result<Frag, ErrorKind> c_group(const ast::Node& group);
+    Result<Frag, ErrorKind> c_repetition(const ast::Node& rep);
     Result<Frag, ErrorKind> c_set(const CharSet& set);
     Result<Frag, ErrorKind> c_literal(char32_t c);
     Result<Frag, ErrorKind> c_dot();
     Result<Frag, ErrorKind> c_assertion(ast::AssertionKind kind);
-    Result<Frag, ErrorKind> c_bracket(const ast::BracketClass& cls);
+    Result<Frag, ErrorKind> c_bracket(const ast::Node& cls);
 
     Result<Frag, ErrorKind> star(Frag x, bool greedy, bool x_can_be_empty);
     Result<Frag, ErrorKind> plus(Frag x, bool greedy);
     Result<Frag, ErrorKind> question(Frag x, bool greedy);
     Frag copy_of(const CopySource& src);
+    [[gnu::noinline]] Result<Frag, ErrorKind> next_copy(CopySource& src);
 
-    // Inline, though every use compiles the growth of the instructions
-    // again: out of line, compiling an expression takes a tenth longer.
+    // Inline, though every use compiles it again: out of line, compiling an
+    // expression takes about a twentieth longer.
     Result<InstId, ErrorKind> emit(Op op, std::uint32_t arg = 0, Look look = Look::StartText) {
         if (prog_.insts.size() >= kMaxInsts) return err(ErrorKind::StateLimitExceeded);
         prog_.insts.push_back(Inst{op, look, kNoHole, kNoHole, arg});
@@ -177,7 +177,7 @@ class Compiler {
 
     const ast::Ast& ast_;
     std::size_t limit_;
-    Program prog_;
+    Program& prog_;
     Flags flags_;
     // The highest compiled size checked against the limit so far.
     std::uint64_t peak_ = 0;

@@ -30,15 +30,26 @@ std::size_t Regex::captures_len() const {
     return shared_->program.group_names.size();
 }
 
-const std::vector<std::optional<std::string>>& Regex::group_names() const {
-    return shared_->program.group_names;
+std::string_view Regex::group_name(std::size_t index) const {
+    const Program& prog = shared_->program;
+    const ast::GroupName& name = prog.group_names[index];
+    return std::string_view(prog.pattern).substr(name.start, name.size);
+}
+
+std::vector<std::optional<std::string>> Regex::group_names() const {
+    std::vector<std::optional<std::string>> names(captures_len());
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        const std::string_view name = group_name(i);
+        if (!name.empty()) names[i].emplace(name);
+    }
+    return names;
 }
 
 std::vector<std::string> Regex::capture_names() const {
     std::vector<std::string> names;
-    names.reserve(shared_->program.group_names.size());
-    for (const auto& name : shared_->program.group_names) {
-        if (name) names.push_back(*name);
+    for (std::size_t i = 0; i < captures_len(); ++i) {
+        const std::string_view name = group_name(i);
+        if (!name.empty()) names.emplace_back(name);
     }
     return names;
 }

@@ -18,27 +18,23 @@ class NestChecker {
     // deeper than the limit itself.
     Result<Unit, ErrorKind> check(ast::NodeId id, std::uint32_t depth) {
         const ast::Node& node = ast_[id];
-        if (const auto* cls = tarvo::get_if<ast::BracketClass>(&node)) {
-            const std::uint32_t levels = cls->items.size() > 1 ? 2 : 1;
-            return enter(depth, levels);
+        switch (node.kind) {
+            case ast::Kind::Class:
+                return enter(depth, node.count > 1 ? 2 : 1);
+            case ast::Kind::Repetition:
+            case ast::Kind::Group:
+                return nested(depth, {&node.first, 1});
+            case ast::Kind::Concat:
+                for (ast::NodeId item : ast_.children_of(node)) {
+                    TARVO_TRY(Unit ok, check(item, depth));
+                    (void)ok;
+                }
+                return Unit{};
+            case ast::Kind::Alternation:
+                return nested(depth, ast_.children_of(node));
+            default:
+                return Unit{};
         }
-        if (const auto* rep = tarvo::get_if<ast::Repetition>(&node)) {
-            return nested(depth, {&rep->sub, 1});
-        }
-        if (const auto* group = tarvo::get_if<ast::Group>(&node)) {
-            return nested(depth, {&group->sub, 1});
-        }
-        if (const auto* concat = tarvo::get_if<ast::Concat>(&node)) {
-            for (ast::NodeId item : concat->items) {
-                TARVO_TRY(Unit ok, check(item, depth));
-                (void)ok;
-            }
-            return Unit{};
-        }
-        if (const auto* alt = tarvo::get_if<ast::Alternation>(&node)) {
-            return nested(depth, {alt->branches.data(), alt->branches.size()});
-        }
-        return Unit{};
     }
 
   private:
@@ -69,13 +65,14 @@ class NestChecker {
 
 }  // namespace
 
-Result<ast::Ast, ErrorKind> parse(std::string_view pattern, std::uint32_t nest_limit) {
-    TARVO_TRY(ast::Ast tree, Parser(pattern).parse());
+Result<Unit, ErrorKind> parse(std::string_view pattern, std::uint32_t nest_limit, ast::Ast& tree) {
+    TARVO_TRY(Unit parsed, Parser(pattern, tree).parse());
+    (void)parsed;
     NestChecker checker(tree, nest_limit);
     TARVO_TRY(Unit ok, checker.check(tree.root, 0));
     (void)ok;
     tree.depth = checker.deepest();
-    return tree;
+    return Unit{};
 }
 
 }  // namespace tarvo::regex

@@ -14,7 +14,8 @@ ast::ClassItem range_item(char32_t lo, char32_t hi) {
     return item;
 }
 
-std::optional<ast::PosixKind> posix_kind(std::string_view name) {
+// False when the name is none of the classes.
+bool posix_kind(std::string_view name, ast::PosixKind& out) {
     using K = ast::PosixKind;
     static constexpr std::pair<std::string_view, K> kNames[] = {
         {"alnum", K::Alnum}, {"alpha", K::Alpha},   {"ascii", K::Ascii}, {"blank", K::Blank},
@@ -23,9 +24,12 @@ std::optional<ast::PosixKind> posix_kind(std::string_view name) {
         {"word", K::Word},   {"xdigit", K::Xdigit},
     };
     for (const auto& [n, kind] : kNames) {
-        if (n == name) return kind;
+        if (n == name) {
+            out = kind;
+            return true;
+        }
     }
-    return std::nullopt;
+    return false;
 }
 
 // A primitive standing alone in a class: a character or a Perl class.
@@ -42,19 +46,23 @@ Result<ast::ClassItem, ErrorKind> class_item(const Primitive& p) {
 
 }  // namespace
 
-Result<ast::BracketClass, ErrorKind> Parser::parse_bracket_class() {
-    ast::BracketClass cls;
+Result<ast::Node, ErrorKind> Parser::parse_bracket_class() {
+    ast::Node cls;
+    cls.kind = ast::Kind::Class;
+    PlainVec<ast::ClassItem>& items = ast_.class_items;
+    const std::size_t first = items.size();
+    cls.first = static_cast<std::uint32_t>(first);
     if (!bump_and_bump_space()) return err(ErrorKind::ClassUnclosed);  // past '['
     if (ch() == '^') {
-        cls.negated = true;
+        cls.flag = true;  // negated
         if (!bump_and_bump_space()) return err(ErrorKind::ClassNegatedUnclosed);
     }
     while (ch() == '-') {
-        cls.items.push_back(range_item('-', '-'));
+        items.push_back(range_item('-', '-'));
         if (!bump_and_bump_space()) return err(ErrorKind::ClassDashUnclosed);
     }
-    if (cls.items.empty() && ch() == ']') {
-        cls.items.push_back(range_item(']', ']'));
+    if (items.size() == first && ch() == ']') {
+        items.push_back(range_item(']', ']'));
         if (!bump_and_bump_space()) return err(ErrorKind::ClassBracketUnclosed);
     }
     while (true) {
@@ -62,20 +70,21 @@ Result<ast::BracketClass, ErrorKind> Parser::parse_bracket_class() {
         if (eof()) return err(ErrorKind::ClassUnclosed);
         const char32_t c = ch();
         if (c == '[') {
-            auto posix = maybe_parse_posix_class();
-            if (!posix) return err(ErrorKind::ClassNested);
-            cls.items.push_back(*posix);
+            ast::ClassItem posix{ast::ClassItem::Kind::Posix};
+            if (!maybe_parse_posix_class(posix)) return err(ErrorKind::ClassNested);
+            items.push_back(posix);
             continue;
         }
         if (c == ']') {
             bump();
+            cls.count = static_cast<std::uint32_t>(items.size() - first);
             return cls;
         }
         if (c == '&' && peek() == U'&') return err(ErrorKind::ClassIntersection);
         if (c == '-' && peek() == U'-') return err(ErrorKind::ClassDifference);
         if (c == '~' && peek() == U'~') return err(ErrorKind::ClassSymmetricDifference);
-        TARVO_TRY(ast::ClassItem item, parse_class_range());
-        cls.items.push_back(item);
+        TARVO_TRY(const ast::ClassItem item, parse_class_range());
+        items.push_back(item);
     }
 }
 
@@ -106,11 +115,11 @@ Result<ast::ClassItem, ErrorKind> Parser::parse_class_range() {
 
 // "[:name:]" or "[:^name:]" with a known name; anything else leaves the
 // cursor at the "[" and is a nested class.
-std::optional<ast::ClassItem> Parser::maybe_parse_posix_class() {
+bool Parser::maybe_parse_posix_class(ast::ClassItem& item) {
     const std::size_t start = pos_;
     auto give_up = [&] {
         pos_ = start;
-        return std::nullopt;
+        return false;
     };
     if (!bump() || ch() != ':') return give_up();
     if (!bump()) return give_up();
@@ -125,12 +134,12 @@ std::optional<ast::ClassItem> Parser::maybe_parse_posix_class() {
     if (eof()) return give_up();
     const std::string_view name = text_.substr(name_start, pos_ - name_start);
     if (!bump_if(":]")) return give_up();
-    auto kind = posix_kind(name);
-    if (!kind) return give_up();
-    ast::ClassItem item{ast::ClassItem::Kind::Posix};
-    item.posix = *kind;
+    ast::PosixKind kind;
+    if (!posix_kind(name, kind)) return give_up();
+    item.kind = ast::ClassItem::Kind::Posix;
+    item.posix = kind;
     item.negated = negated;
-    return item;
+    return true;
 }
 
 }  // namespace tarvo::regex

@@ -142,8 +142,7 @@ Result<Primitive, ErrorKind> Parser::parse_escape() {
         case 'b': {
             ast::AssertionKind kind = ast::AssertionKind::WordBoundary;
             if (!eof() && ch() == '{') {
-                TARVO_TRY(auto special, maybe_parse_special_word_boundary());
-                if (special) kind = *special;
+                TARVO_TRY(kind, maybe_parse_special_word_boundary());
             }
             return assertion(kind);
         }
@@ -154,7 +153,7 @@ Result<Primitive, ErrorKind> Parser::parse_escape() {
 
 // "\b{" starts a special word boundary only when a letter or "-" follows;
 // otherwise the brace is left for a counted repetition of "\b".
-Result<std::optional<ast::AssertionKind>, ErrorKind> Parser::maybe_parse_special_word_boundary() {
+Result<ast::AssertionKind, ErrorKind> Parser::maybe_parse_special_word_boundary() {
     auto is_name_char = [](char32_t c) {
         return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '-';
     };
@@ -162,7 +161,7 @@ Result<std::optional<ast::AssertionKind>, ErrorKind> Parser::maybe_parse_special
     if (!bump_and_bump_space()) return err(ErrorKind::SpecialWordOrRepetitionUnexpectedEof);
     if (!is_name_char(ch())) {
         pos_ = brace;
-        return std::optional<ast::AssertionKind>{};
+        return ast::AssertionKind::WordBoundary;
     }
     // Only the first few letters are kept: a longer name is none of the four.
     char letters[sizeof "start-half"];
@@ -175,10 +174,10 @@ Result<std::optional<ast::AssertionKind>, ErrorKind> Parser::maybe_parse_special
     if (eof() || ch() != '}') return err(ErrorKind::SpecialWordBoundaryUnclosed);
     bump();
     const std::string_view name(letters, length <= sizeof letters ? length : 0);
-    if (name == "start") return std::optional{ast::AssertionKind::StartWord};
-    if (name == "end") return std::optional{ast::AssertionKind::EndWord};
-    if (name == "start-half") return std::optional{ast::AssertionKind::StartWordHalf};
-    if (name == "end-half") return std::optional{ast::AssertionKind::EndWordHalf};
+    if (name == "start") return ast::AssertionKind::StartWord;
+    if (name == "end") return ast::AssertionKind::EndWord;
+    if (name == "start-half") return ast::AssertionKind::StartWordHalf;
+    if (name == "end-half") return ast::AssertionKind::EndWordHalf;
     return err(ErrorKind::SpecialWordBoundaryUnrecognized);
 }
 

@@ -36,39 +36,57 @@ std::size_t name_hash(std::string_view name) {
 }
 
 ast::Node primitive_node(const Primitive& prim) {
+    ast::Node node;
     switch (prim.kind) {
         case Primitive::Kind::Assertion:
-            return ast::Assertion{prim.assertion};
+            node.kind = ast::Kind::Assertion;
+            node.what = static_cast<std::uint8_t>(prim.assertion);
+            return node;
         case Primitive::Kind::Perl:
-            return ast::PerlClass{prim.perl, prim.negated};
+            node.kind = ast::Kind::Perl;
+            node.what = static_cast<std::uint8_t>(prim.perl);
+            node.flag = prim.negated;
+            return node;
         case Primitive::Kind::Dot:
-            return ast::Dot{};
+            node.kind = ast::Kind::Dot;
+            return node;
         case Primitive::Kind::Literal:
             break;
     }
-    return ast::Literal{prim.c};
+    node.kind = ast::Kind::Literal;
+    node.value = prim.c;
+    return node;
 }
 
 bool is_flags_node(const ast::Node& node) {
-    return tarvo::holds_alternative<ast::SetFlags>(node) ||
-           tarvo::holds_alternative<ast::Empty>(node);
+    return node.kind == ast::Kind::SetFlags || node.kind == ast::Kind::Empty;
 }
 
 }  // namespace
 
-// --- the tree ---
-
-ast::Ast& ast::Ast::operator=(Ast&& other) noexcept = default;
-ast::Ast::~Ast() = default;
-
 // --- cursor ---
 
+// The one copy of the decoder that the cursor's functions share: inline,
+// each of them would compile it again.
+utf8::Decoded Parser::decode_at(std::size_t at) const {
+    return utf8::decode(text_, at);
+}
+
 char32_t Parser::ch_slow() const {
-    return utf8::decode(text_, pos_).c;
+    return decode_at(pos_).c;
 }
 
 std::size_t Parser::char_len() const {
-    return utf8::decode(text_, pos_).len;
+    return decode_at(pos_).len;
+}
+
+bool Parser::bump_if(std::string_view prefix) {
+    if (text_.size() - pos_ < prefix.size()) return false;
+    for (std::size_t i = 0; i < prefix.size(); ++i) {
+        if (text_[pos_ + i] != prefix[i]) return false;
+    }
+    pos_ += prefix.size();
+    return true;
 }
 
 bool Parser::bump_and_bump_space() {
@@ -96,20 +114,21 @@ void Parser::bump_space() {
     }
 }
 
-std::optional<char32_t> Parser::peek() const {
-    if (eof()) return std::nullopt;
-    const std::size_t next = pos_ + utf8::decode(text_, pos_).len;
-    if (next >= text_.size()) return std::nullopt;
-    return utf8::decode(text_, next).c;
+char32_t Parser::peek() const {
+    if (eof()) return kNoChar;
+    const std::size_t next = pos_ + len_at(pos_);
+    if (next >= text_.size()) return kNoChar;
+    const auto byte = static_cast<unsigned char>(text_[next]);
+    return byte < 0x80 ? byte : decode_at(next).c;
 }
 
-std::optional<char32_t> Parser::peek_space() const {
+char32_t Parser::peek_space() const {
     if (!ignore_whitespace_) return peek();
-    if (eof()) return std::nullopt;
-    std::size_t at = pos_ + utf8::decode(text_, pos_).len;
+    if (eof()) return kNoChar;
+    std::size_t at = pos_ + len_at(pos_);
     bool in_comment = false;
     while (at < text_.size()) {
-        const auto [c, len] = utf8::decode(text_, at);
+        const auto [c, len] = decode_at(at);
         if (in_comment) {
             in_comment = c != '\n';
         } else if (c == '#') {
@@ -119,19 +138,18 @@ std::optional<char32_t> Parser::peek_space() const {
         }
         at += len;
     }
-    return std::nullopt;
+    return kNoChar;
 }
 
 // --- the main loop ---
 
-Result<ast::Ast, ErrorKind> Parser::parse() {
+Result<Unit, ErrorKind> Parser::parse() {
     // About one node per pattern character: the arena rarely has to move
     // its nodes.
     ast_.nodes.reserve(text_.size() + 2);
     ast_.group_names.reserve(8);
-    ast_.group_names.push_back(std::nullopt);  // group 0, the whole match
-    std::vector<ast::NodeId> concat;
-    fresh_sequence(concat);
+    ast_.group_names.push_back({});  // group 0, the whole match
+    ids_.reserve(16);
     stack_.reserve(8);
     while (true) {
         bump_space();
@@ -139,54 +157,70 @@ Result<ast::Ast, ErrorKind> Parser::parse() {
         Result<Unit, ErrorKind> step = Unit{};
         switch (ch()) {
             case '(':
-                step = push_group(concat);
+                step = push_group();
                 break;
             case ')':
-                step = pop_group(concat);
+                step = pop_group();
                 break;
             case '|':
-                push_alternate(concat);
+                push_alternate();
                 break;
             case '[': {
-                TARVO_TRY(ast::BracketClass cls, parse_bracket_class());
-                push(concat, std::move(cls));
+                TARVO_TRY(const ast::Node cls, parse_bracket_class());
+                push(cls);
                 break;
             }
             case '?':
             case '*':
             case '+':
-                step = parse_uncounted_repetition(concat);
+                step = parse_uncounted_repetition();
                 break;
             case '{':
-                step = parse_counted_repetition(concat);
+                step = parse_counted_repetition();
                 break;
             default:
-                step = parse_primitive(concat);
+                step = parse_primitive();
                 break;
         }
         if (!step.ok()) return std::move(step).take_err();
     }
-    TARVO_TRY(ast_.root, pop_group_end(concat));
-    return std::move(ast_);
+    TARVO_TRY(ast_.root, pop_group_end());
+    return Unit{};
 }
 
-ast::NodeId Parser::concat_node(std::vector<ast::NodeId> items) {
-    if (items.empty()) return ast_.add(ast::Empty{});
-    if (items.size() == 1) return items.front();
-    return ast_.add(ast::Concat{std::move(items)});
+ast::NodeId Parser::list_node(ast::Kind kind, std::size_t start) {
+    ast::Node node;
+    node.kind = kind;
+    node.first = static_cast<std::uint32_t>(ast_.children.size());
+    node.count = static_cast<std::uint32_t>(ids_.size() - start);
+    ast_.children.append(ids_.begin() + start, ids_.end());
+    ids_.truncate(start);
+    return ast_.add(node);
 }
 
-void Parser::push(std::vector<ast::NodeId>& concat, ast::Node&& node) {
-    concat.push_back(ast_.add(std::move(node)));
+ast::NodeId Parser::concat_node() {
+    const std::size_t items = ids_.size() - seq_start_;
+    if (items == 0) return ast_.add(ast::Node{});
+    if (items == 1) {
+        const ast::NodeId only = ids_.back();
+        ids_.pop_back();
+        return only;
+    }
+    return list_node(ast::Kind::Concat, seq_start_);
 }
 
-void Parser::append(std::vector<ast::NodeId>& ids, ast::NodeId id) {
-    ids.push_back(id);
+void Parser::push(const ast::Node& node) {
+    ids_.push_back(ast_.add(node));
 }
 
-// One node built, then one push: every push would compile the sequence's
-// growth and the node's drop again.
-Result<Unit, ErrorKind> Parser::parse_primitive(std::vector<ast::NodeId>& concat) {
+Parser::Frame& Parser::open_frame() {
+    Frame frame;
+    frame.start = static_cast<std::uint32_t>(seq_start_);
+    stack_.push_back(frame);
+    return stack_.back();
+}
+
+Result<Unit, ErrorKind> Parser::parse_primitive() {
     const char32_t c = ch();
     Primitive prim{Primitive::Kind::Literal};
     if (c == '\\') {
@@ -201,7 +235,7 @@ Result<Unit, ErrorKind> Parser::parse_primitive(std::vector<ast::NodeId>& concat
             prim.assertion = c == '^' ? ast::AssertionKind::StartLine : ast::AssertionKind::EndLine;
         }
     }
-    push(concat, primitive_node(prim));
+    push(primitive_node(prim));
     return Unit{};
 }
 
@@ -212,7 +246,7 @@ Result<std::uint32_t, ErrorKind> Parser::next_capture_index() {
         return err(ErrorKind::CaptureLimitExceeded);
     }
     ++capture_count_;
-    ast_.group_names.push_back(std::nullopt);
+    ast_.group_names.push_back({});
     return capture_count_;
 }
 
@@ -229,7 +263,7 @@ Result<Unit, ErrorKind> Parser::parse_capture_name(std::uint32_t index) {
     const std::string_view name = text_.substr(start, end - start);
     if (name.empty()) return err(ErrorKind::GroupNameEmpty);
     if (name_taken(name)) return err(ErrorKind::GroupNameDuplicate);
-    ast_.group_names[index] = std::string(name);
+    ast_.group_names[index] = ast::GroupName{start, end - start};
     return Unit{};
 }
 
@@ -264,7 +298,7 @@ bool NameSet::insert(std::string_view name) {
 }
 
 void NameSet::grow() {
-    std::vector<std::string_view> old = std::move(slots_);
+    PlainVec<std::string_view> old = std::move(slots_);
     slots_.assign(old.empty() ? 64 : 2 * old.size(), std::string_view());
     size_ = 0;
     for (const std::string_view name : old) {
@@ -321,20 +355,27 @@ Result<ast::FlagChanges, ErrorKind> Parser::parse_flags(bool& empty) {
     return flags;
 }
 
-Result<Unit, ErrorKind> Parser::push_group(std::vector<ast::NodeId>& concat) {
+Result<Unit, ErrorKind> Parser::push_group() {
     bump();  // '('
     bump_space();
+    // What follows "(?" says which kind of group it is: "=", "!", "<=" and
+    // "<!" look around, "P<" and "<" name a group, anything else sets flags.
     const bool question = !eof() && text_[pos_] == '?';
-    if (question && (bump_if("?=") || bump_if("?!") || bump_if("?<=") || bump_if("?<!"))) {
+    const char after = question ? byte_at(pos_ + 1) : '\0';
+    const char second = question ? byte_at(pos_ + 2) : '\0';
+    if (after == '=' || after == '!' || (after == '<' && (second == '=' || second == '!'))) {
         return err(ErrorKind::LookAroundUnsupported);
     }
-    ast::Group group;
-    if (question && (bump_if("?P<") || bump_if("?<"))) {
+    ast::Node group;
+    group.kind = ast::Kind::Group;
+    if ((after == 'P' && second == '<') || after == '<') {
+        pos_ += after == 'P' ? 3 : 2;
         TARVO_TRY(const std::uint32_t index, next_capture_index());
         TARVO_TRY(Unit named, parse_capture_name(index));
         (void)named;
-        group.capture = index;
-    } else if (question && bump_if("?")) {
+        group.value = index;
+    } else if (question) {
+        ++pos_;
         if (eof()) return err(ErrorKind::GroupFlagsUnclosed);
         bool empty = false;
         TARVO_TRY(ast::FlagChanges flags, parse_flags(empty));
@@ -342,124 +383,131 @@ Result<Unit, ErrorKind> Parser::push_group(std::vector<ast::NodeId>& concat) {
         bump();
         if (end == ')') {
             if (empty) return err(ErrorKind::FlagsEmpty);
-            if (auto x = flags.get(ast::Flag::IgnoreWhitespace)) ignore_whitespace_ = *x;
-            push(concat, ast::SetFlags{flags});
+            if (flags.mentions(ast::Flag::IgnoreWhitespace))
+                ignore_whitespace_ = flags.turns_on(ast::Flag::IgnoreWhitespace);
+            ast::Node set;
+            set.kind = ast::Kind::SetFlags;
+            set.flags = flags;
+            push(set);
             return Unit{};
         }
         group.flags = flags;
     } else {
         TARVO_TRY(const std::uint32_t index, next_capture_index());
-        group.capture = index;
+        group.value = index;
     }
     Frame& frame = open_frame();
-    frame.nodes = std::move(concat);
     frame.group = group;
     frame.saved_ignore_whitespace = ignore_whitespace_;
-    fresh_sequence(concat);
-    ignore_whitespace_ = group.flags.get(ast::Flag::IgnoreWhitespace).value_or(ignore_whitespace_);
+    seq_start_ = ids_.size();
+    if (group.flags.mentions(ast::Flag::IgnoreWhitespace))
+        ignore_whitespace_ = group.flags.turns_on(ast::Flag::IgnoreWhitespace);
     return Unit{};
 }
 
-Result<Unit, ErrorKind> Parser::pop_group(std::vector<ast::NodeId>& concat) {
+Result<Unit, ErrorKind> Parser::pop_group() {
     if (stack_.empty()) return err(ErrorKind::GroupUnopened);
     // The branches before this one, when the group holds an alternation.
     const bool alternation = stack_.back().alternation;
-    std::vector<ast::NodeId> branches;
+    std::size_t branches = 0;
     if (alternation) {
-        branches = std::move(stack_.back().nodes);
+        branches = stack_.back().start;
         stack_.pop_back();
         if (stack_.empty() || stack_.back().alternation) return err(ErrorKind::GroupUnopened);
     }
-    Frame& frame = stack_.back();
+    const Frame frame = stack_.back();
+    stack_.pop_back();
     ignore_whitespace_ = frame.saved_ignore_whitespace;
     bump();  // ')'
-    ast::NodeId body = concat_node(std::move(concat));
+    ast::NodeId body = concat_node();
     if (alternation) {
-        append(branches, body);
-        body = ast_.add(ast::Alternation{std::move(branches)});
+        ids_.push_back(body);
+        body = list_node(ast::Kind::Alternation, branches);
     }
-    ast::Group group = frame.group;
-    group.sub = body;
-    concat = std::move(frame.nodes);
-    stack_.pop_back();
-    push(concat, group);
+    ast::Node group = frame.group;
+    group.first = body;
+    seq_start_ = frame.start;
+    push(group);
     return Unit{};
 }
 
-Result<ast::NodeId, ErrorKind> Parser::pop_group_end(std::vector<ast::NodeId>& concat) {
-    ast::NodeId body = concat_node(std::move(concat));
+Result<ast::NodeId, ErrorKind> Parser::pop_group_end() {
+    const ast::NodeId body = concat_node();
     if (stack_.empty()) return body;
     if (!stack_.back().alternation) return err(ErrorKind::GroupUnclosed);
-    std::vector<ast::NodeId> branches = std::move(stack_.back().nodes);
+    const std::size_t branches = stack_.back().start;
     stack_.pop_back();
     if (!stack_.empty()) return err(ErrorKind::GroupUnclosed);
-    append(branches, body);
-    return ast_.add(ast::Alternation{std::move(branches)});
+    ids_.push_back(body);
+    return list_node(ast::Kind::Alternation, branches);
 }
 
-void Parser::push_alternate(std::vector<ast::NodeId>& concat) {
-    const ast::NodeId branch = concat_node(std::move(concat));
-    fresh_sequence(concat);
+void Parser::push_alternate() {
+    const ast::NodeId branch = concat_node();
     if (stack_.empty() || !stack_.back().alternation) open_frame().alternation = true;
-    append(stack_.back().nodes, branch);
+    ids_.push_back(branch);
+    seq_start_ = ids_.size();
     bump();  // '|'
 }
 
 // --- repetitions ---
 
-Result<Unit, ErrorKind> Parser::parse_uncounted_repetition(std::vector<ast::NodeId>& concat) {
-    if (concat.empty() || is_flags_node(ast_[concat.back()])) {
-        return err(ErrorKind::RepetitionMissing);
-    }
-    ast::Repetition rep;
-    rep.sub = concat.back();
-    concat.pop_back();
+// A repetition of the last item of the sequence, which it takes from the
+// sequence; its counts are left for the caller.
+Result<ast::Node, ErrorKind> Parser::repetition_of_last(ErrorKind missing) {
+    if (sequence_empty() || is_flags_node(ast_[ids_.back()])) return err(missing);
+    ast::Node rep;
+    rep.kind = ast::Kind::Repetition;
+    rep.flag = true;  // greedy
+    rep.first = ids_.back();
+    ids_.pop_back();
+    return rep;
+}
+
+Result<Unit, ErrorKind> Parser::parse_uncounted_repetition() {
+    TARVO_TRY(ast::Node rep, repetition_of_last(ErrorKind::RepetitionMissing));
     switch (ch()) {
         case '?':
-            rep.min = 0, rep.max = 1;
+            rep.value = 0, rep.max = 1, rep.bounded = true;
             break;
         case '*':
-            rep.min = 0;
+            rep.value = 0;
             break;
         default:
-            rep.min = 1;
+            rep.value = 1;
             break;
     }
     if (bump() && ch() == '?') {
-        rep.greedy = false;
+        rep.flag = false;
         bump();
     }
-    push(concat, rep);
+    push(rep);
     return Unit{};
 }
 
-Result<Unit, ErrorKind> Parser::parse_counted_repetition(std::vector<ast::NodeId>& concat) {
-    if (concat.empty() || is_flags_node(ast_[concat.back()])) {
-        return err(ErrorKind::RepetitionCountedMissing);
-    }
-    ast::Repetition rep;
-    rep.sub = concat.back();
-    concat.pop_back();
+Result<Unit, ErrorKind> Parser::parse_counted_repetition() {
+    TARVO_TRY(ast::Node rep, repetition_of_last(ErrorKind::RepetitionCountedMissing));
     if (!bump_and_bump_space()) return err(ErrorKind::RepetitionCountUnclosed);
-    TARVO_TRY(rep.min, parse_decimal());
-    rep.max = rep.min;
+    TARVO_TRY(rep.value, parse_decimal());
+    rep.max = rep.value;
+    rep.bounded = true;
     if (eof()) return err(ErrorKind::RepetitionCountIncomplete);
     if (ch() == ',') {
         if (!bump_and_bump_space()) return err(ErrorKind::RepetitionCommaUnclosed);
         if (ch() != '}') {
             TARVO_TRY(rep.max, parse_decimal());
         } else {
-            rep.max.reset();
+            rep.bounded = false;
         }
     }
     if (eof()) return err(ErrorKind::RepetitionMinMaxUnclosed);
     if (ch() != '}') return err(ErrorKind::RepetitionBraceExpected);
     if (bump_and_bump_space() && ch() == '?') {
-        rep.greedy = false;
+        rep.flag = false;
         bump();
     }
-    if (rep.max && rep.min > *rep.max) return err(ErrorKind::RepetitionCountInvalid);
-    push(concat, rep);
+    if (rep.bounded && rep.value > rep.max) return err(ErrorKind::RepetitionCountInvalid);
+    push(rep);
     return Unit{};
 }
 
@@ -469,8 +517,8 @@ Result<std::uint32_t, ErrorKind> Parser::parse_decimal() {
     std::uint64_t value = 0;
     bool any = false;
     bool overflow = false;
-    while (!eof() && ch() >= '0' && ch() <= '9') {
-        value = value * 10 + (ch() - '0');
+    for (char32_t c = ch(); !eof() && c >= '0' && c <= '9'; c = ch()) {
+        value = value * 10 + (c - '0');
         overflow = overflow || value > UINT32_MAX;
         if (overflow) value = 0;
         any = true;

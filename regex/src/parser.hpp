@@ -11,8 +11,9 @@
 
 namespace tarvo::regex {
 
-// Parses the whole pattern, then checks that no node nests deeper than
-// `nest_limit`.
-Result<ast::Ast, ErrorKind> parse(std::string_view pattern, std::uint32_t nest_limit);
+// Parses the whole pattern into `tree` (empty), then checks that no node
+// nests deeper than `nest_limit`. Built in place: a tree handed back in a
+// Result would compile its moves and drop into every step that passes it on.
+Result<Unit, ErrorKind> parse(std::string_view pattern, std::uint32_t nest_limit, ast::Ast& tree);
 
 }  // namespace tarvo::regex

@@ -4,10 +4,7 @@
 #pragma once
 
 #include <cstdint>
-#include <optional>
-#include <string>
 #include <string_view>
-#include <vector>
 
 #include "ast.hpp"
 #include "error.hpp"
@@ -15,6 +12,10 @@
 #include "utf8.hpp"
 
 namespace tarvo::regex {
+
+// What peek() gives at the end: no decoded character has this value (not
+// even utf8::kInvalid).
+inline constexpr char32_t kNoChar = 0xFFFFFFFF;
 
 // What a backslash sequence (or a single character) stands for before it is
 // placed: in a sequence, inside a class, or as one end of a class range.
@@ -36,15 +37,16 @@ class NameSet {
 
   private:
     void grow();
-    std::vector<std::string_view> slots_;  // a power of two of them, or none
+    PlainVec<std::string_view> slots_;  // a power of two of them, or none
     std::size_t size_ = 0;
 };
 
 class Parser {
   public:
-    explicit Parser(std::string_view pattern) : text_(pattern) {}
+    // Reads into `tree`, which must be empty.
+    Parser(std::string_view pattern, ast::Ast& tree) : text_(pattern), ast_(tree) {}
 
-    Result<ast::Ast, ErrorKind> parse();
+    Result<Unit, ErrorKind> parse();
 
     // --- cursor (parser.cpp) ---
     bool eof() const { return pos_ >= text_.size(); }
@@ -66,56 +68,52 @@ class Parser {
     bool bump_and_bump_space();
     // Skips whitespace and comments, in verbose mode only.
     void bump_space();
-    // Byte by byte: the prefixes are two or three characters long.
-    bool bump_if(std::string_view prefix) {
-        if (text_.size() - pos_ < prefix.size()) return false;
-        for (std::size_t i = 0; i < prefix.size(); ++i) {
-            if (text_[pos_ + i] != prefix[i]) return false;
-        }
-        pos_ += prefix.size();
-        return true;
-    }
-    std::optional<char32_t> peek() const;
+    // Moves past `prefix` when the text at the cursor starts with it.
+    bool bump_if(std::string_view prefix);
+    // The character after the current one; kNoChar at the end.
+    char32_t peek() const;
     // peek(), skipping whitespace and comments in verbose mode.
-    std::optional<char32_t> peek_space() const;
+    char32_t peek_space() const;
 
     // --- escapes (parse_escape.cpp) ---
     Result<Primitive, ErrorKind> parse_escape();
 
     // --- classes (parse_class.cpp) ---
-    Result<ast::BracketClass, ErrorKind> parse_bracket_class();
+    // The class node; its members are appended to the tree's class_items.
+    Result<ast::Node, ErrorKind> parse_bracket_class();
 
   private:
-    // An open group (with the sequence that preceded it), or the branches
-    // of an alternation read so far in the innermost open group.
+    // An open group, or the branches of an alternation read so far in the
+    // innermost open group. The lists of every open frame and the sequence
+    // being read lie end to end in ids_: a frame's list (the sequence that
+    // preceded its group, or its branches) starts at `start` and ends where
+    // the next frame's list, or the current sequence, starts.
     struct Frame {
         bool alternation = false;
-        std::vector<ast::NodeId> nodes;  // preceding sequence, or branches
-        ast::Group group;
         bool saved_ignore_whitespace = false;
+        std::uint32_t start = 0;
+        ast::Node group;  // a group frame's node, without its child yet
     };
 
     // parser.cpp
-    // Adds `node` to the tree and its id to the sequence.
-    void push(std::vector<ast::NodeId>& concat, ast::Node&& node);
-    void append(std::vector<ast::NodeId>& ids, ast::NodeId id);
-    // Empties the sequence, keeping room for a few items (most sequences of
-    // a route expression are shorter).
-    static void fresh_sequence(std::vector<ast::NodeId>& concat) {
-        concat.clear();
-        concat.reserve(16);
-    }
-    // Pushes a new frame onto the stack of open groups.
-    Frame& open_frame() { return stack_.emplace_back(); }
-    Result<Unit, ErrorKind> push_group(std::vector<ast::NodeId>& concat);
-    Result<Unit, ErrorKind> pop_group(std::vector<ast::NodeId>& concat);
-    Result<ast::NodeId, ErrorKind> pop_group_end(std::vector<ast::NodeId>& concat);
-    void push_alternate(std::vector<ast::NodeId>& concat);
-    Result<Unit, ErrorKind> parse_uncounted_repetition(std::vector<ast::NodeId>& concat);
-    Result<Unit, ErrorKind> parse_counted_repetition(std::vector<ast::NodeId>& concat);
+    // Adds `node` to the tree and its id to the current sequence.
+    void push(const ast::Node& node);
+    bool sequence_empty() const { return ids_.size() == seq_start_; }
+    // Opens a frame whose list starts where the current sequence does.
+    Frame& open_frame();
+    Result<Unit, ErrorKind> push_group();
+    Result<Unit, ErrorKind> pop_group();
+    Result<ast::NodeId, ErrorKind> pop_group_end();
+    void push_alternate();
+    Result<Unit, ErrorKind> parse_uncounted_repetition();
+    Result<Unit, ErrorKind> parse_counted_repetition();
+    Result<ast::Node, ErrorKind> repetition_of_last(ErrorKind missing);
     Result<std::uint32_t, ErrorKind> parse_decimal();
-    Result<Unit, ErrorKind> parse_primitive(std::vector<ast::NodeId>& concat);
-    ast::NodeId concat_node(std::vector<ast::NodeId> items);
+    Result<Unit, ErrorKind> parse_primitive();
+    // The current sequence as one node (removed from ids_).
+    ast::NodeId concat_node();
+    // The ids from `start` to the end as a node of `kind` (removed from ids_).
+    ast::NodeId list_node(ast::Kind kind, std::size_t start);
     Result<std::uint32_t, ErrorKind> next_capture_index();
     Result<Unit, ErrorKind> parse_capture_name(std::uint32_t index);
     Result<ast::FlagChanges, ErrorKind> parse_flags(bool& empty);
@@ -124,27 +122,38 @@ class Parser {
     Result<char32_t, ErrorKind> parse_hex();
     Result<char32_t, ErrorKind> parse_hex_digits(int digits);
     Result<char32_t, ErrorKind> parse_hex_brace();
-    Result<std::optional<ast::AssertionKind>, ErrorKind> maybe_parse_special_word_boundary();
+    // WordBoundary when the brace is no special word boundary.
+    Result<ast::AssertionKind, ErrorKind> maybe_parse_special_word_boundary();
 
     // parse_class.cpp
     Result<ast::ClassItem, ErrorKind> parse_class_range();
     Result<Primitive, ErrorKind> parse_class_primitive();
-    std::optional<ast::ClassItem> maybe_parse_posix_class();
+    // False, with the cursor left at the "[", when there is none.
+    bool maybe_parse_posix_class(ast::ClassItem& item);
 
+    [[gnu::noinline]] utf8::Decoded decode_at(std::size_t at) const;
+    // The length of the character at `at` (< the text's size).
+    std::size_t len_at(std::size_t at) const {
+        return static_cast<unsigned char>(text_[at]) < 0x80 ? 1 : decode_at(at).len;
+    }
+    // The byte at `at`, or NUL past the end.
+    char byte_at(std::size_t at) const { return at < text_.size() ? text_[at] : '\0'; }
     char32_t ch_slow() const;
     std::size_t char_len() const;
 
     std::string_view text_;
     std::size_t pos_ = 0;
     bool ignore_whitespace_ = false;
-    ast::Ast ast_;
-    std::vector<Frame> stack_;
+    ast::Ast& ast_;
+    PlainVec<Frame> stack_;
+    PlainVec<ast::NodeId> ids_;
+    std::size_t seq_start_ = 0;  // where the current sequence starts in ids_
     std::uint32_t capture_count_ = 0;  // groups opened so far, group 0 not counted
     // Whether a group already has the name; the names taken so far are
     // views into the pattern, looked up in a hash set only once there are
     // many of them.
     bool name_taken(std::string_view name);
-    std::vector<std::string_view> names_;
+    PlainVec<std::string_view> names_;
     NameSet many_names_;
 };
 

@@ -93,7 +93,7 @@ class PikeVm {
 };
 
 void PikeVm::add(ThreadList& list, InstId pc, std::size_t pos, const std::size_t* slots) {
-    std::vector<std::size_t>& scratch = c_.scratch;
+    PlainVec<std::size_t>& scratch = c_.scratch;
     algo::copy(slots, slots + nslots_, scratch.begin());
     VmFrame* stack = c_.stack.data();
     std::size_t top = 0;
@@ -174,7 +174,7 @@ SearchCache::SearchCache(std::size_t insts, std::size_t slots)
       unset(slots, kUnset),
       scratch(slots, kUnset),
       best(slots, kUnset),
-      stack(64) {}
+      stack(64, pike::VmFrame{}) {}
 
 bool pike_search(const Program& prog, std::string_view haystack, SearchCache& cache,
                  bool stop_at_match) {

@@ -8,10 +8,10 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "program.hpp"
 #include "tarvo/support/algo.hpp"
+#include "tarvo/support/plain_vec.hpp"
 
 namespace tarvo::regex {
 
@@ -36,7 +36,7 @@ class ThreadList {
         dense_[size_++] = pc;
         return true;
     }
-    void add_thread(InstId pc, const std::vector<std::size_t>& slots) {
+    void add_thread(InstId pc, const PlainVec<std::size_t>& slots) {
         const std::size_t at = pcs_.size() * slots_per_thread_;
         pcs_.push_back(pc);
         // Grown, never shrunk: after the first few positions no step allocates.
@@ -52,12 +52,12 @@ class ThreadList {
     const std::size_t* slots(std::size_t t) const { return slots_.data() + t * slots_per_thread_; }
 
   private:
-    std::vector<std::uint32_t> sparse_;
-    std::vector<InstId> dense_;
+    PlainVec<std::uint32_t> sparse_;
+    PlainVec<InstId> dense_;
     std::uint32_t size_ = 0;
     std::size_t slots_per_thread_;
-    std::vector<InstId> pcs_;
-    std::vector<std::size_t> slots_;
+    PlainVec<InstId> pcs_;
+    PlainVec<std::size_t> slots_;
 };
 
 struct VmFrame {
@@ -76,10 +76,10 @@ struct SearchCache {
 
     pike::ThreadList current;
     pike::ThreadList next;
-    std::vector<std::size_t> unset;
-    std::vector<std::size_t> scratch;
-    std::vector<std::size_t> best;     // the slots of the match found
-    std::vector<pike::VmFrame> stack;  // grown before each expansion, never shrunk
+    PlainVec<std::size_t> unset;
+    PlainVec<std::size_t> scratch;
+    PlainVec<std::size_t> best;     // the slots of the match found
+    PlainVec<pike::VmFrame> stack;  // grown before each expansion, never shrunk
 };
 
 // Whether an unanchored search finds a match, working in `cache` (made for

@@ -4,11 +4,10 @@
 #pragma once
 
 #include <cstdint>
-#include <optional>
 #include <string>
-#include <vector>
 
 #include "charset.hpp"
+#include "tarvo/support/plain_vec.hpp"
 
 namespace tarvo::regex {
 
@@ -55,8 +54,8 @@ class SearchCacheSlot;  // regex.cpp
 
 struct Program {
     std::string pattern;
-    std::vector<Inst> insts;
-    std::vector<CharRange> ranges;
+    PlainVec<Inst> insts;
+    PlainVec<CharRange> ranges;
     InstId start = 0;
     // Every path from the start tests for the start of the text before it
     // consumes anything, so a search only needs to start at offset 0.
@@ -65,7 +64,8 @@ struct Program {
     // (the characters before its first branch or class), so a search of a
     // haystack that does not begin with it ends before it starts.
     std::string anchored_prefix;
-    std::vector<std::optional<std::string>> group_names;  // one per group, group 0 first
+    // One per group, group 0 first: where its name lies in `pattern`.
+    PlainVec<ast::GroupName> group_names;
     // Where searches keep their spare working memory: beside the program,
     // owned with it (see Regex::compile); none for a program on its own.
     const SearchCacheSlot* cache = nullptr;

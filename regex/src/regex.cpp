@@ -33,19 +33,19 @@ SearchCacheSlot::~SearchCacheSlot() {
 
 namespace {
 
-// Everything from the text to the finished program, or the first error.
-Result<Program, ErrorKind> build(std::string_view pattern) {
-    auto tree = parse(pattern, kNestLimit);
-    if (!tree.ok()) return std::move(tree).take_err();
-    auto depth = check_translated_depth(tree.value(), kNestLimit);
-    if (!depth.ok()) return std::move(depth).take_err();
-    auto program = regex::compile(tree.value(), kSizeLimit);
-    if (!program.ok()) return program;
-    program->pattern = std::string(pattern);
-    program->group_names = std::move(tree.value().group_names);
-    program->anchored_start = starts_anchored(program.value());
-    if (program->anchored_start) program->anchored_prefix = literal_prefix(program.value());
-    return program;
+// Everything from the text to the finished program (built into `program`,
+// empty), or the first error. One copy for compile and check.
+[[gnu::noinline]] Result<Unit, ErrorKind> build(std::string_view pattern, Program& program) {
+    ast::Ast tree;
+    TARVO_TRY(Unit parsed, parse(pattern, kNestLimit, tree));
+    TARVO_TRY(Unit shallow, check_translated_depth(tree, kNestLimit));
+    TARVO_TRY(Unit compiled, regex::compile(tree, kSizeLimit, program));
+    (void)parsed, (void)shallow, (void)compiled;
+    program.pattern.assign(pattern.data(), pattern.size());
+    program.group_names = std::move(tree.group_names);
+    program.anchored_start = starts_anchored(program);
+    if (program.anchored_start) program.anchored_prefix = literal_prefix(program);
+    return Unit{};
 }
 
 [[gnu::cold]] std::string description(ErrorKind kind) {
@@ -55,20 +55,65 @@ Result<Program, ErrorKind> build(std::string_view pattern) {
 }  // namespace
 
 Result<Regex, std::string> Regex::compile(std::string_view pattern) {
-    auto program = build(pattern);
-    if (!program.ok()) return err(description(program.error()));
     // Owned by the copies' count from here on (see release).
     auto* compiled = new Shared;
-    compiled->program = std::move(program).value();
+    const auto built = build(pattern, compiled->program);
+    if (!built.ok()) {
+        release(compiled);
+        return err(description(built.error()));
+    }
     compiled->program.cache = &compiled->cache;
     return Regex(compiled);
 }
 
+Result<Unit, std::string> check(std::string_view pattern) {
+    Program program;
+    const auto built = build(pattern, program);
+    if (!built.ok()) return err(description(built.error()));
+    return Unit{};
+}
+
+namespace {
+
+bool is_special(char c) {
+    switch (c) {
+        case '#':
+        case '$':
+        case '&':
+        case '(':
+        case ')':
+        case '*':
+        case '+':
+        case '-':
+        case '.':
+        case '?':
+        case '[':
+        case '\\':
+        case ']':
+        case '^':
+        case '{':
+        case '|':
+        case '}':
+        case '~':
+            return true;
+        default:
+            return false;
+    }
+}
+
+}  // namespace
+
+// Through a buffer on the stack, so that the string grows in one place.
 void escape(std::string_view text, std::string& out) {
-    static constexpr std::string_view kSpecial = "#$&()*+-.?[\\]^{|}~";
-    for (char c : text) {
-        if (kSpecial.find(c) != std::string_view::npos) out.push_back('\\');
-        out.push_back(c);
+    char buffer[256];
+    std::size_t i = 0;
+    while (i < text.size()) {
+        std::size_t n = 0;
+        for (; i < text.size() && n + 2 <= sizeof buffer; ++i) {
+            if (is_special(text[i])) buffer[n++] = '\\';
+            buffer[n++] = text[i];
+        }
+        out.append(buffer, n);
     }
 }
 

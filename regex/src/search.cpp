@@ -37,7 +37,7 @@ class CacheLease {
 std::optional<Captures> Regex::captures(std::string_view haystack) const {
     CacheLease cache(shared_->program);
     if (!pike_search(shared_->program, haystack, cache.get(), false)) return std::nullopt;
-    const std::vector<std::size_t>& slots = cache.get().best;
+    const PlainVec<std::size_t>& slots = cache.get().best;
     Captures caps(captures_len());
     for (std::size_t i = 0; i < caps.size(); ++i) {
         const std::size_t start = slots[2 * i];

@@ -17,12 +17,10 @@ bool is_ascii_letter(char32_t c) {
 
 }  // namespace
 
-std::optional<std::uint32_t> TranslatedDepth::depth(ast::NodeId id) {
+std::uint32_t TranslatedDepth::depth(ast::NodeId id) {
     Sequence parts;
     pieces(id, parts);
-    auto piece = parts.result();
-    if (!piece) return std::nullopt;
-    return piece->depth;
+    return parts.result().depth;
 }
 
 void TranslatedDepth::Sequence::push(const Piece& p) {
@@ -36,27 +34,27 @@ void TranslatedDepth::Sequence::push(const Piece& p) {
     last_chars = chars;
 }
 
-std::optional<TranslatedDepth::Piece> TranslatedDepth::Sequence::result() const {
-    if (count == 0) return std::nullopt;
+TranslatedDepth::Piece TranslatedDepth::Sequence::result() const {
+    if (count == 0) return Piece{Piece::Kind::None};
     if (count == 1) return only;
     return Piece{Piece::Kind::Other, 0, deepest + 1};
 }
 
-TranslatedDepth::Piece TranslatedDepth::alternation(const ast::Alternation& alt) {
+TranslatedDepth::Piece TranslatedDepth::alternation(const ast::Node& alt) {
     bool all_single = true;
     std::uint32_t deepest = 0;
-    for (ast::NodeId branch : alt.branches) {
+    for (ast::NodeId branch : ast_.children_of(alt)) {
         Sequence parts;
         pieces(branch, parts);
-        auto piece = parts.result();
-        if (!piece) {
+        const Piece piece = parts.result();
+        if (piece.kind == Piece::Kind::None) {
             all_single = false;
             continue;
         }
-        const bool single = piece->kind == Piece::Kind::Class ||
-                            (piece->kind == Piece::Kind::Chars && piece->chars == 1);
+        const bool single = piece.kind == Piece::Kind::Class ||
+                            (piece.kind == Piece::Kind::Chars && piece.chars == 1);
         all_single = all_single && single;
-        deepest = algo::max(deepest, piece->depth);
+        deepest = algo::max(deepest, piece.depth);
     }
     if (all_single) return Piece{Piece::Kind::Class};
     return Piece{Piece::Kind::Other, 0, deepest + 1};
@@ -64,35 +62,48 @@ TranslatedDepth::Piece TranslatedDepth::alternation(const ast::Alternation& alt)
 
 void TranslatedDepth::pieces(ast::NodeId id, Sequence& out) {
     const ast::Node& node = ast_[id];
-    if (const auto* lit = tarvo::get_if<ast::Literal>(&node)) {
-        const bool folded = flags_.case_insensitive && is_ascii_letter(lit->c);
-        out.push(folded ? Piece{Piece::Kind::Class} : Piece{Piece::Kind::Chars, 1});
-    } else if (tarvo::holds_alternative<ast::Dot>(node) ||
-               tarvo::holds_alternative<ast::PerlClass>(node) ||
-               tarvo::holds_alternative<ast::BracketClass>(node)) {
-        out.push(Piece{Piece::Kind::Class});
-    } else if (tarvo::holds_alternative<ast::Assertion>(node)) {
-        out.push(Piece{Piece::Kind::Other});
-    } else if (const auto* set = tarvo::get_if<ast::SetFlags>(&node)) {
-        flags_.apply(set->flags);
-    } else if (const auto* cat = tarvo::get_if<ast::Concat>(&node)) {
-        for (ast::NodeId item : cat->items)
-            pieces(item, out);
-    } else if (const auto* group = tarvo::get_if<ast::Group>(&node)) {
-        const Flags saved = flags_;
-        if (group->capture == 0) {
-            flags_.apply(group->flags);
-            pieces(group->sub, out);
-        } else {
-            out.push(Piece{Piece::Kind::Other, 0, depth(group->sub).value_or(0) + 1});
+    switch (node.kind) {
+        case ast::Kind::Literal: {
+            const bool folded = flags_.case_insensitive() && is_ascii_letter(node.value);
+            out.push(folded ? Piece{Piece::Kind::Class} : Piece{Piece::Kind::Chars, 1});
+            return;
         }
-        flags_ = saved;
-    } else if (const auto* rep = tarvo::get_if<ast::Repetition>(&node)) {
-        if (rep->max == 0u) return;
-        if (rep->min == 1 && rep->max == 1u) return pieces(rep->sub, out);
-        out.push(Piece{Piece::Kind::Other, 0, depth(rep->sub).value_or(0) + 1});
-    } else if (const auto* alt = tarvo::get_if<ast::Alternation>(&node)) {
-        out.push(alternation(*alt));
+        case ast::Kind::Dot:
+        case ast::Kind::Perl:
+        case ast::Kind::Class:
+            out.push(Piece{Piece::Kind::Class});
+            return;
+        case ast::Kind::Assertion:
+            out.push(Piece{Piece::Kind::Other});
+            return;
+        case ast::Kind::SetFlags:
+            flags_.apply(node.flags);
+            return;
+        case ast::Kind::Concat:
+            for (ast::NodeId item : ast_.children_of(node))
+                pieces(item, out);
+            return;
+        case ast::Kind::Group: {
+            const Flags saved = flags_;
+            if (node.value == 0) {
+                flags_.apply(node.flags);
+                pieces(node.sub(), out);
+            } else {
+                out.push(Piece{Piece::Kind::Other, 0, depth(node.sub()) + 1});
+            }
+            flags_ = saved;
+            return;
+        }
+        case ast::Kind::Repetition:
+            if (node.bounded && node.max == 0) return;
+            if (node.value == 1 && node.bounded && node.max == 1) return pieces(node.sub(), out);
+            out.push(Piece{Piece::Kind::Other, 0, depth(node.sub()) + 1});
+            return;
+        case ast::Kind::Alternation:
+            out.push(alternation(node));
+            return;
+        case ast::Kind::Empty:
+            return;
     }
 }
 
@@ -103,7 +114,7 @@ Result<Unit, ErrorKind> check_translated_depth(const ast::Ast& tree, std::uint32
     // and the sequence inside it), and the outermost sequence one more, so a
     // shallow tree cannot pass the limit and needs no second walk.
     if (2 * std::uint64_t{tree.depth} + 2 <= nest_limit) return Unit{};
-    if (detail::TranslatedDepth(tree).depth(tree.root).value_or(0) > nest_limit) {
+    if (detail::TranslatedDepth(tree).depth(tree.root) > nest_limit) {
         return err(ErrorKind::NestLimitExceeded);
     }
     return Unit{};

@@ -42,4 +42,31 @@ inline Decoded decode(std::string_view text, std::size_t pos) {
     return {c, len};
 }
 
+// Writes the encoding of `c` (a scalar value) to `out`; returns its length.
+inline std::size_t encode(char32_t c, char* out) {
+    auto put = [&](std::size_t i, char32_t v) {
+        out[i] = static_cast<char>(static_cast<unsigned char>(v));
+    };
+    if (c < 0x80) {
+        put(0, c);
+        return 1;
+    }
+    if (c < 0x800) {
+        put(0, 0xC0 | (c >> 6));
+        put(1, 0x80 | (c & 0x3F));
+        return 2;
+    }
+    if (c < 0x10000) {
+        put(0, 0xE0 | (c >> 12));
+        put(1, 0x80 | ((c >> 6) & 0x3F));
+        put(2, 0x80 | (c & 0x3F));
+        return 3;
+    }
+    put(0, 0xF0 | (c >> 18));
+    put(1, 0x80 | ((c >> 12) & 0x3F));
+    put(2, 0x80 | ((c >> 6) & 0x3F));
+    put(3, 0x80 | (c & 0x3F));
+    return 4;
+}
+
 }  // namespace tarvo::regex::utf8

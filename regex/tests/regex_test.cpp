@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <string>
 #include <thread>
 #include <vector>
@@ -16,9 +17,15 @@ namespace {
 using tarvo::regex::Captures;
 using tarvo::regex::Regex;
 
+// Also holds check() to the same verdict and description.
 std::string verdict(const std::string& pattern) {
     auto re = Regex::compile(pattern);
-    if (!re.ok()) return re.error();
+    auto checked = tarvo::regex::check(pattern);
+    EXPECT_EQ(checked.ok(), re.ok()) << pattern;
+    if (!re.ok()) {
+        if (!checked.ok()) EXPECT_EQ(checked.error(), re.error()) << pattern;
+        return re.error();
+    }
     return "ok " + std::to_string(re->captures_len());
 }
 
@@ -289,12 +296,60 @@ TEST(Regex, SearchesFromSeveralThreadsAtOnce) {
     EXPECT_EQ(wrong, std::vector<int>(8, 0));
 }
 
+// Each POSIX class matches exactly the ASCII characters that the C locale's
+// classification gives it, and nothing beyond ASCII.
+TEST(Regex, PosixClassesMatchTheirAsciiCharacters) {
+    struct Class {
+        const char* name;
+        int (*in)(int);
+    };
+    const Class classes[] = {
+        {"alnum", [](int c) { return std::isalnum(c); }},
+        {"alpha", [](int c) { return std::isalpha(c); }},
+        {"ascii", [](int) { return 1; }},
+        {"blank", [](int c) { return std::isblank(c); }},
+        {"cntrl", [](int c) { return std::iscntrl(c); }},
+        {"digit", [](int c) { return std::isdigit(c); }},
+        {"graph", [](int c) { return std::isgraph(c); }},
+        {"lower", [](int c) { return std::islower(c); }},
+        {"print", [](int c) { return std::isprint(c); }},
+        {"punct", [](int c) { return std::ispunct(c); }},
+        {"space", [](int c) { return std::isspace(c); }},
+        {"upper", [](int c) { return std::isupper(c); }},
+        {"word", [](int c) { return static_cast<int>(std::isalnum(c) || c == '_'); }},
+        {"xdigit", [](int c) { return std::isxdigit(c); }},
+    };
+    for (const Class& cls : classes) {
+        auto re = Regex::compile(std::string("^[[:") + cls.name + ":]]$");
+        ASSERT_TRUE(re.ok()) << cls.name;
+        std::string wrong;
+        for (int c = 0; c < 128; ++c) {
+            if (re->is_match(std::string(1, static_cast<char>(c))) != (cls.in(c) != 0))
+                wrong += std::to_string(c) + " ";
+        }
+        EXPECT_EQ(wrong, "") << cls.name;
+        EXPECT_FALSE(re->is_match("é")) << cls.name;
+    }
+}
+
 TEST(Escape, BackslashesExactlyTheSpecialCharacters) {
     using tarvo::regex::escape;
     EXPECT_EQ(escape("#$&()*+-.?[\\]^{|}~"),
               "\\#\\$\\&\\(\\)\\*\\+\\-\\.\\?\\[\\\\\\]\\^\\{\\|\\}\\~");
     EXPECT_EQ(escape("/user/é:!<>\"'_ ,%@=`;"), "/user/é:!<>\"'_ ,%@=`;");
     EXPECT_EQ(escape(""), "");
+    // Texts longer than any buffer the escaping works through, with escapes
+    // falling on every position.
+    std::string long_text;
+    std::string long_escaped;
+    for (int i = 0; i < 700; ++i) {
+        const char c = i % 3 == 0 ? '.' : static_cast<char>('a' + i % 26);
+        long_text += c;
+        if (c == '.') long_escaped += '\\';
+        long_escaped += c;
+    }
+    EXPECT_EQ(escape(long_text), long_escaped);
+    EXPECT_EQ(escape(std::string(300, '*')).size(), 600u);
     // Every escaped text matches itself and only itself.
     const std::string text = "/a.b/{x}*[q]|$";
     auto re = Regex::compile("^" + escape(text) + "$");

@@ -1,8 +1,8 @@
-#include "tarvo/router/resource.hpp"
-
 #include <string>
 
 #include "resource_scan.hpp"
+#include "tarvo/regex/check.hpp"
+#include "tarvo/router/check.hpp"
 #include "tarvo/support/join.hpp"
 
 namespace tarvo::router {
@@ -18,8 +18,8 @@ constexpr std::string_view kWholePathEnd = "$";
 
 // The length of the dynamic segment at the start of `text` (which begins
 // with "{"), closing brace included; braces nest, so custom expressions may
-// hold counted repetitions. Nothing when the segment never closes.
-std::optional<std::size_t> segment_length(std::string_view text) {
+// hold counted repetitions. 0 when the segment never closes.
+std::size_t segment_length(std::string_view text) {
     std::size_t depth = 0;
     for (std::size_t i = 0; i < text.size(); ++i) {
         if (text[i] == '{') {
@@ -28,7 +28,7 @@ std::optional<std::size_t> segment_length(std::string_view text) {
             return i + 1;
         }
     }
-    return std::nullopt;
+    return 0;
 }
 
 // A group name that the engine takes as it is: ASCII, a letter or "_" first,
@@ -73,45 +73,51 @@ std::string refusal(std::string_view pattern, std::string_view engine_error) {
     return join({"Wrong path pattern: \"", pattern, "\" ", engine_error});
 }
 
-Result<ParsedParam, std::string> read_param(std::string_view text) {
-    const auto length = segment_length(text);
-    if (!length) return err(join({"pattern \"", text, "\" contains malformed dynamic segment"}));
-    const std::string_view param = text.substr(1, *length - 2);
-    const std::string_view after = text.substr(*length);
-    const bool tail = after == "*";
-
-    std::string_view name = param;
-    std::string_view custom;
-    std::string_view rest = after;
-    if (const auto colon = param.find(':'); colon != std::string_view::npos) {
-        if (tail) return err(join({"custom regex is not supported for tail match"}));
-        name = param.substr(0, colon);
-        custom = param.substr(colon + 1);
-    } else if (tail) {
-        custom = kTailSegment;
-        rest = after.substr(1);
-    } else {
-        custom = kDefaultSegment;
-    }
-
-    std::string expression = "(?P<";
-    expression.append(name).append(">").append(custom).append(")");
-    return ParsedParam{PatternSegment::param(std::string(name)), std::move(expression), rest, tail};
+[[gnu::cold]] std::string malformed_segment(std::string_view text) {
+    return join({"pattern \"", text, "\" contains malformed dynamic segment"});
 }
 
-Result<ScannedPattern, std::string> scan_pattern(std::string_view pattern, bool is_prefix,
-                                                 bool force_dynamic,
-                                                 std::vector<ResourceWarning>& warnings) {
-    ScannedPattern out;
+[[gnu::cold]] std::string custom_tail() {
+    return std::string("custom regex is not supported for tail match");
+}
+
+Result<ParamView, std::string> read_param(std::string_view text) {
+    const std::size_t length = segment_length(text);
+    if (length == 0) return err(malformed_segment(text));
+    const std::string_view param = text.substr(1, length - 2);
+    const std::string_view after = text.substr(length);
+    ParamView out;
+    out.tail = after == "*";
+    out.name = param;
+    out.rest = after;
+    if (const auto colon = param.find(':'); colon != std::string_view::npos) {
+        if (out.tail) return err(custom_tail());
+        out.name = param.substr(0, colon);
+        out.custom = param.substr(colon + 1);
+    } else if (out.tail) {
+        out.custom = kTailSegment;
+        out.rest = after.substr(1);
+    } else {
+        out.custom = kDefaultSegment;
+    }
+    return out;
+}
+
+void append_param_expression(const ParamView& param, std::string& out) {
+    out.append("(?P<").append(param.name).append(">").append(param.custom).append(")");
+}
+
+Result<Unit, std::string> scan_pattern(std::string_view pattern, bool is_prefix, bool force_dynamic,
+                                       PatternWarnings& warnings, ScannedPattern& out) {
     // Plain text is taken as it is: nothing in it can be malformed.
     if (!force_dynamic && pattern.find('{') == std::string_view::npos && !pattern.ends_with('*')) {
         out.plain_text = true;
-        out.segments.push_back(PatternSegment::literal(std::string(pattern)));
-        return out;
+        out.segments.push_back({false, pattern});
+        return Unit{};
     }
 
     std::string_view rest = pattern;
-    std::vector<PatternSegment>& segments = out.segments;
+    PlainVec<SegmentView>& segments = out.segments;
     // Room for every segment and for the expression as it is usually built,
     // so that neither grows while the pattern is read.
     std::size_t braces = 0;
@@ -129,36 +135,31 @@ Result<ScannedPattern, std::string> scan_pattern(std::string_view pattern, bool 
 
     for (auto brace = rest.find('{'); brace != std::string_view::npos; brace = rest.find('{')) {
         const std::string_view before = rest.substr(0, brace);
-        segments.push_back(PatternSegment::literal(std::string(before)));
+        segments.push_back({false, before});
         regex::escape(before, expression);
 
-        TARVO_TRY(auto param, read_param(rest.substr(brace)));
+        TARVO_TRY(const ParamView param, read_param(rest.substr(brace)));
         if (out.accepted_as_built) {
-            const std::string_view name = param.segment.text;
-            // "(?P<" name ">" then the segment's expression and ")".
-            const std::string_view custom =
-                std::string_view(param.expression).substr(name.size() + 5);
-            const bool plain = param.tail || (custom.size() == kDefaultSegment.size() + 1 &&
-                                              custom.starts_with(kDefaultSegment));
+            const bool plain = param.tail || param.custom == kDefaultSegment;
             bool repeated = false;
-            for (const auto& s : segments)
-                if (s.kind == PatternSegment::Kind::Param && s.text == name) repeated = true;
-            out.accepted_as_built = plain && plain_group_name(name) && !repeated;
+            for (const SegmentView& s : segments)
+                if (s.param && s.text == param.name) repeated = true;
+            out.accepted_as_built = plain && plain_group_name(param.name) && !repeated;
         }
         tail_seen = tail_seen || param.tail;
-        segments.push_back(std::move(param.segment));
-        expression += param.expression;
+        segments.push_back({true, param.name});
+        append_param_expression(param, expression);
         rest = param.rest;
         ++dynamic_segments;
     }
 
-    if (is_prefix && tail_seen) warnings.push_back(ResourceWarning::PrefixTail);
+    if (is_prefix && tail_seen) warnings.add(ResourceWarning::PrefixTail);
 
     // A trailing "*" that is not a named tail segment is dropped, text and all.
     if (rest.ends_with('*')) {
-        warnings.push_back(ResourceWarning::UnnamedTail);
+        warnings.add(ResourceWarning::UnnamedTail);
     } else if (!tail_seen && !rest.empty()) {
-        segments.push_back(PatternSegment::literal(std::string(rest)));
+        segments.push_back({false, rest});
         regex::escape(rest, expression);
     }
 
@@ -169,7 +170,7 @@ Result<ScannedPattern, std::string> scan_pattern(std::string_view pattern, bool 
     expression += ")";
     // A tail already takes the rest of the path, so it needs no end.
     if (!tail_seen) expression += is_prefix ? kPrefixEnd : kWholePathEnd;
-    return out;
+    return Unit{};
 }
 
 }  // namespace detail
@@ -178,13 +179,15 @@ std::string_view warning_message(ResourceWarning warning) {
     return warning == ResourceWarning::PrefixTail ? kPrefixTailWarning : kUnnamedTailWarning;
 }
 
-Result<Unit, std::string> ResourceDef::check(std::string_view pattern, bool is_prefix,
-                                             std::vector<ResourceWarning>& warnings) {
-    TARVO_TRY(auto scanned, detail::scan_pattern(pattern, is_prefix, false, warnings));
+Result<Unit, std::string> check_pattern(std::string_view pattern, bool is_prefix,
+                                        PatternWarnings& warnings) {
+    detail::ScannedPattern scanned;
+    TARVO_TRY(Unit read, detail::scan_pattern(pattern, is_prefix, false, warnings, scanned));
+    (void)read;
     // The engine's answer is known for plain text and for plain segments;
     // anything else is compiled for its verdict and its exact message.
     if (scanned.plain_text || scanned.accepted_as_built) return Unit{};
-    auto compiled = regex::Regex::compile(scanned.expression);
+    auto compiled = regex::check(scanned.expression);
     if (!compiled) return err(detail::refusal(pattern, compiled.error()));
     return Unit{};
 }

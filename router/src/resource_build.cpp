@@ -23,15 +23,30 @@ Result<PatternType::Dynamic, std::string> compile_pattern(std::string_view patte
     return PatternType::Dynamic{std::move(compiled).value(), std::move(names)};
 }
 
+std::vector<PatternSegment> segments_of(const PlainVec<detail::SegmentView>& views) {
+    std::vector<PatternSegment> segments;
+    segments.reserve(views.size());
+    for (const detail::SegmentView& view : views)
+        segments.push_back(view.param ? PatternSegment::param(std::string(view.text))
+                                      : PatternSegment::literal(std::string(view.text)));
+    return segments;
+}
+
 Result<ParsedPattern, std::string> read_pattern(std::string_view pattern, bool is_prefix,
                                                 bool force_dynamic,
                                                 std::vector<ResourceWarning>& warnings) {
-    TARVO_TRY(auto scanned, detail::scan_pattern(pattern, is_prefix, force_dynamic, warnings));
+    detail::ScannedPattern scanned;
+    PatternWarnings found;
+    auto read = detail::scan_pattern(pattern, is_prefix, force_dynamic, found, scanned);
+    // Also the warnings met before a refusal.
+    for (const ResourceWarning warning : found)
+        warnings.push_back(warning);
+    if (!read) return std::move(read).take_err();
     if (scanned.plain_text)
         return ParsedPattern{PatternType{PatternType::Static{std::string(pattern)}},
-                             std::move(scanned.segments)};
+                             segments_of(scanned.segments)};
     TARVO_TRY(auto dynamic, compile_pattern(pattern, scanned.expression));
-    return ParsedPattern{PatternType{std::move(dynamic)}, std::move(scanned.segments)};
+    return ParsedPattern{PatternType{std::move(dynamic)}, segments_of(scanned.segments)};
 }
 
 void log_warnings(const std::vector<ResourceWarning>& warnings) {
@@ -71,7 +86,10 @@ Result<ResourceDef, std::string> list_definition(Patterns patterns, bool is_pref
 ParsedParam ResourceDef::parse_param(std::string_view text) {
     auto param = detail::read_param(text);
     if (!param) panic(std::move(param).error());
-    return std::move(param).value();
+    std::string expression;
+    detail::append_param_expression(param.value(), expression);
+    return ParsedParam{PatternSegment::param(std::string(param->name)), std::move(expression),
+                       param->rest, param->tail};
 }
 
 std::pair<PatternType, std::vector<PatternSegment>> ResourceDef::parse(std::string_view pattern,

@@ -15,12 +15,12 @@ bool static_match(std::string_view pattern, std::string_view path, bool is_prefi
 std::optional<PathParams> capture_params(const regex::Regex& regex, std::string_view path) {
     auto captures = regex.captures(path);
     if (!captures) return std::nullopt;
-    const auto& names = regex.group_names();
     PathParams params;
-    for (std::size_t i = 0; i < captures->size() && i < names.size(); ++i) {
+    for (std::size_t i = 0; i < captures->size(); ++i) {
         const auto& group = (*captures)[i];
-        if (!names[i] || !group) continue;
-        params.emplace_back(*names[i],
+        const std::string_view name = regex.group_name(i);
+        if (name.empty() || !group) continue;
+        params.emplace_back(std::string(name),
                             std::string(path.substr(group->start, group->end - group->start)));
     }
     return params;

@@ -1,7 +1,7 @@
 // The route argument grammar and the validation of its options.
 #include "route/args.hpp"
 
-#include "tarvo/router/resource.hpp"
+#include "tarvo/router/check.hpp"
 #include "tarvo/support/log.hpp"
 #include "tarvo/support/panic.hpp"
 #include "tarvo/tokens/to_tokens.hpp"
@@ -17,9 +17,9 @@ using syntax::MetaNameValue;
 // to the logging facade, and a refused pattern panics, which ends the macro
 // call at the path that caused it. The warnings are also kept as values.
 std::vector<Warning> validate_pattern(const LitStr& path) {
-    std::vector<router::ResourceWarning> found;
+    router::PatternWarnings found;
     const std::string pattern = path.value();
-    auto def = router::ResourceDef::check(pattern, false, found);
+    auto def = router::check_pattern(pattern, false, found);
     std::vector<Warning> warnings;
     for (const auto warning : found) {
         const std::string_view message = router::warning_message(warning);

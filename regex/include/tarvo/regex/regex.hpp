@@ -15,6 +15,7 @@
 #include <string_view>
 #include <vector>
 
+#include "tarvo/regex/check.hpp"
 #include "tarvo/support/result.hpp"
 
 namespace tarvo::regex {
@@ -53,7 +54,10 @@ class Regex {
     std::size_t captures_len() const;
 
     // Name of every group by index (group 0 and unnamed groups have none).
-    const std::vector<std::optional<std::string>>& group_names() const;
+    std::vector<std::optional<std::string>> group_names() const;
+    // The name of group `index` (< captures_len()); empty when it has none
+    // (a name is never empty).
+    std::string_view group_name(std::size_t index) const;
 
     // The names of the named groups, in the order they open.
     std::vector<std::string> capture_names() const;
@@ -70,11 +74,5 @@ class Regex {
     static void release(Shared* shared) noexcept;
     Shared* shared_;  // null only in a moved-from expression
 };
-
-// Puts a backslash before every character of # $ & ( ) * + - . ? [ \ ] ^ { | } ~
-// and copies every other character unchanged.
-std::string escape(std::string_view text);
-// The same, appended to `out`.
-void escape(std::string_view text, std::string& out);
 
 }  // namespace tarvo::regex

@@ -19,29 +19,12 @@
 #include <vector>
 
 #include "tarvo/regex/regex.hpp"
+#include "tarvo/router/check.hpp"
 #include "tarvo/router/pattern.hpp"
 #include "tarvo/router/regex_set.hpp"
 #include "tarvo/support/result.hpp"
 
 namespace tarvo::router {
-
-// The most dynamic segments one pattern may have.
-inline constexpr std::size_t kMaxDynamicSegments = 16;
-
-// The two warnings that construction logs, both at warning level under this
-// target; construction goes on after either.
-inline constexpr std::string_view kLogTarget = "tarvo_router::resource";
-inline constexpr std::string_view kPrefixTailWarning =
-    "Prefix resources should not have tail segments. Use `ResourceDef::new` constructor. "
-    "This may become a panic in the future.";
-inline constexpr std::string_view kUnnamedTailWarning =
-    "Tail segments must have names. Consider `.../{tail}*`. This may become a panic in the "
-    "future.";
-
-enum class ResourceWarning : std::uint8_t { PrefixTail = 1, UnnamedTail = 2 };
-
-// The text construction logs for the warning.
-std::string_view warning_message(ResourceWarning warning);
 
 // One piece of a pattern. Both kinds hold one text: a literal keeps the
 // static text exactly as written (not escaped, possibly empty), a param keeps
@@ -140,10 +123,15 @@ struct ResourceDef {
 
     // Whether try_construct(pattern, is_prefix) would accept the single
     // pattern, with the same refusal and the same warnings appended, without
-    // building the definition: a pattern whose expression the engine is
-    // known to accept is not compiled.
+    // building the definition (see check_pattern).
     static Result<Unit, std::string> check(std::string_view pattern, bool is_prefix,
-                                           std::vector<ResourceWarning>& warnings);
+                                           std::vector<ResourceWarning>& warnings) {
+        PatternWarnings found;
+        auto checked = check_pattern(pattern, is_prefix, found);
+        for (const ResourceWarning warning : found)
+            warnings.push_back(warning);
+        return checked;
+    }
 
     // Parses one pattern. The type is Static or Dynamic, and Dynamic whenever
     // force_dynamic is set.
