@@ -443,19 +443,22 @@ void TreeLexer::build(std::vector<TokenTree>& out) {
 }
 
 // `#[doc = "..."]` (or `#![doc = "..."]`), every tree made in place.
-void TreeLexer::doc_comment(const KeptToken& t, Span s, std::vector<TokenTree>& out) const {
+void TreeLexer::doc_comment(const KeptToken& t, Span s, std::vector<TokenTree>& out) {
     add_punct(out, '#', Spacing::Alone, s);
     if (t.doc == DocStyle::Inner) add_punct(out, '!', Spacing::Alone, s);
     std::vector<TokenTree>& attr = add_group(out, Delimiter::Bracket, s, s, s).stream.trees();
     attr.reserve(3);
     add_ident(attr, "doc", false, s);
     add_punct(attr, '=', Spacing::Alone, s);
-    // The literal is written straight into its tree.
+    // The literal is written into storage kept from one comment to the
+    // next, and copied once into its tree.
     RawToken comment;
     comment.kind = t.kind;
     comment.begin = t.begin;
     comment.end = t.end;
-    doc_attribute_literal(text_, comment, add_literal(attr, {}, s).literal()->text);
+    doc_.clear();
+    doc_attribute_literal(text_, comment, doc_);
+    add_literal(attr, doc_, s);
 }
 
 }  // namespace tarvo::syntax

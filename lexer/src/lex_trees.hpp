@@ -91,7 +91,7 @@ class TreeLexer {
     bool keep_doc(RawKind kind, DocStyle doc, std::uint32_t begin, std::uint32_t end);
     void name(const KeptToken& t, std::uint32_t skip, bool raw, Span span,
               std::vector<TokenTree>& out) const;
-    void doc_comment(const KeptToken& t, Span span, std::vector<TokenTree>& out) const;
+    void doc_comment(const KeptToken& t, Span span, std::vector<TokenTree>& out);
 
     std::string_view text_;
     Scanner scanner_;
@@ -109,6 +109,7 @@ class TreeLexer {
     // The second pass's stacks, kept between pieces.
     std::vector<std::vector<TokenTree>*> streams_;
     std::vector<std::uint32_t> opened_;  // where each open group began
+    std::string doc_;                    // a doc comment's literal, being written
 };
 
 }  // namespace tarvo::syntax

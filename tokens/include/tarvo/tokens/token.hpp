@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "tarvo/tokens/span.hpp"
+#include "tarvo/tokens/token_text.hpp"
 
 namespace tarvo::syntax {
 
@@ -70,13 +71,12 @@ class TokenStream {
 
 struct Ident {
     Ident() = default;
-    explicit Ident(std::string t, bool r = false, Span s = {})
-        : text(std::move(t)), raw(r), span(s) {}
+    explicit Ident(std::string_view t, bool r = false, Span s = {}) : text(t), raw(r), span(s) {}
     // The text copied straight into place, with no string to move from.
     Ident(std::in_place_t, std::string_view t, bool r, Span s)
         : text(t.data(), t.size()), raw(r), span(s) {}
 
-    std::string text;  // without the r# of a raw identifier
+    TokenText text;  // without the r# of a raw identifier
     bool raw = false;
     Span span;
     friend bool operator==(const Ident&, const Ident&) = default;
@@ -92,11 +92,11 @@ struct Punct {
 // A literal kept in its printed source form ("a\n", r#"x"#, 1u8, 'c', b"..").
 struct Literal {
     Literal() = default;
-    explicit Literal(std::string t, Span s = {}) : text(std::move(t)), span(s) {}
+    explicit Literal(std::string_view t, Span s = {}) : text(t), span(s) {}
     // The text copied straight into place, with no string to move from.
     Literal(std::in_place_t, std::string_view t, Span s) : text(t.data(), t.size()), span(s) {}
 
-    std::string text;
+    TokenText text;
     Span span;
     friend bool operator==(const Literal&, const Literal&) = default;
 };
