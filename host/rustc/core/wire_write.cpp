@@ -241,7 +241,7 @@ class Writer {
 
     // Files the runs of trees [from, to) that go as texts on `runs_`, and
     // takes what they save off `count`, the stream's number of elements.
-    void find_runs(const std::vector<TokenTree>& trees, std::size_t from, std::size_t to,
+    void find_runs(const syntax::TokenStream::Trees& trees, std::size_t from, std::size_t to,
                    std::size_t& count) {
         for (std::size_t i = from; i < to;) {
             TextSize size;
