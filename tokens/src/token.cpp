@@ -135,6 +135,12 @@ void TokenTrees::grow() {
     reallocate(capacity_ ? 2 * std::size_t{capacity_} : 4);
 }
 
+// `tree` is the caller's, not one of ours, so it stays where it is.
+TokenTree& TokenTrees::grow_and_add(TokenTree&& tree) {
+    grow();
+    return *::new (static_cast<void*>(data_ + size_++)) TokenTree(std::move(tree));
+}
+
 void TokenTrees::push_back(const TokenTree& tree) {
     emplace_back(tree);
 }
@@ -181,16 +187,7 @@ bool operator==(const TokenTrees& a, const TokenTrees& b) {
     return true;
 }
 
-TokenStream::~TokenStream() {
-    // Most streams hold no group with trees of its own (every group's own
-    // stream ends here too): those go without any of this.
-    bool nested = false;
-    for (const auto& t : trees_)
-        if (const Group* g = t.group(); g && !g->stream.trees_.empty()) {
-            nested = true;
-            break;
-        }
-    if (!nested) return;
+void TokenStream::drop_groups() noexcept {
     std::vector<TokenTrees> deeper;
     drop_nested(trees_, 0, deeper);
     while (!deeper.empty()) {

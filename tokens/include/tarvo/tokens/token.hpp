@@ -117,6 +117,7 @@ class TokenTrees {
     void release() noexcept;
     void reallocate(std::size_t n);
     void grow();
+    TokenTree& grow_and_add(TokenTree&& tree);
 
     TokenTree* data_ = nullptr;
     std::uint32_t size_ = 0;
@@ -135,8 +136,12 @@ class TokenStream {
     TokenStream& operator=(const TokenStream& other);
     TokenStream& operator=(TokenStream&& other) noexcept;
     // Frees nested groups without recursion, so a deep tree that a host
-    // built cannot exhaust the stack when it goes away.
-    ~TokenStream();
+    // built cannot exhaust the stack when it goes away. Inline for the
+    // empty stream, which is what every group's stream is by the time it
+    // goes.
+    ~TokenStream() {
+        if (!trees_.empty()) drop_groups();
+    }
 
     using Trees = TokenTrees;
     using const_iterator = TokenTrees::const_iterator;
@@ -164,6 +169,7 @@ class TokenStream {
 
   private:
     static constexpr int kDropDepth = 64;
+    void drop_groups() noexcept;
     static void drop_nested(TokenTrees& trees, int depth, std::vector<TokenTrees>& deeper);
 
     TokenTrees trees_;
@@ -397,14 +403,14 @@ inline const TokenTree& TokenTrees::back() const noexcept {
     return data_[size_ - 1];
 }
 
+// The common case inline, the growth apart: the lexer adds every tree
+// through here, into storage of the right size.
 template <typename... Args>
 TokenTree& TokenTrees::emplace_back(Args&&... args) {
-    if (size_ < capacity_)
+    if (size_ < capacity_) [[likely]]
         return *::new (static_cast<void*>(data_ + size_++)) TokenTree(std::forward<Args>(args)...);
     // Made before the storage moves, as an argument may be one of the trees.
-    TokenTree tree(std::forward<Args>(args)...);
-    grow();
-    return *::new (static_cast<void*>(data_ + size_++)) TokenTree(std::move(tree));
+    return grow_and_add(TokenTree(std::forward<Args>(args)...));
 }
 
 inline bool TokenStream::is_empty() const {
