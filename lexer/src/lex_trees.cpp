@@ -1,5 +1,6 @@
 #include "lex_trees.hpp"
 
+#include <cassert>
 #include <cstdio>
 #include <cstring>
 
@@ -38,14 +39,18 @@ Group& add_group(TokenTrees& out, Delimiter d, Span whole, Span open, Span close
     return *out.emplace_back(std::in_place_type<Group>, d, whole, open, close).group();
 }
 
-// The spans of a piece being built: pushed straight onto the source map's
-// table, which has room for all of them, or made by the span source.
+// The spans of a piece being built: written in order straight into the
+// source map's table, grown by all of them at once, or made by the span
+// source.
 struct SpanWriter {
     const SpanSource& source;
+    SpanRange* next = nullptr;
+    std::uint32_t id = 0;
 
-    Span operator()(std::uint32_t begin, std::uint32_t end) const {
-        if (source.map) return source.map->make_span(source.file, begin, end);
-        return source(begin, end);
+    Span operator()(std::uint32_t begin, std::uint32_t end) {
+        if (!next) return source(begin, end);
+        *next++ = SpanRange{source.file, begin, end};
+        return Span{id++};
     }
 };
 
@@ -373,9 +378,12 @@ void TreeLexer::name(const KeptToken& t, std::uint32_t skip, bool raw, Span span
 // grows once for all the spans of the piece.
 void TreeLexer::build(TokenTrees& out) {
     // Every token makes one span, and every group one more at its end: the
-    // source map's table grows once for all of them.
-    const SpanWriter make_span{spans_};
-    if (spans_.map) spans_.map->reserve_spans(static_cast<std::uint32_t>(tokens_.size()) + closed_);
+    // source map's table grows once for all of them, exactly.
+    SpanWriter make_span{spans_};
+    const std::uint32_t span_count = static_cast<std::uint32_t>(tokens_.size()) + closed_;
+    if (spans_.map) make_span.next = spans_.map->add_spans(span_count, make_span.id);
+    [[maybe_unused]] const SpanRange* const spans_end =
+        make_span.next ? make_span.next + span_count : nullptr;
     streams_.assign(1, &out);
     opened_.clear();
     // One block for the trees of every group below the top level: those the
@@ -457,6 +465,7 @@ void TreeLexer::build(TokenTrees& out) {
                 break;
         }
     }
+    assert(!make_span.next || make_span.next == spans_end);
     tokens_.clear();
 }
 

@@ -1,10 +1,7 @@
 #include "tarvo/tokens/token.hpp"
 
-#include <algorithm>
 #include <cstdint>
-#include <memory>
 #include <new>
-#include <stdexcept>
 #include <utility>
 
 namespace tarvo::syntax {
@@ -44,6 +41,9 @@ TokenTree* allocate_trees(std::size_t n) {
 }
 void free_trees(TokenTree* p, std::size_t n) noexcept {
     std::allocator<TokenTree>().deallocate(p, n);
+}
+std::size_t at_least(std::size_t a, std::size_t b) {
+    return a > b ? a : b;
 }
 
 }  // namespace
@@ -115,7 +115,8 @@ TokenTrees::iterator TokenTrees::erase(const_iterator at) {
 }
 
 void TokenTrees::reallocate(std::size_t n) {
-    if (n > UINT32_MAX) throw std::length_error("token stream too long");
+    // Sizes are kept in 32 bits; no text that the lexer takes comes near.
+    if (n > UINT32_MAX) throw std::bad_alloc();
     TokenTree* fresh = allocate_trees(n);
     for (std::uint32_t i = 0; i < size_; ++i) {
         ::new (static_cast<void*>(fresh + i)) TokenTree(std::move(data_[i]));
@@ -153,7 +154,7 @@ void TokenTrees::append(const TokenTree* first, const TokenTree* last) {
     if (size_ + n > capacity_) {
         // `first` may point into this stream.
         TokenTrees copy;
-        copy.reallocate(std::max<std::size_t>(size_ + n, 2 * std::size_t{capacity_}));
+        copy.reallocate(at_least(size_ + n, 2 * std::size_t{capacity_}));
         copy.append_moved(begin(), end());
         for (; first != last; ++first)
             ::new (static_cast<void*>(copy.data_ + copy.size_++)) TokenTree(*first);
@@ -166,8 +167,7 @@ void TokenTrees::append(const TokenTree* first, const TokenTree* last) {
 
 void TokenTrees::append_moved(TokenTree* first, TokenTree* last) {
     const auto n = static_cast<std::size_t>(last - first);
-    if (size_ + n > capacity_)
-        reallocate(std::max<std::size_t>(size_ + n, 2 * std::size_t{capacity_}));
+    if (size_ + n > capacity_) reallocate(at_least(size_ + n, 2 * std::size_t{capacity_}));
     for (; first != last; ++first)
         ::new (static_cast<void*>(data_ + size_++)) TokenTree(std::move(*first));
 }

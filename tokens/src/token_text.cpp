@@ -1,8 +1,5 @@
 #include "tarvo/tokens/token_text.hpp"
 
-#include <memory>
-#include <ostream>
-
 namespace tarvo::syntax {
 namespace {
 
@@ -54,10 +51,6 @@ std::string operator+(const std::string& a, const TokenText& b) {
 std::string operator+(std::string&& a, const TokenText& b) {
     a.append(b.data(), b.size());
     return std::move(a);
-}
-
-std::ostream& operator<<(std::ostream& out, const TokenText& text) {
-    return out << text.view();
 }
 
 }  // namespace tarvo::syntax

@@ -11,9 +11,9 @@
 #include <compare>
 #include <cstddef>
 #include <cstring>
-#include <iosfwd>
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 namespace tarvo::syntax {
 
@@ -159,6 +159,13 @@ std::string operator+(const char* a, const TokenText& b);
 std::string operator+(const TokenText& a, const std::string& b);
 std::string operator+(const std::string& a, const TokenText& b);
 std::string operator+(std::string&& a, const TokenText& b);
-std::ostream& operator<<(std::ostream& out, const TokenText& text);
+// Written to a stream as its text; a template, so that no stream header is
+// needed here (only tests and tools print token text).
+// The text's type is deduced, so that nothing converts to it here.
+template <typename Stream, typename Text>
+requires std::is_same_v<Text, TokenText>
+decltype(auto) operator<<(Stream& out, const Text& text) {
+    return out << text.view();
+}
 
 }  // namespace tarvo::syntax
