@@ -73,7 +73,7 @@ inline Index skip(const unsigned char* p, Index i, Index n, Word word, Byte byte
 #define TARVO_LEX_BYTES16 1
 namespace tarvo::syntax::bytes16 {
 
-using Bytes = signed char __attribute__((vector_size(16)));
+using Bytes = unsigned char __attribute__((vector_size(16)));
 using Chars = char __attribute__((vector_size(16)));  // what the instruction takes
 
 inline Bytes load(const unsigned char* p) {
@@ -85,13 +85,15 @@ inline Bytes load(const unsigned char* p) {
 inline unsigned mask(Bytes lanes) {
     return static_cast<unsigned>(__builtin_ia32_pmovmskb128(__builtin_bit_cast(Chars, lanes)));
 }
-// Bytes past ASCII are negative here, so no range below takes them.
+// The lanes whose byte lies in [lo, lo + width]: one unsigned comparison.
+inline Bytes within(Bytes v, unsigned char lo, unsigned char width) {
+    return (v - lo) <= width;
+}
 inline Bytes spaces(Bytes v) {
-    return (v == ' ') | ((v >= '\t') & (v <= '\r'));
+    return (v == ' ') | within(v, '\t', '\r' - '\t');
 }
 inline Bytes name_bytes(Bytes v) {
-    const Bytes lower = v | 0x20;
-    return ((v >= '0') & (v <= '9')) | ((lower >= 'a') & (lower <= 'z')) | (v == '_');
+    return within(v, '0', 9) | within(v | 0x20, 'a', 25) | (v == '_');
 }
 
 // The first offset from `i` on (up to `n`) whose byte is outside the class

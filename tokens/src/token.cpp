@@ -97,9 +97,12 @@ void TokenTrees::release() noexcept {
 }
 
 void TokenTrees::clear() noexcept {
-    for (std::uint32_t i = 0; i < size_; ++i)
-        data_[i].~TokenTree();
+    // The bounds held apart, as no tree's destruction can reach this stream.
+    TokenTree* const first = data_;
+    TokenTree* const last = data_ + size_;
     size_ = 0;
+    for (TokenTree* t = first; t != last; ++t)
+        t->~TokenTree();
 }
 
 void TokenTrees::pop_back() noexcept {
@@ -151,16 +154,17 @@ void TokenTrees::push_back(TokenTree&& tree) {
 
 void TokenTrees::append(const TokenTree* first, const TokenTree* last) {
     const auto n = static_cast<std::size_t>(last - first);
-    if (size_ + n > capacity_) {
-        // `first` may point into this stream.
+    const auto at = reinterpret_cast<std::uintptr_t>(first);
+    const auto ours = reinterpret_cast<std::uintptr_t>(data_);
+    if (n && at >= ours && at < ours + sizeof(TokenTree) * size_) {
+        // Trees of this stream: copied aside first, as growing moves them.
         TokenTrees copy;
-        copy.reallocate(at_least(size_ + n, 2 * std::size_t{capacity_}));
-        copy.append_moved(begin(), end());
-        for (; first != last; ++first)
-            ::new (static_cast<void*>(copy.data_ + copy.size_++)) TokenTree(*first);
-        *this = std::move(copy);
+        copy.reallocate(n);
+        copy.append(first, last);
+        append_moved(copy.begin(), copy.end());
         return;
     }
+    if (size_ + n > capacity_) reallocate(at_least(size_ + n, 2 * std::size_t{capacity_}));
     for (; first != last; ++first)
         ::new (static_cast<void*>(data_ + size_++)) TokenTree(*first);
 }

@@ -136,9 +136,27 @@ class TokenText {
     }
     void assign(const char* s, std::size_t n) {
         if (n > kInline) return assign_heap(s, n);
-        if (n) std::memcpy(bytes_, s, n);
+        copy_short(s, n);
         bytes_[n] = 0;
         bytes_[kInline] = static_cast<unsigned char>(kInline - n);
+    }
+    // Up to 31 bytes in two overlapping moves of a fixed size, with no call
+    // to memcpy: what making nearly every name and literal costs.
+    void copy_short(const char* s, std::size_t n) noexcept {
+        if (n >= 16) {
+            std::memcpy(bytes_, s, 16);
+            std::memcpy(bytes_ + n - 16, s + n - 16, 16);
+        } else if (n >= 8) {
+            std::memcpy(bytes_, s, 8);
+            std::memcpy(bytes_ + n - 8, s + n - 8, 8);
+        } else if (n >= 4) {
+            std::memcpy(bytes_, s, 4);
+            std::memcpy(bytes_ + n - 4, s + n - 4, 4);
+        } else if (n) {
+            bytes_[0] = static_cast<unsigned char>(s[0]);
+            bytes_[n / 2] = static_cast<unsigned char>(s[n / 2]);
+            bytes_[n - 1] = static_cast<unsigned char>(s[n - 1]);
+        }
     }
     void release() noexcept {
         if (!is_inline()) release_heap();
