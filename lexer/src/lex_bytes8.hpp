@@ -64,3 +64,52 @@ inline Index skip(const unsigned char* p, Index i, Index n, Word word, Byte byte
 }
 
 }  // namespace tarvo::syntax::bytes8
+
+// The same tests sixteen bytes at a time in a vector register, where the
+// compiler has one for certain (SSE2 on x86-64): a run of spaces or a name
+// is then passed in one step and about half the instructions. Written with
+// the compiler's vector extension, so no intrinsics header is parsed.
+#if defined(__SSE2__) && (defined(__GNUC__) || defined(__clang__))
+#define TARVO_LEX_BYTES16 1
+namespace tarvo::syntax::bytes16 {
+
+using Bytes = unsigned char __attribute__((vector_size(16)));
+using Chars = char __attribute__((vector_size(16)));  // what the instruction takes
+
+inline Bytes load(const unsigned char* p) {
+    Bytes v;
+    std::memcpy(&v, p, 16);
+    return v;
+}
+// One bit per byte, set for the bytes whose lane is all ones.
+inline unsigned mask(Bytes lanes) {
+    return static_cast<unsigned>(__builtin_ia32_pmovmskb128(__builtin_bit_cast(Chars, lanes)));
+}
+// The lanes whose byte lies in [lo, lo + width]: one unsigned comparison.
+inline Bytes within(Bytes v, unsigned char lo, unsigned char width) {
+    return (v - lo) <= width;
+}
+inline Bytes spaces(Bytes v) {
+    return (v == ' ') | within(v, '\t', '\r' - '\t');
+}
+inline Bytes name_bytes(Bytes v) {
+    return within(v, '0', 9) | within(v | 0x20, 'a', 25) | (v == '_');
+}
+
+// The first offset from `i` on (up to `n`) whose byte is outside the class
+// that `lanes` tests, or the first offset from which fewer than sixteen
+// bytes are left, and whether it found one.
+template <typename Lanes>
+inline bool skip(const unsigned char* p, std::uint32_t& i, std::uint32_t n, Lanes lanes) {
+    for (; i + 16 <= n; i += 16) {
+        const unsigned outside = ~mask(lanes(load(p + i))) & 0xFFFFu;
+        if (outside) {
+            i += static_cast<std::uint32_t>(std::countr_zero(outside));
+            return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace tarvo::syntax::bytes16
+#endif

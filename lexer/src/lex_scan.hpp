@@ -79,6 +79,9 @@ inline constexpr LeadTable kLead{};
 
 // The first byte from `i` on that is no ASCII space.
 inline std::uint32_t skip_spaces(const unsigned char* p, std::uint32_t i, std::uint32_t n) {
+#ifdef TARVO_LEX_BYTES16
+    if (bytes16::skip(p, i, n, [](bytes16::Bytes v) { return bytes16::spaces(v); })) return i;
+#endif
     return bytes8::skip(
         p, i, n, [](std::uint64_t w) { return bytes8::spaces(w); },
         [](unsigned char c) { return kLead.space[c]; });
@@ -86,6 +89,9 @@ inline std::uint32_t skip_spaces(const unsigned char* p, std::uint32_t i, std::u
 
 // The first byte from `i` on that is no ASCII letter, digit or `_`.
 inline std::uint32_t skip_name_bytes(const unsigned char* p, std::uint32_t i, std::uint32_t n) {
+#ifdef TARVO_LEX_BYTES16
+    if (bytes16::skip(p, i, n, [](bytes16::Bytes v) { return bytes16::name_bytes(v); })) return i;
+#endif
     return bytes8::skip(
         p, i, n, [](std::uint64_t w) { return bytes8::name_bytes(w); },
         [](unsigned char c) { return kLead.cont[c] == 1; });

@@ -1,5 +1,6 @@
 #include "lex_trees.hpp"
 
+#include <cassert>
 #include <cstdio>
 #include <cstring>
 
@@ -25,27 +26,31 @@ Delimiter delimiter_for(char c) {
 
 // Trees made in place at the end of a stream, each kind through one
 // function, so that the stream's growth is compiled once per kind.
-TokenTree& add_ident(std::vector<TokenTree>& out, std::string_view text, bool raw, Span span) {
+TokenTree& add_ident(TokenTrees& out, std::string_view text, bool raw, Span span) {
     return out.emplace_back(std::in_place_type<Ident>, text, raw, span);
 }
-TokenTree& add_literal(std::vector<TokenTree>& out, std::string_view text, Span span) {
+TokenTree& add_literal(TokenTrees& out, std::string_view text, Span span) {
     return out.emplace_back(std::in_place_type<Literal>, text, span);
 }
-TokenTree& add_punct(std::vector<TokenTree>& out, char ch, Spacing spacing, Span span) {
+TokenTree& add_punct(TokenTrees& out, char ch, Spacing spacing, Span span) {
     return out.emplace_back(Punct{ch, spacing, span});
 }
-Group& add_group(std::vector<TokenTree>& out, Delimiter d, Span whole, Span open, Span close) {
+Group& add_group(TokenTrees& out, Delimiter d, Span whole, Span open, Span close) {
     return *out.emplace_back(std::in_place_type<Group>, d, whole, open, close).group();
 }
 
-// The spans of a piece being built: pushed straight onto the source map's
-// table, which has room for all of them, or made by the span source.
+// The spans of a piece being built: written in order straight into the
+// source map's table, grown by all of them at once, or made by the span
+// source.
 struct SpanWriter {
     const SpanSource& source;
+    SpanRange* next = nullptr;
+    std::uint32_t id = 0;
 
-    Span operator()(std::uint32_t begin, std::uint32_t end) const {
-        if (source.map) return source.map->make_span(source.file, begin, end);
-        return source(begin, end);
+    Span operator()(std::uint32_t begin, std::uint32_t end) {
+        if (!next) return source(begin, end);
+        *next++ = SpanRange{source.file, begin, end};
+        return Span{id++};
     }
 };
 
@@ -209,6 +214,7 @@ TreeLexer::Step TreeLexer::scan(bool whole) {
     tokens_.clear();
     counts_.assign(1, 0);
     counter_ = 0;
+    doc_comments_ = 0;
     closed_ = 0;
     // Rust text runs at about one tree per five bytes.
     if (whole) tokens_.reserve((text_.size() - scanner_.pos()) / 5 + 8);
@@ -342,6 +348,7 @@ bool TreeLexer::keep_doc(RawKind kind, DocStyle doc, std::uint32_t begin, std::u
         return false;
     }
     counts_[counter_] += doc == DocStyle::Inner ? 3 : 2;
+    ++doc_comments_;
     tokens_.push_back(KeptToken{kind, doc, false, false, begin, end});
     return true;
 }
@@ -357,7 +364,7 @@ std::optional<LexError> TreeLexer::check_lifetime(const RawToken& t) const {
 
 // Names are kept in Normalization Form C, as the compiler keeps them.
 void TreeLexer::name(const KeptToken& t, std::uint32_t skip, bool raw, Span span,
-                     std::vector<TokenTree>& out) const {
+                     TokenTrees& out) const {
     const std::string_view source = this->text(t.begin + skip, t.end);
     if (t.non_ascii)
         add_ident(out, to_nfc(source), raw, span);
@@ -369,14 +376,33 @@ void TreeLexer::name(const KeptToken& t, std::uint32_t skip, bool raw, Span span
 // are filled in storage reserved for exactly their trees, so a group stays
 // where it is while its own trees go in; the source map's table of spans
 // grows once for all the spans of the piece.
-void TreeLexer::build(std::vector<TokenTree>& out) {
+void TreeLexer::build(TokenTrees& out) {
     // Every token makes one span, and every group one more at its end: the
-    // source map's table grows once for all of them.
-    const SpanWriter make_span{spans_};
-    if (spans_.map) spans_.map->reserve_spans(static_cast<std::uint32_t>(tokens_.size()) + closed_);
+    // source map's table grows once for all of them, exactly.
+    SpanWriter make_span{spans_};
+    const std::uint32_t span_count = static_cast<std::uint32_t>(tokens_.size()) + closed_;
+    if (spans_.map) make_span.next = spans_.map->add_spans(span_count, make_span.id);
+    [[maybe_unused]] const SpanRange* const spans_end =
+        make_span.next ? make_span.next + span_count : nullptr;
     streams_.assign(1, &out);
     opened_.clear();
-    std::vector<TokenTree>* trees = &out;
+    // One block for the trees of every group below the top level: those the
+    // text opens and the brackets of the doc comments' attributes.
+    std::size_t slots = std::size_t{3} * doc_comments_;
+    for (std::size_t i = 1; i < counts_.size(); ++i)
+        slots += counts_[i];
+    struct BlockUse {
+        TreeBlock*& block;
+        ~BlockUse() {
+            if (block) TreeBlock::drop(block);
+            block = nullptr;
+        }
+    } use{block_};
+    if (slots) {
+        block_ = TreeBlock::make(slots);
+        next_slot_ = block_->trees();
+    }
+    TokenTrees* trees = &out;
     std::size_t next_count = 1;
     for (const KeptToken& t : tokens_) {
         switch (t.kind) {
@@ -419,7 +445,7 @@ void TreeLexer::build(std::vector<TokenTree>& out) {
                 Group& g =
                     add_group(*trees, delimiter_for(text_[t.begin]), Span{}, open_span, Span{});
                 trees = &g.stream.trees();
-                trees->reserve(counts_[next_count++]);
+                take_slots(*trees, counts_[next_count++]);
                 streams_.push_back(trees);
                 opened_.push_back(t.begin);
                 break;
@@ -439,23 +465,27 @@ void TreeLexer::build(std::vector<TokenTree>& out) {
                 break;
         }
     }
+    assert(!make_span.next || make_span.next == spans_end);
     tokens_.clear();
 }
 
 // `#[doc = "..."]` (or `#![doc = "..."]`), every tree made in place.
-void TreeLexer::doc_comment(const KeptToken& t, Span s, std::vector<TokenTree>& out) const {
+void TreeLexer::doc_comment(const KeptToken& t, Span s, TokenTrees& out) {
     add_punct(out, '#', Spacing::Alone, s);
     if (t.doc == DocStyle::Inner) add_punct(out, '!', Spacing::Alone, s);
-    std::vector<TokenTree>& attr = add_group(out, Delimiter::Bracket, s, s, s).stream.trees();
-    attr.reserve(3);
+    TokenTrees& attr = add_group(out, Delimiter::Bracket, s, s, s).stream.trees();
+    take_slots(attr, 3);
     add_ident(attr, "doc", false, s);
     add_punct(attr, '=', Spacing::Alone, s);
-    // The literal is written straight into its tree.
+    // The literal is written into storage kept from one comment to the
+    // next, and copied once into its tree.
     RawToken comment;
     comment.kind = t.kind;
     comment.begin = t.begin;
     comment.end = t.end;
-    doc_attribute_literal(text_, comment, add_literal(attr, {}, s).literal()->text);
+    doc_.clear();
+    doc_attribute_literal(text_, comment, doc_);
+    add_literal(attr, doc_, s);
 }
 
 }  // namespace tarvo::syntax

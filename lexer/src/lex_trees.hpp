@@ -49,7 +49,7 @@ class TreeLexer {
     // reported is the one that lexing the whole text reports.
     Step scan(bool whole);
     // The trees of the piece just scanned, appended to `out`.
-    void build(std::vector<TokenTree>& out);
+    void build(TokenTrees& out);
     // How many top-level trees the piece just scanned makes.
     std::uint32_t top_level_trees() const { return counts_[0]; }
 
@@ -89,9 +89,14 @@ class TreeLexer {
         tokens_.push_back(KeptToken{kind, DocStyle::None, false, false, begin, end});
     }
     bool keep_doc(RawKind kind, DocStyle doc, std::uint32_t begin, std::uint32_t end);
-    void name(const KeptToken& t, std::uint32_t skip, bool raw, Span span,
-              std::vector<TokenTree>& out) const;
-    void doc_comment(const KeptToken& t, Span span, std::vector<TokenTree>& out) const;
+    // The next `count` slots of the block as the storage of `trees`.
+    void take_slots(TokenTrees& trees, std::uint32_t count) {
+        if (count == 0) return;
+        trees.use_block(block_, next_slot_, count);
+        next_slot_ += count;
+    }
+    void name(const KeptToken& t, std::uint32_t skip, bool raw, Span span, TokenTrees& out) const;
+    void doc_comment(const KeptToken& t, Span span, TokenTrees& out);
 
     std::string_view text_;
     Scanner scanner_;
@@ -107,8 +112,14 @@ class TreeLexer {
     std::vector<std::uint32_t> counts_;  // trees per group, in opening order; [0] the top level
     std::vector<OpenGroup> open_;
     // The second pass's stacks, kept between pieces.
-    std::vector<std::vector<TokenTree>*> streams_;
+    std::vector<TokenTrees*> streams_;
     std::vector<std::uint32_t> opened_;  // where each open group began
+    std::string doc_;                    // a doc comment's literal, being written
+    std::uint32_t doc_comments_ = 0;     // doc comments in the piece scanned
+    // While a piece is built: the block for its groups' trees, and the next
+    // slot of it to hand out.
+    TreeBlock* block_ = nullptr;
+    TokenTree* next_slot_ = nullptr;
 };
 
 }  // namespace tarvo::syntax

@@ -3,8 +3,8 @@
 // expression is freed without recursion.
 #pragma once
 
-#include <cstdint>
 #include <cstddef>
+#include <cstdint>
 
 #include "tarvo/support/plain_vec.hpp"
 #include "view.hpp"
@@ -90,11 +90,11 @@ enum class Kind : std::uint8_t {
     Literal,
     Dot,
     Assertion,
-    Perl,          // \d \s \w and their negations
-    Class,         // a bracketed class
-    SetFlags,      // "(?flags)": applies to the rest of the enclosing group
-    Repetition,    // ?, *, + and the counted forms, all as a min and an optional max
-    Group,         // a capture group, or a non-capturing group with its flags
+    Perl,        // \d \s \w and their negations
+    Class,       // a bracketed class
+    SetFlags,    // "(?flags)": applies to the rest of the enclosing group
+    Repetition,  // ?, *, + and the counted forms, all as a min and an optional max
+    Group,       // a capture group, or a non-capturing group with its flags
     Concat,
     Alternation,
 };

@@ -147,7 +147,7 @@ class Parser {
     ast::Ast& ast_;
     PlainVec<Frame> stack_;
     PlainVec<ast::NodeId> ids_;
-    std::size_t seq_start_ = 0;  // where the current sequence starts in ids_
+    std::size_t seq_start_ = 0;        // where the current sequence starts in ids_
     std::uint32_t capture_count_ = 0;  // groups opened so far, group 0 not counted
     // Whether a group already has the name; the names taken so far are
     // views into the pattern, looked up in a hash set only once there are

@@ -43,9 +43,8 @@ struct ScannedPattern {
 // Reads a pattern into `out` (empty): its segments, its expression, and the
 // warnings it earns (added to `warnings`, also those met before a refusal);
 // a malformed pattern is refused with the message.
-Result<Unit, std::string> scan_pattern(std::string_view pattern, bool is_prefix,
-                                       bool force_dynamic, PatternWarnings& warnings,
-                                       ScannedPattern& out);
+Result<Unit, std::string> scan_pattern(std::string_view pattern, bool is_prefix, bool force_dynamic,
+                                       PatternWarnings& warnings, ScannedPattern& out);
 
 // What refusing a pattern whose expression the engine refuses says.
 [[gnu::cold]] std::string refusal(std::string_view pattern, std::string_view engine_error);

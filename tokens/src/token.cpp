@@ -1,5 +1,6 @@
 #include "tarvo/tokens/token.hpp"
 
+#include <cstdint>
 #include <new>
 #include <utility>
 
@@ -33,20 +34,168 @@ char close_char(Delimiter d) {
     return '\0';
 }
 
-TokenStream::~TokenStream() {
-    // Most streams hold no group with trees of its own (every group's own
-    // stream ends here too): those go without any of this.
-    bool nested = false;
-    for (const auto& t : trees_)
-        if (const Group* g = t.group(); g && !g->stream.trees_.empty()) {
-            nested = true;
-            break;
-        }
-    if (!nested) return;
-    std::vector<std::vector<TokenTree>> deeper;
+namespace {
+
+TokenTree* allocate_trees(std::size_t n) {
+    return std::allocator<TokenTree>().allocate(n);
+}
+void free_trees(TokenTree* p, std::size_t n) noexcept {
+    std::allocator<TokenTree>().deallocate(p, n);
+}
+std::size_t at_least(std::size_t a, std::size_t b) {
+    return a > b ? a : b;
+}
+
+}  // namespace
+
+// The header takes the block's first slot.
+TreeBlock* TreeBlock::make(std::size_t slots) {
+    static_assert(sizeof(TreeBlock) <= sizeof(TokenTree) &&
+                  alignof(TreeBlock) <= alignof(TokenTree));
+    TokenTree* storage = allocate_trees(slots + 1);
+    return ::new (static_cast<void*>(storage)) TreeBlock{1, slots};
+}
+
+void TreeBlock::drop(TreeBlock* block) noexcept {
+    if (--block->users == 0) free_trees(reinterpret_cast<TokenTree*>(block), block->slots + 1);
+}
+
+TokenTree* TreeBlock::trees() noexcept {
+    return reinterpret_cast<TokenTree*>(this) + 1;
+}
+
+TokenTrees::TokenTrees(const TokenTrees& other) {
+    if (other.empty()) return;
+    reallocate(other.size_);
+    append(other.begin(), other.end());
+}
+
+TokenTrees& TokenTrees::operator=(const TokenTrees& other) {
+    if (this != &other) *this = TokenTrees(other);
+    return *this;
+}
+
+TokenTrees& TokenTrees::operator=(TokenTrees&& other) noexcept {
+    if (this != &other) {
+        if (data_) release();
+        data_ = other.data_;
+        size_ = other.size_;
+        capacity_ = other.capacity_;
+        block_ = other.block_;
+        other.forget();
+    }
+    return *this;
+}
+
+void TokenTrees::release() noexcept {
+    clear();
+    if (block_)
+        TreeBlock::drop(block_);
+    else
+        free_trees(data_, capacity_);
+    forget();
+}
+
+void TokenTrees::clear() noexcept {
+    // The bounds held apart, as no tree's destruction can reach this stream.
+    TokenTree* const first = data_;
+    TokenTree* const last = data_ + size_;
+    size_ = 0;
+    for (TokenTree* t = first; t != last; ++t)
+        t->~TokenTree();
+}
+
+void TokenTrees::pop_back() noexcept {
+    data_[--size_].~TokenTree();
+}
+
+TokenTrees::iterator TokenTrees::erase(const_iterator at) {
+    const auto i = static_cast<std::uint32_t>(at - data_);
+    for (std::uint32_t j = i; j + 1 < size_; ++j)
+        data_[j] = std::move(data_[j + 1]);
+    pop_back();
+    return data_ + i;
+}
+
+void TokenTrees::reallocate(std::size_t n) {
+    // Sizes are kept in 32 bits; no text that the lexer takes comes near.
+    if (n > UINT32_MAX) throw std::bad_alloc();
+    TokenTree* fresh = allocate_trees(n);
+    for (std::uint32_t i = 0; i < size_; ++i) {
+        ::new (static_cast<void*>(fresh + i)) TokenTree(std::move(data_[i]));
+        data_[i].~TokenTree();
+    }
+    const std::uint32_t kept = size_;
+    if (data_) {
+        size_ = 0;
+        release();
+    }
+    data_ = fresh;
+    size_ = kept;
+    capacity_ = static_cast<std::uint32_t>(n);
+}
+
+void TokenTrees::grow() {
+    reallocate(capacity_ ? 2 * std::size_t{capacity_} : 4);
+}
+
+// `tree` is the caller's, not one of ours, so it stays where it is.
+TokenTree& TokenTrees::grow_and_add(TokenTree&& tree) {
+    grow();
+    return *::new (static_cast<void*>(data_ + size_++)) TokenTree(std::move(tree));
+}
+
+void TokenTrees::push_back(const TokenTree& tree) {
+    emplace_back(tree);
+}
+void TokenTrees::push_back(TokenTree&& tree) {
+    emplace_back(std::move(tree));
+}
+
+void TokenTrees::append(const TokenTree* first, const TokenTree* last) {
+    const auto n = static_cast<std::size_t>(last - first);
+    const auto at = reinterpret_cast<std::uintptr_t>(first);
+    const auto ours = reinterpret_cast<std::uintptr_t>(data_);
+    if (n && at >= ours && at < ours + sizeof(TokenTree) * size_) {
+        // Trees of this stream: copied aside first, as growing moves them.
+        TokenTrees copy;
+        copy.reallocate(n);
+        copy.append(first, last);
+        append_moved(copy.begin(), copy.end());
+        return;
+    }
+    if (size_ + n > capacity_) reallocate(at_least(size_ + n, 2 * std::size_t{capacity_}));
+    for (; first != last; ++first)
+        ::new (static_cast<void*>(data_ + size_++)) TokenTree(*first);
+}
+
+void TokenTrees::append_moved(TokenTree* first, TokenTree* last) {
+    const auto n = static_cast<std::size_t>(last - first);
+    if (size_ + n > capacity_) reallocate(at_least(size_ + n, 2 * std::size_t{capacity_}));
+    for (; first != last; ++first)
+        ::new (static_cast<void*>(data_ + size_++)) TokenTree(std::move(*first));
+}
+
+void TokenTrees::use_block(TreeBlock* block, TokenTree* at, std::size_t count) noexcept {
+    data_ = at;
+    size_ = 0;
+    capacity_ = static_cast<std::uint32_t>(count);
+    block_ = block;
+    ++block->users;
+}
+
+bool operator==(const TokenTrees& a, const TokenTrees& b) {
+    if (a.size_ != b.size_) return false;
+    for (std::uint32_t i = 0; i < a.size_; ++i)
+        if (!(a.data_[i] == b.data_[i])) return false;
+    return true;
+}
+
+void TokenStream::drop_groups() noexcept {
+    std::vector<TokenTrees> deeper;
     drop_nested(trees_, 0, deeper);
     while (!deeper.empty()) {
-        std::vector<TokenTree> trees = std::move(deeper.back());
+        TokenTrees trees = std::move(deeper.back());
         deeper.pop_back();
         drop_nested(trees, 0, deeper);
     }
@@ -56,8 +205,7 @@ TokenStream::~TokenStream() {
 // every stream is freed with its groups already emptied. Streams nested
 // deeper than kDropDepth below are left to `deeper`, so that no tree that a
 // host built, however deep, can exhaust the stack.
-void TokenStream::drop_nested(std::vector<TokenTree>& trees, int depth,
-                              std::vector<std::vector<TokenTree>>& deeper) {
+void TokenStream::drop_nested(TokenTrees& trees, int depth, std::vector<TokenTrees>& deeper) {
     for (auto& t : trees) {
         Group* g = t.group();
         if (!g || g->stream.trees_.empty()) continue;
@@ -65,7 +213,7 @@ void TokenStream::drop_nested(std::vector<TokenTree>& trees, int depth,
             deeper.push_back(std::move(g->stream.trees_));
             continue;
         }
-        std::vector<TokenTree> inner = std::move(g->stream.trees_);
+        TokenTrees inner = std::move(g->stream.trees_);
         drop_nested(inner, depth + 1, deeper);
     }
 }
@@ -82,7 +230,7 @@ void TokenStream::push(TokenTree tree) {
 }
 
 void TokenStream::append(const TokenStream& other) {
-    trees_.insert(trees_.end(), other.trees_.begin(), other.trees_.end());
+    trees_.append(other.trees_.begin(), other.trees_.end());
 }
 
 void TokenStream::append(TokenStream&& other) {
@@ -90,8 +238,7 @@ void TokenStream::append(TokenStream&& other) {
         trees_ = std::move(other.trees_);
         return;
     }
-    trees_.insert(trees_.end(), std::make_move_iterator(other.trees_.begin()),
-                  std::make_move_iterator(other.trees_.end()));
+    trees_.append_moved(other.trees_.begin(), other.trees_.end());
 }
 
 bool operator==(const TokenStream& a, const TokenStream& b) {

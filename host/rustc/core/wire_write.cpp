@@ -223,11 +223,11 @@ class Writer {
     };
 
     // Writes the run as one text; returns the index of the tree after it.
-    std::size_t run_text(const std::vector<TokenTree>& trees, const Run& run);
+    std::size_t run_text(const syntax::TokenStream::Trees& trees, const Run& run);
     // Writes the trees [from, to) as elements of the stream being written,
     // the runs among them as texts when the writer sends texts; returns how
     // many elements they make.
-    std::size_t elements(const std::vector<TokenTree>& trees, std::size_t from, std::size_t to);
+    std::size_t elements(const syntax::TokenStream::Trees& trees, std::size_t from, std::size_t to);
     // Writes the texts of the pieces from `first` on, up to the first piece
     // that is not a text, as one text, with a space between two; returns the
     // index of the piece after them.
@@ -243,7 +243,7 @@ class Writer {
 
     // Files the runs of trees [from, to) that go as texts on `runs_`, and
     // takes what they save off `count`, the stream's number of elements.
-    void find_runs(const std::vector<TokenTree>& trees, std::size_t from, std::size_t to,
+    void find_runs(const syntax::TokenStream::Trees& trees, std::size_t from, std::size_t to,
                    std::size_t& count) {
         for (std::size_t i = from; i < to;) {
             TextSize size;
@@ -386,7 +386,7 @@ void Writer::pieces(const codegen::Output& output) {
     end_count(levels[0].at, levels[0].count);
 }
 
-std::size_t Writer::run_text(const std::vector<TokenTree>& trees, const Run& run) {
+std::size_t Writer::run_text(const syntax::TokenStream::Trees& trees, const Run& run) {
     std::uint8_t* p = room(6 + run.bytes);
     *p++ = static_cast<std::uint8_t>(Tag::Text);
     // The end of the text ends its last token as a space would: the
@@ -399,7 +399,7 @@ std::size_t Writer::run_text(const std::vector<TokenTree>& trees, const Run& run
     return run.end;
 }
 
-std::size_t Writer::elements(const std::vector<TokenTree>& trees, std::size_t from,
+std::size_t Writer::elements(const syntax::TokenStream::Trees& trees, std::size_t from,
                              std::size_t to) {
     std::size_t count = to - from;
     const std::size_t base = runs_.size();

@@ -47,6 +47,14 @@ class SourceMap {
     // Room for `count` more spans, for a caller that knows how many it is
     // about to make (the lexer), so that the table grows at most once.
     void reserve_spans(std::uint32_t count) { spans_.reserve(spans_.size() + count); }
+    // `count` more spans, to be filled in by a caller that knows them all in
+    // order (the lexer): where they go in the table, and the handle of the
+    // first of them in `first`.
+    SpanRange* add_spans(std::uint32_t count, std::uint32_t& first) {
+        first = static_cast<std::uint32_t>(spans_.size());
+        spans_.resize(spans_.size() + count);
+        return spans_.data() + first;
+    }
     // A span from the start of `a` to the end of `b` (both in one file).
     Span join(Span a, Span b);
 

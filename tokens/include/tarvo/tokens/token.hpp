@@ -5,12 +5,14 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <new>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
 
 #include "tarvo/tokens/span.hpp"
+#include "tarvo/tokens/token_text.hpp"
 
 namespace tarvo::syntax {
 
@@ -23,6 +25,106 @@ char close_char(Delimiter d);  // ')' '}' ']' or '\0' for None
 
 class TokenTree;
 
+// Storage that the lexer hands out: one block for every group's trees of a
+// piece of text (a file, or one top-level tree of it), freed when the last
+// stream in it goes away, so that lexing makes one allocation per piece
+// rather than one per group and dropping the trees frees one block. The
+// count of streams using it is not atomic: token trees, as the compiler's
+// own, belong to one thread.
+struct TreeBlock {
+    std::size_t users = 0;
+    std::size_t slots = 0;  // trees it has room for, after this header
+
+    // A block with room for `slots` trees, with the caller as its one user.
+    static TreeBlock* make(std::size_t slots);
+    // One user fewer: the block is freed with its last one.
+    static void drop(TreeBlock* block) noexcept;
+    TokenTree* trees() noexcept;
+};
+
+// The trees of one stream: a vector of token trees whose storage is its own
+// or a part of a TreeBlock. A copy always has storage of its own; a stream
+// that outgrows a block's part moves to storage of its own.
+class TokenTrees {
+  public:
+    using value_type = TokenTree;
+    using size_type = std::size_t;
+    using iterator = TokenTree*;
+    using const_iterator = const TokenTree*;
+    using reference = TokenTree&;
+    using const_reference = const TokenTree&;
+
+    TokenTrees() noexcept = default;
+    TokenTrees(const TokenTrees& other);
+    TokenTrees(TokenTrees&& other) noexcept
+        : data_(other.data_), size_(other.size_), capacity_(other.capacity_), block_(other.block_) {
+        other.forget();
+    }
+    TokenTrees& operator=(const TokenTrees& other);
+    TokenTrees& operator=(TokenTrees&& other) noexcept;
+    ~TokenTrees() {
+        if (data_) release();
+    }
+
+    std::size_t size() const noexcept { return size_; }
+    bool empty() const noexcept { return size_ == 0; }
+    std::size_t capacity() const noexcept { return capacity_; }
+    TokenTree* data() noexcept { return data_; }
+    const TokenTree* data() const noexcept { return data_; }
+    iterator begin() noexcept { return data_; }
+    iterator end() noexcept;
+    const_iterator begin() const noexcept { return data_; }
+    const_iterator end() const noexcept;
+    const_iterator cbegin() const noexcept { return data_; }
+    const_iterator cend() const noexcept { return end(); }
+    TokenTree& operator[](std::size_t i) noexcept;
+    const TokenTree& operator[](std::size_t i) const noexcept;
+    TokenTree& front() noexcept { return *data_; }
+    const TokenTree& front() const noexcept { return *data_; }
+    TokenTree& back() noexcept;
+    const TokenTree& back() const noexcept;
+
+    void reserve(std::size_t n) {
+        if (n > capacity_) reallocate(n);
+    }
+    // Drops the trees and keeps the storage.
+    void clear() noexcept;
+    void pop_back() noexcept;
+    // Removes the tree at `at`; the trees after it move up.
+    iterator erase(const_iterator at);
+    template <typename... Args>
+    TokenTree& emplace_back(Args&&... args);
+    void push_back(const TokenTree& tree);
+    void push_back(TokenTree&& tree);
+    // The trees of [first, last) appended, copied or moved.
+    void append(const TokenTree* first, const TokenTree* last);
+    void append_moved(TokenTree* first, TokenTree* last);
+
+    // The lexer's: `count` slots of `block`, from `at` on, as this empty
+    // stream's storage.
+    void use_block(TreeBlock* block, TokenTree* at, std::size_t count) noexcept;
+
+    friend bool operator==(const TokenTrees& a, const TokenTrees& b);
+
+  private:
+    void forget() noexcept {
+        data_ = nullptr;
+        size_ = 0;
+        capacity_ = 0;
+        block_ = nullptr;
+    }
+    // Out of line: compiled once, not in every unit that grows a stream.
+    void release() noexcept;
+    void reallocate(std::size_t n);
+    void grow();
+    TokenTree& grow_and_add(TokenTree&& tree);
+
+    TokenTree* data_ = nullptr;
+    std::uint32_t size_ = 0;
+    std::uint32_t capacity_ = 0;
+    TreeBlock* block_ = nullptr;  // whose storage data_ is, or none
+};
+
 // An ordered sequence of token trees, with value semantics.
 class TokenStream {
   public:
@@ -34,11 +136,16 @@ class TokenStream {
     TokenStream& operator=(const TokenStream& other);
     TokenStream& operator=(TokenStream&& other) noexcept;
     // Frees nested groups without recursion, so a deep tree that a host
-    // built cannot exhaust the stack when it goes away.
-    ~TokenStream();
+    // built cannot exhaust the stack when it goes away. Inline for the
+    // empty stream, which is what every group's stream is by the time it
+    // goes.
+    ~TokenStream() {
+        if (!trees_.empty()) drop_groups();
+    }
 
-    using const_iterator = std::vector<TokenTree>::const_iterator;
-    using iterator = std::vector<TokenTree>::iterator;
+    using Trees = TokenTrees;
+    using const_iterator = TokenTrees::const_iterator;
+    using iterator = TokenTrees::iterator;
 
     bool is_empty() const;
     std::size_t size() const;
@@ -55,28 +162,27 @@ class TokenStream {
     void append(const TokenStream& other);
     void append(TokenStream&& other);
 
-    const std::vector<TokenTree>& trees() const { return trees_; }
-    std::vector<TokenTree>& trees() { return trees_; }
+    const TokenTrees& trees() const { return trees_; }
+    TokenTrees& trees() { return trees_; }
 
     friend bool operator==(const TokenStream&, const TokenStream&);
 
   private:
     static constexpr int kDropDepth = 64;
-    static void drop_nested(std::vector<TokenTree>& trees, int depth,
-                            std::vector<std::vector<TokenTree>>& deeper);
+    void drop_groups() noexcept;
+    static void drop_nested(TokenTrees& trees, int depth, std::vector<TokenTrees>& deeper);
 
-    std::vector<TokenTree> trees_;
+    TokenTrees trees_;
 };
 
 struct Ident {
     Ident() = default;
-    explicit Ident(std::string t, bool r = false, Span s = {})
-        : text(std::move(t)), raw(r), span(s) {}
+    explicit Ident(std::string_view t, bool r = false, Span s = {}) : text(t), raw(r), span(s) {}
     // The text copied straight into place, with no string to move from.
     Ident(std::in_place_t, std::string_view t, bool r, Span s)
         : text(t.data(), t.size()), raw(r), span(s) {}
 
-    std::string text;  // without the r# of a raw identifier
+    TokenText text;  // without the r# of a raw identifier
     bool raw = false;
     Span span;
     friend bool operator==(const Ident&, const Ident&) = default;
@@ -92,11 +198,11 @@ struct Punct {
 // A literal kept in its printed source form ("a\n", r#"x"#, 1u8, 'c', b"..").
 struct Literal {
     Literal() = default;
-    explicit Literal(std::string t, Span s = {}) : text(std::move(t)), span(s) {}
+    explicit Literal(std::string_view t, Span s = {}) : text(t), span(s) {}
     // The text copied straight into place, with no string to move from.
     Literal(std::in_place_t, std::string_view t, Span s) : text(t.data(), t.size()), span(s) {}
 
-    std::string text;
+    TokenText text;
     Span span;
     friend bool operator==(const Literal&, const Literal&) = default;
 };
@@ -276,6 +382,35 @@ inline void TokenTree::destroy() noexcept {
             u_.literal.~Literal();
             break;
     }
+}
+
+inline TokenTrees::iterator TokenTrees::end() noexcept {
+    return data_ + size_;
+}
+inline TokenTrees::const_iterator TokenTrees::end() const noexcept {
+    return data_ + size_;
+}
+inline TokenTree& TokenTrees::operator[](std::size_t i) noexcept {
+    return data_[i];
+}
+inline const TokenTree& TokenTrees::operator[](std::size_t i) const noexcept {
+    return data_[i];
+}
+inline TokenTree& TokenTrees::back() noexcept {
+    return data_[size_ - 1];
+}
+inline const TokenTree& TokenTrees::back() const noexcept {
+    return data_[size_ - 1];
+}
+
+// The common case inline, the growth apart: the lexer adds every tree
+// through here, into storage of the right size.
+template <typename... Args>
+TokenTree& TokenTrees::emplace_back(Args&&... args) {
+    if (size_ < capacity_) [[likely]]
+        return *::new (static_cast<void*>(data_ + size_++)) TokenTree(std::forward<Args>(args)...);
+    // Made before the storage moves, as an argument may be one of the trees.
+    return grow_and_add(TokenTree(std::forward<Args>(args)...));
 }
 
 inline bool TokenStream::is_empty() const {
