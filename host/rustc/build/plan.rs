@@ -27,8 +27,8 @@ const GCC_LARGE_UNIT_FLAGS: &[&str] = &[
     "--param=ggc-min-heapsize=49152",
 ];
 /// From this cost on, a unit is large: below it GCC's defaults stay under
-/// about 260 MB, and the collector's extra work would only cost time.
-const LARGE_UNIT_COST: u64 = 6_500;
+/// about 250 MB, and the collector's extra work would only cost time.
+const LARGE_UNIT_COST: u64 = 6_000;
 /// What the collector settings add to a large unit's cost, in per cent.
 const LARGE_UNIT_EXTRA: u64 = 5;
 /// Units larger than this take longer than their sources' costs add up to;
