@@ -16,11 +16,16 @@ machine falls on all alike):
 - every two neighbouring layers (in the order of layers.txt) as one unit: what
   that unit costs less than the two layers' units is what sharing a unit saves
   them (the headers of the lower layer, which the upper one includes, and the
-  inline code that both use).
+  inline code that both use);
+- then every run of three or more neighbouring layers that the figures so far
+  put within RUN_LIMIT, as one unit: layers that are not neighbours share too
+  (the router and the support layer the headers that the regex engine does
+  not include), which the pairs do not tell.
 
 The table: "layer * cost" is what a unit pays for a layer once, "layer source
 cost" the source's share of the rest of its layer's unit, in proportion to what
-it costs alone, and "layer & next cost" what a unit of both layers saves. The
+it costs alone, "layer & next cost" what a unit of both layers saves, and
+"layer ~ last cost" what a unit of the layers from this one to the last costs. The
 figures are CPU milliseconds on the measuring machine; only their proportions
 matter.
 """
@@ -62,6 +67,9 @@ def layers():
 # that add up, so that a measured time is turned back into one first.
 GROWTH_FROM = 5.0
 GROWTH_RATE = 16.0
+# Runs of layers up to this cost (s) are measured: a little beyond build.rs's
+# largest unit (MAX_UNIT_COST).
+RUN_LIMIT = 10.0
 
 
 def adding_cost(time):
@@ -126,14 +134,31 @@ def main():
             unit(f"{name} *second", [(index, files[half:])])
         if index + 1 < len(all_layers):
             unit(f"{name} *pair", [(index, files), (index + 1, all_layers[index + 1][3])])
-    order = [key for _ in range(args.rounds) for key in jobs]
-    random.shuffle(order)
-    with ThreadPoolExecutor(args.jobs) as pool:
-        times = list(pool.map(lambda key: cpu_of(jobs[key]), order))
-    runs = {}
-    for key, t in zip(order, times):
-        runs.setdefault(key, []).append(t)
-    cost = {key: adding_cost(statistics.median(ts)) for key, ts in runs.items()}
+    cost = {}
+
+    def measure():
+        order = [key for _ in range(args.rounds) for key in jobs if key not in cost]
+        random.shuffle(order)
+        with ThreadPoolExecutor(args.jobs) as pool:
+            times = list(pool.map(lambda key: cpu_of(jobs[key]), order))
+        runs = {}
+        for key, t in zip(order, times):
+            runs.setdefault(key, []).append(t)
+        cost.update({key: adding_cost(statistics.median(ts)) for key, ts in runs.items()})
+
+    measure()
+    # The runs of three layers or more, estimated by the pairs.
+    for first in range(len(all_layers)):
+        estimate = cost[f"{all_layers[first][0]} *unit"]
+        for last in range(first + 1, len(all_layers)):
+            below, upper = all_layers[last - 1][0], all_layers[last][0]
+            estimate += cost[f"{below} *pair"] - cost[f"{below} *unit"]
+            if estimate > RUN_LIMIT:
+                break
+            if last >= first + 2:
+                unit(f"{all_layers[first][0]} *run {upper}",
+                     [(i, all_layers[i][3]) for i in range(first, last + 1)])
+    measure()
 
     lines = []
     for index, (name, _, _, files) in enumerate(all_layers):
@@ -155,12 +180,17 @@ def main():
             saved = cost[f"{name} *unit"] + cost[f"{upper} *unit"] - cost[f"{name} *pair"]
             saved = max(0, min(saved, cost[f"{name} *unit"], cost[f"{upper} *unit"]))
             lines.append(f"{name} & {upper} {round(1000 * saved)}\n")
+        for upper, _, _, _ in all_layers:
+            key = f"{name} *run {upper}"
+            if key in cost:
+                lines.append(f"{name} ~ {upper} {round(1000 * cost[key])}\n")
     with open(args.out, "w") as out:
         out.write("# What the bundled sources cost to compile at -O2, in CPU ms: \"layer * cost\" is\n"
                   "# what a unit pays once for a layer (its headers and the inline code that its\n"
                   "# sources share), \"layer source cost\" the source's share of the rest of its\n"
                   "# layer compiled as one unit, \"layer & next cost\" what a unit of both layers\n"
-                  "# saves. build.rs balances its units by these figures (a source missing here\n"
+                  "# saves, \"layer ~ last cost\" what a unit of the layers from this one to the\n"
+                  "# last costs. build.rs balances its units by these figures (a source missing here\n"
                   "# counts as the median). Written by scripts/build-bench/unit-costs.py; only the\n"
                   "# proportions matter.\n")
         out.writelines(lines)

@@ -10,6 +10,9 @@ const LAYER_HEADERS: &str = "*";
 /// The cost table's word between two neighbouring layers, for what a unit of
 /// both saves.
 const LAYERS_SHARED: &str = "&";
+/// The cost table's word between the first and the last of three or more
+/// layers, for what a unit of all of them costs.
+const LAYERS_RUN: &str = "~";
 /// Units are about this expensive (in the cost table's CPU milliseconds)
 /// when there are jobs to spare: smaller ones would spread over more cores
 /// for little less wall time and much more CPU.
@@ -69,11 +72,13 @@ struct Source {
 
 /// What the cost table says of the layers, by their index: what a unit pays
 /// once for each, what a unit with sources of a layer and of the next one
-/// saves, and what all of a layer's sources cost.
+/// saves, what all of a layer's sources cost, and what units of three or
+/// more whole layers cost as measured (first layer, last layer, cost).
 struct Model {
     headers: Vec<u64>,
     shared: Vec<u64>,
     totals: Vec<u64>,
+    runs: Vec<(usize, usize, u64)>,
 }
 
 /// What the plan depends on besides the sources.
@@ -83,13 +88,15 @@ struct Setting<'a> {
     jobs: usize,
 }
 
-/// A line of the cost table: what a source of a layer costs, or, when
-/// `shared`, what a unit of the layer and the next one (`source`) saves.
+/// A line of the cost table: what a source of a layer costs; when `shared`,
+/// what a unit of the layer and the next one (`source`) saves; when `run`,
+/// what a unit of the layers from this one to `source` costs.
 struct Cost {
     layer: String,
     source: String,
     cost: u64,
     shared: bool,
+    run: bool,
 }
 
 /// The sources that each layer's sources.txt names, grouped into units, the
@@ -157,6 +164,7 @@ fn plan_units(set: &Setting, costs_file: &Path) -> Vec<Unit> {
         headers: Vec::new(),
         shared: Vec::new(),
         totals: Vec::new(),
+        runs: Vec::new(),
     };
     for i in 0..set.layers.len() {
         let name = &set.layers[i].name;
@@ -164,7 +172,11 @@ fn plan_units(set: &Setting, costs_file: &Path) -> Vec<Unit> {
         let mut shared = 0;
         if i + 1 < set.layers.len() {
             for cost in &costs {
-                if cost.layer == *name && cost.source == set.layers[i + 1].name && cost.shared {
+                if cost.layer == *name
+                    && cost.source == set.layers[i + 1].name
+                    && cost.shared
+                    && !cost.run
+                {
                     shared = cost.cost;
                 }
             }
@@ -177,6 +189,15 @@ fn plan_units(set: &Setting, costs_file: &Path) -> Vec<Unit> {
             }
         }
         model.totals.push(total);
+        for cost in &costs {
+            if cost.layer == *name && cost.run {
+                for last in i + 2..set.layers.len() {
+                    if set.layers[last].name == cost.source {
+                        model.runs.push((i, last, cost.cost));
+                    }
+                }
+            }
+        }
     }
     // As many units as it takes to keep them within UNIT_COST, or within
     // MAX_UNIT_COST at the least.
@@ -247,6 +268,8 @@ struct RunCost {
     before: Option<(usize, f64)>,
     /// The last layer, and what its sources in the run cost.
     last: Option<(usize, u64)>,
+    /// The first layer, and whether the run holds all of its sources.
+    first: Option<(usize, bool)>,
 }
 
 impl RunCost {
@@ -256,6 +279,7 @@ impl RunCost {
             saved: 0.0,
             before: None,
             last: None,
+            first: None,
         }
     }
 
@@ -268,6 +292,13 @@ impl RunCost {
                 if let Some((layer, sum)) = self.last {
                     self.saved += self.between(model);
                     self.before = Some((layer, share(model, layer, sum)));
+                    if let Some((first, _)) = self.first {
+                        if first == layer {
+                            self.first = Some((first, sum >= model.totals[first]));
+                        }
+                    }
+                } else {
+                    self.first = Some((source.layer, false));
                 }
                 self.last = Some((source.layer, source.cost));
                 self.paid += model.headers[source.layer];
@@ -289,6 +320,19 @@ impl RunCost {
     }
 
     fn cost(&self, model: &Model) -> u64 {
+        // A run of whole layers that the table measured as one unit costs
+        // what it measured: the sharing between layers that are not
+        // neighbours (the regex engine's and the router's headers, say) is
+        // beyond the sum above.
+        if let (Some((first, true)), Some((last, sum))) = (self.first, self.last) {
+            if sum >= model.totals[last] {
+                for &(from, to, cost) in &model.runs {
+                    if from == first && to == last {
+                        return cost;
+                    }
+                }
+            }
+        }
         let saved = (self.saved + self.between(model)) as u64;
         if saved < self.paid {
             self.paid - saved
@@ -568,14 +612,16 @@ fn name_objects(units: &mut [Unit], objects_dir: &Path, salt: u64, gcc: bool) {
 
 /// The cost table: "layer source cost" a line, "layer * cost" for what a
 /// unit pays once for the layer, "layer & next cost" for what a unit of both
-/// layers saves.
+/// layers saves, "layer ~ last cost" for what a unit of the layers from this
+/// one to `last` costs.
 fn read_costs(file: &Path) -> Vec<Cost> {
     let text = fs::read_to_string(file).unwrap_or_default();
     let mut costs = Vec::new();
     for line in list_lines(&text) {
         let mut words = words(line);
         let shared = words.len() == 4 && words[1] == LAYERS_SHARED;
-        if shared {
+        let run = words.len() == 4 && words[1] == LAYERS_RUN;
+        if shared || run {
             words.remove(1);
         }
         if words.len() != 3 {
@@ -588,7 +634,8 @@ fn read_costs(file: &Path) -> Vec<Cost> {
                 layer,
                 source,
                 cost,
-                shared,
+                shared: shared || run,
+                run,
             });
         }
     }
