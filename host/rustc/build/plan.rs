@@ -16,7 +16,7 @@ const LAYERS_RUN: &str = "~";
 /// Units are about this expensive (in the cost table's CPU milliseconds)
 /// when there are jobs to spare: smaller ones would spread over more cores
 /// for little less wall time and much more CPU.
-const UNIT_COST: u64 = 5_000;
+const UNIT_COST: u64 = 4_000;
 /// No unit is more expensive than this, whatever the jobs: it compiles in
 /// well under 300 MB of compiler memory (with the collector settings below
 /// for GCC).
