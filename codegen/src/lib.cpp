@@ -86,7 +86,7 @@ Expansion expand(std::string_view entry, TokenStream args, TokenStream item, Spa
     } catch (const Panic& p) {
         out.panic_message = p.message();
     } catch (const std::exception& ex) {
-        out.panic_message = std::string("internal error: ") + ex.what();
+        out.panic_message = syntax::join({"internal error: ", ex.what()});
     } catch (...) {
         out.panic_message = "internal error";
     }

@@ -5,6 +5,7 @@
 #include "route/method.hpp"
 #include "scope/scope.hpp"
 #include "tarvo/syntax/lit.hpp"
+#include "tarvo/syntax/parse.hpp"
 
 namespace tarvo::codegen::scope {
 namespace {
@@ -35,11 +36,14 @@ bool has_allowed_methods_in_scope(const syntax::Attribute& attr) {
 syntax::Attribute modify_attribute_with_scope(const syntax::Attribute& attr,
                                               std::string_view scope_prefix, Span call_site,
                                               std::vector<Warning>* warnings) {
+    const syntax::MetaList* source = attr.meta.list();
+    if (!source) return attr.clone();
     // Parsed before the name is looked at, so the grammar's pattern check
     // stops the expansion on a malformed path in any list that starts with
-    // a string literal, whether or not the attribute is a routing one.
-    auto args = attr.parse_args_with(
-        call_site, [](syntax::ParseStream& in) { return route::RouteArgs::parse(in); });
+    // a string literal, whether or not the attribute is a routing one. The
+    // same parse as the route macro's (one instantiation for both in a
+    // unit); where an error would point does not matter, as it is dropped.
+    auto args = syntax::parse_all<route::RouteArgs>(source->tokens, call_site);
     if (args && warnings)
         for (const Warning& w : args->path_warnings)
             warnings->push_back(Warning{w});

@@ -48,11 +48,10 @@ void rewrite_functions(syntax::ItemMod& module, std::string_view prefix, Span ca
     for (auto& item : module.items) {
         syntax::ItemFn* fn = item.fn();
         if (!fn) continue;
-        std::vector<syntax::Attribute> attrs;
-        attrs.reserve(fn->attrs.size());
-        for (const auto& attr : fn->attrs)
-            attrs.push_back(modify_attribute_with_scope(attr, prefix, call_site, warnings));
-        fn->attrs = std::move(attrs);
+        // In place: a panic abandons the whole module anyway, and no second
+        // vector of attributes is grown.
+        for (auto& attr : fn->attrs)
+            attr = modify_attribute_with_scope(attr, prefix, call_site, warnings);
     }
 }
 

@@ -5,26 +5,39 @@
 
 /// The measured cost of each source (scripts/build-bench/unit-costs.py).
 const COSTS_FILE: &str = "costs.txt";
-/// The cost table's name for a layer's headers.
+/// The cost table's name for what a unit pays once for a layer.
 const LAYER_HEADERS: &str = "*";
+/// The cost table's word between two neighbouring layers, for what a unit of
+/// both saves.
+const LAYERS_SHARED: &str = "&";
+/// The cost table's word between the first and the last of three or more
+/// layers, for what a unit of all of them costs.
+const LAYERS_RUN: &str = "~";
 /// Units are about this expensive (in the cost table's CPU milliseconds)
 /// when there are jobs to spare: smaller ones would spread over more cores
 /// for little less wall time and much more CPU.
-const UNIT_COST: u64 = 5_000;
-/// No unit is more expensive than this, whatever the jobs: about a quarter
-/// of the core, which compiles in well under 300 MB of compiler memory (with
-/// the collector settings below for GCC).
+const UNIT_COST: u64 = 4_000;
+/// No unit is more expensive than this, whatever the jobs: it compiles in
+/// well under 300 MB of compiler memory (with the collector settings below
+/// for GCC).
 const MAX_UNIT_COST: u64 = 8_000;
 /// GCC collects its garbage only once its heap has doubled and passed
 /// 128 MB (its defaults on a machine with plenty of memory), so a large unit
-/// peaks far above what it holds live: at MAX_UNIT_COST up to 330 MB by
-/// default, about 260 MB with these settings, for a few per cent more CPU.
+/// peaks far above what it holds live: at MAX_UNIT_COST about 300 MB by
+/// default, about 210 MB with these settings, for 3-10% more CPU.
 const GCC_LARGE_UNIT_FLAGS: &[&str] = &[
     "--param=ggc-min-expand=50",
     "--param=ggc-min-heapsize=49152",
 ];
-/// From this cost on, a unit is large.
-const LARGE_UNIT_COST: u64 = 5_000;
+/// From this cost on, a unit is large: below it GCC's defaults stay under
+/// about 250 MB, and the collector's extra work would only cost time.
+const LARGE_UNIT_COST: u64 = 6_000;
+/// What the collector settings add to a large unit's cost, in per cent.
+const LARGE_UNIT_EXTRA: u64 = 5;
+/// Units larger than this take longer than their sources' costs add up to;
+/// see `timed_cost`.
+const GROWTH_FROM: u64 = 5_000;
+const GROWTH_RATE: u64 = 16_000;
 /// Layers whose files are not unity-safe yet, compiled file by file (none today).
 const NOT_UNITY_SAFE: &[&str] = &[];
 
@@ -57,6 +70,17 @@ struct Source {
     cost: u64,
 }
 
+/// What the cost table says of the layers, by their index: what a unit pays
+/// once for each, what a unit with sources of a layer and of the next one
+/// saves, what all of a layer's sources cost, and what units of three or
+/// more whole layers cost as measured (first layer, last layer, cost).
+struct Model {
+    headers: Vec<u64>,
+    shared: Vec<u64>,
+    totals: Vec<u64>,
+    runs: Vec<(usize, usize, u64)>,
+}
+
 /// What the plan depends on besides the sources.
 struct Setting<'a> {
     layers: &'a [Layer],
@@ -64,11 +88,15 @@ struct Setting<'a> {
     jobs: usize,
 }
 
-/// A line of the cost table.
+/// A line of the cost table: what a source of a layer costs; when `shared`,
+/// what a unit of the layer and the next one (`source`) saves; when `run`,
+/// what a unit of the layers from this one to `source` costs.
 struct Cost {
     layer: String,
     source: String,
     cost: u64,
+    shared: bool,
+    run: bool,
 }
 
 /// The sources that each layer's sources.txt names, grouped into units, the
@@ -132,43 +160,72 @@ fn plan_units(set: &Setting, costs_file: &Path) -> Vec<Unit> {
             merged.push(source);
         }
     }
-    let mut layer_costs = Vec::new();
-    for layer in set.layers {
-        layer_costs.push(find_cost(&costs, &layer.name, LAYER_HEADERS));
+    let mut model = Model {
+        headers: Vec::new(),
+        shared: Vec::new(),
+        totals: Vec::new(),
+        runs: Vec::new(),
+    };
+    for i in 0..set.layers.len() {
+        let name = &set.layers[i].name;
+        model.headers.push(find_cost(&costs, name, LAYER_HEADERS));
+        let mut shared = 0;
+        if i + 1 < set.layers.len() {
+            for cost in &costs {
+                if cost.layer == *name
+                    && cost.source == set.layers[i + 1].name
+                    && cost.shared
+                    && !cost.run
+                {
+                    shared = cost.cost;
+                }
+            }
+        }
+        model.shared.push(shared);
+        let mut total = 0;
+        for source in &merged {
+            if source.layer == i {
+                total += source.cost;
+            }
+        }
+        model.totals.push(total);
+        for cost in &costs {
+            if cost.layer == *name && cost.run {
+                for last in i + 2..set.layers.len() {
+                    if set.layers[last].name == cost.source {
+                        model.runs.push((i, last, cost.cost));
+                    }
+                }
+            }
+        }
     }
-    let total = group_cost(&merged, &layer_costs);
-    // As many units as jobs while they stay above UNIT_COST; when that
-    // would make them larger than MAX_UNIT_COST, a multiple of the jobs, so
-    // that the last round of compiles keeps every job busy.
-    let fewest = ceil_div(total, MAX_UNIT_COST);
-    let mut wanted = ceil_div(total, UNIT_COST);
-    if set.jobs < wanted {
-        wanted = if set.jobs > 0 { set.jobs } else { 1 };
-    }
-    if wanted < fewest {
-        wanted *= ceil_div(fewest as u64, wanted as u64);
-    }
+    // As many units as it takes to keep them within UNIT_COST, or within
+    // MAX_UNIT_COST at the least.
+    let wanted = runs_within(&merged, &model, UNIT_COST).len();
+    let fewest = runs_within(&merged, &model, MAX_UNIT_COST).len();
+    let jobs = if set.jobs > 0 { set.jobs } else { 1 };
+    let runs = if jobs >= wanted {
+        // Jobs to spare: units of about UNIT_COST, which all run at once.
+        partition(&merged, &model, wanted)
+    } else {
+        // Few jobs: the split into a few units per job whose compiles end
+        // soonest (each unit costs its layers' headers again).
+        let most = if 3 * jobs > fewest { 3 * jobs } else { fewest };
+        schedule(&merged, &model, jobs, fewest, most)
+    };
     let mut files = Files::default();
     let mut units = Vec::new();
     let mut start = 0;
-    let runs = partition(&merged, &layer_costs, wanted);
     for n in 0..runs.len() {
         let group = &merged[start..start + runs[n]];
         start += runs[n];
         let name = format!("core_{}", n);
-        units.push(make_unit(set, &layer_costs, group, &name, true, &mut files));
+        units.push(make_unit(set, &model, group, &name, true, &mut files));
     }
     for n in 0..alone.len() {
         let name = format!("alone_{}", n);
         let group = &alone[n..n + 1];
-        units.push(make_unit(
-            set,
-            &layer_costs,
-            group,
-            &name,
-            false,
-            &mut files,
-        ));
+        units.push(make_unit(set, &model, group, &name, false, &mut files));
     }
     // Most expensive first, the earlier of two alike first (a selection
     // sort: there are a few units).
@@ -197,87 +254,260 @@ fn sort_descending(values: &mut [u64]) {
     }
 }
 
-fn ceil_div(a: u64, b: u64) -> usize {
-    if a > b {
-        ((a + b - 1) / b) as usize
-    } else {
-        1
+/// What a run of consecutive sources (as the layers come) costs, source by
+/// source: theirs, what it pays once for each of their layers, less what two
+/// neighbouring layers save together. A unit with part of a layer saves that
+/// part's share: the smaller of the two layers' shares.
+#[derive(Clone, Copy)]
+struct RunCost {
+    /// The sources' and their layers' costs.
+    paid: u64,
+    /// What the layers before the last two save.
+    saved: f64,
+    /// The layer before the last one, and its share.
+    before: Option<(usize, f64)>,
+    /// The last layer, and what its sources in the run cost.
+    last: Option<(usize, u64)>,
+    /// The first layer, and whether the run holds all of its sources.
+    first: Option<(usize, bool)>,
+}
+
+impl RunCost {
+    fn new() -> RunCost {
+        RunCost {
+            paid: 0,
+            saved: 0.0,
+            before: None,
+            last: None,
+            first: None,
+        }
+    }
+
+    fn add(&mut self, source: &Source, model: &Model) {
+        match self.last {
+            Some((layer, sum)) if layer == source.layer => {
+                self.last = Some((layer, sum + source.cost));
+            }
+            _ => {
+                if let Some((layer, sum)) = self.last {
+                    self.saved += self.between(model);
+                    self.before = Some((layer, share(model, layer, sum)));
+                    if let Some((first, _)) = self.first {
+                        if first == layer {
+                            self.first = Some((first, sum >= model.totals[first]));
+                        }
+                    }
+                } else {
+                    self.first = Some((source.layer, false));
+                }
+                self.last = Some((source.layer, source.cost));
+                self.paid += model.headers[source.layer];
+            }
+        }
+        self.paid += source.cost;
+    }
+
+    /// What the last two layers save together.
+    fn between(&self, model: &Model) -> f64 {
+        match (self.before, self.last) {
+            (Some((before, part)), Some((last, sum))) if before + 1 == last => {
+                let last_part = share(model, last, sum);
+                let least = if last_part < part { last_part } else { part };
+                model.shared[before] as f64 * least
+            }
+            _ => 0.0,
+        }
+    }
+
+    fn cost(&self, model: &Model) -> u64 {
+        // A run of whole layers that the table measured as one unit costs
+        // what it measured: the sharing between layers that are not
+        // neighbours (the regex engine's and the router's headers, say) is
+        // beyond the sum above.
+        if let (Some((first, true)), Some((last, sum))) = (self.first, self.last) {
+            if sum >= model.totals[last] {
+                for &(from, to, cost) in &model.runs {
+                    if from == first && to == last {
+                        return cost;
+                    }
+                }
+            }
+        }
+        let saved = (self.saved + self.between(model)) as u64;
+        if saved < self.paid {
+            self.paid - saved
+        } else {
+            1
+        }
     }
 }
 
-/// What a unit of these sources costs: theirs, and each layer's headers once.
-fn group_cost(group: &[Source], layer_costs: &[u64]) -> u64 {
-    let mut cost = 0;
-    for i in 0..group.len() {
-        cost += group[i].cost;
-        if i == 0 || group[i - 1].layer != group[i].layer {
-            cost += layer_costs[group[i].layer];
+/// The share of a layer's sources that cost `sum`.
+fn share(model: &Model, layer: usize, sum: u64) -> f64 {
+    if model.totals[layer] > 0 {
+        sum as f64 / model.totals[layer] as f64
+    } else {
+        1.0
+    }
+}
+
+fn group_cost(group: &[Source], model: &Model) -> u64 {
+    let mut run = RunCost::new();
+    for source in group {
+        run.add(source, model);
+    }
+    run.cost(model)
+}
+
+/// What a unit of this cost takes to compile. The cost table adds up what
+/// sources cost in units of up to about a layer, but a larger unit takes
+/// longer than its sources' sum (the compiler's memory outgrows the caches):
+/// beyond GROWTH_FROM, by cost * (cost - GROWTH_FROM) / GROWTH_RATE (19% at
+/// 8,000, measured). On the compiler that
+/// GCC_LARGE_UNIT_FLAGS slow down, LARGE_UNIT_EXTRA more. The same function
+/// is in scripts/build-bench/unit-costs.py, which writes the table.
+fn timed_cost(cost: u64) -> u64 {
+    let mut time = cost;
+    if cost > GROWTH_FROM {
+        time += cost * (cost - GROWTH_FROM) / GROWTH_RATE;
+    }
+    if cost >= LARGE_UNIT_COST {
+        time += time * LARGE_UNIT_EXTRA / 100;
+    }
+    time
+}
+
+/// When the last of the runs' compiles ends, started most expensive first,
+/// each on the job that is free first; and what they cost in all.
+fn makespan(items: &[Source], model: &Model, runs: &[usize], jobs: usize) -> (u64, u64) {
+    let mut costs = Vec::new();
+    let mut start = 0;
+    let mut total = 0;
+    for &len in runs {
+        let cost = timed_cost(group_cost(&items[start..start + len], model));
+        costs.push(cost);
+        total += cost;
+        start += len;
+    }
+    sort_descending(&mut costs);
+    let mut ends = Vec::new();
+    for _ in 0..jobs {
+        ends.push(0);
+    }
+    for cost in costs {
+        let mut first = 0;
+        for j in 1..jobs {
+            if ends[j] < ends[first] {
+                first = j;
+            }
+        }
+        ends[first] += cost;
+    }
+    let mut last = 0;
+    for end in ends {
+        if end > last {
+            last = end;
         }
     }
-    cost
+    (last, total)
+}
+
+/// Of the splits of the sources into runs that `runs_within` makes, the one
+/// whose compiles end soonest on `jobs` (of those that end within 1% of it,
+/// the one of least CPU), among those of `fewest` to `most` runs.
+fn schedule(
+    items: &[Source],
+    model: &Model,
+    jobs: usize,
+    fewest: usize,
+    most: usize,
+) -> Vec<usize> {
+    let (low, high) = limits(items, model);
+    let steps = 400;
+    // Twice over the same splits: when the soonest ends, then the cheapest
+    // of those that end about as soon.
+    let mut soonest = u64::MAX;
+    let mut best = Vec::new();
+    let mut best_total = u64::MAX;
+    for pass in 0..2 {
+        for step in 0..=steps {
+            let runs = runs_within(items, model, low + (high - low) * step / steps);
+            if runs.len() < fewest || runs.len() > most {
+                continue;
+            }
+            let (end, total) = makespan(items, model, &runs, jobs);
+            if pass == 0 && end < soonest {
+                soonest = end;
+            }
+            if pass == 1 && end * 100 <= soonest * 101 && total < best_total {
+                best = runs;
+                best_total = total;
+            }
+        }
+    }
+    if best.is_empty() {
+        best = partition(items, model, most);
+    }
+    best
+}
+
+/// The cost of the most expensive source alone and of all in one unit.
+fn limits(items: &[Source], model: &Model) -> (u64, u64) {
+    let mut low = 0;
+    for i in 0..items.len() {
+        let alone = group_cost(&items[i..i + 1], model);
+        if alone > low {
+            low = alone;
+        }
+    }
+    let all = group_cost(items, model);
+    (low, if all > low { all } else { low })
 }
 
 /// Splits the sources, in order, into at most `parts` runs of consecutive
 /// ones whose most expensive is as cheap as it can be; returns the runs'
 /// lengths. Consecutive sources are of one layer or of neighbouring layers,
 /// which include the same headers.
-fn partition(items: &[Source], layer_costs: &[u64], parts: usize) -> Vec<usize> {
-    let mut low = 0;
-    let mut high = 0;
-    for item in items {
-        let alone = item.cost + layer_costs[item.layer];
-        if alone > low {
-            low = alone;
-        }
-        high += item.cost;
-    }
-    for &cost in layer_costs {
-        high += cost;
-    }
+fn partition(items: &[Source], model: &Model, parts: usize) -> Vec<usize> {
+    let (mut low, mut high) = limits(items, model);
     while low < high {
         let mid = low + (high - low) / 2;
-        if runs_within(items, layer_costs, mid).len() <= parts {
+        if runs_within(items, model, mid).len() <= parts {
             high = mid;
         } else {
             low = mid + 1;
         }
     }
-    runs_within(items, layer_costs, low)
+    runs_within(items, model, low)
 }
 
 /// The runs of sources, each as long as it can be without costing more than
 /// `limit`.
-fn runs_within(items: &[Source], layer_costs: &[u64], limit: u64) -> Vec<usize> {
+fn runs_within(items: &[Source], model: &Model, limit: u64) -> Vec<usize> {
     let mut runs = Vec::new();
-    let mut len = 0;
-    let mut sum = 0;
+    let mut start = 0;
+    let mut run = RunCost::new();
     for i in 0..items.len() {
-        let item = &items[i];
-        let new_layer = len == 0 || items[i - 1].layer != item.layer;
-        let more = item.cost
-            + if new_layer {
-                layer_costs[item.layer]
-            } else {
-                0
-            };
-        if len > 0 && sum + more > limit {
-            runs.push(len);
-            len = 0;
-            sum = item.cost + layer_costs[item.layer];
+        let mut longer = run;
+        longer.add(&items[i], model);
+        if i > start && longer.cost(model) > limit {
+            runs.push(i - start);
+            start = i;
+            run = RunCost::new();
+            run.add(&items[i], model);
         } else {
-            sum += more;
+            run = longer;
         }
-        len += 1;
     }
-    if len > 0 {
-        runs.push(len);
+    if start < items.len() {
+        runs.push(items.len() - start);
     }
     runs
 }
 
 fn make_unit(
     set: &Setting,
-    layer_costs: &[u64],
+    model: &Model,
     group: &[Source],
     name: &str,
     split_on_failure: bool,
@@ -293,7 +523,7 @@ fn make_unit(
     for &l in &layers {
         private.push(set.layers[l].private.clone());
     }
-    let cost = group_cost(group, layer_costs);
+    let cost = group_cost(group, model);
     let mut parts = Vec::new();
     if split_on_failure && layers.len() > 1 {
         for &l in &layers {
@@ -304,7 +534,7 @@ fn make_unit(
                 }
             }
             let part_name = format!("{}_part{}", name, l);
-            parts.push(make_unit(set, layer_costs, &part, &part_name, false, files));
+            parts.push(make_unit(set, model, &part, &part_name, false, files));
         }
     }
 
@@ -380,14 +610,21 @@ fn name_objects(units: &mut [Unit], objects_dir: &Path, salt: u64, gcc: bool) {
     }
 }
 
-/// The cost table: "layer source cost" a line, and "layer * cost" for what
-/// the layer's headers cost a unit.
+/// The cost table: "layer source cost" a line, "layer * cost" for what a
+/// unit pays once for the layer, "layer & next cost" for what a unit of both
+/// layers saves, "layer ~ last cost" for what a unit of the layers from this
+/// one to `last` costs.
 fn read_costs(file: &Path) -> Vec<Cost> {
     let text = fs::read_to_string(file).unwrap_or_default();
     let mut costs = Vec::new();
     for line in list_lines(&text) {
         let mut words = words(line);
-        if words.len() < 3 {
+        let shared = words.len() == 4 && words[1] == LAYERS_SHARED;
+        let run = words.len() == 4 && words[1] == LAYERS_RUN;
+        if shared || run {
+            words.remove(1);
+        }
+        if words.len() != 3 {
             continue;
         }
         if let Some(cost) = number(&words[2]) {
@@ -397,6 +634,8 @@ fn read_costs(file: &Path) -> Vec<Cost> {
                 layer,
                 source,
                 cost,
+                shared: shared || run,
+                run,
             });
         }
     }
@@ -406,7 +645,7 @@ fn read_costs(file: &Path) -> Vec<Cost> {
 /// What the table says of a source (at least 1), or 0 when it does not know it.
 fn find_cost(costs: &[Cost], layer: &str, source: &str) -> u64 {
     for cost in costs {
-        if cost.layer == layer && cost.source == source {
+        if cost.layer == layer && cost.source == source && !cost.shared {
             return if cost.cost > 0 { cost.cost } else { 1 };
         }
     }
