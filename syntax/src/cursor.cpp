@@ -46,6 +46,8 @@ std::size_t count_entries(const TokenStream& stream, std::vector<BufferFrame>& p
 // Flattens iteratively: a deeply nested stream must not exhaust the stack.
 TokenBuffer::TokenBuffer(const TokenStream& stream, Span end_span) : end_span_(end_span) {
     std::vector<BufferFrame> stack;
+    // Room for the nesting of an ordinary item at once, not grown frame by frame.
+    stack.reserve(8);
     entries_ = std::vector<Entry>(count_entries(stream, stack));
     std::uint32_t next = 0;
     push_frame(stack, {&stream, 0, kNoGroup, nullptr});

@@ -276,7 +276,13 @@ TokenStream ParseStream::tokens_since(Cursor begin) const {
         const auto& end = CursorSteps::entry(cursor_);
         if (end.tree && begin.index_ == end.jump + 1) return end.tree->group()->stream;
     }
+    // Counted first: the run is copied into one allocation, not grown tree by tree.
+    std::size_t count = 0;
+    for (Cursor c = begin; !c.eof() && c.index() < cursor_.index(); c = CursorSteps::skip(c))
+        ++count;
     TokenStream out;
+    if (count == 0) return out;
+    out.trees().reserve(count);
     for (Cursor c = begin; !c.eof() && c.index() < cursor_.index(); c = CursorSteps::skip(c))
         parse_push_copy(out, *CursorSteps::tree(c));
     return out;
