@@ -101,14 +101,16 @@ bool ParseStream::peek_keyword(std::string_view keyword, std::size_t n) const no
 bool ParseStream::peek_punct(std::string_view marks, std::size_t n) const noexcept {
     Cursor c = n == 0 ? cursor_ : nth(n);
     // The grammar asks for many marks where few stand: a plain token that is
-    // not the first mark answers without the walk over None groups.
-    if (!c.eof() && !marks.empty()) {
-        const auto& e = CursorSteps::entry(c);
-        if (e.kind == TokenBuffer::Kind::Token) {
-            const Punct* p = e.tree->punct();
-            if (!p || p->ch != marks[0]) return false;
-            if (marks.size() == 1) return true;
-        }
+    // not the first mark answers without the walk over None groups, and so
+    // do the end and a delimited group.
+    if (c.eof() || marks.empty()) return false;
+    const auto& e = CursorSteps::entry(c);
+    if (e.kind == TokenBuffer::Kind::Token) {
+        const Punct* p = e.tree->punct();
+        if (!p || p->ch != marks[0]) return false;
+        if (marks.size() == 1) return true;
+    } else if (e.tree->group()->delimiter != Delimiter::None) {
+        return false;
     }
     return match_punct(c, marks, nullptr, nullptr);
 }
@@ -132,7 +134,12 @@ bool ParseStream::peek_lifetime(std::size_t n) const noexcept {
 }
 
 bool ParseStream::peek_group(Delimiter delimiter, std::size_t n) const noexcept {
-    return bool((n == 0 ? cursor_ : nth(n)).group(delimiter));
+    // Cursor::group's test without the cursors into and after the group.
+    Cursor c = n == 0 ? cursor_ : nth(n);
+    if (delimiter != Delimiter::None) c = CursorSteps::ignore_none(c);
+    if (c.eof()) return false;
+    const auto& e = CursorSteps::entry(c);
+    return e.kind == TokenBuffer::Kind::Group && e.tree->group()->delimiter == delimiter;
 }
 
 Check ParseStream::check_ident() {
