@@ -12,6 +12,7 @@ constexpr std::uint32_t kNoGroup = UINT32_MAX;
 struct BufferFrame {
     const TokenStream* stream;
     std::size_t pos;
+    std::size_t size;  // the stream's, asked once
     std::uint32_t group_entry;
     const TokenTree* group_tree;
 };
@@ -27,7 +28,7 @@ struct BufferFrame {
 // list of streams to count, one list type for both.
 std::size_t count_entries(const TokenStream& stream, std::vector<BufferFrame>& pending) {
     std::size_t n = 1;
-    push_frame(pending, {&stream, 0, 0, nullptr});
+    push_frame(pending, {&stream, 0, 0, 0, nullptr});
     while (!pending.empty()) {
         const TokenStream* s = pending.back().stream;
         pending.pop_back();
@@ -35,7 +36,7 @@ std::size_t count_entries(const TokenStream& stream, std::vector<BufferFrame>& p
         for (const auto& t : *s)
             if (const Group* g = t.group()) {
                 ++n;
-                push_frame(pending, {&g->stream, 0, 0, nullptr});
+                push_frame(pending, {&g->stream, 0, 0, 0, nullptr});
             }
     }
     return n;
@@ -50,11 +51,11 @@ TokenBuffer::TokenBuffer(const TokenStream& stream, Span end_span) : end_span_(e
     stack.reserve(8);
     entries_ = std::vector<Entry>(count_entries(stream, stack));
     std::uint32_t next = 0;
-    push_frame(stack, {&stream, 0, kNoGroup, nullptr});
+    push_frame(stack, {&stream, 0, stream.size(), kNoGroup, nullptr});
     while (!stack.empty()) {
         BufferFrame& f = stack.back();
         std::uint32_t index = next++;
-        if (f.pos == f.stream->size()) {
+        if (f.pos == f.size) {
             bool top = f.group_entry == kNoGroup;
             entries_[index] = {Kind::End, top ? 0 : f.group_entry, f.group_tree};
             if (!top) entries_[f.group_entry].jump = index;
@@ -64,7 +65,7 @@ TokenBuffer::TokenBuffer(const TokenStream& stream, Span end_span) : end_span_(e
         const TokenTree& t = (*f.stream)[f.pos++];
         if (const Group* g = t.group()) {
             entries_[index] = {Kind::Group, 0, &t};
-            push_frame(stack, {&g->stream, 0, index, &t});
+            push_frame(stack, {&g->stream, 0, g->stream.size(), index, &t});
         } else {
             entries_[index] = {Kind::Token, 0, &t};
         }
