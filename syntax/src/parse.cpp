@@ -246,9 +246,10 @@ void ParseStream::take_ident(std::optional<Ident>& out) {
 namespace {
 
 // The one copy of a tree that the parser's token runs are made of: out of
-// line, so that the copy of each kind of tree is compiled once.
+// line, so that the copy of each kind of tree is compiled once. Copied in
+// place: no temporary tree to move from and destroy.
 [[gnu::noinline]] void parse_push_copy(TokenStream& out, const TokenTree& tree) {
-    out.push(tree);
+    out.trees().push_back(tree);
 }
 
 }  // namespace
