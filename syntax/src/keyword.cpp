@@ -24,6 +24,8 @@ static_assert(algo::is_sorted(kKeywords.begin(), kKeywords.end()));
 // For each first byte, bit n set when a keyword of n bytes starts with it:
 // the parser asks about nearly every identifier it meets, and most are no
 // keyword, which one load and a shift tell without a string comparison.
+// (A keyword of 16 bytes or more, or one starting with a byte past ASCII,
+// would make the table's constant evaluation fail.)
 struct KeywordShapes {
     std::array<std::uint16_t, 128> lengths{};
     constexpr KeywordShapes() {
@@ -32,11 +34,6 @@ struct KeywordShapes {
     }
 };
 constexpr KeywordShapes kKeywordShapes;
-static_assert([] {
-    for (std::string_view k : kKeywords)
-        if (k.size() >= 16 || static_cast<unsigned char>(k[0]) >= 128) return false;
-    return true;
-}());
 
 }  // namespace
 

@@ -246,10 +246,9 @@ void ParseStream::take_ident(std::optional<Ident>& out) {
 namespace {
 
 // The one copy of a tree that the parser's token runs are made of: out of
-// line, so that the copy of each kind of tree is compiled once. Copied in
-// place: no temporary tree to move from and destroy.
+// line, so that the copy of each kind of tree is compiled once.
 [[gnu::noinline]] void parse_push_copy(TokenStream& out, const TokenTree& tree) {
-    out.trees().push_back(tree);
+    out.push(tree);
 }
 
 }  // namespace
@@ -282,15 +281,13 @@ TokenStream ParseStream::tokens_since(Cursor begin) const {
     if (cursor_.eof() && cursor_.buffer_ && begin.buffer_ == cursor_.buffer_ &&
         begin.scope_ == cursor_.scope_) {
         const auto& end = CursorSteps::entry(cursor_);
-        if (end.tree && begin.index_ == end.jump + 1) return end.tree->group()->stream;
+        if (end.tree && begin.index_ == end.jump + 1) {
+            TokenStream whole;
+            whole.append(end.tree->group()->stream);
+            return whole;
+        }
     }
-    // Counted first: the run is copied into one allocation, not grown tree by tree.
-    std::size_t count = 0;
-    for (Cursor c = begin; !c.eof() && c.index() < cursor_.index(); c = CursorSteps::skip(c))
-        ++count;
     TokenStream out;
-    if (count == 0) return out;
-    out.trees().reserve(count);
     for (Cursor c = begin; !c.eof() && c.index() < cursor_.index(); c = CursorSteps::skip(c))
         parse_push_copy(out, *CursorSteps::tree(c));
     return out;
