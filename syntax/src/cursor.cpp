@@ -12,6 +12,7 @@ constexpr std::uint32_t kNoGroup = UINT32_MAX;
 struct BufferFrame {
     const TokenStream* stream;
     std::size_t pos;
+    std::size_t size;  // the stream's, asked once
     std::uint32_t group_entry;
     const TokenTree* group_tree;
 };
@@ -27,7 +28,7 @@ struct BufferFrame {
 // list of streams to count, one list type for both.
 std::size_t count_entries(const TokenStream& stream, std::vector<BufferFrame>& pending) {
     std::size_t n = 1;
-    push_frame(pending, {&stream, 0, 0, nullptr});
+    push_frame(pending, {&stream, 0, 0, 0, nullptr});
     while (!pending.empty()) {
         const TokenStream* s = pending.back().stream;
         pending.pop_back();
@@ -35,7 +36,7 @@ std::size_t count_entries(const TokenStream& stream, std::vector<BufferFrame>& p
         for (const auto& t : *s)
             if (const Group* g = t.group()) {
                 ++n;
-                push_frame(pending, {&g->stream, 0, 0, nullptr});
+                push_frame(pending, {&g->stream, 0, 0, 0, nullptr});
             }
     }
     return n;
@@ -46,27 +47,46 @@ std::size_t count_entries(const TokenStream& stream, std::vector<BufferFrame>& p
 // Flattens iteratively: a deeply nested stream must not exhaust the stack.
 TokenBuffer::TokenBuffer(const TokenStream& stream, Span end_span) : end_span_(end_span) {
     std::vector<BufferFrame> stack;
-    entries_ = std::vector<Entry>(count_entries(stream, stack));
-    std::uint32_t next = 0;
-    push_frame(stack, {&stream, 0, kNoGroup, nullptr});
-    while (!stack.empty()) {
-        BufferFrame& f = stack.back();
-        std::uint32_t index = next++;
-        if (f.pos == f.stream->size()) {
-            bool top = f.group_entry == kNoGroup;
-            entries_[index] = {Kind::End, top ? 0 : f.group_entry, f.group_tree};
-            if (!top) entries_[f.group_entry].jump = index;
-            stack.pop_back();
-            continue;
+    // Room for the nesting of an ordinary item at once, not grown frame by frame.
+    stack.reserve(8);
+    // Writes the entries into `out` while they fit in `capacity`: how many
+    // it wrote, or 0 when they do not fit (a stream has at least its end).
+    auto fill = [&](Entry* out, std::size_t capacity) -> std::size_t {
+        stack.clear();
+        std::uint32_t next = 0;
+        push_frame(stack, {&stream, 0, stream.size(), kNoGroup, nullptr});
+        while (!stack.empty()) {
+            if (next == capacity) return 0;
+            BufferFrame& f = stack.back();
+            std::uint32_t index = next++;
+            if (f.pos == f.size) {
+                bool top = f.group_entry == kNoGroup;
+                out[index] = {Kind::End, top ? 0 : f.group_entry, f.group_tree};
+                if (!top) out[f.group_entry].jump = index;
+                stack.pop_back();
+                continue;
+            }
+            const TokenTree& t = (*f.stream)[f.pos++];
+            if (const Group* g = t.group()) {
+                out[index] = {Kind::Group, 0, &t};
+                push_frame(stack, {&g->stream, 0, g->stream.size(), index, &t});
+            } else {
+                out[index] = {Kind::Token, 0, &t};
+            }
         }
-        const TokenTree& t = (*f.stream)[f.pos++];
-        if (const Group* g = t.group()) {
-            entries_[index] = {Kind::Group, 0, &t};
-            push_frame(stack, {&g->stream, 0, index, &t});
-        } else {
-            entries_[index] = {Kind::Token, 0, &t};
-        }
+        return next;
+    };
+    // A small stream is written in place at once; a larger one is counted
+    // first, so that its entries are allocated once.
+    entries_ = inline_;
+    std::size_t count = fill(inline_, kInlineEntries);
+    if (count == 0) {
+        stack.clear();
+        heap_ = std::vector<Entry>(count_entries(stream, stack));
+        entries_ = heap_.data();
+        count = fill(entries_, heap_.size());
     }
+    size_ = static_cast<std::uint32_t>(count);
 }
 
 const TokenTree* Cursor::tree() const {
@@ -103,7 +123,7 @@ std::uint32_t Cursor::trees_before() const {
 }
 
 Cursor TokenBuffer::begin() const {
-    return Cursor(this, 0, static_cast<std::uint32_t>(entries_.size() - 1));
+    return Cursor(this, 0, size_ - 1);
 }
 
 Span Cursor::span() const {

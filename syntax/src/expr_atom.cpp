@@ -237,6 +237,10 @@ Check field_member(ParseStream& input, bool* named) {
 Check atom(ParseStream& input, Ctx ctx) {
     TreeMark m = input.mark();
     if (input.peek_group(Delimiter::None)) return atom_none_group(input, m);
+    // An identifier that is no keyword starts a path, and none of the forms
+    // below: the commonest atom is told at once.
+    if (auto id = input.cursor().ident(); id && (id.value->raw || !is_keyword(id.value->text)))
+        return atom_path_expr(input, ctx, m);
     if (peek_lit(input)) {
         skip_lit(input);
         return atom_done(input, NodeKind::ExprLit, m);

@@ -17,11 +17,13 @@ bool match_punct(Cursor c, std::string_view marks, PunctSeq* out, Cursor* rest) 
         auto p = CursorSteps::punct(c);
         if (!p || p.value->ch != marks[i]) return false;
         if (i + 1 < marks.size() && p.value->spacing != Spacing::Joint) return false;
-        seq.marks[i] = *p.value;
-        seq.size = static_cast<std::uint8_t>(i + 1);
+        if (out) seq.marks[i] = *p.value;
         c = p.rest;
     }
-    if (out) *out = seq;
+    if (out) {
+        seq.size = static_cast<std::uint8_t>(marks.size());
+        *out = seq;
+    }
     if (rest) *rest = c;
     return true;
 }
@@ -79,21 +81,38 @@ Cursor ParseStream::nth(std::size_t n) const noexcept {
 }
 
 bool ParseStream::peek_ident(std::size_t n) const noexcept {
-    auto i = CursorSteps::ident(nth(n));
+    auto i = CursorSteps::ident((n == 0 ? cursor_ : nth(n)));
     return i && (i.value->raw || !is_keyword(i.value->text));
 }
 
 bool ParseStream::peek_ident_any(std::size_t n) const noexcept {
-    return bool(CursorSteps::ident(nth(n)));
+    return bool(CursorSteps::ident((n == 0 ? cursor_ : nth(n))));
 }
 
 bool ParseStream::peek_keyword(std::string_view keyword, std::size_t n) const noexcept {
-    auto i = CursorSteps::ident(nth(n));
-    return i && !i.value->raw && i.value->text == keyword;
+    auto i = CursorSteps::ident(n == 0 ? cursor_ : nth(n));
+    if (!i || i.value->raw) return false;
+    std::string_view text = i.value->text;
+    // The first byte before the comparison: most words asked about are not there.
+    return text.size() == keyword.size() && !text.empty() && text[0] == keyword[0] &&
+           text == keyword;
 }
 
 bool ParseStream::peek_punct(std::string_view marks, std::size_t n) const noexcept {
-    return match_punct(nth(n), marks, nullptr, nullptr);
+    Cursor c = n == 0 ? cursor_ : nth(n);
+    // The grammar asks for many marks where few stand: a plain token that is
+    // not the first mark answers without the walk over None groups, and so
+    // do the end and a delimited group.
+    if (c.eof() || marks.empty()) return false;
+    const auto& e = CursorSteps::entry(c);
+    if (e.kind == TokenBuffer::Kind::Token) {
+        const Punct* p = e.tree->punct();
+        if (!p || p->ch != marks[0]) return false;
+        if (marks.size() == 1) return true;
+    } else if (e.tree->group()->delimiter != Delimiter::None) {
+        return false;
+    }
+    return match_punct(c, marks, nullptr, nullptr);
 }
 
 bool ParseStream::peek_lit(std::size_t n) const noexcept {
@@ -115,7 +134,12 @@ bool ParseStream::peek_lifetime(std::size_t n) const noexcept {
 }
 
 bool ParseStream::peek_group(Delimiter delimiter, std::size_t n) const noexcept {
-    return bool(nth(n).group(delimiter));
+    // Cursor::group's test without the cursors into and after the group.
+    Cursor c = n == 0 ? cursor_ : nth(n);
+    if (delimiter != Delimiter::None) c = CursorSteps::ignore_none(c);
+    if (c.eof()) return false;
+    const auto& e = CursorSteps::entry(c);
+    return e.kind == TokenBuffer::Kind::Group && e.tree->group()->delimiter == delimiter;
 }
 
 Check ParseStream::check_ident() {
@@ -252,6 +276,17 @@ TokenStream ParseStream::take_rest() {
 }
 
 TokenStream ParseStream::tokens_since(Cursor begin) const {
+    // From the start of a group to its end, as a body's statements are: the
+    // group's own stream, copied whole into one allocation.
+    if (cursor_.eof() && cursor_.buffer_ && begin.buffer_ == cursor_.buffer_ &&
+        begin.scope_ == cursor_.scope_) {
+        const auto& end = CursorSteps::entry(cursor_);
+        if (end.tree && begin.index_ == end.jump + 1) {
+            TokenStream whole;
+            whole.append(end.tree->group()->stream);
+            return whole;
+        }
+    }
     TokenStream out;
     for (Cursor c = begin; !c.eof() && c.index() < cursor_.index(); c = CursorSteps::skip(c))
         parse_push_copy(out, *CursorSteps::tree(c));

@@ -70,6 +70,20 @@ Check stmt_local(ParseStream& input, TreeMark m) {
 // expressions. *taken says whether a macro statement was there.
 void stmt_macro(ParseStream& input, TreeMark m, bool* taken) {
     *taken = false;
+    // A module path is identifiers and `::`: without a `!` after the first
+    // token that is neither, no macro stands here, and the path need not
+    // be parsed twice.
+    Cursor c = input.cursor();
+    for (;;) {
+        if (auto id = c.ident()) {
+            c = id.rest;
+        } else if (auto p = c.punct(); p && p.value->ch == ':') {
+            c = p.rest;
+        } else {
+            break;
+        }
+    }
+    if (auto bang = c.punct(); !bang || bang.value->ch != '!') return;
     ParseStream ahead = input.fork();
     if (!path(ahead, PathStyle::Mod) || !ahead.peek_punct("!") || ahead.peek_punct("!=")) return;
     if (!ahead.peek_group(Delimiter::Parenthesis, 1) && !ahead.peek_group(Delimiter::Bracket, 1) &&

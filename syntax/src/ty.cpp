@@ -194,6 +194,10 @@ Check ty_type_impl(ParseStream& input, bool allow_plus, bool* plain_path) {
         input.finish(NodeKind::TypeGroup, m);
         return Unit{};
     }
+    // An identifier that is no keyword starts a path, and none of the forms
+    // below: the commonest type is told at once.
+    if (auto id = input.cursor().ident(); id && (id.value->raw || !is_keyword(id.value->text)))
+        return ty_path_type(input, allow_plus, plain_path, m);
     if (input.peek_group(Delimiter::Parenthesis)) return ty_paren_type(input, allow_plus, m);
     if (input.peek_group(Delimiter::Bracket)) return ty_bracket_type(input, m);
     if (input.peek_punct("!") && !input.peek_punct("!="))

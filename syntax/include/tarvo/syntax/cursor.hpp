@@ -59,7 +59,15 @@ class TokenBuffer {
         // or null at the end of the whole stream.
         const TokenTree* tree;
     };
-    std::vector<Entry> entries_;
+    // A small stream's entries (a handler, an attribute's arguments) stay in
+    // the buffer itself, a larger one's go to `heap_`; `entries_` points at
+    // whichever holds them. A buffer neither moves nor copies, so the
+    // pointer into itself stays good.
+    static constexpr std::size_t kInlineEntries = 32;
+    Entry* entries_ = nullptr;
+    std::uint32_t size_ = 0;
+    Entry inline_[kInlineEntries];
+    std::vector<Entry> heap_;
     Span end_span_;
     // The error of the last recognizer that failed on this buffer
     // (ParseStream::fail): every stream, fork and group stream of one parse
