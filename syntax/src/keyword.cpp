@@ -12,13 +12,12 @@ namespace {
 
 // Sorted, for the binary search.
 constexpr std::array<std::string_view, 52> kKeywords = {
-    "Self",    "_",     "abstract", "as",     "async",  "await",  "become",  "box",
-    "break",   "const", "continue", "crate",  "do",     "dyn",    "else",    "enum",
-    "extern",  "false", "final",    "fn",     "for",    "if",     "impl",    "in",
-    "let",     "loop",  "macro",    "match",  "mod",    "move",   "mut",     "override",
-    "priv",    "pub",   "ref",      "return", "self",   "static", "struct",  "super",
-    "trait",   "true",  "try",      "type",   "typeof", "unsafe", "unsized", "use",
-    "virtual", "where", "while",    "yield"};
+    "Self",   "_",        "abstract", "as",      "async",    "await", "become", "box",    "break",
+    "const",  "continue", "crate",    "do",      "dyn",      "else",  "enum",   "extern", "false",
+    "final",  "fn",       "for",      "if",      "impl",     "in",    "let",    "loop",   "macro",
+    "match",  "mod",      "move",     "mut",     "override", "priv",  "pub",    "ref",    "return",
+    "self",   "static",   "struct",   "super",   "trait",    "true",  "try",    "type",   "typeof",
+    "unsafe", "unsized",  "use",      "virtual", "where",    "while", "yield"};
 static_assert(algo::is_sorted(kKeywords.begin(), kKeywords.end()));
 
 // For each first byte, bit n set when a keyword of n bytes starts with it:
