@@ -7,16 +7,24 @@
 
 namespace tarvo::syntax {
 
+namespace {
+
+// A node parsed in place by `into`, or the error it left with the parse.
+template <typename Node>
+Result<Node, Error> read_node(ParseStream& input, Check (*into)(ParseStream&, Node&)) {
+    Node node;
+    if (!into(input, node)) return err(input.take_error());
+    return node;
+}
+
+}  // namespace
+
 Result<Meta, Error> Meta::parse(ParseStream& input) {
-    Meta meta;
-    if (!detail::meta_into(input, meta)) return err(input.take_error());
-    return meta;
+    return read_node(input, detail::meta_into);
 }
 
 Result<Attribute, Error> Attribute::parse(ParseStream& input) {
-    Attribute attr;
-    if (!detail::attr_into(input, attr)) return err(input.take_error());
-    return attr;
+    return read_node(input, detail::attr_into);
 }
 
 Result<Unit, Error> Attribute::parse_outer_into(ParseStream& input, std::vector<Attribute>& out) {
@@ -42,21 +50,15 @@ Result<std::vector<Attribute>, Error> Attribute::parse_inner(ParseStream& input)
 }
 
 Result<AngleBracketedArgs, Error> AngleBracketedArgs::parse(ParseStream& input) {
-    AngleBracketedArgs args;
-    if (!detail::angle_args_into(input, args)) return err(input.take_error());
-    return args;
+    return read_node(input, detail::angle_args_into);
 }
 
 Result<Path, Error> Path::parse_meta(ParseStream& input) {
-    Path path;
-    if (!detail::meta_path_into(input, path)) return err(input.take_error());
-    return path;
+    return read_node(input, detail::meta_path_into);
 }
 
 Result<Visibility, Error> Visibility::parse(ParseStream& input) {
-    Visibility vis;
-    if (!detail::vis_into(input, vis)) return err(input.take_error());
-    return vis;
+    return read_node(input, detail::vis_into);
 }
 
 bool Signature::peek(const ParseStream& in) {
@@ -71,9 +73,7 @@ bool Signature::peek(const ParseStream& in) {
 }
 
 Result<Signature, Error> Signature::parse(ParseStream& in) {
-    Signature sig;
-    if (!detail::signature_into(in, sig)) return err(in.take_error());
-    return sig;
+    return read_node(in, detail::signature_into);
 }
 
 Result<Item, Error> Item::parse(ParseStream& in) {
