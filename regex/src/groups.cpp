@@ -1,6 +1,6 @@
 // What the searches and the router's definitions ask of a compiled
 // expression: its text and groups, and copies of it. The compiler bridge
-// only compiles and escapes, so its build leaves this file out.
+// only checks and escapes, so its build leaves this file out.
 #include <string>
 #include <utility>
 #include <vector>
