@@ -29,8 +29,9 @@ class CharSet {
     // Everything from U+0000 to U+10FFFF that is not in the set.
     void negate();
     // Adds the other case of every ASCII letter in the set. Case-insensitive
-    // matching is ASCII-only, like the engine's classes.
-    void add_ascii_case();
+    // matching is ASCII-only, like the engine's classes. Cold, like the
+    // POSIX classes: route patterns hardly ever ask for either.
+    [[gnu::cold]] void add_ascii_case();
 
     View<CharRange> ranges() const { return {data(), size_}; }
 
@@ -51,6 +52,6 @@ class CharSet {
 
 // The ASCII meaning of \d, \s and \w, and of the POSIX classes.
 CharSet perl_set(ast::PerlKind kind);
-CharSet posix_set(ast::PosixKind kind);
+[[gnu::cold]] CharSet posix_set(ast::PosixKind kind);
 
 }  // namespace tarvo::regex

@@ -95,8 +95,7 @@ bool Parser::bump_and_bump_space() {
     return !eof();
 }
 
-void Parser::bump_space() {
-    if (!ignore_whitespace_) return;
+void Parser::skip_space() {
     while (!eof()) {
         const char32_t c = ch();
         if (unicode::is_white_space(c)) {
@@ -122,8 +121,7 @@ char32_t Parser::peek() const {
     return byte < 0x80 ? byte : decode_at(next).c;
 }
 
-char32_t Parser::peek_space() const {
-    if (!ignore_whitespace_) return peek();
+char32_t Parser::peek_skipping_space() const {
     if (eof()) return kNoChar;
     std::size_t at = pos_ + len_at(pos_);
     bool in_comment = false;

@@ -33,10 +33,10 @@ struct Primitive {
 class NameSet {
   public:
     // Adds `name`; false when it is there already.
-    bool insert(std::string_view name);
+    [[gnu::cold]] bool insert(std::string_view name);
 
   private:
-    void grow();
+    [[gnu::cold]] void grow();
     PlainVec<std::string_view> slots_;  // a power of two of them, or none
     std::size_t size_ = 0;
 };
@@ -67,13 +67,15 @@ class Parser {
     // bump(), then skips whitespace and comments in verbose mode.
     bool bump_and_bump_space();
     // Skips whitespace and comments, in verbose mode only.
-    void bump_space();
+    void bump_space() {
+        if (ignore_whitespace_) skip_space();
+    }
     // Moves past `prefix` when the text at the cursor starts with it.
     bool bump_if(std::string_view prefix);
     // The character after the current one; kNoChar at the end.
     char32_t peek() const;
     // peek(), skipping whitespace and comments in verbose mode.
-    char32_t peek_space() const;
+    char32_t peek_space() const { return ignore_whitespace_ ? peek_skipping_space() : peek(); }
 
     // --- escapes (parse_escape.cpp) ---
     Result<Primitive, ErrorKind> parse_escape();
@@ -119,17 +121,23 @@ class Parser {
     Result<ast::FlagChanges, ErrorKind> parse_flags(bool& empty);
 
     // parse_escape.cpp
-    Result<char32_t, ErrorKind> parse_hex();
-    Result<char32_t, ErrorKind> parse_hex_digits(int digits);
-    Result<char32_t, ErrorKind> parse_hex_brace();
+    // Cold, like the other escapes and classes that route patterns hardly
+    // ever use: compiled small, they cost the layer less to compile.
+    [[gnu::cold]] Result<char32_t, ErrorKind> parse_hex();
+    [[gnu::cold]] Result<char32_t, ErrorKind> parse_hex_digits(int digits);
+    [[gnu::cold]] Result<char32_t, ErrorKind> parse_hex_brace();
     // WordBoundary when the brace is no special word boundary.
-    Result<ast::AssertionKind, ErrorKind> maybe_parse_special_word_boundary();
+    [[gnu::cold]] Result<ast::AssertionKind, ErrorKind> maybe_parse_special_word_boundary();
 
     // parse_class.cpp
     Result<ast::ClassItem, ErrorKind> parse_class_range();
     Result<Primitive, ErrorKind> parse_class_primitive();
     // False, with the cursor left at the "[", when there is none.
-    bool maybe_parse_posix_class(ast::ClassItem& item);
+    [[gnu::cold]] bool maybe_parse_posix_class(ast::ClassItem& item);
+
+    // Verbose mode, which route patterns hardly ever turn on.
+    [[gnu::cold]] void skip_space();
+    [[gnu::cold]] char32_t peek_skipping_space() const;
 
     [[gnu::noinline]] utf8::Decoded decode_at(std::size_t at) const;
     // The length of the character at `at` (< the text's size).
