@@ -103,7 +103,7 @@ Result<Frag, ErrorKind> Compiler::c_assertion(ast::AssertionKind kind) {
             look = Look::EndWordHalf;
             break;
     }
-    TARVO_TRY(const InstId inst, emit(Op::Assert, 0, look));
+    TARVO_TRY(const InstId inst, emit_once(Op::Assert, 0, look));
     return Frag{inst, single(hole(inst, 0))};
 }
 

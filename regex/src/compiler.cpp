@@ -11,6 +11,10 @@ namespace tarvo::regex {
 
 namespace detail {
 
+Result<InstId, ErrorKind> Compiler::emit_once(Op op, std::uint32_t arg, Look look) {
+    return emit(op, arg, look);
+}
+
 Result<Unit, ErrorKind> Compiler::reserve(std::uint64_t more_bytes) {
     if (more_bytes > limit_ || bytes() + more_bytes > limit_) {
         return err(ErrorKind::SizeLimitExceeded);
@@ -55,10 +59,10 @@ Result<Unit, ErrorKind> Compiler::run() {
     // Instructions: about one per node, two per group.
     prog_.insts.reserve(ast_.nodes.size() + 2 * ast_.group_names.size() + 4);
     prog_.ranges.reserve(8);
-    TARVO_TRY(const InstId save0, emit(Op::Save, 0));
+    TARVO_TRY(const InstId save0, emit_once(Op::Save, 0));
     TARVO_TRY(const Frag body, c(ast_.root));
-    TARVO_TRY(const InstId save1, emit(Op::Save, 1));
-    TARVO_TRY(const InstId match, emit(Op::Match));
+    TARVO_TRY(const InstId save1, emit_once(Op::Save, 1));
+    TARVO_TRY(const InstId match, emit_once(Op::Match));
     Frag whole{save0, single(hole(save0, 0))};
     whole = concat(whole, body);
     whole = concat(whole, Frag{save1, single(hole(save1, 0))});
@@ -125,7 +129,7 @@ Result<Frag, ErrorKind> Compiler::c_alternation(View<ast::NodeId> branches) {
             }
             break;
         }
-        TARVO_TRY(const InstId s, emit(Op::Split));
+        TARVO_TRY(const InstId s, emit_once(Op::Split));
         if (branch.epsilon()) {
             result.out = join(result.out, single(hole(s, 0)));
         } else {
@@ -151,11 +155,11 @@ Result<Frag, ErrorKind> Compiler::c_group(const ast::Node& group) {
         return body;
     }
     const std::uint32_t slot = group.value * 2;
-    TARVO_TRY(const InstId open, emit(Op::Save, slot));
+    TARVO_TRY(const InstId open, emit_once(Op::Save, slot));
     auto body = c(group.sub());
     flags_ = saved;
     if (!body.ok()) return std::move(body).take_err();
-    TARVO_TRY(const InstId close, emit(Op::Save, slot + 1));
+    TARVO_TRY(const InstId close, emit_once(Op::Save, slot + 1));
     Frag result{open, single(hole(open, 0))};
     result = concat(result, body.value());
     return concat(result, Frag{close, single(hole(close, 0))});

@@ -128,6 +128,11 @@ class Compiler {
         if (now > limit_) return err(ErrorKind::SizeLimitExceeded);
         return static_cast<InstId>(prog_.insts.size() - 1);
     }
+    // emit() out of line, for the instructions that come once per group,
+    // branch, repetition or assertion rather than once per character: one
+    // copy of it instead of one in each of their compilers.
+    [[gnu::noinline]] Result<InstId, ErrorKind> emit_once(Op op, std::uint32_t arg = 0,
+                                                          Look look = Look::StartText);
     Result<Unit, ErrorKind> reserve(std::uint64_t more_bytes);
     std::size_t bytes() const {
         return prog_.insts.size() * sizeof(Inst) + prog_.ranges.size() * sizeof(CharRange);
@@ -166,7 +171,7 @@ class Compiler {
     // A Split whose preferred branch (out when greedy) goes to `target` and
     // whose other branch is returned as an exit.
     Result<std::pair<InstId, PatchList>, ErrorKind> split_to(InstId target, bool greedy) {
-        TARVO_TRY(const InstId s, emit(Op::Split));
+        TARVO_TRY(const InstId s, emit_once(Op::Split));
         if (greedy) {
             prog_.insts[s].out = target;
             return std::pair{s, single(hole(s, 1))};
