@@ -108,9 +108,11 @@ class Parser {
     Result<ast::NodeId, ErrorKind> pop_group_end();
     void push_alternate();
     Result<Unit, ErrorKind> parse_uncounted_repetition();
-    Result<Unit, ErrorKind> parse_counted_repetition();
+    // Cold: a few route patterns count their repetitions, and reading the
+    // count is little of what compiling such a pattern costs.
+    [[gnu::cold]] Result<Unit, ErrorKind> parse_counted_repetition();
     Result<ast::Node, ErrorKind> repetition_of_last(ErrorKind missing);
-    Result<std::uint32_t, ErrorKind> parse_decimal();
+    [[gnu::cold]] Result<std::uint32_t, ErrorKind> parse_decimal();
     Result<Unit, ErrorKind> parse_primitive();
     // The current sequence as one node (removed from ids_).
     ast::NodeId concat_node();
