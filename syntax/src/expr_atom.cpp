@@ -103,10 +103,13 @@ Check atom_closure_param(ParseStream& input) {
     return Unit{};
 }
 
+// What may stand before a closure's `|`, in this order.
+constexpr std::string_view kClosureQualifiers[] = {"const", "static", "async", "move"};
+
 // |a, b: u8| body, || body, |x| -> T { body }, with the closure's qualifiers.
 Check atom_closure(ParseStream& input, Ctx ctx, TreeMark m) {
     if (peek_bound_lifetimes(input)) TARVO_TRY_UNIT(bound_lifetimes(input));
-    for (std::string_view kw : {"const", "static", "async", "move"})
+    for (std::string_view kw : kClosureQualifiers)
         input.skip_keyword(kw);
     if (input.peek_punct("||")) {
         input.skip_punct("||");
@@ -138,7 +141,7 @@ Check atom_closure(ParseStream& input, Ctx ctx, TreeMark m) {
 bool atom_peek_closure(const ParseStream& input) {
     std::size_t n = 0;
     if (peek_bound_lifetimes(input)) return true;
-    for (std::string_view kw : {"const", "static", "async", "move"}) {
+    for (std::string_view kw : kClosureQualifiers) {
         if (input.peek_keyword(kw, n)) ++n;
     }
     return input.peek_punct("|", n);
@@ -225,7 +228,7 @@ Check field_member(ParseStream& input, bool* named) {
         input.set_cursor(l.rest);
         for (char c : l.value->text) {
             if (c < '0' || c > '9')
-                return input.fail(Error::at(l.value->span, "expected unsuffixed integer"));
+                return input.fail_at(l.value->span, "expected unsuffixed integer");
         }
         return Unit{};
     }
@@ -287,10 +290,13 @@ bool can_begin_expr(const ParseStream& input, Ctx ctx) {
         if (id.value->raw || !is_keyword(id.value->text)) return true;
         return word_in(id.value->text, kExprKeywords);
     }
-    for (std::string_view p : {"!", "-", "*", "&", "|", "..", "<", "::", "#"}) {
-        if (input.peek_punct(p)) return !(p == "!" && input.peek_punct("!="));
-    }
-    return false;
+    auto p = input.cursor().punct();
+    if (!p) return false;
+    // `..` and `::` start with a mark that may not stand alone; `!=` is no `!`.
+    char c = p.value->ch;
+    if (c == '.' || c == ':') return input.peek_punct(c == '.' ? ".." : "::");
+    if (c == '!') return !input.peek_punct("!=");
+    return std::string_view("-*&|<#").find(c) != std::string_view::npos;
 }
 
 }  // namespace tarvo::syntax::grammar

@@ -40,7 +40,7 @@ Check post_index_member(ParseStream& input, TreeMark base) {
         input.finish(NodeKind::ExprField, base);
         return Unit{};
     }
-    return input.fail(Error::at(lit.span, "unexpected token, expected field name or tuple index"));
+    return input.fail_at(lit.span, "unexpected token, expected field name or tuple index");
 }
 
 // After `base`: `.await`, a field, a tuple index or a method call.
@@ -117,8 +117,7 @@ Check postfix(ParseStream& input, TreeMark base) {
         bool call = !question && !post_dot_here && input.peek_group(Delimiter::Parenthesis);
         bool index = !question && !post_dot_here && !call && input.peek_group(Delimiter::Bracket);
         if (!question && !post_dot_here && !call && !index) break;
-        if (links >= kMaxChainLength)
-            return input.fail(Error::at(input.span(), std::string(kChainMessage)));
+        if (links >= kMaxChainLength) return input.fail_at(input.span(), kChainMessage);
         if (question) {
             input.skip_punct("?");
             input.finish(NodeKind::ExprTry, base);

@@ -42,10 +42,9 @@ std::size_t skip_qualifiers(const ParseStream& in) {
 // A macro invocation: a path, `!`, and a group (or a name and a group for
 // macro_rules!).
 bool peek_macro(const ParseStream& in) {
-    if (!Path::peek(in)) return false;
+    if (!grammar::peek_path(in)) return false;
     ParseStream ahead = in.fork();
-    Path path;
-    if (!detail::path_into(ahead, PathStyle::Mod, path)) return false;
+    if (!grammar::path(ahead, PathStyle::Mod)) return false;
     return ahead.peek_punct("!") && !ahead.peek_punct("!=");
 }
 
@@ -113,8 +112,7 @@ Check take_to_body(ParseStream& in, TokenStream& out) {
 // `path! (...);`, `path! {...}`, `macro_rules! name {...}`.
 Check take_macro(ParseStream& in, bool rules, TokenStream& out) {
     ParseStream start = in;
-    Path path;
-    TARVO_TRY_UNIT(detail::path_into(in, PathStyle::Mod, path));
+    TARVO_TRY_UNIT(grammar::path(in, PathStyle::Mod));
     if (!in.skip_punct("!")) return in.fail("expected `!`");
     if (rules) {
         if (!in.peek_ident_any()) return in.fail("expected identifier");
