@@ -83,7 +83,7 @@ Check detail::signature_into(ParseStream& in, Signature& sig) {
     in.skip_keyword("async");
     if (!in.skip_keyword("unsafe")) in.skip_keyword("safe");
     if (in.skip_keyword("extern")) {
-        if (in.peek_lit_str()) (void)in.parse_literal();
+        if (in.peek_lit_str()) grammar::skip_lit(in);
     }
     TARVO_TRY_UNIT(in.check_keyword("fn"));
     if (!in.peek_ident()) return in.check_ident();

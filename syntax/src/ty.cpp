@@ -134,7 +134,7 @@ Check ty_bare_fn_inputs(ParseStream& content) {
 Check ty_bare_fn(ParseStream& input, TreeMark m) {
     input.skip_keyword("unsafe");
     if (input.skip_keyword("extern")) {
-        if (input.peek_lit_str()) (void)input.parse_literal();
+        if (input.peek_lit_str()) skip_lit(input);
     }
     TARVO_TRY_UNIT(input.check_keyword("fn"));
     GroupContent g;
