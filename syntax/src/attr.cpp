@@ -57,7 +57,7 @@ Check detail::meta_into(ParseStream& input, Meta& meta) {
         list.tokens = g.content.take_rest();
         return Unit{};
     }
-    if (input.peek_punct("=") && !input.peek_punct("==") && !input.peek_punct("=>")) {
+    if (grammar::peek_single(input, "=", "==") && !input.peek_punct("=>")) {
         meta = Meta(MetaNameValue());
         MetaNameValue& nv = *tarvo::get_if<MetaNameValue>(&meta.value);
         nv.path = std::move(path);

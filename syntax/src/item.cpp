@@ -45,7 +45,7 @@ bool peek_macro(const ParseStream& in) {
     if (!grammar::peek_path(in)) return false;
     ParseStream ahead = in.fork();
     if (!grammar::path(ahead, PathStyle::Mod)) return false;
-    return ahead.peek_punct("!") && !ahead.peek_punct("!=");
+    return grammar::peek_single(ahead, "!", "!=");
 }
 
 Classified classify(const ParseStream& in) {

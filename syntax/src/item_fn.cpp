@@ -30,7 +30,7 @@ grammar::Check fn_receiver(ParseStream& in) {
     }
     in.skip_keyword("mut");
     TARVO_TRY_UNIT(in.check_keyword("self"));
-    if (in.peek_punct(":") && !in.peek_punct("::")) {
+    if (grammar::peek_single(in, ":", "::")) {
         in.skip_punct(":");
         TARVO_TRY_UNIT(grammar::type(in));
     }

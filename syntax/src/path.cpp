@@ -75,8 +75,7 @@ namespace {
 Check path_arguments(ParseStream& input, PathStyle style, PathSegment& seg) {
     if (style == PathStyle::Mod) return Unit{};
     bool turbofish = input.peek_punct("::") && input.peek_punct("<", 2);
-    bool angle =
-        turbofish || (style == PathStyle::Type && input.peek_punct("<") && !input.peek_punct("<="));
+    bool angle = turbofish || (style == PathStyle::Type && grammar::peek_single(input, "<", "<="));
     if (!angle && (style != PathStyle::Type || !input.peek_group(Delimiter::Parenthesis)))
         return Unit{};
     PathArguments args =

@@ -47,11 +47,11 @@ bool stmt_peek_item(const ParseStream& in) {
 Check stmt_local(ParseStream& input, TreeMark m) {
     input.skip_ident();
     TARVO_TRY_UNIT(pat_single(input));
-    if (input.peek_punct(":") && !input.peek_punct("::")) {
+    if (peek_single(input, ":", "::")) {
         input.skip_punct(":");
         TARVO_TRY_UNIT(type(input));
     }
-    if (input.peek_punct("=") && !input.peek_punct("==")) {
+    if (peek_single(input, "=", "==")) {
         input.skip_punct("=");
         TARVO_TRY_UNIT(expr(input));
         if (input.peek_keyword("else")) {
@@ -90,7 +90,7 @@ void stmt_macro(ParseStream& input, TreeMark m, bool* taken) {
         return;
     bool brace = ahead.peek_group(Delimiter::Brace, 1);
     (void)macro_after_path(ahead);
-    bool continued = (ahead.peek_punct(".") && !ahead.peek_punct("..")) || ahead.peek_punct("?");
+    bool continued = (peek_single(ahead, ".", "..")) || ahead.peek_punct("?");
     if ((brace && !continued) || ahead.peek_punct(";")) {
         input.advance_to(ahead);
         input.skip_punct(";");
