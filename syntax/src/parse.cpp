@@ -193,10 +193,8 @@ Result<Ident, Error> ParseStream::parse_keyword(std::string_view keyword) {
 Result<PunctSeq, Error> ParseStream::parse_punct(std::string_view marks) {
     PunctSeq seq;
     Cursor rest;
-    if (!match_punct(cursor_, marks, &seq, &rest)) {
-        (void)parse_fail_expected(*this, marks, "`");
-        return err(take_error());
-    }
+    if (!match_punct(cursor_, marks, &seq, &rest))
+        return err(error(join({"expected `", marks, "`"})));
     cursor_ = rest;
     return seq;
 }
