@@ -19,14 +19,6 @@ Check attr_any_group(ParseStream& input, GroupContent& g) {
     return input.check_group(Delimiter::Parenthesis, g);
 }
 
-MetaNameValue make_name_value(Path path, PunctSeq eq, MetaValue value) {
-    MetaNameValue nv;
-    nv.path = std::move(path);
-    nv.eq = std::move(eq);
-    nv.value = std::move(value);
-    return nv;
-}
-
 // The value is delimited by the expression grammar and kept as its tokens.
 Check attr_value(ParseStream& input, MetaValue& value) {
     if (input.skips_bodies()) {
@@ -50,26 +42,27 @@ Check attr_name_value(ParseStream& input, MetaNameValue& nv) {
 
 }  // namespace
 
+// The meta item's form is told after its path, and its parts are then
+// filled in place: the path moves once, into the form it belongs to.
 Check detail::meta_into(ParseStream& input, Meta& meta) {
     Path path;
     TARVO_TRY_UNIT(detail::meta_path_into(input, path));
     if (peek_any_group(input)) {
+        meta = Meta(MetaList());
+        MetaList& list = *tarvo::get_if<MetaList>(&meta.value);
+        list.path = std::move(path);
         GroupContent g;
         TARVO_TRY_UNIT(attr_any_group(input, g));
-        MetaList list;
-        list.path = std::move(path);
         list.delim = g.delim;
         list.tokens = g.content.take_rest();
-        meta = Meta(std::move(list));
         return Unit{};
     }
-    if (input.peek_punct("=") && !input.peek_punct("==") && !input.peek_punct("=>")) {
-        MetaNameValue nv;
+    if (grammar::peek_single(input, "=", "==") && !input.peek_punct("=>")) {
+        meta = Meta(MetaNameValue());
+        MetaNameValue& nv = *tarvo::get_if<MetaNameValue>(&meta.value);
         nv.path = std::move(path);
         nv.eq = *input.eat_punct("=");
-        TARVO_TRY_UNIT(attr_value(input, nv.value));
-        meta = Meta(std::move(nv));
-        return Unit{};
+        return attr_value(input, nv.value);
     }
     meta = Meta(std::move(path));
     return Unit{};
@@ -87,11 +80,14 @@ Check detail::attr_into(ParseStream& input, Attribute& attr) {
 }
 
 std::optional<Lit> MetaValue::lit() const {
-    if (tokens.size() != 1) return std::nullopt;
+    std::optional<Lit> out;
+    if (tokens.size() != 1) return out;
     const TokenTree& t = tokens[0];
-    if (const Literal* l = t.literal()) return Lit{*l};
-    if (t.is_ident("true") || t.is_ident("false")) return Lit{*t.ident()};
-    return std::nullopt;
+    if (const Literal* l = t.literal())
+        out.emplace(*l);
+    else if (t.is_ident("true") || t.is_ident("false"))
+        out.emplace(*t.ident());
+    return out;
 }
 
 std::optional<LitStr> MetaValue::lit_str() const {
@@ -184,18 +180,21 @@ Attribute Attribute::clone() const {
     copy.pound = pound;
     copy.bang = bang;
     copy.bracket = bracket;
+    // Each form made empty in place and its parts copied into it.
     if (const MetaList* l = meta.list()) {
-        MetaList list;
+        copy.meta = Meta(MetaList());
+        MetaList& list = *tarvo::get_if<MetaList>(&copy.meta.value);
         list.path = l->path;
         list.delim = l->delim;
         list.tokens = l->tokens;
-        copy.meta = Meta(std::move(list));
     } else if (const MetaNameValue* nv = meta.name_value()) {
-        MetaValue value;
-        value.tokens = nv->value.tokens;
-        copy.meta = Meta(make_name_value(nv->path, nv->eq, std::move(value)));
+        copy.meta = Meta(MetaNameValue());
+        MetaNameValue& to = *tarvo::get_if<MetaNameValue>(&copy.meta.value);
+        to.path = nv->path;
+        to.eq = nv->eq;
+        to.value.tokens = nv->value.tokens;
     } else {
-        copy.meta = Meta(*meta.path_only());
+        copy.meta.value.ref<Path>() = *meta.path_only();
     }
     return copy;
 }

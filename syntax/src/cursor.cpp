@@ -102,15 +102,15 @@ Cursor Cursor::ignore_none() const {
 }
 
 Step<Ident> Cursor::ident() const {
-    return CursorSteps::ident(*this);
+    return CursorSteps::ident_walk(*this);
 }
 
 Step<Punct> Cursor::punct() const {
-    return CursorSteps::punct(*this);
+    return CursorSteps::punct_walk(*this);
 }
 
 Step<Literal> Cursor::literal() const {
-    return CursorSteps::literal(*this);
+    return CursorSteps::literal_walk(*this);
 }
 
 std::uint32_t Cursor::trees_before() const {

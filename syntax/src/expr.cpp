@@ -95,8 +95,7 @@ Check binary_rest(ParseStream& input, Ctx ctx, TreeMark lhs, Prec min) {
     for (;;) {
         std::optional<Prec> p = op_peek_prec(input);
         if (!p || *p < min) break;
-        if (++links > kMaxChainLength)
-            return input.fail(Error::at(input.span(), std::string(kChainMessage)));
+        if (++links > kMaxChainLength) return input.fail_at(input.span(), kChainMessage);
         if (*p == Prec::Range) {
             // Ranges do not associate: `a..b..c` leaves the second `..`.
             if (after_range) break;

@@ -11,15 +11,6 @@ Check atom_done(ParseStream& input, NodeKind kind, TreeMark m) {
     return Unit{};
 }
 
-Check atom_list(ParseStream& content) {
-    while (!content.is_empty()) {
-        TARVO_TRY_UNIT(expr(content));
-        if (content.is_empty()) break;
-        TARVO_TRY_UNIT(mark(content, ","));
-    }
-    return Unit{};
-}
-
 Check atom_paren(ParseStream& input, TreeMark m) {
     GroupContent g;
     TARVO_TRY_UNIT(input.check_group(Delimiter::Parenthesis, g));
@@ -27,7 +18,7 @@ Check atom_paren(ParseStream& input, TreeMark m) {
     TARVO_TRY_UNIT(expr(g.content));
     if (g.content.is_empty()) return atom_done(input, NodeKind::ExprParen, m);
     TARVO_TRY_UNIT(mark(g.content, ","));
-    TARVO_TRY_UNIT(atom_list(g.content));
+    TARVO_TRY_UNIT(comma_list(g.content, expr));
     return atom_done(input, NodeKind::ExprTuple, m);
 }
 
@@ -44,14 +35,14 @@ Check atom_array(ParseStream& input, TreeMark m) {
     }
     if (g.content.is_empty()) return atom_done(input, NodeKind::ExprArray, m);
     TARVO_TRY_UNIT(mark(g.content, ","));
-    TARVO_TRY_UNIT(atom_list(g.content));
+    TARVO_TRY_UNIT(comma_list(g.content, expr));
     return atom_done(input, NodeKind::ExprArray, m);
 }
 
 Check atom_field_value(ParseStream& input) {
     bool named = false;
     TARVO_TRY_UNIT(field_member(input, &named));
-    if (input.peek_punct(":") && !input.peek_punct("::")) {
+    if (peek_single(input, ":", "::")) {
         input.skip_punct(":");
         return expr(input);
     }
@@ -64,7 +55,7 @@ Check atom_struct(ParseStream& input, TreeMark m) {
     TARVO_TRY_UNIT(input.check_group(Delimiter::Brace, g));
     ParseStream& in = g.content;
     while (!in.is_empty()) {
-        if (in.peek_punct("..") && !in.peek_punct("..=") && !in.peek_punct("...")) {
+        if (peek_single(in, "..", "..=") && !in.peek_punct("...")) {
             in.skip_punct("..");
             if (!in.is_empty()) TARVO_TRY_UNIT(expr(in));
             break;
@@ -81,7 +72,7 @@ Check atom_struct(ParseStream& input, TreeMark m) {
 Check atom_path_expr(ParseStream& input, Ctx ctx, TreeMark m) {
     PathInfo info;
     TARVO_TRY_UNIT(qpath_info(input, PathStyle::Expr, info));
-    if (!info.qself && input.peek_punct("!") && !input.peek_punct("!=") &&
+    if (!info.qself && peek_single(input, "!", "!=") &&
         (input.peek_group(Delimiter::Parenthesis, 1) || input.peek_group(Delimiter::Bracket, 1) ||
          input.peek_group(Delimiter::Brace, 1))) {
         TARVO_TRY_UNIT(macro_after_path(input));
@@ -95,7 +86,7 @@ Check atom_closure_param(ParseStream& input) {
     TARVO_TRY_UNIT(outer_attrs(input));
     TreeMark m = input.mark();
     TARVO_TRY_UNIT(pat_single(input));
-    if (input.peek_punct(":") && !input.peek_punct("::")) {
+    if (peek_single(input, ":", "::")) {
         input.skip_punct(":");
         TARVO_TRY_UNIT(type(input));
         input.finish(NodeKind::PatTyped, m);
@@ -103,10 +94,13 @@ Check atom_closure_param(ParseStream& input) {
     return Unit{};
 }
 
+// What may stand before a closure's `|`, in this order.
+constexpr std::string_view kClosureQualifiers[] = {"const", "static", "async", "move"};
+
 // |a, b: u8| body, || body, |x| -> T { body }, with the closure's qualifiers.
 Check atom_closure(ParseStream& input, Ctx ctx, TreeMark m) {
     if (peek_bound_lifetimes(input)) TARVO_TRY_UNIT(bound_lifetimes(input));
-    for (std::string_view kw : {"const", "static", "async", "move"})
+    for (std::string_view kw : kClosureQualifiers)
         input.skip_keyword(kw);
     if (input.peek_punct("||")) {
         input.skip_punct("||");
@@ -138,7 +132,7 @@ Check atom_closure(ParseStream& input, Ctx ctx, TreeMark m) {
 bool atom_peek_closure(const ParseStream& input) {
     std::size_t n = 0;
     if (peek_bound_lifetimes(input)) return true;
-    for (std::string_view kw : {"const", "static", "async", "move"}) {
+    for (std::string_view kw : kClosureQualifiers) {
         if (input.peek_keyword(kw, n)) ++n;
     }
     return input.peek_punct("|", n);
@@ -225,7 +219,7 @@ Check field_member(ParseStream& input, bool* named) {
         input.set_cursor(l.rest);
         for (char c : l.value->text) {
             if (c < '0' || c > '9')
-                return input.fail(Error::at(l.value->span, "expected unsuffixed integer"));
+                return input.fail_at(l.value->span, "expected unsuffixed integer");
         }
         return Unit{};
     }
@@ -287,10 +281,13 @@ bool can_begin_expr(const ParseStream& input, Ctx ctx) {
         if (id.value->raw || !is_keyword(id.value->text)) return true;
         return word_in(id.value->text, kExprKeywords);
     }
-    for (std::string_view p : {"!", "-", "*", "&", "|", "..", "<", "::", "#"}) {
-        if (input.peek_punct(p)) return !(p == "!" && input.peek_punct("!="));
-    }
-    return false;
+    auto p = input.cursor().punct();
+    if (!p) return false;
+    // `..` and `::` start with a mark that may not stand alone; `!=` is no `!`.
+    char c = p.value->ch;
+    if (c == '.' || c == ':') return input.peek_punct(c == '.' ? ".." : "::");
+    if (c == '!') return !input.peek_punct("!=");
+    return std::string_view("-*&|<#").find(c) != std::string_view::npos;
 }
 
 }  // namespace tarvo::syntax::grammar

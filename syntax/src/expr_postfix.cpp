@@ -14,15 +14,6 @@ bool post_all_digits(std::string_view s) {
     return true;
 }
 
-Check post_args(ParseStream& content) {
-    while (!content.is_empty()) {
-        TARVO_TRY_UNIT(expr(content));
-        if (content.is_empty()) break;
-        TARVO_TRY_UNIT(mark(content, ","));
-    }
-    return Unit{};
-}
-
 // After `base .`: a tuple index, or the two indices of a literal `0.1`.
 Check post_index_member(ParseStream& input, TreeMark base) {
     auto l = input.cursor().literal();
@@ -40,7 +31,7 @@ Check post_index_member(ParseStream& input, TreeMark base) {
         input.finish(NodeKind::ExprField, base);
         return Unit{};
     }
-    return input.fail(Error::at(lit.span, "unexpected token, expected field name or tuple index"));
+    return input.fail_at(lit.span, "unexpected token, expected field name or tuple index");
 }
 
 // After `base`: `.await`, a field, a tuple index or a method call.
@@ -62,7 +53,7 @@ Check post_dot(ParseStream& input, TreeMark base) {
     if (turbofish || input.peek_group(Delimiter::Parenthesis)) {
         GroupContent g;
         TARVO_TRY_UNIT(input.check_group(Delimiter::Parenthesis, g));
-        TARVO_TRY_UNIT(post_args(g.content));
+        TARVO_TRY_UNIT(comma_list(g.content, expr));
         input.finish(NodeKind::ExprMethodCall, base);
         return Unit{};
     }
@@ -117,8 +108,7 @@ Check postfix(ParseStream& input, TreeMark base) {
         bool call = !question && !post_dot_here && input.peek_group(Delimiter::Parenthesis);
         bool index = !question && !post_dot_here && !call && input.peek_group(Delimiter::Bracket);
         if (!question && !post_dot_here && !call && !index) break;
-        if (links >= kMaxChainLength)
-            return input.fail(Error::at(input.span(), std::string(kChainMessage)));
+        if (links >= kMaxChainLength) return input.fail_at(input.span(), kChainMessage);
         if (question) {
             input.skip_punct("?");
             input.finish(NodeKind::ExprTry, base);
@@ -127,7 +117,7 @@ Check postfix(ParseStream& input, TreeMark base) {
         } else if (call) {
             GroupContent g;
             TARVO_TRY_UNIT(input.check_group(Delimiter::Parenthesis, g));
-            TARVO_TRY_UNIT(post_args(g.content));
+            TARVO_TRY_UNIT(comma_list(g.content, expr));
             input.finish(NodeKind::ExprCall, base);
         } else {
             GroupContent g;

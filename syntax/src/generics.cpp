@@ -7,7 +7,7 @@ namespace {
 
 // A `+` that joins bounds, not the start of `+=`.
 bool peek_bound_plus(const ParseStream& input) {
-    return input.peek_punct("+") && !input.peek_punct("+=");
+    return peek_single(input, "+", "+=");
 }
 
 bool peek_bound_start(const ParseStream& input) {
@@ -67,7 +67,7 @@ Check bound(ParseStream& input) {
 
 Check lifetime_param(ParseStream& input) {
     TARVO_TRY_UNIT(lifetime(input));
-    if (input.peek_punct(":") && !input.peek_punct("::")) {
+    if (peek_single(input, ":", "::")) {
         input.skip_punct(":");
         TARVO_TRY_UNIT(lifetime_bounds(input));
     }
@@ -76,11 +76,11 @@ Check lifetime_param(ParseStream& input) {
 
 Check type_param(ParseStream& input) {
     TARVO_TRY_UNIT(input.check_ident());
-    if (input.peek_punct(":") && !input.peek_punct("::")) {
+    if (peek_single(input, ":", "::")) {
         input.skip_punct(":");
         if (peek_bound_start(input)) TARVO_TRY_UNIT(bounds(input));
     }
-    if (input.peek_punct("=") && !input.peek_punct("==")) {
+    if (peek_single(input, "=", "==")) {
         input.skip_punct("=");
         TARVO_TRY_UNIT(type(input));
     }
@@ -92,7 +92,7 @@ Check const_param(ParseStream& input) {
     TARVO_TRY_UNIT(input.check_ident());
     TARVO_TRY_UNIT(mark(input, ":"));
     TARVO_TRY_UNIT(type(input));
-    if (input.peek_punct("=") && !input.peek_punct("==")) {
+    if (peek_single(input, "=", "==")) {
         input.skip_punct("=");
         TARVO_TRY_UNIT(const_argument(input));
     }
@@ -157,7 +157,7 @@ Check where_clause(ParseStream& input) {
     if (!input.peek_keyword("where")) return Unit{};
     input.skip_keyword("where");
     while (!input.is_empty() && !input.peek_group(Delimiter::Brace) && !input.peek_punct(";") &&
-           !(input.peek_punct("=") && !input.peek_punct("=="))) {
+           !(peek_single(input, "=", "=="))) {
         TARVO_TRY_UNIT(where_predicate(input));
         if (!input.peek_punct(",")) break;
         input.skip_punct(",");

@@ -39,6 +39,14 @@ Check block_item(ParseStream& input);
 
 // One mark of a punctuation sequence ("expected `mark`" when absent).
 Check mark(ParseStream& input, std::string_view mark);
+// `mark` where it is not the start of `longer` (`:` but not `::`).
+bool peek_single(const ParseStream& input, std::string_view mark, std::string_view longer);
+// What `each` recognizes, separated by commas, to the end of `content`; a
+// trailing comma allowed.
+Check comma_list(ParseStream& content, Recognizer each);
+// What `each` recognizes, separated by commas, to the end of `content`; a
+// trailing comma allowed.
+Check comma_list(ParseStream& content, Recognizer each);
 
 // What a path was, for the constructs that treat some paths specially.
 struct PathInfo {

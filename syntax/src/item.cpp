@@ -42,11 +42,10 @@ std::size_t skip_qualifiers(const ParseStream& in) {
 // A macro invocation: a path, `!`, and a group (or a name and a group for
 // macro_rules!).
 bool peek_macro(const ParseStream& in) {
-    if (!Path::peek(in)) return false;
+    if (!grammar::peek_path(in)) return false;
     ParseStream ahead = in.fork();
-    Path path;
-    if (!detail::path_into(ahead, PathStyle::Mod, path)) return false;
-    return ahead.peek_punct("!") && !ahead.peek_punct("!=");
+    if (!grammar::path(ahead, PathStyle::Mod)) return false;
+    return grammar::peek_single(ahead, "!", "!=");
 }
 
 Classified classify(const ParseStream& in) {
@@ -113,8 +112,7 @@ Check take_to_body(ParseStream& in, TokenStream& out) {
 // `path! (...);`, `path! {...}`, `macro_rules! name {...}`.
 Check take_macro(ParseStream& in, bool rules, TokenStream& out) {
     ParseStream start = in;
-    Path path;
-    TARVO_TRY_UNIT(detail::path_into(in, PathStyle::Mod, path));
+    TARVO_TRY_UNIT(grammar::path(in, PathStyle::Mod));
     if (!in.skip_punct("!")) return in.fail("expected `!`");
     if (rules) {
         if (!in.peek_ident_any()) return in.fail("expected identifier");
@@ -212,41 +210,35 @@ Check item_impl_rest(ParseStream& in, ItemImpl& impl) {
     return item_body(body.content, impl.attrs, impl.items);
 }
 
-// One item, onto `out`; "expected item" when none starts here.
+// A module, an impl block or an item kept as tokens, with its attributes and
+// visibility and nothing else yet: made in one place, then filled in place.
+[[gnu::noinline]] Item item_start(Classified c, std::vector<Attribute>& attrs, Visibility& vis) {
+    if (c.start == Start::Mod) return Item(ItemMod(std::move(attrs), std::move(vis)));
+    if (c.start == Start::Impl) return Item(ItemImpl(std::move(attrs), std::move(vis)));
+    return Item(ItemOther(c.kind, std::move(attrs), std::move(vis), TokenStream()));
+}
+
+Check item_rest(ParseStream& in, Classified c, Item& item) {
+    if (ItemMod* m = item.mod()) return item_mod_rest(in, *m);
+    if (auto* impl = tarvo::get_if<ItemImpl>(&item.v)) return item_impl_rest(in, *impl);
+    return take_other(in, c.kind, tarvo::get_if<ItemOther>(&item.v)->tokens);
+}
+
 }  // namespace
 
+// One item, onto `out`; "expected item" when none starts here.
 Check detail::item_into(ParseStream& in, std::vector<Item>& out) {
     std::vector<Attribute> attrs;
     TARVO_TRY_UNIT(detail::attrs_into(in, AttrStyle::Outer, attrs));
     Visibility vis;
     TARVO_TRY_UNIT(detail::vis_into(in, vis));
     Classified c = classify(in);
-    switch (c.start) {
-        case Start::Fn:
-            return item_fn_rest(in, attrs, vis, out);
-        case Start::Mod: {
-            ItemMod m(std::move(attrs), std::move(vis));
-            TARVO_TRY_UNIT(item_mod_rest(in, m));
-            out.push_back(Item(std::move(m)));
-            return Unit{};
-        }
-        case Start::Impl: {
-            ItemImpl impl(std::move(attrs), std::move(vis));
-            TARVO_TRY_UNIT(item_impl_rest(in, impl));
-            out.push_back(Item(std::move(impl)));
-            return Unit{};
-        }
-        case Start::Other: {
-            TokenStream tokens;
-            TARVO_TRY_UNIT(take_other(in, c.kind, tokens));
-            out.push_back(
-                Item(ItemOther(c.kind, std::move(attrs), std::move(vis), std::move(tokens))));
-            return Unit{};
-        }
-        case Start::None:
-            break;
-    }
-    return in.fail("expected item");
+    if (c.start == Start::None) return in.fail("expected item");
+    if (c.start == Start::Fn) return item_fn_rest(in, attrs, vis, out);
+    out.push_back(item_start(c, attrs, vis));
+    Check done = item_rest(in, c, out.back());
+    if (!done) out.pop_back();  // the list holds whole items only
+    return done;
 }
 
 namespace {

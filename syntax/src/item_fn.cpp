@@ -30,7 +30,7 @@ grammar::Check fn_receiver(ParseStream& in) {
     }
     in.skip_keyword("mut");
     TARVO_TRY_UNIT(in.check_keyword("self"));
-    if (in.peek_punct(":") && !in.peek_punct("::")) {
+    if (grammar::peek_single(in, ":", "::")) {
         in.skip_punct(":");
         TARVO_TRY_UNIT(grammar::type(in));
     }
@@ -83,7 +83,7 @@ Check detail::signature_into(ParseStream& in, Signature& sig) {
     in.skip_keyword("async");
     if (!in.skip_keyword("unsafe")) in.skip_keyword("safe");
     if (in.skip_keyword("extern")) {
-        if (in.peek_lit_str()) (void)in.parse_literal();
+        if (in.peek_lit_str()) grammar::skip_lit(in);
     }
     TARVO_TRY_UNIT(in.check_keyword("fn"));
     if (!in.peek_ident()) return in.check_ident();

@@ -57,6 +57,10 @@ Check ParseStream::fail(Error error) const {
     return Check::failed();
 }
 
+Check ParseStream::fail_at(Span span, std::string_view message) const {
+    return fail(Error::at(span, std::string(message)));
+}
+
 Error ParseStream::take_error() const {
     // A stream with no buffer is empty: nothing parsed on it gets further.
     if (!cursor_.buffer_) return error("expected token");
@@ -64,12 +68,12 @@ Error ParseStream::take_error() const {
 }
 
 Check ParseStream::check_end() const {
-    if (!is_empty()) return fail(Error::at(span(), "unexpected token"));
+    if (!is_empty()) return fail_at(span(), "unexpected token");
     return Unit{};
 }
 
 Result<Unit, Error> ParseStream::expect_end() const {
-    if (!is_empty()) return err(Error::at(span(), "unexpected token"));
+    if (!check_end()) return err(take_error());
     return Unit{};
 }
 
@@ -142,13 +146,26 @@ bool ParseStream::peek_group(Delimiter delimiter, std::size_t n) const noexcept 
     return e.kind == TokenBuffer::Kind::Group && e.tree->group()->delimiter == delimiter;
 }
 
+namespace {
+
+// The failures of the checks below, out of their way and compiled once.
+[[gnu::cold, gnu::noinline]] Check parse_fail_keyword(const ParseStream& in,
+                                                      std::string_view word) {
+    if (word == "_") return in.fail("expected identifier, found `_`");
+    return in.fail(join({"expected identifier, found keyword `", word, "`"}));
+}
+
+[[gnu::cold, gnu::noinline]] Check parse_fail_expected(const ParseStream& in, std::string_view what,
+                                                       std::string_view quote) {
+    return in.fail(join({"expected ", quote, what, quote}));
+}
+
+}  // namespace
+
 Check ParseStream::check_ident() {
     auto i = CursorSteps::ident(cursor_);
     if (!i) return fail("expected identifier");
-    if (!i.value->raw && is_keyword(i.value->text)) {
-        if (i.value->text == "_") return fail("expected identifier, found `_`");
-        return fail(join({"expected identifier, found keyword `", i.value->text, "`"}));
-    }
+    if (!i.value->raw && is_keyword(i.value->text)) return parse_fail_keyword(*this, i.value->text);
     cursor_ = i.rest;
     return Unit{};
 }
@@ -156,7 +173,7 @@ Check ParseStream::check_ident() {
 Check ParseStream::check_keyword(std::string_view keyword) {
     auto i = CursorSteps::ident(cursor_);
     if (!i || i.value->raw || i.value->text != keyword)
-        return fail(join({"expected `", keyword, "`"}));
+        return parse_fail_expected(*this, keyword, "`");
     cursor_ = i.rest;
     return Unit{};
 }
@@ -191,8 +208,8 @@ Result<Literal, Error> ParseStream::parse_literal() {
 
 Check ParseStream::check_group(Delimiter delimiter, GroupContent& out) {
     auto g = cursor_.group(delimiter);
-    if (!g) return fail(join({"expected ", delimiter_name(delimiter)}));
-    if (depth_ + 1u > kMaxDepth) return fail(Error::at(g.group->span, std::string(kDepthMessage)));
+    if (!g) return parse_fail_expected(*this, delimiter_name(delimiter), "");
+    if (depth_ + 1u > kMaxDepth) return fail_at(g.group->span, kDepthMessage);
     cursor_ = g.rest;
     out.delim = Delim::of(*g.group);
     out.content = ParseStream(g.inside, call_site_, depth_ + 1u, tree_);
@@ -248,7 +265,7 @@ namespace {
 // The one copy of a tree that the parser's token runs are made of: out of
 // line, so that the copy of each kind of tree is compiled once.
 [[gnu::noinline]] void parse_push_copy(TokenStream& out, const TokenTree& tree) {
-    out.push(tree);
+    out.trees().push_back(tree);
 }
 
 }  // namespace
@@ -296,7 +313,7 @@ TokenStream ParseStream::tokens_since(Cursor begin) const {
 Check ParseStream::check_enter(DepthGuard& guard) {
     Cursor next = CursorSteps::ignore_none(cursor_);
     if (!next.eof() && CursorSteps::tree(next)->group()) return Unit{};
-    if (depth_ + 1u > kMaxDepth) return fail(Error::at(span(), std::string(kDepthMessage)));
+    if (depth_ + 1u > kMaxDepth) return fail_at(span(), kDepthMessage);
     ++depth_;
     guard.depth_ = &depth_;
     return Unit{};
@@ -316,16 +333,28 @@ std::string_view delimiter_name(Delimiter d) {
     return "group";
 }
 
+namespace {
+
+// string_tokens' failures, on one cold path.
+[[gnu::cold, gnu::noinline]] Result<TokenStream, Error> parse_str_error(Span span,
+                                                                        std::string_view suffix,
+                                                                        std::string_view message) {
+    if (!suffix.empty())
+        return err(Error::at(span, join({"unexpected suffix `", suffix, "` on string literal"})));
+    return err(Error::at(span, std::string(message)));
+}
+
+}  // namespace
+
 Result<TokenStream, Error> string_tokens(const Literal& lit, Span call_site) {
+    constexpr std::string_view kNotString = "expected string literal";
     LiteralInfo info = classify_literal(lit.text);
-    if (info.kind != LiteralKind::Str) return err(Error::at(lit.span, "expected string literal"));
-    if (!info.suffix.empty())
-        return err(
-            Error::at(lit.span, join({"unexpected suffix `", info.suffix, "` on string literal"})));
+    if (info.kind != LiteralKind::Str) return parse_str_error(lit.span, {}, kNotString);
+    if (!info.suffix.empty()) return parse_str_error(lit.span, info.suffix, {});
     auto value = string_value(lit.text);
-    if (!value) return err(Error::at(lit.span, "expected string literal"));
+    if (!value) return parse_str_error(lit.span, {}, kNotString);
     auto tokens = lex_at(*value, lit.span);
-    if (!tokens) return err(Error::at(call_site, "cannot parse string into token stream"));
+    if (!tokens) return parse_str_error(call_site, {}, "cannot parse string into token stream");
     return std::move(tokens).value();
 }
 

@@ -8,7 +8,7 @@ namespace tarvo::syntax::grammar {
 namespace {
 
 bool pat_peek_vert(const ParseStream& input) {
-    return input.peek_punct("|") && !input.peek_punct("||") && !input.peek_punct("|=");
+    return peek_single(input, "|", "||") && !input.peek_punct("|=");
 }
 
 bool pat_peek_range_limits(const ParseStream& input) {
@@ -44,36 +44,27 @@ Check pat_range_rest(ParseStream& input, TreeMark m) {
     return pat_done(input, NodeKind::PatRange, m);
 }
 
-Check pat_list(ParseStream& content) {
-    while (!content.is_empty()) {
-        TARVO_TRY_UNIT(pat(content));
-        if (content.is_empty()) break;
-        TARVO_TRY_UNIT(mark(content, ","));
-    }
-    return Unit{};
-}
-
 Check pat_paren(ParseStream& input, TreeMark m) {
     GroupContent g;
     TARVO_TRY_UNIT(input.check_group(Delimiter::Parenthesis, g));
     if (g.content.is_empty()) return pat_done(input, NodeKind::PatTuple, m);
     // `(..)` is a tuple: a lone rest pattern is no parenthesised pattern.
     ParseStream after_rest = g.content.fork();
-    bool rest = g.content.peek_punct("..") && !g.content.peek_punct("..=") &&
-                !g.content.peek_punct("...") && after_rest.skip_punct("..");
+    bool rest = peek_single(g.content, "..", "..=") && !g.content.peek_punct("...") &&
+                after_rest.skip_punct("..");
     TARVO_TRY_UNIT(pat(g.content));
     rest = rest && g.content.cursor() == after_rest.cursor();
     if (g.content.is_empty() && !rest) return pat_done(input, NodeKind::PatParen, m);
     if (g.content.is_empty()) return pat_done(input, NodeKind::PatTuple, m);
     TARVO_TRY_UNIT(mark(g.content, ","));
-    TARVO_TRY_UNIT(pat_list(g.content));
+    TARVO_TRY_UNIT(comma_list(g.content, pat));
     return pat_done(input, NodeKind::PatTuple, m);
 }
 
 Check pat_slice(ParseStream& input, TreeMark m) {
     GroupContent g;
     TARVO_TRY_UNIT(input.check_group(Delimiter::Bracket, g));
-    TARVO_TRY_UNIT(pat_list(g.content));
+    TARVO_TRY_UNIT(comma_list(g.content, pat));
     return pat_done(input, NodeKind::PatSlice, m);
 }
 
@@ -121,7 +112,7 @@ Check pat_struct_pat(ParseStream& input, TreeMark m) {
     ParseStream& in = g.content;
     while (!in.is_empty()) {
         TARVO_TRY_UNIT(outer_attrs(in));
-        if (in.peek_punct("..") && !in.peek_punct("..=") && !in.peek_punct("...")) {
+        if (peek_single(in, "..", "..=") && !in.peek_punct("...")) {
             in.skip_punct("..");
             break;
         }
@@ -136,7 +127,7 @@ Check pat_struct_pat(ParseStream& input, TreeMark m) {
 Check pat_path_pat(ParseStream& input, TreeMark m) {
     PathInfo info;
     TARVO_TRY_UNIT(qpath_info(input, PathStyle::Expr, info));
-    if (!info.qself && input.peek_punct("!") && !input.peek_punct("!=")) {
+    if (!info.qself && peek_single(input, "!", "!=")) {
         TARVO_TRY_UNIT(macro_after_path(input));
         return pat_done(input, NodeKind::PatMacro, m);
     }
@@ -144,7 +135,7 @@ Check pat_path_pat(ParseStream& input, TreeMark m) {
     if (input.peek_group(Delimiter::Parenthesis)) {
         GroupContent g;
         TARVO_TRY_UNIT(input.check_group(Delimiter::Parenthesis, g));
-        TARVO_TRY_UNIT(pat_list(g.content));
+        TARVO_TRY_UNIT(comma_list(g.content, pat));
         return pat_done(input, NodeKind::PatTupleStruct, m);
     }
     if (pat_peek_range_limits(input)) return pat_range_rest(input, m);

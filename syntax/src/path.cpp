@@ -75,19 +75,19 @@ namespace {
 Check path_arguments(ParseStream& input, PathStyle style, PathSegment& seg) {
     if (style == PathStyle::Mod) return Unit{};
     bool turbofish = input.peek_punct("::") && input.peek_punct("<", 2);
-    bool bare_angle = style == PathStyle::Type && input.peek_punct("<") && !input.peek_punct("<=");
-    if (turbofish || bare_angle) {
-        AngleBracketedArgs args;
-        if (turbofish) args.colon2 = input.eat_punct("::");
-        TARVO_TRY_UNIT(detail::angle_args_into(input, args));
-        seg.arguments = PathArguments{std::move(args)};
+    bool angle = turbofish || (style == PathStyle::Type && grammar::peek_single(input, "<", "<="));
+    if (!angle && (style != PathStyle::Type || !input.peek_group(Delimiter::Parenthesis)))
         return Unit{};
+    PathArguments args =
+        angle ? PathArguments(AngleBracketedArgs()) : PathArguments(ParenthesizedArgs());
+    if (angle) {
+        auto& angled = args.ref<AngleBracketedArgs>();
+        if (turbofish) angled.colon2 = input.eat_punct("::");
+        TARVO_TRY_UNIT(detail::angle_args_into(input, angled));
+    } else {
+        TARVO_TRY_UNIT(path_parenthesized(input, args.ref<ParenthesizedArgs>()));
     }
-    if (style == PathStyle::Type && input.peek_group(Delimiter::Parenthesis)) {
-        ParenthesizedArgs args;
-        TARVO_TRY_UNIT(path_parenthesized(input, args));
-        seg.arguments = PathArguments{std::move(args)};
-    }
+    seg.arguments = std::move(args);
     return Unit{};
 }
 

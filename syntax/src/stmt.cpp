@@ -12,9 +12,10 @@ namespace tarvo::syntax::grammar {
 
 namespace {
 
-// The words that always start an item.
+// The words that always start an item, and those that do after `unsafe`.
 constexpr std::string_view kStmtItemWords[] = {"pub",  "fn",  "struct", "enum", "trait",
                                                "impl", "mod", "use",    "type", "extern"};
+constexpr std::string_view kUnsafeItemWords[] = {"fn", "impl", "trait", "extern", "mod", "auto"};
 
 bool stmt_peek_closure_after(const ParseStream& in, std::size_t n) {
     return in.peek_punct("|", n) || in.peek_keyword("move", n) || in.peek_keyword("async", n);
@@ -25,7 +26,7 @@ bool stmt_peek_closure_after(const ParseStream& in, std::size_t n) {
 bool stmt_peek_item(const ParseStream& in) {
     auto id = in.cursor().ident();
     if (!id || id.value->raw) return false;
-    const std::string& word = id.value->text;
+    std::string_view word = id.value->text;
     if (word_in(word, kStmtItemWords)) return true;
     if (word == "macro_rules") return in.peek_punct("!", 1) && in.peek_ident_any(2);
     if (word == "union") return in.peek_ident(1);
@@ -33,10 +34,8 @@ bool stmt_peek_item(const ParseStream& in) {
     if (word == "const")
         return !in.peek_group(Delimiter::Brace, 1) && !stmt_peek_closure_after(in, 1);
     if (word == "unsafe") {
-        for (std::string_view kw : {"fn", "impl", "trait", "extern", "mod", "auto"}) {
-            if (in.peek_keyword(kw, 1)) return true;
-        }
-        return false;
+        auto next = in.cursor().skip().ident();
+        return next && !next.value->raw && word_in(next.value->text, kUnsafeItemWords);
     }
     if (word == "async") {
         return in.peek_keyword("fn", 1) ||
@@ -48,11 +47,11 @@ bool stmt_peek_item(const ParseStream& in) {
 Check stmt_local(ParseStream& input, TreeMark m) {
     input.skip_ident();
     TARVO_TRY_UNIT(pat_single(input));
-    if (input.peek_punct(":") && !input.peek_punct("::")) {
+    if (peek_single(input, ":", "::")) {
         input.skip_punct(":");
         TARVO_TRY_UNIT(type(input));
     }
-    if (input.peek_punct("=") && !input.peek_punct("==")) {
+    if (peek_single(input, "=", "==")) {
         input.skip_punct("=");
         TARVO_TRY_UNIT(expr(input));
         if (input.peek_keyword("else")) {
@@ -91,7 +90,7 @@ void stmt_macro(ParseStream& input, TreeMark m, bool* taken) {
         return;
     bool brace = ahead.peek_group(Delimiter::Brace, 1);
     (void)macro_after_path(ahead);
-    bool continued = (ahead.peek_punct(".") && !ahead.peek_punct("..")) || ahead.peek_punct("?");
+    bool continued = (peek_single(ahead, ".", "..")) || ahead.peek_punct("?");
     if ((brace && !continued) || ahead.peek_punct(";")) {
         input.advance_to(ahead);
         input.skip_punct(";");

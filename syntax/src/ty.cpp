@@ -7,7 +7,7 @@ namespace tarvo::syntax::grammar {
 namespace {
 
 bool ty_peek_plus(const ParseStream& input) {
-    return input.peek_punct("+") && !input.peek_punct("+=");
+    return peek_single(input, "+", "+=");
 }
 
 Check ty_type_impl(ParseStream& input, bool allow_plus, bool* plain_path);
@@ -21,15 +21,6 @@ Check ty_continue_trait_object(ParseStream& input, bool allow_plus, TreeMark m) 
             TARVO_TRY_UNIT(bounds(input));
     }
     input.finish(NodeKind::TypeTraitObject, m);
-    return Unit{};
-}
-
-Check ty_type_list(ParseStream& content) {
-    while (!content.is_empty()) {
-        TARVO_TRY_UNIT(type(content));
-        if (content.is_empty()) break;
-        TARVO_TRY_UNIT(mark(content, ","));
-    }
     return Unit{};
 }
 
@@ -52,7 +43,7 @@ Check ty_paren_type(ParseStream& input, bool allow_plus, TreeMark m) {
         return Unit{};
     }
     TARVO_TRY_UNIT(mark(g.content, ","));
-    TARVO_TRY_UNIT(ty_type_list(g.content));
+    TARVO_TRY_UNIT(comma_list(g.content, type));
     input.finish(NodeKind::TypeTuple, m);
     return Unit{};
 }
@@ -134,7 +125,7 @@ Check ty_bare_fn_inputs(ParseStream& content) {
 Check ty_bare_fn(ParseStream& input, TreeMark m) {
     input.skip_keyword("unsafe");
     if (input.skip_keyword("extern")) {
-        if (input.peek_lit_str()) (void)input.parse_literal();
+        if (input.peek_lit_str()) skip_lit(input);
     }
     TARVO_TRY_UNIT(input.check_keyword("fn"));
     GroupContent g;
@@ -166,7 +157,7 @@ Check ty_bounds_type(ParseStream& input, bool allow_plus, NodeKind kind, TreeMar
 Check ty_path_type(ParseStream& input, bool allow_plus, bool* plain_path, TreeMark m) {
     PathInfo info;
     TARVO_TRY_UNIT(qpath_info(input, PathStyle::Type, info));
-    if (!info.qself && input.peek_punct("!") && !input.peek_punct("!=")) {
+    if (!info.qself && peek_single(input, "!", "!=")) {
         TARVO_TRY_UNIT(macro_after_path(input));
         input.finish(NodeKind::TypeMacro, m);
         return Unit{};
@@ -200,8 +191,7 @@ Check ty_type_impl(ParseStream& input, bool allow_plus, bool* plain_path) {
         return ty_path_type(input, allow_plus, plain_path, m);
     if (input.peek_group(Delimiter::Parenthesis)) return ty_paren_type(input, allow_plus, m);
     if (input.peek_group(Delimiter::Bracket)) return ty_bracket_type(input, m);
-    if (input.peek_punct("!") && !input.peek_punct("!="))
-        return ty_leaf(input, NodeKind::TypeNever, m);
+    if (peek_single(input, "!", "!=")) return ty_leaf(input, NodeKind::TypeNever, m);
     if (input.peek_punct("*")) return ty_pointer(input, m);
     if (input.peek_punct("&")) return ty_reference(input, m);
     if (input.peek_keyword("_")) return ty_leaf(input, NodeKind::TypeInfer, m);

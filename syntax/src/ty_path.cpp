@@ -13,10 +13,6 @@ bool path_peek_segment(const ParseStream& input, std::size_t n) {
     return id && is_path_segment_ident(*id.value);
 }
 
-bool path_peek_single(const ParseStream& input, std::string_view mark, std::string_view longer) {
-    return input.peek_punct(mark) && !input.peek_punct(longer);
-}
-
 // Steps over `<...>` by counting angle marks (groups are single trees; the
 // `>` of `->` closes nothing). False when the list does not close.
 bool path_skip_angles(ParseStream& input) {
@@ -41,13 +37,13 @@ Check path_binding(ParseStream& input, bool* found) {
     if (!input.peek_ident()) return Unit{};
     ParseStream ahead = input.fork();
     ahead.skip_ident();
-    if (ahead.peek_punct("<") && !ahead.peek_punct("<=")) {
+    if (peek_single(ahead, "<", "<=")) {
         // Only look for the `=` or `:` after the arguments here; they are
         // parsed once, below or as part of the type.
         if (!path_skip_angles(ahead)) return Unit{};
     }
-    bool eq = path_peek_single(ahead, "=", "==");
-    if (!eq && !path_peek_single(ahead, ":", "::")) return Unit{};
+    bool eq = peek_single(ahead, "=", "==");
+    if (!eq && !peek_single(ahead, ":", "::")) return Unit{};
     *found = true;
     TARVO_TRY_UNIT(input.check_ident());
     if (input.peek_punct("<")) TARVO_TRY_UNIT(generic_args(input));
@@ -70,20 +66,11 @@ Check path_generic_argument(ParseStream& input) {
     return type(input);
 }
 
-Check path_type_list(ParseStream& content) {
-    while (!content.is_empty()) {
-        TARVO_TRY_UNIT(type(content));
-        if (content.is_empty()) break;
-        TARVO_TRY_UNIT(mark(content, ","));
-    }
-    return Unit{};
-}
-
 // `(A, B) -> C` of the `Fn` traits.
 Check path_paren_args(ParseStream& input) {
     GroupContent g;
     TARVO_TRY_UNIT(input.check_group(Delimiter::Parenthesis, g));
-    TARVO_TRY_UNIT(path_type_list(g.content));
+    TARVO_TRY_UNIT(comma_list(g.content, type));
     return return_type_no_plus(input);
 }
 
@@ -91,7 +78,7 @@ Check path_arguments(ParseStream& input, PathStyle style, bool* any) {
     if (style == PathStyle::Mod) return Unit{};
     bool turbofish = input.peek_punct("::") && input.peek_punct("<", 2);
     bool bare_angle =
-        style == PathStyle::Type && path_peek_single(input, "<", "<=") && !input.peek_punct("<-");
+        style == PathStyle::Type && peek_single(input, "<", "<=") && !input.peek_punct("<-");
     if (turbofish || bare_angle) {
         *any = true;
         if (turbofish) input.skip_punct("::");
@@ -183,6 +170,19 @@ Check macro_after_path(ParseStream& input) {
     if (!input.peek_group(d)) return input.fail("expected `(`, `[` or `{`");
     input.set_cursor(input.cursor().group(d).rest);
     return Unit{};
+}
+
+Check comma_list(ParseStream& content, Recognizer each) {
+    while (!content.is_empty()) {
+        TARVO_TRY_UNIT(each(content));
+        if (content.is_empty()) break;
+        TARVO_TRY_UNIT(mark(content, ","));
+    }
+    return Unit{};
+}
+
+bool peek_single(const ParseStream& input, std::string_view mark, std::string_view longer) {
+    return input.peek_punct(mark) && !input.peek_punct(longer);
 }
 
 Check mark(ParseStream& input, std::string_view m) {

@@ -268,6 +268,8 @@ class ParseStream {
     // parse (take_error) when it fails.
     [[gnu::cold]] Check fail(std::string_view message) const;  // error(message)
     [[gnu::cold]] Check fail(Error error) const;
+    // The same with the error at `span`, whether or not the stream is at its end.
+    [[gnu::cold]] Check fail_at(Span span, std::string_view message) const;
     // The error of the last failure on this parse, moved out.
     Error take_error() const;
     Check check_end() const;
