@@ -15,17 +15,17 @@ using route::MethodType;
 // `get` ... `patch`: a route with the macro's own method.
 template <MethodType::Value M>
 TokenStream method_route(const CallContext& cx, TokenStream args, TokenStream item) {
-    return route::with_method(cx, MethodType(M), std::move(args), std::move(item));
+    return route::with_method(cx, MethodType(M), args, item);
 }
 
 // `route`: the methods come from its `method` options.
 TokenStream any_route(const CallContext& cx, TokenStream args, TokenStream item) {
-    return route::with_method(cx, std::nullopt, std::move(args), std::move(item));
+    return route::with_method(cx, std::nullopt, args, item);
 }
 
 // `routes`: its own arguments are never looked at.
 TokenStream stacked_routes(const CallContext& cx, TokenStream /*args*/, TokenStream item) {
-    return route::with_methods(cx, std::move(item));
+    return route::with_methods(cx, item);
 }
 
 // `scope`: the module with its routing attributes rewritten.
@@ -67,6 +67,14 @@ const MacroEntry* find_entry(std::string_view name) {
         if (e.name == name) return &e;
     return nullptr;
 }
+
+Registration::Registration() = default;
+Registration::Registration(Registration&& other) noexcept = default;
+Registration::~Registration() = default;
+
+Expansion::Expansion() = default;
+Expansion::Expansion(Expansion&& other) noexcept = default;
+Expansion::~Expansion() = default;
 
 Expansion expand(std::string_view entry, TokenStream args, TokenStream item, Span call_site,
                  Answering answering, Output* pieces) {

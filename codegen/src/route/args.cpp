@@ -30,61 +30,102 @@ std::vector<Warning> validate_pattern(const LitStr& path) {
     return warnings;
 }
 
-Error value_error(const MetaNameValue& option, Span call_site, std::string message) {
-    return Error::spanned(option.value.tokens, call_site, std::move(message));
-}
+// The tokens of a `guard` or `wrap` literal's value when `check` accepts
+// them whole (as parse_str does: every token at the literal's span, errors
+// at the literal). A path or an expression that takes every token prints
+// back as exactly those tokens, so they are kept as lexed; one instance of
+// the whole-stream parse serves both options.
+using ValueCheck = Result<Unit, Error> (*)(syntax::ParseStream&);
 
-Result<Unit, Error> add_name(Args& args, const MetaNameValue& option, Span call_site) {
-    auto lit = option.value.lit_str();
-    if (!lit) return err(value_error(option, call_site, "Attribute name expects literal string"));
-    args.resource_name = std::move(*lit);
+Result<Unit, Error> check_path(syntax::ParseStream& input) {
+    auto path = syntax::Path::parse(input);
+    if (!path) return std::move(path).take_err();
     return Unit{};
 }
 
-Result<Unit, Error> add_guard(Args& args, const MetaNameValue& option, Span call_site) {
-    auto lit = option.value.lit_str();
-    if (!lit) return err(value_error(option, call_site, "Attribute guard expects literal string"));
-    TARVO_TRY(auto path, lit->parse_value<syntax::Path>(call_site));
-    args.guards.push_back(syntax::tokens_of(path));
+Result<Unit, Error> check_expr(syntax::ParseStream& input) {
+    auto expr = syntax::Expr::parse(input);
+    if (!expr) return std::move(expr).take_err();
     return Unit{};
 }
 
-Result<Unit, Error> add_wrapper(Args& args, const MetaNameValue& option, Span call_site) {
-    auto lit = option.value.lit_str();
-    if (!lit) return err(value_error(option, call_site, "Attribute wrap expects type"));
-    TARVO_TRY(auto expr, lit->parse_value<syntax::Expr>(call_site));
-    args.wrappers.push_back(std::move(expr.tokens));
+Result<TokenStream, Error> value_tokens(const LitStr& lit, Span call_site, ValueCheck check) {
+    auto tokens = syntax::string_tokens(lit.token, call_site);
+    if (!tokens) return tokens;
+    auto checked = syntax::parse_all_with(tokens.value(), call_site, check, lit.span());
+    if (!checked) return std::move(checked).take_err();
+    return tokens;
+}
+
+Result<Unit, Error> add_method(Args& args, const LitStr& lit) {
+    TARVO_TRY(auto method, MethodTypeExt::from_literal(lit));
+    if (!args.methods.insert(std::move(method)))
+        return err(Error::at(
+            lit.span(), syntax::join({"HTTP method defined more than once: `", lit.value(), "`"})));
     return Unit{};
 }
 
-Result<Unit, Error> add_method(Args& args, const MetaNameValue& option, bool has_own_method,
+enum class OptionKey : std::uint8_t { Name, Guard, Wrap, Method, Unknown };
+
+OptionKey option_key(const syntax::Path& key) {
+    if (key.is_ident("name")) return OptionKey::Name;
+    if (key.is_ident("guard")) return OptionKey::Guard;
+    if (key.is_ident("wrap")) return OptionKey::Wrap;
+    if (key.is_ident("method")) return OptionKey::Method;
+    return OptionKey::Unknown;
+}
+
+// What a value that is no string literal is told, by key.
+constexpr std::string_view kValueExpected[] = {
+    "Attribute name expects literal string",
+    "Attribute guard expects literal string",
+    "Attribute wrap expects type",
+    "Attribute method expects literal string",
+};
+
+// One option: the key, then the value's literal, then what the key does with
+// it. One function for the four keys, so that the literal and the error
+// paths are compiled once.
+Result<Unit, Error> add_option(Args& args, const MetaNameValue& option, bool has_own_method,
                                Span call_site) {
-    if (has_own_method)
+    const OptionKey key = option_key(option.path);
+    if (key == OptionKey::Unknown)
+        return err(
+            Error::spanned(syntax::tokens_of(option.path), call_site,
+                           "Unknown attribute key is specified; allowed: guard, method and wrap"));
+    if (key == OptionKey::Method && has_own_method)
         return err(Error::spanned(
             syntax::tokens_of(option), call_site,
             "HTTP method forbidden here; to handle multiple methods, use `route` instead"));
     auto lit = option.value.lit_str();
-    if (!lit) return err(value_error(option, call_site, "Attribute method expects literal string"));
-    TARVO_TRY(auto method, MethodTypeExt::from_literal(*lit));
-    if (!args.methods.insert(std::move(method)))
-        return err(Error::at(lit->span(), syntax::join({"HTTP method defined more than once: `",
-                                                        lit->value(), "`"})));
+    if (!lit)
+        return err(Error::spanned(option.value.tokens, call_site,
+                                  std::string(kValueExpected[static_cast<std::size_t>(key)])));
+    switch (key) {
+        case OptionKey::Name:
+            args.resource_name = std::move(lit);
+            return Unit{};
+        case OptionKey::Method:
+            return add_method(args, *lit);
+        default:
+            break;
+    }
+    const bool guard = key == OptionKey::Guard;
+    auto tokens = value_tokens(*lit, call_site, guard ? check_path : check_expr);
+    if (!tokens) return std::move(tokens).take_err();
+    (guard ? args.guards : args.wrappers).push_back(std::move(tokens).value());
     return Unit{};
 }
 
-Result<Unit, Error> add_option(Args& args, const MetaNameValue& option, bool has_own_method,
-                               Span call_site) {
-    const syntax::Path& key = option.path;
-    if (key.is_ident("name")) return add_name(args, option, call_site);
-    if (key.is_ident("guard")) return add_guard(args, option, call_site);
-    if (key.is_ident("wrap")) return add_wrapper(args, option, call_site);
-    if (key.is_ident("method")) return add_method(args, option, has_own_method, call_site);
-    return err(
-        Error::spanned(syntax::tokens_of(key), call_site,
-                       "Unknown attribute key is specified; allowed: guard, method and wrap"));
-}
-
 }  // namespace
+
+RouteArgs::RouteArgs() = default;
+RouteArgs::RouteArgs(RouteArgs&& other) noexcept = default;
+RouteArgs::~RouteArgs() = default;
+
+Args::Args() = default;
+Args::Args(Args&& other) noexcept = default;
+Args::~Args() = default;
 
 Result<RouteArgs, Error> RouteArgs::parse(syntax::ParseStream& input) {
     auto path = LitStr::parse(input);
@@ -95,7 +136,9 @@ Result<RouteArgs, Error> RouteArgs::parse(syntax::ParseStream& input) {
     }
     auto warnings = validate_pattern(path.value());
 
-    RouteArgs args{std::move(path).value(), std::nullopt, {}, std::move(warnings)};
+    RouteArgs args;
+    args.path = std::move(path).value();
+    args.path_warnings = std::move(warnings);
     if (!input.peek_punct(",")) return args;
     TARVO_TRY(auto comma, input.parse_punct(","));
     args.comma = comma.marks[0];
@@ -106,15 +149,21 @@ Result<RouteArgs, Error> RouteArgs::parse(syntax::ParseStream& input) {
     return args;
 }
 
+Result<RouteArgs, Error> RouteArgs::parse_all(const TokenStream& tokens, Span call_site,
+                                              Span end_span) {
+    return syntax::parse_all_with(tokens, call_site, RouteArgs::parse, end_span);
+}
+
 void RouteArgs::to_tokens(TokenStream& out) const {
     syntax::to_tokens(path, out);
     syntax::to_tokens(comma, out);
     syntax::to_tokens(options, out);
 }
 
-Result<Args, Error> Args::make(RouteArgs route_args, std::optional<MethodType> method,
+Result<Args, Error> Args::make(RouteArgs&& route_args, std::optional<MethodType> method,
                                Span call_site) {
-    Args args{std::move(route_args.path), std::nullopt, {}, {}, {}};
+    Args args;
+    args.path = std::move(route_args.path);
     if (method) args.methods.insert(MethodTypeExt::standard(*method));
     for (const auto& pair : route_args.options.pairs())
         if (auto added = add_option(args, pair.value, method.has_value(), call_site); !added)

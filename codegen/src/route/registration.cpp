@@ -12,10 +12,9 @@ std::string method_text(const MethodTypeExt& method) {
     return method.as_custom()->value();
 }
 
-}  // namespace
-
-Registration registration_of(const Args& args, const syntax::Ident& handler, Span start, Span end) {
-    Registration out;
+// One registration, filled in where it stands in the answer's list.
+void fill_registration(Registration& out, const Args& args, const syntax::Ident& handler,
+                       Span start, Span end) {
     for (const auto& method : args.methods)
         out.methods.push_back(method_text(method));
     out.path = args.path.value();
@@ -29,7 +28,21 @@ Registration registration_of(const Args& args, const syntax::Ident& handler, Spa
     out.handler = syntax::to_compact_source(name);
     out.start = start;
     out.end = end;
-    return out;
+}
+
+}  // namespace
+
+void add_registrations(Answer& answer, const Route& route,
+                       const std::vector<syntax::Attribute>* sources) {
+    for (std::size_t i = 0; i < route.args.size(); ++i) {
+        Span start = route.call_site, end = route.call_site;
+        if (sources && i < sources->size()) {
+            start = (*sources)[i].pound.span;
+            end = (*sources)[i].bracket.span_close;
+        }
+        fill_registration(answer.registrations.emplace_back(), route.args[i], route.name, start,
+                          end);
+    }
 }
 
 }  // namespace tarvo::codegen::route
