@@ -113,6 +113,6 @@ std::size_t std::hash<tarvo::codegen::route::MethodTypeExt>::operator()(
     if (const auto* s = m.as_standard())
         inner = std::hash<tarvo::codegen::route::MethodType>{}(*s);
     else
-        inner = std::hash<std::string>{}(m.as_custom()->token.text);
+        inner = std::hash<std::string_view>{}(m.as_custom()->token.text);
     return inner * 31 + alternative;
 }
