@@ -3,6 +3,7 @@
 #include <array>
 #include <exception>
 
+#include "call.hpp"
 #include "route/drivers.hpp"
 #include "scope/scope.hpp"
 #include "tarvo/support/panic.hpp"
@@ -99,6 +100,15 @@ Expansion expand(std::string_view entry, TokenStream args, TokenStream item, Spa
         out.panic_message = "internal error";
     }
     return out;
+}
+
+Err<syntax::Error> error_at(Span span, std::string_view message) {
+    return Err<syntax::Error>{syntax::Error::at(span, std::string(message))};
+}
+
+Err<syntax::Error> error_spanned(const TokenStream& tokens, Span call_site,
+                                 std::string_view message) {
+    return Err<syntax::Error>{syntax::Error::spanned(tokens, call_site, std::string(message))};
 }
 
 void fail(const CallContext& cx, const syntax::Error& error) {

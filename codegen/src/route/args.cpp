@@ -1,6 +1,7 @@
 // The route argument grammar and the validation of its options.
 #include "route/args.hpp"
 
+#include "call.hpp"
 #include "tarvo/router/check.hpp"
 #include "tarvo/support/log.hpp"
 #include "tarvo/support/panic.hpp"
@@ -60,8 +61,8 @@ Result<TokenStream, Error> value_tokens(const LitStr& lit, Span call_site, Value
 Result<Unit, Error> add_method(Args& args, const LitStr& lit) {
     TARVO_TRY(auto method, MethodTypeExt::from_literal(lit));
     if (!args.methods.insert(std::move(method)))
-        return err(Error::at(
-            lit.span(), syntax::join({"HTTP method defined more than once: `", lit.value(), "`"})));
+        return error_at(lit.span(),
+                        syntax::join({"HTTP method defined more than once: `", lit.value(), "`"}));
     return Unit{};
 }
 
@@ -90,17 +91,16 @@ Result<Unit, Error> add_option(Args& args, const MetaNameValue& option, bool has
                                Span call_site) {
     const OptionKey key = option_key(option.path);
     if (key == OptionKey::Unknown)
-        return err(
-            Error::spanned(syntax::tokens_of(option.path), call_site,
-                           "Unknown attribute key is specified; allowed: guard, method and wrap"));
+        return error_spanned(syntax::tokens_of(option.path), call_site,
+                             "Unknown attribute key is specified; allowed: guard, method and wrap");
     if (key == OptionKey::Method && has_own_method)
-        return err(Error::spanned(
+        return error_spanned(
             syntax::tokens_of(option), call_site,
-            "HTTP method forbidden here; to handle multiple methods, use `route` instead"));
+            "HTTP method forbidden here; to handle multiple methods, use `route` instead");
     auto lit = option.value.lit_str();
     if (!lit)
-        return err(Error::spanned(option.value.tokens, call_site,
-                                  std::string(kValueExpected[static_cast<std::size_t>(key)])));
+        return error_spanned(option.value.tokens, call_site,
+                             kValueExpected[static_cast<std::size_t>(key)]);
     switch (key) {
         case OptionKey::Name:
             args.resource_name = std::move(lit);
@@ -117,6 +117,26 @@ Result<Unit, Error> add_option(Args& args, const MetaNameValue& option, bool has
     return Unit{};
 }
 
+// The arguments into `args`, which stays where it is: one route argument
+// list is moved once, out of the whole-stream parse.
+Result<Unit, Error> parse_route_args(syntax::ParseStream& input, RouteArgs& args) {
+    auto path = LitStr::parse(input);
+    if (!path) {
+        Error error = std::move(path).error();
+        error.combine(Error::at(error.span(), std::string(kInvalidDefinition)));
+        return err(std::move(error));
+    }
+    args.path_warnings = validate_pattern(path.value());
+    args.path = std::move(path).value();
+    if (!input.peek_punct(",")) return Unit{};
+    TARVO_TRY(auto comma, input.parse_punct(","));
+    args.comma = comma.marks[0];
+    if (syntax::Lit::peek(input))
+        return error_at(input.call_site(), "Multiple paths specified! There should be only one.");
+    TARVO_TRY(args.options, syntax::NameValueList::parse_terminated(input));
+    return Unit{};
+}
+
 }  // namespace
 
 RouteArgs::RouteArgs() = default;
@@ -128,30 +148,19 @@ Args::Args(Args&& other) noexcept = default;
 Args::~Args() = default;
 
 Result<RouteArgs, Error> RouteArgs::parse(syntax::ParseStream& input) {
-    auto path = LitStr::parse(input);
-    if (!path) {
-        Error error = std::move(path).error();
-        error.combine(Error::at(error.span(), std::string(kInvalidDefinition)));
-        return err(std::move(error));
-    }
-    auto warnings = validate_pattern(path.value());
-
     RouteArgs args;
-    args.path = std::move(path).value();
-    args.path_warnings = std::move(warnings);
-    if (!input.peek_punct(",")) return args;
-    TARVO_TRY(auto comma, input.parse_punct(","));
-    args.comma = comma.marks[0];
-    if (syntax::Lit::peek(input))
-        return err(
-            Error::at(input.call_site(), "Multiple paths specified! There should be only one."));
-    TARVO_TRY(args.options, syntax::NameValueList::parse_terminated(input));
+    if (auto parsed = parse_route_args(input, args); !parsed) return std::move(parsed).take_err();
     return args;
 }
 
 Result<RouteArgs, Error> RouteArgs::parse_all(const TokenStream& tokens, Span call_site,
                                               Span end_span) {
-    return syntax::parse_all_with(tokens, call_site, RouteArgs::parse, end_span);
+    RouteArgs args;
+    auto parsed = syntax::parse_all_with(
+        tokens, call_site, [&args](syntax::ParseStream& in) { return parse_route_args(in, args); },
+        end_span);
+    if (!parsed) return std::move(parsed).take_err();
+    return args;
 }
 
 void RouteArgs::to_tokens(TokenStream& out) const {
@@ -164,6 +173,8 @@ Result<Args, Error> Args::make(RouteArgs&& route_args, std::optional<MethodType>
                                Span call_site) {
     Args args;
     args.path = std::move(route_args.path);
+    args.start = call_site;
+    args.end = call_site;
     if (method) args.methods.insert(MethodTypeExt::standard(*method));
     for (const auto& pair : route_args.options.pairs())
         if (auto added = add_option(args, pair.value, method.has_value(), call_site); !added)

@@ -69,6 +69,10 @@ struct Args {
     std::vector<TokenStream> guards;
     std::vector<TokenStream> wrappers;
     MethodSet methods;
+    // The attribute the set comes from, from its "#" to its "]" for a
+    // stacked method attribute; otherwise the call site at both ends.
+    Span start;
+    Span end;
 
     // Validates the options in source order and stops at the first that
     // fails. `method` is the macro's own method (none for `route`).

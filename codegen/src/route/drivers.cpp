@@ -42,45 +42,34 @@ TokenStream emit(const CallContext& cx, const Route& route, TokenStream& item) {
     return route.answer(cx.output, std::move(item));
 }
 
-std::string missing_method_attribute() {
-    return "The #[routes] macro requires at least one `#[<method>(..)]` attribute.";
-}
-
-// Takes the method attributes off the function, in order, and leaves the
-// others where they were. Each one's method is its path's
-// (MethodType::from_path), read again where it is needed: a list of
-// attributes is compiled anyway, a list of attribute-and-method pairs would
-// be one more. The others close up in place rather than going to a second
-// list.
-std::vector<syntax::Attribute> take_method_attributes(syntax::ItemFn& ast) {
-    std::vector<syntax::Attribute> methods;
+// The argument set of each method attribute, in order, each with the "#"
+// and the "]" of its attribute. The method attributes come off the function
+// as they are read, and the others close up in place: each one's method is
+// its path's (MethodType::from_path), and nothing but its set is kept of it.
+Result<std::vector<Args>, Error> take_argument_sets(const CallContext& cx, syntax::ItemFn& ast) {
+    const Span call_site = cx.call_site;
+    std::vector<Args> sets;
     std::vector<syntax::Attribute>& attrs = ast.attrs;
     std::size_t kept = 0;
     for (std::size_t i = 0; i < attrs.size(); ++i) {
-        if (MethodType::from_path(attrs[i].path()))
-            methods.push_back(std::move(attrs[i]));
-        else if (kept++ != i)
-            attrs[kept - 1] = std::move(attrs[i]);
-    }
-    while (attrs.size() > kept)
-        attrs.pop_back();
-    return methods;
-}
-
-Result<std::vector<Args>, Error> build_argument_sets(
-    const CallContext& cx, const std::vector<syntax::Attribute>& methods) {
-    const Span call_site = cx.call_site;
-    std::vector<Args> sets;
-    for (const auto& attr : methods) {
+        const syntax::Attribute& attr = attrs[i];
+        const std::optional<MethodType> method = MethodType::from_path(attr.path());
+        if (!method) {
+            if (kept++ != i) attrs[kept - 1] = std::move(attrs[i]);
+            continue;
+        }
         TARVO_TRY(const syntax::MetaList* list, attr.require_list());
         auto route_args = RouteArgs::parse_all(list->tokens, call_site, list->delim.span_close);
         if (!route_args) return std::move(route_args).take_err();
         record_warnings(cx, route_args->path_warnings);
-        auto args = Args::make(std::move(route_args).value(), MethodType::from_path(attr.path()),
-                               call_site);
+        auto args = Args::make(std::move(route_args).value(), method, call_site);
         if (!args) return std::move(args).take_err();
-        sets.push_back(std::move(args).value());
+        Args& set = sets.emplace_back(std::move(args).value());
+        set.start = attr.pound.span;
+        set.end = attr.bracket.span_close;
     }
+    while (attrs.size() > kept)
+        attrs.pop_back();
     return sets;
 }
 
@@ -97,15 +86,15 @@ Result<Route, Error> single_route(const CallContext& cx, std::optional<MethodTyp
     return Route::make(std::move(route_args).value(), std::move(ast).value(), method, call_site);
 }
 
-Result<Route, Error> stacked_routes(const CallContext& cx, const TokenStream& item,
-                                    std::vector<syntax::Attribute>& methods) {
+Result<Route, Error> stacked_routes(const CallContext& cx, const TokenStream& item) {
     const Span call_site = cx.call_site;
     auto ast = syntax::parse_all<syntax::ItemFn>(item, call_site);
     if (!ast) return std::move(ast).take_err();
-    methods = take_method_attributes(ast.value());
-    auto sets = build_argument_sets(cx, methods);
+    auto sets = take_argument_sets(cx, ast.value());
     if (!sets) return std::move(sets).take_err();
-    if (sets->empty()) return err(Error::at(call_site, missing_method_attribute()));
+    if (sets->empty())
+        return error_at(call_site,
+                        "The #[routes] macro requires at least one `#[<method>(..)]` attribute.");
     return Route::multiple(std::move(sets).value(), std::move(ast).value(), call_site);
 }
 
@@ -118,18 +107,17 @@ TokenStream with_method(const CallContext& cx, std::optional<MethodType> method,
         fail(cx, route.error());
         return std::move(item);
     }
-    if (cx.registrations) add_registrations(cx.answer, route.value(), nullptr);
+    if (cx.registrations) add_registrations(cx.answer, route.value());
     return emit(cx, route.value(), item);
 }
 
 TokenStream with_methods(const CallContext& cx, TokenStream& item) {
-    std::vector<syntax::Attribute> methods;
-    auto route = stacked_routes(cx, item, methods);
+    auto route = stacked_routes(cx, item);
     if (!route) {
         fail(cx, route.error());
         return std::move(item);
     }
-    if (cx.registrations) add_registrations(cx.answer, route.value(), &methods);
+    if (cx.registrations) add_registrations(cx.answer, route.value());
     return emit(cx, route.value());
 }
 

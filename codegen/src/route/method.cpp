@@ -2,6 +2,7 @@
 // conversion of a `method = "..."` literal into a standard or custom method.
 #include "route/method.hpp"
 
+#include "call.hpp"
 #include "tarvo/codegen/lib.hpp"
 #include "tarvo/lexer/build.hpp"
 #include "tarvo/lexer/literal.hpp"
@@ -51,7 +52,7 @@ Result<MethodType, std::string> MethodType::parse(std::string_view text) {
 
 Result<MethodType, syntax::Error> MethodType::from_literal(const syntax::LitStr& lit) {
     auto parsed = parse(lit.value());
-    if (!parsed) return err(syntax::Error::at(lit.span(), std::move(parsed).error()));
+    if (!parsed) return error_at(lit.span(), parsed.error());
     return parsed.value();
 }
 

@@ -13,8 +13,7 @@ std::string method_text(const MethodTypeExt& method) {
 }
 
 // One registration, filled in where it stands in the answer's list.
-void fill_registration(Registration& out, const Args& args, const syntax::Ident& handler,
-                       Span start, Span end) {
+void fill_registration(Registration& out, const Args& args, const syntax::Ident& handler) {
     for (const auto& method : args.methods)
         out.methods.push_back(method_text(method));
     out.path = args.path.value();
@@ -26,23 +25,15 @@ void fill_registration(Registration& out, const Args& args, const syntax::Ident&
     TokenStream name;
     name.push(handler);
     out.handler = syntax::to_compact_source(name);
-    out.start = start;
-    out.end = end;
+    out.start = args.start;
+    out.end = args.end;
 }
 
 }  // namespace
 
-void add_registrations(Answer& answer, const Route& route,
-                       const std::vector<syntax::Attribute>* sources) {
-    for (std::size_t i = 0; i < route.args.size(); ++i) {
-        Span start = route.call_site, end = route.call_site;
-        if (sources && i < sources->size()) {
-            start = (*sources)[i].pound.span;
-            end = (*sources)[i].bracket.span_close;
-        }
-        fill_registration(answer.registrations.emplace_back(), route.args[i], route.name, start,
-                          end);
-    }
+void add_registrations(Answer& answer, const Route& route) {
+    for (const Args& set : route.args)
+        fill_registration(answer.registrations.emplace_back(), set, route.name);
 }
 
 }  // namespace tarvo::codegen::route

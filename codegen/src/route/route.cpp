@@ -2,6 +2,7 @@
 // that matters about the handler, that it declares a return type.
 #include "route/route.hpp"
 
+#include "call.hpp"
 #include "tarvo/tokens/to_tokens.hpp"
 
 namespace tarvo::codegen::route {
@@ -25,8 +26,8 @@ std::vector<syntax::Attribute> doc_attributes_of(const syntax::ItemFn& ast) {
 
 Result<Unit, Error> check_return_type(const syntax::ItemFn& ast, Span call_site) {
     if (ast.sig.has_return_type()) return Unit{};
-    return err(Error::spanned(syntax::tokens_of(ast), call_site,
-                              "Function has no return type. Cannot be used as handler"));
+    return error_spanned(syntax::tokens_of(ast), call_site,
+                         "Function has no return type. Cannot be used as handler");
 }
 
 }  // namespace
@@ -46,8 +47,8 @@ Result<Route, Error> Route::make(RouteArgs&& route_args, syntax::ItemFn&& ast,
     auto args = Args::make(std::move(route_args), method, call_site);
     if (!args) return std::move(args).take_err();
     if (args->methods.empty())
-        return err(Error::at(call_site,
-                             "The #[route(..)] macro requires at least one `method` attribute"));
+        return error_at(call_site,
+                        "The #[route(..)] macro requires at least one `method` attribute");
     std::vector<Args> sets;
     sets.push_back(std::move(args).value());
     return multiple(std::move(sets), std::move(ast), call_site);

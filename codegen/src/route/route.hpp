@@ -62,11 +62,8 @@ struct Route {
 std::string resource_name(const Args& args, const syntax::Ident& handler);
 
 // Appends what the registration of each argument set tells the host to
-// `answer`: with the attribute of the set (`sources`, in the order of the
-// sets) from its "#" to its "]", or without sources the call site at both
-// ends. Each is built in place in the answer's list.
-void add_registrations(Answer& answer, const Route& route,
-                       const std::vector<syntax::Attribute>* sources);
+// `answer`, each built in place in the answer's list.
+void add_registrations(Answer& answer, const Route& route);
 
 // The ".guard(...)" call for the methods of one argument set; panics on an
 // empty set.

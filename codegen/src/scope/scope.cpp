@@ -32,12 +32,12 @@ std::string trailing_slash_message() {
 
 // The prefix: the value of the one string literal of the arguments.
 Result<std::string, Error> parse_prefix(const TokenStream& args, Span call_site) {
-    if (args.is_empty()) return err(Error::at(call_site, std::string(kMissingArguments)));
+    if (args.is_empty()) return error_at(call_site, kMissingArguments);
     auto lit = syntax::parse_all<syntax::LitStr>(args, call_site);
     if (!lit) return err(lit.error().reported_as(std::string(kNotStringLiteral)));
     std::string prefix = lit->value();
     // The joined path must not get "//" at the seam; "" alone is fine.
-    if (prefix.ends_with('/')) return err(Error::at(lit->span(), trailing_slash_message()));
+    if (prefix.ends_with('/')) return error_at(lit->span(), trailing_slash_message());
     return prefix;
 }
 
