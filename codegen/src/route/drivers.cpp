@@ -17,10 +17,11 @@ using syntax::Error;
 
 // Whether a group without delimiters stands anywhere in `stream`. The
 // parser looks through such groups (the compiler's interpolated fragments),
-// so printing what it parsed leaves them out. Recursive: the hosts nest
-// groups no deeper than the parser goes anyway, and a list of pending
-// streams would compile a vector's growth for this one walk. Not inlined
-// into itself, which would only copy the loop.
+// so printing what it parsed leaves them out. Recursive: the hosts hand over
+// trees nested at most a thousand levels deep (the bridge refuses deeper
+// ones, the lexer stops sooner), a few dozen bytes of stack a level, and a
+// list of pending streams would compile a vector's growth for this one
+// walk. Not inlined into itself, which would only copy the loop.
 [[gnu::noinline]] bool has_none_group(const TokenStream& stream) {
     for (const auto& t : stream) {
         if (const auto* g = t.group()) {
