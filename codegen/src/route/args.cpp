@@ -14,26 +14,13 @@ using syntax::Error;
 using syntax::LitStr;
 using syntax::MetaNameValue;
 
-// The value of a string literal written `"..."` with printable ASCII only
-// and no backslash, as nearly every route path is: its text between the
-// quotes, which unescaping would give back unchanged. Nothing for any other.
-std::optional<std::string_view> plain_value(std::string_view text) {
-    if (text.size() < 2 || text.front() != '"' || text.back() != '"') return std::nullopt;
-    const std::string_view body = text.substr(1, text.size() - 2);
-    for (const char c : body)
-        if (c < ' ' || c > '~' || c == '\\' || c == '"') return std::nullopt;
-    return body;
-}
-
 // The path as the routing package's constructor takes it: its warnings go
 // to the logging facade, and a refused pattern panics, which ends the macro
 // call at the path that caused it. The warnings are also kept as values.
 std::vector<Warning> validate_pattern(const LitStr& path) {
     router::PatternWarnings found;
-    std::string unescaped;
-    std::optional<std::string_view> pattern = plain_value(path.token.text);
-    if (!pattern) pattern = unescaped = path.value();
-    auto def = router::check_pattern(*pattern, false, found);
+    const std::string pattern = path.value();
+    auto def = router::check_pattern(pattern, false, found);
     std::vector<Warning> warnings;
     for (const auto warning : found) {
         const std::string_view message = router::warning_message(warning);

@@ -48,13 +48,7 @@ void append_registration(Output& out, const Args& args, const syntax::Ident& han
     // more than it saves.
     TokenBuilder(out.trees(), call_site).punct('.').ident("name");
     out.open(Delimiter::Parenthesis);
-    // The handler's name straight from its identifier: no string copied for
-    // the usual route without a `name` option.
-    TokenBuilder names(out.trees(), call_site);
-    if (args.resource_name)
-        names.string(args.resource_name->value());
-    else
-        names.string(handler.text);
+    TokenBuilder(out.trees(), call_site).string(resource_name(args, handler));
     out.close();
 
     const MethodType* single = args.methods.size() == 1 ? args.methods[0].as_standard() : nullptr;

@@ -449,12 +449,7 @@ void InputIndex::add(Span span, std::span<const std::uint8_t> bytes) {
     // Index 0 is the call site, which the caller never gives an input tree.
     const std::uint32_t id = span.id;
     if (id == 0 || id > max_span_) return;
-    // The caller's indices rise tree by tree: the table grows by doubling,
-    // not by a few entries for every tree (the entries between stay empty,
-    // which is what an index that was never filed reads as).
-    if (id >= by_span_.size())
-        by_span_.resize(
-            algo::min(algo::max(std::size_t{id} + 1, 2 * by_span_.size()), max_span_ + 1));
+    if (id >= by_span_.size()) by_span_.resize(std::size_t{id} + 1);
     by_span_[id] = bytes;
 }
 
