@@ -20,6 +20,9 @@ void fail(const CallContext& cx, const syntax::Error& error);
 // The same over a token sequence (syntax::Error::spanned).
 [[gnu::cold]] Err<syntax::Error> error_spanned(const TokenStream& tokens, Span call_site,
                                                std::string_view message);
+// The same where `error` is, under `message` (syntax::Error::reported_as).
+[[gnu::cold]] Err<syntax::Error> error_reported_as(const syntax::Error& error,
+                                                   std::string_view message);
 
 // Records what the routing package warned about a route path.
 // One at a time: a range insert would compile a second way of growing the

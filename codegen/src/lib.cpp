@@ -111,6 +111,10 @@ Err<syntax::Error> error_spanned(const TokenStream& tokens, Span call_site,
     return Err<syntax::Error>{syntax::Error::spanned(tokens, call_site, std::string(message))};
 }
 
+Err<syntax::Error> error_reported_as(const syntax::Error& error, std::string_view message) {
+    return Err<syntax::Error>{error.reported_as(std::string(message))};
+}
+
 void fail(const CallContext& cx, const syntax::Error& error) {
     for (const auto& m : error.messages())
         cx.answer.errors.push_back(m);
