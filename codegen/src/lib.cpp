@@ -3,6 +3,7 @@
 #include <array>
 #include <exception>
 
+#include "call.hpp"
 #include "route/drivers.hpp"
 #include "scope/scope.hpp"
 #include "tarvo/support/panic.hpp"
@@ -15,17 +16,17 @@ using route::MethodType;
 // `get` ... `patch`: a route with the macro's own method.
 template <MethodType::Value M>
 TokenStream method_route(const CallContext& cx, TokenStream args, TokenStream item) {
-    return route::with_method(cx, MethodType(M), std::move(args), std::move(item));
+    return route::with_method(cx, MethodType(M), args, item);
 }
 
 // `route`: the methods come from its `method` options.
 TokenStream any_route(const CallContext& cx, TokenStream args, TokenStream item) {
-    return route::with_method(cx, std::nullopt, std::move(args), std::move(item));
+    return route::with_method(cx, std::nullopt, args, item);
 }
 
 // `routes`: its own arguments are never looked at.
 TokenStream stacked_routes(const CallContext& cx, TokenStream /*args*/, TokenStream item) {
-    return route::with_methods(cx, std::move(item));
+    return route::with_methods(cx, item);
 }
 
 // `scope`: the module with its routing attributes rewritten.
@@ -68,6 +69,14 @@ const MacroEntry* find_entry(std::string_view name) {
     return nullptr;
 }
 
+Registration::Registration() = default;
+Registration::Registration(Registration&& other) noexcept = default;
+Registration::~Registration() = default;
+
+Expansion::Expansion() = default;
+Expansion::Expansion(Expansion&& other) noexcept = default;
+Expansion::~Expansion() = default;
+
 Expansion expand(std::string_view entry, TokenStream args, TokenStream item, Span call_site,
                  Answering answering, Output* pieces) {
     Expansion out;
@@ -91,6 +100,19 @@ Expansion expand(std::string_view entry, TokenStream args, TokenStream item, Spa
         out.panic_message = "internal error";
     }
     return out;
+}
+
+Err<syntax::Error> error_at(Span span, std::string_view message) {
+    return Err<syntax::Error>{syntax::Error::at(span, std::string(message))};
+}
+
+Err<syntax::Error> error_spanned(const TokenStream& tokens, Span call_site,
+                                 std::string_view message) {
+    return Err<syntax::Error>{syntax::Error::spanned(tokens, call_site, std::string(message))};
+}
+
+Err<syntax::Error> error_reported_as(const syntax::Error& error, std::string_view message) {
+    return Err<syntax::Error>{error.reported_as(std::string(message))};
 }
 
 void fail(const CallContext& cx, const syntax::Error& error) {

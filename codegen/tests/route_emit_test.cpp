@@ -81,11 +81,10 @@ TEST(RouteAnswer, HoldsRegistrationsAndWarnings) {
         "#[route(\"/files/*\", method = \"PUT\", method = \"COPY\", guard = \"g::h\")]\n"
         "async fn h() -> R { R }\n");
     std::vector<std::string> logged;
-    Expansion out;
-    {
+    Expansion out = [&] {
         log::ScopedSink sink([&](const log::Record& r) { logged.emplace_back(r.message); });
-        out = expand(call.entry, call.args, call.item, call.call_site);
-    }
+        return expand(call.entry, call.args, call.item, call.call_site);
+    }();
     ASSERT_TRUE(out.ok()) << out.panic_message;
     EXPECT_TRUE(out.answer.errors.empty());
     ASSERT_EQ(out.answer.registrations.size(), 1u);

@@ -10,11 +10,13 @@
 
 namespace tarvo::codegen::route {
 
-// `route` (no method) and the nine method attributes (their method).
-TokenStream with_method(const CallContext& cx, std::optional<MethodType> method, TokenStream args,
-                        TokenStream item);
+// `route` (no method) and the nine method attributes (their method). The
+// streams are the entry's own, taken by reference so that an entry hands
+// them on without moving them again; `item` is what a failure returns.
+TokenStream with_method(const CallContext& cx, std::optional<MethodType> method, TokenStream& args,
+                        TokenStream& item);
 
 // `routes`: one struct for the method attributes stacked on the handler.
-TokenStream with_methods(const CallContext& cx, TokenStream item);
+TokenStream with_methods(const CallContext& cx, TokenStream& item);
 
 }  // namespace tarvo::codegen::route

@@ -2,6 +2,7 @@
 // conversion of a `method = "..."` literal into a standard or custom method.
 #include "route/method.hpp"
 
+#include "call.hpp"
 #include "tarvo/codegen/lib.hpp"
 #include "tarvo/lexer/build.hpp"
 #include "tarvo/lexer/literal.hpp"
@@ -51,7 +52,7 @@ Result<MethodType, std::string> MethodType::parse(std::string_view text) {
 
 Result<MethodType, syntax::Error> MethodType::from_literal(const syntax::LitStr& lit) {
     auto parsed = parse(lit.value());
-    if (!parsed) return err(syntax::Error::at(lit.span(), std::move(parsed).error()));
+    if (!parsed) return error_at(lit.span(), parsed.error());
     return parsed.value();
 }
 
@@ -113,6 +114,6 @@ std::size_t std::hash<tarvo::codegen::route::MethodTypeExt>::operator()(
     if (const auto* s = m.as_standard())
         inner = std::hash<tarvo::codegen::route::MethodType>{}(*s);
     else
-        inner = std::hash<std::string>{}(m.as_custom()->token.text);
+        inner = std::hash<std::string_view>{}(m.as_custom()->token.text);
     return inner * 31 + alternative;
 }

@@ -12,10 +12,8 @@ std::string method_text(const MethodTypeExt& method) {
     return method.as_custom()->value();
 }
 
-}  // namespace
-
-Registration registration_of(const Args& args, const syntax::Ident& handler, Span start, Span end) {
-    Registration out;
+// One registration, filled in where it stands in the answer's list.
+void fill_registration(Registration& out, const Args& args, const syntax::Ident& handler) {
     for (const auto& method : args.methods)
         out.methods.push_back(method_text(method));
     out.path = args.path.value();
@@ -27,9 +25,15 @@ Registration registration_of(const Args& args, const syntax::Ident& handler, Spa
     TokenStream name;
     name.push(handler);
     out.handler = syntax::to_compact_source(name);
-    out.start = start;
-    out.end = end;
-    return out;
+    out.start = args.start;
+    out.end = args.end;
+}
+
+}  // namespace
+
+void add_registrations(Answer& answer, const Route& route) {
+    for (const Args& set : route.args)
+        fill_registration(answer.registrations.emplace_back(), set, route.name);
 }
 
 }  // namespace tarvo::codegen::route

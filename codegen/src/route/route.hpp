@@ -19,6 +19,15 @@ class Output;
 namespace tarvo::codegen::route {
 
 struct Route {
+    // Out of line, like the moves and drops of its parts.
+    Route(syntax::Ident handler, std::vector<Args>&& sets, syntax::ItemFn&& function,
+          std::vector<syntax::Attribute>&& docs, Span site);
+    Route(Route&& other) noexcept;
+    Route(const Route& other) = delete;
+    Route& operator=(const Route& other) = delete;
+    Route& operator=(Route&& other) = delete;
+    ~Route();
+
     syntax::Ident name;  // the handler's name, with its own span
     std::vector<Args> args;
     syntax::ItemFn ast;
@@ -27,10 +36,13 @@ struct Route {
     Span call_site;
 
     // One route attribute: validates its arguments, then the function.
-    static Result<Route, syntax::Error> make(RouteArgs args, syntax::ItemFn ast,
+    // The parts are taken by reference and moved from once, into the route:
+    // a function moved through parameters at every level costs a move and a
+    // drop at each.
+    static Result<Route, syntax::Error> make(RouteArgs&& args, syntax::ItemFn&& ast,
                                              std::optional<MethodType> method, Span call_site);
     // Stacked method attributes, already validated, in the order given.
-    static Result<Route, syntax::Error> multiple(std::vector<Args> args, syntax::ItemFn ast,
+    static Result<Route, syntax::Error> multiple(std::vector<Args>&& args, syntax::ItemFn&& ast,
                                                  Span call_site);
 
     void to_tokens(TokenStream& out) const;
@@ -49,9 +61,9 @@ struct Route {
 // the handler's name.
 std::string resource_name(const Args& args, const syntax::Ident& handler);
 
-// What the registration of one argument set tells the host, with the
-// attribute it came from between `start` and `end`.
-Registration registration_of(const Args& args, const syntax::Ident& handler, Span start, Span end);
+// Appends what the registration of each argument set tells the host to
+// `answer`, each built in place in the answer's list.
+void add_registrations(Answer& answer, const Route& route);
 
 // The ".guard(...)" call for the methods of one argument set; panics on an
 // empty set.

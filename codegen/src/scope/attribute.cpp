@@ -43,7 +43,7 @@ syntax::Attribute modify_attribute_with_scope(const syntax::Attribute& attr,
     // a string literal, whether or not the attribute is a routing one. The
     // same parse as the route macro's (one instantiation for both in a
     // unit); where an error would point does not matter, as it is dropped.
-    auto args = syntax::parse_all<route::RouteArgs>(source->tokens, call_site);
+    auto args = route::RouteArgs::parse_all(source->tokens, call_site, call_site);
     if (args && warnings)
         for (const Warning& w : args->path_warnings)
             warnings->push_back(Warning{w});

@@ -32,12 +32,12 @@ std::string trailing_slash_message() {
 
 // The prefix: the value of the one string literal of the arguments.
 Result<std::string, Error> parse_prefix(const TokenStream& args, Span call_site) {
-    if (args.is_empty()) return err(Error::at(call_site, std::string(kMissingArguments)));
+    if (args.is_empty()) return error_at(call_site, kMissingArguments);
     auto lit = syntax::parse_all<syntax::LitStr>(args, call_site);
-    if (!lit) return err(lit.error().reported_as(std::string(kNotStringLiteral)));
+    if (!lit) return error_reported_as(lit.error(), kNotStringLiteral);
     std::string prefix = lit->value();
     // The joined path must not get "//" at the seam; "" alone is fine.
-    if (prefix.ends_with('/')) return err(Error::at(lit->span(), trailing_slash_message()));
+    if (prefix.ends_with('/')) return error_at(lit->span(), trailing_slash_message());
     return prefix;
 }
 
@@ -61,7 +61,7 @@ Result<TokenStream, Error> with_scope_inner(const TokenStream& args, const Token
                                             Span call_site, std::vector<Warning>* warnings) {
     TARVO_TRY(std::string prefix, parse_prefix(args, call_site));
     auto module = syntax::parse_all<syntax::ItemMod>(item, call_site);
-    if (!module) return err(module.error().reported_as(std::string(kNotAModule)));
+    if (!module) return error_reported_as(module.error(), kNotAModule);
     rewrite_functions(module.value(), prefix, call_site, warnings);
     return syntax::tokens_of(module.value());
 }

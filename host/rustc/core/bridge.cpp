@@ -12,6 +12,7 @@
 
 #include "tarvo/codegen/lib.hpp"
 #include "tarvo/codegen/output.hpp"
+#include "tarvo/support/join.hpp"
 #include "tarvo_bridge.h"
 #include "wire.hpp"
 
@@ -38,8 +39,13 @@ tarvo_bridge_result make_result(std::uint32_t status, const void* data, std::siz
     return r;
 }
 
-tarvo_bridge_result panic_result(std::string_view message) {
+[[gnu::cold]] tarvo_bridge_result panic_result(std::string_view message) {
     return make_result(TARVO_BRIDGE_PANIC, message.data(), message.size());
+}
+
+[[gnu::cold]] tarvo_bridge_result no_entry(std::uint32_t entry) {
+    return panic_result(
+        join({"tarvo-web-codegen: the core has no macro at table position ", decimal(entry)}));
 }
 
 std::span<const std::uint8_t> view(const std::uint8_t* data, std::size_t len) {
@@ -50,9 +56,7 @@ tarvo_bridge_result run(std::uint32_t entry, std::uint32_t flags,
                         std::span<const std::uint8_t> args_bytes,
                         std::span<const std::uint8_t> item_bytes) {
     const auto table = codegen::macro_table();
-    if (entry >= table.size())
-        return panic_result("tarvo-web-codegen: the core has no macro at table position " +
-                            std::to_string(entry));
+    if (entry >= table.size()) return no_entry(entry);
     // The index keeps the received bytes of every input tree, so the entry
     // can take the streams over; without references there is nothing to keep.
     const bool references = (flags & TARVO_BRIDGE_NO_REFERENCES) == 0;
@@ -60,10 +64,12 @@ tarvo_bridge_result run(std::uint32_t entry, std::uint32_t flags,
     InputIndex* const indexing = references ? &index : nullptr;
     auto args = read_stream(args_bytes, indexing);
     if (!args.ok())
-        return panic_result("tarvo-web-codegen: cannot read the argument stream: " + args.error());
+        return panic_result(
+            join({"tarvo-web-codegen: cannot read the argument stream: ", args.error()}));
     auto item = read_stream(item_bytes, indexing);
     if (!item.ok())
-        return panic_result("tarvo-web-codegen: cannot read the item stream: " + item.error());
+        return panic_result(
+            join({"tarvo-web-codegen: cannot read the item stream: ", item.error()}));
     if (references) index.set_item(*item);
 
     // The compiler takes tokens only: the registrations would be built for
@@ -125,7 +131,7 @@ tarvo_bridge_result tarvo_bridge_expand(uint32_t entry, uint32_t flags, const ui
         return run(entry, flags, view(args, args_len), view(item, item_len));
     } catch (const std::exception& e) {
         try {
-            return panic_result(std::string("tarvo-web-codegen: internal error: ") + e.what());
+            return panic_result(tarvo::join({"tarvo-web-codegen: internal error: ", e.what()}));
         } catch (...) {
             return tarvo_bridge_result{TARVO_BRIDGE_PANIC, nullptr, 0};
         }

@@ -38,6 +38,10 @@ inline constexpr std::size_t kMaxDepth = 1024;
 
 class InputIndex;
 
+// The decimal digits of `n`, for the messages of failures: out of the way of
+// the calls, like the messages themselves.
+[[gnu::cold]] std::string decimal(std::size_t n);
+
 // Reads one whole stream; anything malformed or left over is an error
 // (a one-line description), never a crash. With an index, every tree read is
 // indexed under its span.

@@ -3,6 +3,7 @@
 // end the call with a message, not with a crash inside the compiler.
 #include <string_view>
 
+#include "tarvo/support/join.hpp"
 #include "wire.hpp"
 
 namespace tarvo::bridge {
@@ -21,10 +22,12 @@ class Reader {
     bool at_end() const { return pos_ == bytes_.size(); }
     std::size_t offset() const { return pos_; }
 
-    TokenStream stream(std::size_t depth) {
+    // Not inlined into itself through a group's trees, which would only
+    // copy the loop again for each level.
+    [[gnu::noinline]] TokenStream stream(std::size_t depth) {
         TokenStream out;
         if (depth > kMaxDepth) {
-            fail("groups nested deeper than " + std::to_string(kMaxDepth) + " levels");
+            fail_depth();
             return out;
         }
         const std::uint32_t count = varint();
@@ -44,27 +47,31 @@ class Reader {
             index_->add(out.trees().back().span(), bytes_.subspan(start, pos_ - start));
     }
 
-    // Every tree goes in through the stream's own push, compiled once in the
-    // token model, rather than through a growth of its vector compiled here
-    // for each kind of tree.
+    // Every tree is made in its place in the stream, which has room for it
+    // (stream() reserves the count), and an identifier's or a literal's text
+    // is copied once, straight from the bytes.
     void read_tree(std::size_t depth, TokenStream& out) {
         const std::uint8_t tag = byte();
         if (failed()) return;
         if (tag <= static_cast<std::uint8_t>(Delimiter::None)) {
-            Group g;
-            g.delimiter = static_cast<Delimiter>(tag);
-            g.span = span();
-            g.span_open = span();
-            g.span_close = span();
-            g.stream = stream(depth + 1);
-            out.push(std::move(g));
+            const Span whole = span();
+            const Span open = span();
+            const Span close = span();
+            TokenStream inner = stream(depth + 1);
+            out.trees()
+                .emplace_back(std::in_place_type<Group>, static_cast<Delimiter>(tag), whole, open,
+                              close)
+                .group()
+                ->stream = std::move(inner);
             return;
         }
         switch (static_cast<Tag>(tag)) {
             case Tag::Ident:
             case Tag::RawIdent: {
                 const Span s = span();
-                out.push(syntax::Ident{text(), tag == static_cast<std::uint8_t>(Tag::RawIdent), s});
+                const std::string_view t = text();
+                out.trees().emplace_back(std::in_place_type<syntax::Ident>, t,
+                                         tag == static_cast<std::uint8_t>(Tag::RawIdent), s);
                 return;
             }
             case Tag::PunctAlone:
@@ -73,12 +80,13 @@ class Reader {
                 const Spacing spacing = tag == static_cast<std::uint8_t>(Tag::PunctJoint)
                                             ? Spacing::Joint
                                             : Spacing::Alone;
-                out.push(syntax::Punct{ch, spacing, span()});
+                out.trees().emplace_back(syntax::Punct{ch, spacing, span()});
                 return;
             }
             case Tag::Literal: {
                 const Span s = span();
-                out.push(syntax::Literal{text(), s});
+                const std::string_view t = text();
+                out.trees().emplace_back(std::in_place_type<syntax::Literal>, t, s);
                 return;
             }
             case Tag::Reference:
@@ -86,7 +94,7 @@ class Reader {
             case Tag::Text:
                 break;
         }
-        fail("unknown tag " + std::to_string(tag));
+        fail_tag(tag);
     }
 
     std::uint8_t byte() {
@@ -97,7 +105,13 @@ class Reader {
         return bytes_[pos_++];
     }
 
+    // Nearly every integer is one byte: that case inline, the others apart.
     std::uint32_t varint() {
+        if (pos_ < bytes_.size() && bytes_[pos_] < 0x80) return bytes_[pos_++];
+        return long_varint();
+    }
+
+    [[gnu::noinline]] std::uint32_t long_varint() {
         std::uint32_t value = 0;
         for (unsigned shift = 0; shift < 35 && !failed(); shift += 7) {
             const std::uint8_t b = byte();
@@ -111,20 +125,27 @@ class Reader {
 
     Span span() { return Span{varint()}; }
 
-    std::string text() {
+    // The text here, in the bytes.
+    std::string_view text() {
         const std::uint32_t len = varint();
         if (failed()) return {};
         if (len > bytes_.size() - pos_) {
             fail("text beyond the end of the data");
             return {};
         }
-        std::string s(reinterpret_cast<const char*>(bytes_.data() + pos_), len);
+        const std::string_view s(reinterpret_cast<const char*>(bytes_.data() + pos_), len);
         pos_ += len;
         return s;
     }
 
-    void fail(std::string message) {
-        if (error_.empty()) error_ = std::move(message) + " at byte " + std::to_string(pos_);
+    [[gnu::cold]] void fail(std::string_view message) {
+        if (error_.empty()) error_ = join({message, " at byte ", decimal(pos_)});
+    }
+    [[gnu::cold, gnu::noinline]] void fail_depth() {
+        fail(join({"groups nested deeper than ", decimal(kMaxDepth), " levels"}));
+    }
+    [[gnu::cold, gnu::noinline]] void fail_tag(std::uint8_t tag) {
+        fail(join({"unknown tag ", decimal(tag)}));
     }
 
     std::span<const std::uint8_t> bytes_;
@@ -135,12 +156,22 @@ class Reader {
 
 }  // namespace
 
+std::string decimal(std::size_t n) {
+    char digits[24];
+    char* p = digits + sizeof digits;
+    do {
+        *--p = static_cast<char>('0' + n % 10);
+        n /= 10;
+    } while (n != 0);
+    return std::string(p, digits + sizeof digits);
+}
+
 Result<TokenStream, std::string> read_stream(std::span<const std::uint8_t> bytes,
                                              InputIndex* index) {
     Reader reader(bytes, index);
     TokenStream stream = reader.stream(0);
     if (!reader.failed() && !reader.at_end())
-        return err(std::to_string(bytes.size() - reader.offset()) + " bytes left over");
+        return err(join({decimal(bytes.size() - reader.offset()), " bytes left over"}));
     if (reader.failed()) return err(reader.error());
     return stream;
 }

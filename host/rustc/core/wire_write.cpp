@@ -315,7 +315,7 @@ class Writer {
         return p;
     }
 
-    void text(Tag tag, Span span, const std::string& s) {
+    void text(Tag tag, Span span, std::string_view s) {
         std::uint8_t* p = room(11 + s.size());
         *p++ = static_cast<std::uint8_t>(tag);
         p = varint(p, span.id);

@@ -43,6 +43,13 @@ bool is_library_crate(std::string_view name);
 // What one call built its tokens from, for hosts that report more than the
 // compiler does. The bridge reads none of it and asks for none.
 struct Registration {
+    // Out of line, compiled once: a registration is eight lists and strings,
+    // and the units that grow or drop a list of them would each compile
+    // their moves and drops. Moves only: a registration is handed on.
+    Registration();
+    Registration(Registration&& other) noexcept;
+    ~Registration();
+
     // "GET" ... "PATCH" and custom methods as written, in the guard's order.
     std::vector<std::string> methods;
     std::string path;                   // the path literal's value
@@ -105,6 +112,12 @@ const MacroEntry* find_entry(std::string_view name);
 // the message of the panic that ended the call (and no tokens), with what
 // the call built either from (after a panic, what it had built so far).
 struct Expansion {
+    // Out of line: the answer's lists would otherwise be dropped by code
+    // compiled into every unit that holds an expansion.
+    Expansion();
+    Expansion(Expansion&& other) noexcept;
+    ~Expansion();
+
     std::optional<TokenStream> tokens;
     std::string panic_message;
     Answer answer;
