@@ -38,6 +38,9 @@ const LARGE_UNIT_EXTRA: u64 = 5;
 /// see `timed_cost`.
 const GROWTH_FROM: u64 = 5_000;
 const GROWTH_RATE: u64 = 16_000;
+/// How much later than the soonest (in per cent) a split may end by the
+/// table that ends fewer units within a layer; see `schedule`.
+const CUT_MARGIN: u64 = 4;
 /// Layers whose files are not unity-safe yet, compiled file by file (none today).
 const NOT_UNITY_SAFE: &[&str] = &[];
 
@@ -72,11 +75,18 @@ struct Source {
 
 /// What the cost table says of the layers, by their index: what a unit pays
 /// once for each, what all of a layer's sources cost, and what a unit of the
-/// whole layers from `a` to `b` costs (`whole[a][b - a]`).
+/// whole layers from `a` to `b` costs (`whole(a, b)`).
 struct Model {
     headers: Vec<u64>,
     totals: Vec<u64>,
-    whole: Vec<Vec<u64>>,
+    /// By `a * layers + b`.
+    whole: Vec<u64>,
+}
+
+impl Model {
+    fn whole(&self, a: usize, b: usize) -> u64 {
+        self.whole[a * self.headers.len() + b]
+    }
 }
 
 /// What the plan depends on besides the sources.
@@ -182,7 +192,8 @@ fn plan_units(set: &Setting, costs_file: &Path) -> Vec<Unit> {
     let fewest = runs_within(&merged, &model, MAX_UNIT_COST).len();
     let jobs = if set.jobs > 0 { set.jobs } else { 1 };
     let runs = if jobs >= wanted {
-        // Jobs to spare: units of about UNIT_COST, which all run at once.
+        // Jobs to spare: units of about UNIT_COST, which all run at once (of
+        // the splits into as many or fewer, the one that ends soonest).
         schedule(&merged, &model, jobs, 1, wanted)
     } else {
         // Few jobs: the split into a few units per job whose compiles end
@@ -237,15 +248,19 @@ fn sort_descending(values: &mut [u64]) {
 /// more what the table measured, or else what the two runs of one layer less
 /// cost beyond the one that they share (what the last layer adds to a run is
 /// taken to be what it adds to the run that starts one layer later).
-fn whole_runs(layers: &[Layer], costs: &[Cost], headers: &[u64], totals: &[u64]) -> Vec<Vec<u64>> {
+fn whole_runs(layers: &[Layer], costs: &[Cost], headers: &[u64], totals: &[u64]) -> Vec<u64> {
     let n = layers.len();
-    let mut whole: Vec<Vec<u64>> = Vec::new();
-    for a in 0..n {
-        whole.push(vec![headers[a] + totals[a]]);
+    let mut whole = Vec::new();
+    for _ in 0..n * n {
+        whole.push(0);
     }
-    for len in 1..n {
+    for len in 0..n {
         for a in 0..n - len {
             let b = a + len;
+            if len == 0 {
+                whole[a * n + a] = headers[a] + totals[a];
+                continue;
+            }
             let mut measured = None;
             for cost in costs {
                 let word = len == 1 && cost.shared && !cost.run || len > 1 && cost.run;
@@ -253,16 +268,16 @@ fn whole_runs(layers: &[Layer], costs: &[Cost], headers: &[u64], totals: &[u64])
                     measured = Some(cost.cost);
                 }
             }
-            let shorter = whole[a][len - 1];
-            let later = whole[a + 1][len - 1];
+            let shorter = whole[a * n + b - 1];
+            let later = whole[(a + 1) * n + b];
             let least = if shorter > later { shorter } else { later };
-            let cost = match measured {
+            whole[a * n + b] = match measured {
                 Some(saved) if len == 1 => (shorter + later).saturating_sub(saved),
                 Some(cost) => cost,
                 // A layer more never makes a unit cheaper.
                 None if len == 1 => shorter + later,
                 None => {
-                    let cost = (shorter + later).saturating_sub(whole[a + 1][len - 2]);
+                    let cost = (shorter + later).saturating_sub(whole[(a + 1) * n + b - 1]);
                     if cost > least {
                         cost
                     } else {
@@ -270,23 +285,25 @@ fn whole_runs(layers: &[Layer], costs: &[Cost], headers: &[u64], totals: &[u64])
                     }
                 }
             };
-            whole[a].push(cost);
         }
     }
     // Measurements of runs that hold one another may disagree by the
     // machine's noise: the larger unit's figure, the one measured with more
     // at once, bounds the smaller one's, so that no source makes a run
     // cheaper.
-    for len in (0..n - 1).rev() {
+    let mut len = n - 1;
+    while len > 0 {
+        len -= 1;
         for a in 0..n - len {
-            let mut least = whole[a][len];
-            if a > 0 && whole[a - 1][len + 1] < least {
-                least = whole[a - 1][len + 1];
+            let b = a + len;
+            let mut least = whole[a * n + b];
+            if a > 0 && whole[(a - 1) * n + b] < least {
+                least = whole[(a - 1) * n + b];
             }
-            if a + len + 1 < n && whole[a][len + 1] < least {
-                least = whole[a][len + 1];
+            if b + 1 < n && whole[a * n + b + 1] < least {
+                least = whole[a * n + b + 1];
             }
-            whole[a][len] = least;
+            whole[a * n + b] = least;
         }
     }
     whole
@@ -342,22 +359,21 @@ impl RunCost {
             (Some(first), Some(last)) => (first, last),
             _ => return 0,
         };
-        let span = last - first;
-        let run = model.whole[first][span] as f64;
+        let run = model.whole(first, last) as f64;
         // What each end layer adds to the run of whole layers beyond its
         // headers, times the share of its sources that the run leaves out
         // (a run within one layer: what the layer's unit costs beyond them).
         let mut cost = run;
-        let front = if span == 0 {
+        let front = if first == last {
             run
         } else {
-            run - model.whole[first + 1][span - 1] as f64
+            run - model.whole(first + 1, last) as f64
         } - model.headers[first] as f64;
         if front > 0.0 {
             cost -= front * (1.0 - share(model, first, first_sum));
         }
-        if span > 0 {
-            let back = run - model.whole[first][span - 1] as f64 - model.headers[last] as f64;
+        if first < last {
+            let back = run - model.whole(first, last - 1) as f64 - model.headers[last] as f64;
             if back > 0.0 {
                 cost -= back * (1.0 - share(model, last, last_sum));
             }
@@ -440,9 +456,13 @@ fn makespan(items: &[Source], model: &Model, runs: &[usize], jobs: usize) -> (u6
     (last, total)
 }
 
-/// Of the splits of the sources into runs that `runs_from` makes, the one
-/// whose compiles end soonest on `jobs` (of those that end within 1% of it,
-/// the one of least CPU), among those of `fewest` to `most` runs.
+/// Of the splits of the sources into runs that `runs_from` makes, among those
+/// of `fewest` to `most` runs, the one whose compiles end soonest on `jobs`.
+/// The cost of a run that holds part of a layer is the table's figures
+/// interpolated, less sure than those of whole layers: of the splits that end
+/// within CUT_MARGIN of the soonest, those that end fewest runs within a
+/// layer; of them, the one that ends soonest, or of those that end within 1%
+/// of it, the one of least CPU.
 fn schedule(
     items: &[Source],
     model: &Model,
@@ -452,32 +472,65 @@ fn schedule(
 ) -> Vec<usize> {
     let (low, high) = limits(items, model);
     let steps = 400;
-    // Twice over the same splits: when the soonest ends, then the cheapest
-    // of those that end about as soon.
-    let mut soonest = u64::MAX;
-    let mut best = Vec::new();
-    let mut best_total = u64::MAX;
-    for pass in 0..2 {
-        for step in 0..=steps * 2 {
-            let limit = low + (high - low) * (step / 2) / steps;
-            let runs = runs_from(items, model, limit, step % 2 == 1);
-            if runs.len() < fewest || runs.len() > most {
-                continue;
-            }
-            let (end, total) = makespan(items, model, &runs, jobs);
-            if pass == 0 && end < soonest {
-                soonest = end;
-            }
-            if pass == 1 && end * 100 <= soonest * 101 && total < best_total {
-                best = runs;
-                best_total = total;
+    // The splits, by their step: when they end, what they cost, how many
+    // runs end within a layer.
+    let split = |step: u64| {
+        let limit = low + (high - low) * (step / 4) / steps;
+        runs_from(items, model, limit, step % 2 == 1, step % 4 >= 2)
+    };
+    let mut found = Vec::new();
+    let mut ends = Vec::new();
+    let mut totals = Vec::new();
+    let mut cuts = Vec::new();
+    for step in 0..=steps * 4 {
+        let runs = split(step);
+        if runs.len() < fewest || runs.len() > most {
+            continue;
+        }
+        let (end, total) = makespan(items, model, &runs, jobs);
+        let mut within = 0;
+        let mut start = 0;
+        for &len in &runs {
+            start += len;
+            if start < items.len() && items[start - 1].layer == items[start].layer {
+                within += 1;
             }
         }
+        found.push(step);
+        ends.push(end);
+        totals.push(total);
+        cuts.push(within);
     }
-    if best.is_empty() {
-        best = partition(items, model, most);
+    let mut soonest = u64::MAX;
+    for &end in &ends {
+        if end < soonest {
+            soonest = end;
+        }
     }
-    best
+    let mut fewest_cuts = usize::MAX;
+    for i in 0..found.len() {
+        if ends[i] * 100 <= soonest * (100 + CUT_MARGIN) && cuts[i] < fewest_cuts {
+            fewest_cuts = cuts[i];
+        }
+    }
+    let mut soonest_whole = u64::MAX;
+    for i in 0..found.len() {
+        if cuts[i] == fewest_cuts && ends[i] < soonest_whole {
+            soonest_whole = ends[i];
+        }
+    }
+    let mut best = found.len();
+    for i in 0..found.len() {
+        let near = cuts[i] == fewest_cuts && ends[i] * 100 <= soonest_whole * 101;
+        if near && (best == found.len() || totals[i] < totals[best]) {
+            best = i;
+        }
+    }
+    if best < found.len() {
+        split(found[best])
+    } else {
+        partition(items, model, most)
+    }
 }
 
 /// The cost of the most expensive source alone and of all in one unit.
@@ -513,37 +566,63 @@ fn partition(items: &[Source], model: &Model, parts: usize) -> Vec<usize> {
 /// The runs of sources, each as long as it can be without costing more than
 /// `limit`, taken from the first source on.
 fn runs_within(items: &[Source], model: &Model, limit: u64) -> Vec<usize> {
-    runs_from(items, model, limit, false)
+    runs_from(items, model, limit, false, false)
 }
 
-/// The same runs taken from the last source back (or from the first on):
-/// the two ways end their runs at other places, and one may end them at a
-/// layer's end where the other cannot.
-fn runs_from(items: &[Source], model: &Model, limit: u64, back: bool) -> Vec<usize> {
+/// The same runs taken from the last source back (or from the first on): the
+/// two ways end their runs at other places, and one may end them at a layer's
+/// end where the other cannot. With `whole`, a run that would end within a
+/// layer after holding sources of layers before it ends where the layer
+/// begins instead (unless the next run, so begun, would already cost more).
+fn runs_from(items: &[Source], model: &Model, limit: u64, back: bool, whole: bool) -> Vec<usize> {
     let mut runs = Vec::new();
-    let mut len = 0;
+    let mut start = 0;
+    // Where the layer of the run's last source begins in the run.
+    let mut layer_start = 0;
     let mut run = RunCost::new();
     for n in 0..items.len() {
-        let item = &items[if back { items.len() - 1 - n } else { n }];
+        if n > start && nth(items, n, back).layer != nth(items, n - 1, back).layer {
+            layer_start = n;
+        }
         let mut longer = run;
-        longer.add(item);
-        if len > 0 && longer.cost(model) > limit {
-            runs.push(len);
-            len = 0;
-            run = RunCost::new();
-            run.add(item);
+        longer.add(nth(items, n, back));
+        if n > start && longer.cost(model) > limit {
+            let mut moved = RunCost::new();
+            for m in layer_start..=n {
+                moved.add(nth(items, m, back));
+            }
+            if whole && layer_start > start && moved.cost(model) <= limit {
+                runs.push(layer_start - start);
+                start = layer_start;
+                run = moved;
+            } else {
+                runs.push(n - start);
+                start = n;
+                layer_start = n;
+                run = RunCost::new();
+                run.add(nth(items, n, back));
+            }
         } else {
             run = longer;
         }
-        len += 1;
     }
-    if len > 0 {
-        runs.push(len);
+    if start < items.len() {
+        runs.push(items.len() - start);
     }
     if back {
-        runs.reverse();
+        let count = runs.len();
+        for i in 0..count / 2 {
+            let len = runs[i];
+            runs[i] = runs[count - 1 - i];
+            runs[count - 1 - i] = len;
+        }
     }
     runs
+}
+
+/// The `n`th source from the first, or from the last when `back`.
+fn nth(items: &[Source], n: usize, back: bool) -> &Source {
+    &items[if back { items.len() - 1 - n } else { n }]
 }
 
 fn make_unit(
