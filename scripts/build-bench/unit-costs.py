@@ -20,11 +20,12 @@ machine falls on all alike):
 - then every run of three or more neighbouring layers that the figures so far
   put within RUN_LIMIT, as one unit: layers that are not neighbours share too
   (the router and the support layer the headers that the regex engine does
-  not include), which the pairs do not tell. The layers' units and pairs are
-  measured once more beside them, and the runs scaled by the median of how
-  much those moved, so that a machine busier or quieter by then does not skew
-  the runs against the rest (build.rs splits units where a run's cost and the
-  layers' costs meet).
+  not include), which the pairs do not tell.
+Among them, in every round, a file of standard headers alone (REFERENCE): each
+of the two passes is scaled by how fast the machine compiled it then, so that
+neither a busier machine nor one that got busier between the passes skews the
+table (build.rs sizes its units by the figures, and splits units where a run's
+cost and the layers' costs meet).
 
 The table: "layer * cost" is what a unit pays for a layer once, "layer source
 cost" the source's share of the rest of its layer's unit, in proportion to what
@@ -106,6 +107,7 @@ std::optional<std::string> reference(const std::vector<std::string>& lines) {
 }
 """
 REFERENCE_KEY = "*reference"
+# Set so that the table kept the scale that build.rs's limits were set by.
 REFERENCE_COST = 1.07
 # How often the reference is compiled per round.
 REFERENCE_RUNS = 3
