@@ -21,6 +21,11 @@ machine falls on all alike):
   put within RUN_LIMIT, as one unit: layers that are not neighbours share too
   (the router and the support layer the headers that the regex engine does
   not include), which the pairs do not tell.
+Among them, in every round, a file of standard headers alone (REFERENCE): each
+of the two passes is scaled by how fast the machine compiled it then, so that
+neither a busier machine nor one that got busier between the passes skews the
+table (build.rs sizes its units by the figures, and splits units where a run's
+cost and the layers' costs meet).
 
 The table: "layer * cost" is what a unit pays for a layer once, "layer source
 cost" the source's share of the rest of its layer's unit, in proportion to what
@@ -70,6 +75,42 @@ GROWTH_RATE = 16.0
 # Runs of layers up to this cost (s) are measured: a little beyond build.rs's
 # largest unit (MAX_UNIT_COST).
 RUN_LIMIT = 10.0
+
+
+# A file of the standard library alone, compiled among the units in every
+# round: the machine's speed at the time (shared machines run slower when busy).
+# Every figure is scaled to a machine on which it takes REFERENCE_COST s, so
+# that the table does not grow with the load it was measured under (build.rs
+# sizes its units by the table's figures).
+REFERENCE = """#include <algorithm>
+#include <map>
+#include <optional>
+#include <string>
+#include <variant>
+#include <vector>
+std::optional<std::string> reference(const std::vector<std::string>& lines) {
+    std::map<std::string, std::variant<int, std::string>> seen;
+    for (const auto& line : lines) {
+        auto eq = line.find('=');
+        if (eq == std::string::npos) continue;
+        std::string key = line.substr(0, eq), value = line.substr(eq + 1);
+        if (!value.empty() && std::all_of(value.begin(), value.end(), [](char c) { return c >= '0' && c <= '9'; }))
+            seen[key] = std::stoi(value);
+        else
+            seen[key] = value;
+    }
+    std::vector<std::string> keys;
+    for (const auto& [key, value] : seen) keys.push_back(key);
+    std::sort(keys.begin(), keys.end());
+    if (keys.empty()) return std::nullopt;
+    return keys.front();
+}
+"""
+REFERENCE_KEY = "*reference"
+# Set so that the table kept the scale that build.rs's limits were set by.
+REFERENCE_COST = 1.07
+# How often the reference is compiled per round.
+REFERENCE_RUNS = 3
 
 
 def adding_cost(time):
@@ -134,17 +175,25 @@ def main():
             unit(f"{name} *second", [(index, files[half:])])
         if index + 1 < len(all_layers):
             unit(f"{name} *pair", [(index, files), (index + 1, all_layers[index + 1][3])])
+    reference = os.path.join(tmp, "reference.cpp")
+    with open(reference, "w") as f:
+        f.write(REFERENCE)
+    jobs[REFERENCE_KEY] = args.cxx.split() + FLAGS + ["-c", "-o", os.devnull, reference]
     cost = {}
+    speeds = []
 
     def measure():
         order = [key for _ in range(args.rounds) for key in jobs if key not in cost]
+        order += [REFERENCE_KEY] * (REFERENCE_RUNS - 1) * args.rounds
         random.shuffle(order)
         with ThreadPoolExecutor(args.jobs) as pool:
             times = list(pool.map(lambda key: cpu_of(jobs[key]), order))
         runs = {}
         for key, t in zip(order, times):
             runs.setdefault(key, []).append(t)
-        cost.update({key: adding_cost(statistics.median(ts)) for key, ts in runs.items()})
+        speed = REFERENCE_COST / statistics.median(runs.pop(REFERENCE_KEY))
+        speeds.append(speed)
+        cost.update({key: adding_cost(speed * statistics.median(ts)) for key, ts in runs.items()})
 
     measure()
     # The runs of three layers or more, estimated by the pairs.
@@ -196,6 +245,7 @@ def main():
         out.writelines(lines)
     units = sum(cost[f"{name} *unit"] for name, _, _, _ in all_layers)
     lone = sum(cost[f"{name} {f}"] for name, _, _, files in all_layers for f in files)
+    print(f"machine speed against the reference: {', '.join(f'{x:.3f}' for x in speeds)}")
     print(f"{args.out}: {len(all_layers)} layers, {units:.1f} s of CPU in layer units, "
           f"{lone:.1f} s file by file")
 

@@ -38,6 +38,9 @@ const LARGE_UNIT_EXTRA: u64 = 5;
 /// see `timed_cost`.
 const GROWTH_FROM: u64 = 5_000;
 const GROWTH_RATE: u64 = 16_000;
+/// How much later than the soonest (in per cent) a split may end by the
+/// table that ends fewer units within a layer; see `schedule`.
+const CUT_MARGIN: u64 = 4;
 /// Layers whose files are not unity-safe yet, compiled file by file (none today).
 const NOT_UNITY_SAFE: &[&str] = &[];
 
@@ -71,14 +74,19 @@ struct Source {
 }
 
 /// What the cost table says of the layers, by their index: what a unit pays
-/// once for each, what a unit with sources of a layer and of the next one
-/// saves, what all of a layer's sources cost, and what units of three or
-/// more whole layers cost as measured (first layer, last layer, cost).
+/// once for each, what all of a layer's sources cost, and what a unit of the
+/// whole layers from `a` to `b` costs (`whole(a, b)`).
 struct Model {
     headers: Vec<u64>,
-    shared: Vec<u64>,
     totals: Vec<u64>,
-    runs: Vec<(usize, usize, u64)>,
+    /// By `a * layers + b`.
+    whole: Vec<u64>,
+}
+
+impl Model {
+    fn whole(&self, a: usize, b: usize) -> u64 {
+        self.whole[a * self.headers.len() + b]
+    }
 }
 
 /// What the plan depends on besides the sources.
@@ -160,53 +168,33 @@ fn plan_units(set: &Setting, costs_file: &Path) -> Vec<Unit> {
             merged.push(source);
         }
     }
-    let mut model = Model {
-        headers: Vec::new(),
-        shared: Vec::new(),
-        totals: Vec::new(),
-        runs: Vec::new(),
-    };
+    let mut headers = Vec::new();
+    let mut totals = Vec::new();
     for i in 0..set.layers.len() {
-        let name = &set.layers[i].name;
-        model.headers.push(find_cost(&costs, name, LAYER_HEADERS));
-        let mut shared = 0;
-        if i + 1 < set.layers.len() {
-            for cost in &costs {
-                if cost.layer == *name
-                    && cost.source == set.layers[i + 1].name
-                    && cost.shared
-                    && !cost.run
-                {
-                    shared = cost.cost;
-                }
-            }
-        }
-        model.shared.push(shared);
+        headers.push(find_cost(&costs, &set.layers[i].name, LAYER_HEADERS));
         let mut total = 0;
         for source in &merged {
             if source.layer == i {
                 total += source.cost;
             }
         }
-        model.totals.push(total);
-        for cost in &costs {
-            if cost.layer == *name && cost.run {
-                for last in i + 2..set.layers.len() {
-                    if set.layers[last].name == cost.source {
-                        model.runs.push((i, last, cost.cost));
-                    }
-                }
-            }
-        }
+        totals.push(total);
     }
+    let whole = whole_runs(set.layers, &costs, &headers, &totals);
+    let model = Model {
+        headers,
+        totals,
+        whole,
+    };
     // As many units as it takes to keep them within UNIT_COST, or within
     // MAX_UNIT_COST at the least.
     let wanted = runs_within(&merged, &model, UNIT_COST).len();
     let fewest = runs_within(&merged, &model, MAX_UNIT_COST).len();
     let jobs = if set.jobs > 0 { set.jobs } else { 1 };
     let runs = if jobs >= wanted {
-        // Jobs to spare: units of about UNIT_COST, which all run at once.
-        partition(&merged, &model, wanted)
+        // Jobs to spare: units of about UNIT_COST, which all run at once (of
+        // the splits into as many or fewer, the one that ends soonest).
+        schedule(&merged, &model, jobs, 1, wanted)
     } else {
         // Few jobs: the split into a few units per job whose compiles end
         // soonest (each unit costs its layers' headers again).
@@ -254,90 +242,146 @@ fn sort_descending(values: &mut [u64]) {
     }
 }
 
-/// What a run of consecutive sources (as the layers come) costs, source by
-/// source: theirs, what it pays once for each of their layers, less what two
-/// neighbouring layers save together. A unit with part of a layer saves that
-/// part's share: the smaller of the two layers' shares.
+/// What a unit of the whole layers from `a` to `b` costs, for every `a` and
+/// `b`: one layer's unit its headers and its sources; two neighbouring
+/// layers' unit theirs less what the table says they save together; a run of
+/// more what the table measured, or else what the two runs of one layer less
+/// cost beyond the one that they share (what the last layer adds to a run is
+/// taken to be what it adds to the run that starts one layer later).
+fn whole_runs(layers: &[Layer], costs: &[Cost], headers: &[u64], totals: &[u64]) -> Vec<u64> {
+    let n = layers.len();
+    let mut whole = Vec::new();
+    for _ in 0..n * n {
+        whole.push(0);
+    }
+    for len in 0..n {
+        for a in 0..n - len {
+            let b = a + len;
+            if len == 0 {
+                whole[a * n + a] = headers[a] + totals[a];
+                continue;
+            }
+            let mut measured = None;
+            for cost in costs {
+                let word = len == 1 && cost.shared && !cost.run || len > 1 && cost.run;
+                if word && cost.layer == layers[a].name && cost.source == layers[b].name {
+                    measured = Some(cost.cost);
+                }
+            }
+            let shorter = whole[a * n + b - 1];
+            let later = whole[(a + 1) * n + b];
+            let least = if shorter > later { shorter } else { later };
+            whole[a * n + b] = match measured {
+                Some(saved) if len == 1 => (shorter + later).saturating_sub(saved),
+                Some(cost) => cost,
+                // A layer more never makes a unit cheaper.
+                None if len == 1 => shorter + later,
+                None => {
+                    let cost = (shorter + later).saturating_sub(whole[(a + 1) * n + b - 1]);
+                    if cost > least {
+                        cost
+                    } else {
+                        least
+                    }
+                }
+            };
+        }
+    }
+    // Measurements of runs that hold one another may disagree by the
+    // machine's noise: the larger unit's figure, the one measured with more
+    // at once, bounds the smaller one's, so that no source makes a run
+    // cheaper.
+    let mut len = n - 1;
+    while len > 0 {
+        len -= 1;
+        for a in 0..n - len {
+            let b = a + len;
+            let mut least = whole[a * n + b];
+            if a > 0 && whole[(a - 1) * n + b] < least {
+                least = whole[(a - 1) * n + b];
+            }
+            if b + 1 < n && whole[a * n + b + 1] < least {
+                least = whole[a * n + b + 1];
+            }
+            whole[a * n + b] = least;
+        }
+    }
+    whole
+}
+
+/// What a run of consecutive sources (as the layers come) costs: the layers
+/// between its first and its last are whole, and a unit of whole layers costs
+/// what `Model::whole` says. Of its first and its last layer the run may hold
+/// part: it pays that layer's headers all the same, and what the layer adds to
+/// the run beyond them in proportion to its sources that it holds.
 #[derive(Clone, Copy)]
 struct RunCost {
-    /// The sources' and their layers' costs.
-    paid: u64,
-    /// What the layers before the last two save.
-    saved: f64,
-    /// The layer before the last one, and its share.
-    before: Option<(usize, f64)>,
+    /// The first layer, and what its sources in the run cost.
+    first: Option<(usize, u64)>,
     /// The last layer, and what its sources in the run cost.
     last: Option<(usize, u64)>,
-    /// The first layer, and whether the run holds all of its sources.
-    first: Option<(usize, bool)>,
 }
 
 impl RunCost {
     fn new() -> RunCost {
         RunCost {
-            paid: 0,
-            saved: 0.0,
-            before: None,
-            last: None,
             first: None,
+            last: None,
         }
     }
 
-    fn add(&mut self, source: &Source, model: &Model) {
-        match self.last {
-            Some((layer, sum)) if layer == source.layer => {
-                self.last = Some((layer, sum + source.cost));
+    /// Adds a source of the run's first or last layer or of a layer next to
+    /// them (the sources come in order, or in reverse order).
+    fn add(&mut self, source: &Source) {
+        let (layer, cost) = (source.layer, source.cost);
+        match (self.first, self.last) {
+            (Some(first), Some(last)) => {
+                if layer == first.0 {
+                    self.first = Some((layer, first.1 + cost));
+                } else if layer < first.0 {
+                    self.first = Some((layer, cost));
+                }
+                if layer == last.0 {
+                    self.last = Some((layer, last.1 + cost));
+                } else if layer > last.0 {
+                    self.last = Some((layer, cost));
+                }
             }
             _ => {
-                if let Some((layer, sum)) = self.last {
-                    self.saved += self.between(model);
-                    self.before = Some((layer, share(model, layer, sum)));
-                    if let Some((first, _)) = self.first {
-                        if first == layer {
-                            self.first = Some((first, sum >= model.totals[first]));
-                        }
-                    }
-                } else {
-                    self.first = Some((source.layer, false));
-                }
-                self.last = Some((source.layer, source.cost));
-                self.paid += model.headers[source.layer];
+                self.first = Some((layer, cost));
+                self.last = Some((layer, cost));
             }
-        }
-        self.paid += source.cost;
-    }
-
-    /// What the last two layers save together.
-    fn between(&self, model: &Model) -> f64 {
-        match (self.before, self.last) {
-            (Some((before, part)), Some((last, sum))) if before + 1 == last => {
-                let last_part = share(model, last, sum);
-                let least = if last_part < part { last_part } else { part };
-                model.shared[before] as f64 * least
-            }
-            _ => 0.0,
         }
     }
 
     fn cost(&self, model: &Model) -> u64 {
-        // A run of whole layers that the table measured as one unit costs
-        // what it measured: the sharing between layers that are not
-        // neighbours (the regex engine's and the router's headers, say) is
-        // beyond the sum above.
-        if let (Some((first, true)), Some((last, sum))) = (self.first, self.last) {
-            if sum >= model.totals[last] {
-                for &(from, to, cost) in &model.runs {
-                    if from == first && to == last {
-                        return cost;
-                    }
-                }
+        let ((first, first_sum), (last, last_sum)) = match (self.first, self.last) {
+            (Some(first), Some(last)) => (first, last),
+            _ => return 0,
+        };
+        let run = model.whole(first, last) as f64;
+        // What each end layer adds to the run of whole layers beyond its
+        // headers, times the share of its sources that the run leaves out
+        // (a run within one layer: what the layer's unit costs beyond them).
+        let mut cost = run;
+        let front = if first == last {
+            run
+        } else {
+            run - model.whole(first + 1, last) as f64
+        } - model.headers[first] as f64;
+        if front > 0.0 {
+            cost -= front * (1.0 - share(model, first, first_sum));
+        }
+        if first < last {
+            let back = run - model.whole(first, last - 1) as f64 - model.headers[last] as f64;
+            if back > 0.0 {
+                cost -= back * (1.0 - share(model, last, last_sum));
             }
         }
-        let saved = (self.saved + self.between(model)) as u64;
-        if saved < self.paid {
-            self.paid - saved
-        } else {
+        if cost < 1.0 {
             1
+        } else {
+            cost as u64
         }
     }
 }
@@ -354,7 +398,7 @@ fn share(model: &Model, layer: usize, sum: u64) -> f64 {
 fn group_cost(group: &[Source], model: &Model) -> u64 {
     let mut run = RunCost::new();
     for source in group {
-        run.add(source, model);
+        run.add(source);
     }
     run.cost(model)
 }
@@ -412,9 +456,13 @@ fn makespan(items: &[Source], model: &Model, runs: &[usize], jobs: usize) -> (u6
     (last, total)
 }
 
-/// Of the splits of the sources into runs that `runs_within` makes, the one
-/// whose compiles end soonest on `jobs` (of those that end within 1% of it,
-/// the one of least CPU), among those of `fewest` to `most` runs.
+/// Of the splits of the sources into runs that `runs_from` makes, among those
+/// of `fewest` to `most` runs, the one whose compiles end soonest on `jobs`.
+/// The cost of a run that holds part of a layer is the table's figures
+/// interpolated, less sure than those of whole layers: of the splits that end
+/// within CUT_MARGIN of the soonest, those that end fewest runs within a
+/// layer; of them, the one that ends soonest, or of those that end within 1%
+/// of it, the one of least CPU.
 fn schedule(
     items: &[Source],
     model: &Model,
@@ -424,31 +472,65 @@ fn schedule(
 ) -> Vec<usize> {
     let (low, high) = limits(items, model);
     let steps = 400;
-    // Twice over the same splits: when the soonest ends, then the cheapest
-    // of those that end about as soon.
-    let mut soonest = u64::MAX;
-    let mut best = Vec::new();
-    let mut best_total = u64::MAX;
-    for pass in 0..2 {
-        for step in 0..=steps {
-            let runs = runs_within(items, model, low + (high - low) * step / steps);
-            if runs.len() < fewest || runs.len() > most {
-                continue;
-            }
-            let (end, total) = makespan(items, model, &runs, jobs);
-            if pass == 0 && end < soonest {
-                soonest = end;
-            }
-            if pass == 1 && end * 100 <= soonest * 101 && total < best_total {
-                best = runs;
-                best_total = total;
+    // The splits, by their step: when they end, what they cost, how many
+    // runs end within a layer.
+    let split = |step: u64| {
+        let limit = low + (high - low) * (step / 4) / steps;
+        runs_from(items, model, limit, step % 2 == 1, step % 4 >= 2)
+    };
+    let mut found = Vec::new();
+    let mut ends = Vec::new();
+    let mut totals = Vec::new();
+    let mut cuts = Vec::new();
+    for step in 0..=steps * 4 {
+        let runs = split(step);
+        if runs.len() < fewest || runs.len() > most {
+            continue;
+        }
+        let (end, total) = makespan(items, model, &runs, jobs);
+        let mut within = 0;
+        let mut start = 0;
+        for &len in &runs {
+            start += len;
+            if start < items.len() && items[start - 1].layer == items[start].layer {
+                within += 1;
             }
         }
+        found.push(step);
+        ends.push(end);
+        totals.push(total);
+        cuts.push(within);
     }
-    if best.is_empty() {
-        best = partition(items, model, most);
+    let mut soonest = u64::MAX;
+    for &end in &ends {
+        if end < soonest {
+            soonest = end;
+        }
     }
-    best
+    let mut fewest_cuts = usize::MAX;
+    for i in 0..found.len() {
+        if ends[i] * 100 <= soonest * (100 + CUT_MARGIN) && cuts[i] < fewest_cuts {
+            fewest_cuts = cuts[i];
+        }
+    }
+    let mut soonest_whole = u64::MAX;
+    for i in 0..found.len() {
+        if cuts[i] == fewest_cuts && ends[i] < soonest_whole {
+            soonest_whole = ends[i];
+        }
+    }
+    let mut best = found.len();
+    for i in 0..found.len() {
+        let near = cuts[i] == fewest_cuts && ends[i] * 100 <= soonest_whole * 101;
+        if near && (best == found.len() || totals[i] < totals[best]) {
+            best = i;
+        }
+    }
+    if best < found.len() {
+        split(found[best])
+    } else {
+        partition(items, model, most)
+    }
 }
 
 /// The cost of the most expensive source alone and of all in one unit.
@@ -482,19 +564,44 @@ fn partition(items: &[Source], model: &Model, parts: usize) -> Vec<usize> {
 }
 
 /// The runs of sources, each as long as it can be without costing more than
-/// `limit`.
+/// `limit`, taken from the first source on.
 fn runs_within(items: &[Source], model: &Model, limit: u64) -> Vec<usize> {
+    runs_from(items, model, limit, false, false)
+}
+
+/// The same runs taken from the last source back (or from the first on): the
+/// two ways end their runs at other places, and one may end them at a layer's
+/// end where the other cannot. With `whole`, a run that would end within a
+/// layer after holding sources of layers before it ends where the layer
+/// begins instead (unless the next run, so begun, would already cost more).
+fn runs_from(items: &[Source], model: &Model, limit: u64, back: bool, whole: bool) -> Vec<usize> {
     let mut runs = Vec::new();
     let mut start = 0;
+    // Where the layer of the run's last source begins in the run.
+    let mut layer_start = 0;
     let mut run = RunCost::new();
-    for i in 0..items.len() {
+    for n in 0..items.len() {
+        if n > start && nth(items, n, back).layer != nth(items, n - 1, back).layer {
+            layer_start = n;
+        }
         let mut longer = run;
-        longer.add(&items[i], model);
-        if i > start && longer.cost(model) > limit {
-            runs.push(i - start);
-            start = i;
-            run = RunCost::new();
-            run.add(&items[i], model);
+        longer.add(nth(items, n, back));
+        if n > start && longer.cost(model) > limit {
+            let mut moved = RunCost::new();
+            for m in layer_start..=n {
+                moved.add(nth(items, m, back));
+            }
+            if whole && layer_start > start && moved.cost(model) <= limit {
+                runs.push(layer_start - start);
+                start = layer_start;
+                run = moved;
+            } else {
+                runs.push(n - start);
+                start = n;
+                layer_start = n;
+                run = RunCost::new();
+                run.add(nth(items, n, back));
+            }
         } else {
             run = longer;
         }
@@ -502,7 +609,20 @@ fn runs_within(items: &[Source], model: &Model, limit: u64) -> Vec<usize> {
     if start < items.len() {
         runs.push(items.len() - start);
     }
+    if back {
+        let count = runs.len();
+        for i in 0..count / 2 {
+            let len = runs[i];
+            runs[i] = runs[count - 1 - i];
+            runs[count - 1 - i] = len;
+        }
+    }
     runs
+}
+
+/// The `n`th source from the first, or from the last when `back`.
+fn nth(items: &[Source], n: usize, back: bool) -> &Source {
+    &items[if back { items.len() - 1 - n } else { n }]
 }
 
 fn make_unit(
