@@ -89,9 +89,13 @@ TokenTrees& TokenTrees::operator=(TokenTrees&& other) noexcept {
 
 void TokenTrees::release() noexcept {
     clear();
+    free_storage();
+}
+
+void TokenTrees::free_storage() noexcept {
     if (block_)
         TreeBlock::drop(block_);
-    else
+    else if (data_)
         free_trees(data_, capacity_);
     forget();
 }
@@ -184,6 +188,16 @@ void TokenTrees::use_block(TreeBlock* block, TokenTree* at, std::size_t count) n
     ++block->users;
 }
 
+void TokenTrees::adopt_block(TreeBlock* block, TokenTree* at, std::size_t count) noexcept {
+    use_block(block, at, count);
+    size_ = static_cast<std::uint32_t>(count);
+}
+
+TokenTree* TokenTrees::room_for(std::size_t count) {
+    reserve(std::size_t{size_} + count);
+    return data_ + size_;
+}
+
 bool operator==(const TokenTrees& a, const TokenTrees& b) {
     if (a.size_ != b.size_) return false;
     for (std::uint32_t i = 0; i < a.size_; ++i)
@@ -191,31 +205,50 @@ bool operator==(const TokenTrees& a, const TokenTrees& b) {
     return true;
 }
 
-void TokenStream::drop_groups() noexcept {
+// The streams nested deeper than kDropDepth, left for later.
+struct TokenStream::DropQueue {
     std::vector<TokenTrees> deeper;
-    drop_nested(trees_, 0, deeper);
-    while (!deeper.empty()) {
-        TokenTrees trees = std::move(deeper.back());
-        deeper.pop_back();
-        drop_nested(trees, 0, deeper);
+};
+
+void TokenStream::drop_groups() noexcept {
+    DropQueue queue;
+    drop_nested(trees_, 0, queue);
+    while (!queue.deeper.empty()) {
+        TokenTrees trees = std::move(queue.deeper.back());
+        queue.deeper.pop_back();
+        drop_nested(trees, 0, queue);
     }
 }
 
-// Frees the trees of the groups in `trees`, each group's own first, so that
-// every stream is freed with its groups already emptied. Streams nested
-// deeper than kDropDepth below are left to `deeper`, so that no tree that a
-// host built, however deep, can exhaust the stack.
-void TokenStream::drop_nested(TokenTrees& trees, int depth, std::vector<TokenTrees>& deeper) {
-    for (auto& t : trees) {
-        Group* g = t.group();
-        if (!g || g->stream.trees_.empty()) continue;
-        if (depth >= kDropDepth) {
-            deeper.push_back(std::move(g->stream.trees_));
-            continue;
+// Destroys the trees of `trees` and frees its storage, in one visit of the
+// trees: a group's own trees go first, after which nothing of the group is
+// left to destroy, and a mark holds nothing to free. Streams nested deeper
+// than kDropDepth below are left to `queue`, so that no tree that a host
+// built, however deep, can exhaust the stack.
+void TokenStream::drop_nested(TokenTrees& trees, int depth, DropQueue& queue) noexcept {
+    TokenTree* const first = trees.data_;
+    TokenTree* const last = first + trees.size_;
+    trees.size_ = 0;
+    for (TokenTree* t = first; t != last; ++t) {
+        switch (t->kind()) {
+            case TokenTree::Kind::Punct:
+                break;
+            case TokenTree::Kind::Group: {
+                TokenTrees& inner = t->group()->stream.trees_;
+                if (!inner.data_) break;
+                if (depth >= kDropDepth)
+                    queue.deeper.push_back(std::move(inner));
+                else
+                    drop_nested(inner, depth + 1, queue);
+                break;
+            }
+            case TokenTree::Kind::Ident:
+            case TokenTree::Kind::Literal:
+                t->~TokenTree();
+                break;
         }
-        TokenTrees inner = std::move(g->stream.trees_);
-        drop_nested(inner, depth + 1, deeper);
     }
+    trees.free_storage();
 }
 
 TokenStream& TokenStream::operator=(const TokenStream& other) {

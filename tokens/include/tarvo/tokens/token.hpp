@@ -103,10 +103,19 @@ class TokenTrees {
     // The lexer's: `count` slots of `block`, from `at` on, as this empty
     // stream's storage.
     void use_block(TreeBlock* block, TokenTree* at, std::size_t count) noexcept;
+    // The lexer's, which makes the trees in place itself: `count` slots of
+    // `block`, from `at` on, every one of them holding a tree already, as
+    // this empty stream's storage and trees.
+    void adopt_block(TreeBlock* block, TokenTree* at, std::size_t count) noexcept;
+    // The lexer's too: where `count` more trees go, made in place by the
+    // caller, who then says so with added(count).
+    TokenTree* room_for(std::size_t count);
+    void added(std::size_t count) noexcept { size_ += static_cast<std::uint32_t>(count); }
 
     friend bool operator==(const TokenTrees& a, const TokenTrees& b);
 
   private:
+    friend class TokenStream;
     void forget() noexcept {
         data_ = nullptr;
         size_ = 0;
@@ -115,6 +124,8 @@ class TokenTrees {
     }
     // Out of line: compiled once, not in every unit that grows a stream.
     void release() noexcept;
+    // The storage given back, the trees in it already destroyed.
+    void free_storage() noexcept;
     void reallocate(std::size_t n);
     void grow();
     TokenTree& grow_and_add(TokenTree&& tree);
@@ -169,8 +180,9 @@ class TokenStream {
 
   private:
     static constexpr int kDropDepth = 64;
+    struct DropQueue;
     void drop_groups() noexcept;
-    static void drop_nested(TokenTrees& trees, int depth, std::vector<TokenTrees>& deeper);
+    static void drop_nested(TokenTrees& trees, int depth, DropQueue& queue) noexcept;
 
     TokenTrees trees_;
 };
@@ -181,6 +193,7 @@ struct Ident {
     // The text copied straight into place, with no string to move from.
     Ident(std::in_place_t, std::string_view t, bool r, Span s)
         : text(t.data(), t.size()), raw(r), span(s) {}
+    Ident(TokenText::Padded t, bool r, Span s) : text(t), raw(r), span(s) {}
 
     TokenText text;  // without the r# of a raw identifier
     bool raw = false;
@@ -201,6 +214,7 @@ struct Literal {
     explicit Literal(std::string_view t, Span s = {}) : text(t), span(s) {}
     // The text copied straight into place, with no string to move from.
     Literal(std::in_place_t, std::string_view t, Span s) : text(t.data(), t.size()), span(s) {}
+    Literal(TokenText::Padded t, Span s) : text(t), span(s) {}
 
     TokenText text;
     Span span;
@@ -240,6 +254,8 @@ class TokenTree {
     // `text`: what the lexer does at nearly every token.
     TokenTree(std::in_place_type_t<Ident>, std::string_view text, bool raw, Span span);
     TokenTree(std::in_place_type_t<Literal>, std::string_view text, Span span);
+    TokenTree(std::in_place_type_t<Ident>, TokenText::Padded text, bool raw, Span span);
+    TokenTree(std::in_place_type_t<Literal>, TokenText::Padded text, Span span);
     // A group with no trees yet, made in place.
     TokenTree(std::in_place_type_t<Group>, Delimiter d, Span whole, Span open, Span close);
     TokenTree(const TokenTree& other);
@@ -311,6 +327,16 @@ inline TokenTree::TokenTree(std::in_place_type_t<Ident>, std::string_view text, 
 inline TokenTree::TokenTree(std::in_place_type_t<Literal>, std::string_view text, Span span)
     : kind_(Kind::Literal) {
     ::new (static_cast<void*>(&u_.literal)) Literal(std::in_place, text, span);
+}
+
+inline TokenTree::TokenTree(std::in_place_type_t<Ident>, TokenText::Padded text, bool raw,
+                            Span span)
+    : kind_(Kind::Ident) {
+    ::new (static_cast<void*>(&u_.ident)) Ident(text, raw, span);
+}
+inline TokenTree::TokenTree(std::in_place_type_t<Literal>, TokenText::Padded text, Span span)
+    : kind_(Kind::Literal) {
+    ::new (static_cast<void*>(&u_.literal)) Literal(text, span);
 }
 
 inline TokenTree::TokenTree(std::in_place_type_t<Group>, Delimiter d, Span whole, Span open,
