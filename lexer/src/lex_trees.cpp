@@ -201,14 +201,33 @@ bool TreeLexer::quick_run(std::uint32_t& at, bool whole) {
                 ++i;
                 break;
             case Lead::Open:
-            case Lead::Close: {
-                store();
-                const bool kept = lead == Lead::Open ? open_group(i) : close_group(i);
-                load();
-                if (!kept) {
+                // What open_group() does, on the values held here.
+                if (depth_ == kMaxGroupDepth) {
                     at = i;
+                    store();
                     return false;
                 }
+                open_[depth_++] =
+                    OpenGroup{delimiter_for(static_cast<char>(p[i])), i,
+                              static_cast<std::uint32_t>(w - tokens_.get()), count + 1};
+                *w++ = KeptToken{RawKind::Open, DocStyle::None, false, false, i, 0};
+                count = 0;
+                ++i;
+                break;
+            case Lead::Close: {
+                // What close_group() does, on the values held here.
+                if (depth_ == 0 ||
+                    open_[depth_ - 1].delimiter != delimiter_for(static_cast<char>(p[i]))) {
+                    at = i;
+                    store();
+                    return false;
+                }
+                const OpenGroup& g = open_[--depth_];
+                tokens_[g.token].end = count;
+                nested_ += count;
+                count = g.outer_count;
+                ++closed_;
+                *w++ = KeptToken{RawKind::Close, DocStyle::None, false, false, i, i + 1};
                 ++i;
                 break;
             }
@@ -233,7 +252,7 @@ bool TreeLexer::quick_run(std::uint32_t& at, bool whole) {
                 store();
                 return false;
         }
-        if (!whole && open_.empty()) {
+        if (!whole && depth_ == 0) {
             at = i;
             store();
             return true;
@@ -287,8 +306,8 @@ TreeLexer::Step TreeLexer::scan(bool whole) {
         scanner_.next_significant(t);
         at = scanner_.pos();
         if (t.kind == RawKind::Eof) {
-            if (!open_.empty()) {
-                const OpenGroup& g = open_.back();
+            if (depth_ != 0) {
+                const OpenGroup& g = open_[depth_ - 1];
                 error_ = LexError{
                     std::string("unclosed delimiter: `") + open_char(g.delimiter) + "`", g.open_at};
                 return fail();
@@ -307,7 +326,7 @@ TreeLexer::Step TreeLexer::scan(bool whole) {
         // A mark is joint when the token right after it, with nothing
         // between, is a mark too.
         if (t.kind == RawKind::Punct) tokens_[kept_ - 1].joint = starts_punct(p, t.end, n);
-        if (!whole && open_.empty() && kept_ != 0) {
+        if (!whole && depth_ == 0 && kept_ != 0) {
             scanner_.set_pos(at);
             return Step::Kept;
         }
@@ -317,8 +336,8 @@ TreeLexer::Step TreeLexer::scan(bool whole) {
 // An opening delimiter: false, with nothing changed, when groups already
 // nest as deep as they may (group_error() says why).
 bool TreeLexer::open_group(std::uint32_t at) {
-    if (open_.size() >= kMaxGroupDepth) return false;
-    open_.push_back(OpenGroup{delimiter_for(text_[at]), at, kept_, count_ + 1});
+    if (depth_ == kMaxGroupDepth) return false;
+    open_[depth_++] = OpenGroup{delimiter_for(text_[at]), at, kept_, count_ + 1};
     count_ = 0;
     push(KeptToken{RawKind::Open, DocStyle::None, false, false, at, 0});
     return true;
@@ -327,12 +346,11 @@ bool TreeLexer::open_group(std::uint32_t at) {
 // A closing delimiter: false, with nothing changed, when it closes no open
 // group or another kind of group (group_error() says why).
 bool TreeLexer::close_group(std::uint32_t at) {
-    if (open_.empty() || open_.back().delimiter != delimiter_for(text_[at])) return false;
-    const OpenGroup& g = open_.back();
+    if (depth_ == 0 || open_[depth_ - 1].delimiter != delimiter_for(text_[at])) return false;
+    const OpenGroup& g = open_[--depth_];
     tokens_[g.token].end = count_;
     nested_ += count_;
     count_ = g.outer_count;
-    open_.pop_back();
     ++closed_;
     push(KeptToken{RawKind::Close, DocStyle::None, false, false, at, at + 1});
     return true;
@@ -344,8 +362,7 @@ LexError TreeLexer::group_error(std::uint32_t at) const {
     if (c == '(' || c == '[' || c == '{')
         return LexError{
             "delimiters nested deeper than " + std::to_string(kMaxGroupDepth) + " levels", at};
-    if (open_.empty())
-        return LexError{std::string("unexpected closing delimiter: `") + c + "`", at};
+    if (depth_ == 0) return LexError{std::string("unexpected closing delimiter: `") + c + "`", at};
     return LexError{std::string("mismatched closing delimiter: `") + c + "`", at};
 }
 
@@ -460,15 +477,28 @@ void TreeLexer::build(TokenTrees& out) {
     const std::uint32_t top = count_;
     TokenTree* const top_first = out.room_for(top);
     TokenTree* w = top_first;
+    // Whether the stream being made can be sealed (no text on the heap, no
+    // group's stream that is not sealed itself), and how many of its groups
+    // hold a stream of the block: the block's users, unless it is sealed.
+    bool plain = true;
+    std::uint32_t children = 0;
+    auto inline_text = [](const TokenTree* tree) {
+        const TokenText& text = tree->ident() ? tree->ident()->text : tree->literal()->text;
+        return text.size() <= TokenText::kInline;
+    };
     const KeptToken* const last = tokens_.get() + kept_;
     for (const KeptToken* k = tokens_.get(); k != last; ++k) {
         const KeptToken& t = *k;
         switch (t.kind) {
             case RawKind::Ident: {
                 const Span s = make_span(t.begin, t.end);
-                if (t.non_ascii)
+                if (t.non_ascii) {
                     w = name(t, 0, false, s, w);
-                else if (padded(t.begin))
+                    plain = plain && inline_text(w - 1);
+                    break;
+                }
+                plain = plain && t.end - t.begin <= TokenText::kInline;
+                if (padded(t.begin))
                     w = ::new (static_cast<void*>(w))
                             TokenTree(std::in_place_type<Ident>,
                                       TokenText::Padded{p + t.begin, t.end - t.begin}, false, s) +
@@ -483,6 +513,7 @@ void TreeLexer::build(TokenTrees& out) {
                 break;
             case RawKind::RawIdent:
                 w = name(t, 2, true, make_span(t.begin, t.end), w);
+                plain = plain && inline_text(w - 1);
                 break;
             case RawKind::Lifetime:
             case RawKind::RawLifetime: {
@@ -490,14 +521,19 @@ void TreeLexer::build(TokenTrees& out) {
                 const Span s = make_span(t.begin, t.end);
                 w = make_punct(w, '\'', Spacing::Joint, s);
                 w = name(t, raw ? 3 : 1, raw, s, w);
+                plain = plain && inline_text(w - 1);
                 break;
             }
             case RawKind::Literal: {
                 const Span s = make_span(t.begin, t.end);
                 const std::string_view source = text(t.begin, t.end);
-                if (std::memchr(source.data(), '\r', source.size()))
+                if (std::memchr(source.data(), '\r', source.size())) {
                     w = make_literal(w, literal_text(source), s);
-                else if (padded(t.begin))
+                    plain = plain && inline_text(w - 1);
+                    break;
+                }
+                plain = plain && source.size() <= TokenText::kInline;
+                if (padded(t.begin))
                     w = ::new (static_cast<void*>(w))
                             TokenTree(std::in_place_type<Literal>,
                                       TokenText::Padded{source.data(), source.size()}, s) +
@@ -509,22 +545,33 @@ void TreeLexer::build(TokenTrees& out) {
             case RawKind::LineComment:
             case RawKind::BlockComment:
                 w = doc_comment(t, make_span(t.begin, t.end), w);
+                // The bracketed group's stream is sealed when its literal,
+                // still in doc_, is short.
+                plain = plain && doc_.size() <= TokenText::kInline;
+                ++children;
                 break;
             case RawKind::Open: {
                 const Span open_span = make_span(t.begin, t.begin + 1);
                 Group& g = make_group(w, delimiter_for(p[t.begin]), Span{}, open_span, Span{});
                 TokenTree* const first = take_slots(t.end);
-                building_.push_back(Building{w + 1, &g, first, t.end, t.begin});
+                building_.push_back(Building{w + 1, &g, first, t.end, t.begin, plain, children});
                 w = first;
+                plain = true;
+                children = 0;
                 break;
             }
             case RawKind::Close: {
                 const Building& b = building_.back();
                 assert(w == b.first + b.count);
-                if (b.count) b.group->stream.trees().adopt_block(block_, b.first, b.count);
+                if (b.count) {
+                    b.group->stream.trees().adopt_block(block_, b.first, b.count, plain);
+                    if (!plain) block_->users += children;
+                }
                 b.group->span_close = make_span(t.begin, t.end);
                 b.group->span = make_span(b.open_at, t.end);
                 w = b.resume;
+                plain = b.outer_plain && plain;
+                children = b.outer_children + (b.count ? 1 : 0);
                 building_.pop_back();
                 break;
             }
@@ -536,6 +583,8 @@ void TreeLexer::build(TokenTrees& out) {
     }
     assert(w == top_first + top);
     out.added(top);
+    // The top level is never sealed: its groups' streams are users.
+    if (block_) block_->users += children;
     assert(!make_span.next || make_span.next == spans_end);
     kept_ = 0;
 }
@@ -557,7 +606,7 @@ TokenTree* TreeLexer::doc_comment(const KeptToken& t, Span s, TokenTree* at) {
     doc_.clear();
     doc_attribute_literal(text_, comment, doc_);
     make_literal(w, doc_, s);
-    attr.stream.trees().adopt_block(block_, first, 3);
+    attr.stream.trees().adopt_block(block_, first, 3, doc_.size() <= TokenText::kInline);
     return at + 1;
 }
 

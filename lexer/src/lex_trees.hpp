@@ -85,6 +85,10 @@ class TreeLexer {
         TokenTree* first = nullptr;
         std::uint32_t count = 0;
         std::uint32_t open_at = 0;
+        // What the stream around it had so far: whether it could be sealed,
+        // and its groups with a stream of the block.
+        bool outer_plain = true;
+        std::uint32_t outer_children = 0;
     };
 
     std::string_view text(std::uint32_t begin, std::uint32_t end) const {
@@ -133,7 +137,9 @@ class TreeLexer {
     std::unique_ptr<KeptToken[]> tokens_;  // the tokens that become trees, in order
     std::uint32_t kept_ = 0;               // how many of them there are
     std::uint32_t room_ = 0;               // and room for
-    std::vector<OpenGroup> open_;
+    // The open groups, innermost last: no more than may nest.
+    OpenGroup open_[kMaxGroupDepth];
+    std::uint32_t depth_ = 0;
     // The second pass's stack, kept between pieces.
     std::vector<Building> building_;
     std::string doc_;  // a doc comment's literal, being written
