@@ -109,7 +109,7 @@ bool TreeLexer::quick_run(std::uint32_t& at, bool whole) {
     // of a token can change them, and written back whenever the members are
     // used or the run ends.
     KeptToken* w = tokens_.get() + kept_;
-    KeptToken* room_end = tokens_.get() + room_;
+    KeptToken* room_end = tokens_.get() + tokens_.room;
     std::uint32_t count = count_;
     auto store = [&] {
         kept_ = static_cast<std::uint32_t>(w - tokens_.get());
@@ -117,7 +117,7 @@ bool TreeLexer::quick_run(std::uint32_t& at, bool whole) {
     };
     auto load = [&] {
         w = tokens_.get() + kept_;
-        room_end = tokens_.get() + room_;
+        room_end = tokens_.get() + tokens_.room;
         count = count_;
     };
     std::uint32_t i = at;
@@ -264,11 +264,16 @@ bool TreeLexer::quick_run(std::uint32_t& at, bool whole) {
 }
 
 void TreeLexer::grow_tokens() {
-    const std::uint32_t room = room_ ? 2 * room_ : 64;
-    auto fresh = std::make_unique_for_overwrite<KeptToken[]>(room);
-    if (kept_) std::memcpy(fresh.get(), tokens_.get(), sizeof(KeptToken) * kept_);
-    tokens_ = std::move(fresh);
-    room_ = room;
+    tokens_.resize(tokens_.room ? 2 * tokens_.room : 64, kept_);
+}
+
+void TreeLexer::TokenRoom::resize(std::uint32_t to, std::uint32_t kept) {
+    std::allocator<KeptToken> storage;
+    KeptToken* fresh = to ? storage.allocate(to) : nullptr;
+    if (kept) std::memcpy(fresh, data, sizeof(KeptToken) * kept);
+    if (data) storage.deallocate(data, room);
+    data = fresh;
+    room = to;
 }
 
 TreeLexer::Step TreeLexer::scan(bool whole) {
@@ -287,10 +292,7 @@ TreeLexer::Step TreeLexer::scan(bool whole) {
     // than one per three; storage that goes unused is never touched.
     if (whole) {
         const std::size_t want = (text_.size() - scanner_.pos()) / 3 + 8;
-        if (want > room_) {
-            tokens_ = std::make_unique_for_overwrite<KeptToken[]>(want);
-            room_ = static_cast<std::uint32_t>(want);
-        }
+        if (want > tokens_.room) tokens_.resize(static_cast<std::uint32_t>(want), 0);
     }
     const auto* p = reinterpret_cast<const unsigned char*>(text_.data());
     const auto n = static_cast<std::uint32_t>(text_.size());

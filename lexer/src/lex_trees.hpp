@@ -3,7 +3,6 @@
 #pragma once
 
 #include <cstdint>
-#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -104,7 +103,7 @@ class TreeLexer {
     // Room for at least one more token.
     void grow_tokens();
     void push(const KeptToken& t) {
-        if (kept_ == room_) grow_tokens();
+        if (kept_ == tokens_.room) grow_tokens();
         tokens_[kept_++] = t;
     }
     // A token that makes one tree and needs no more than its place.
@@ -129,14 +128,29 @@ class TreeLexer {
     bool utf8_checked_ = false;
     bool done_ = false;
     LexError error_;
-    LexError doc_error_;                   // why keep_doc() refused a doc comment
-    RawToken token_;                       // the token at hand, when the scanner cuts it
-    std::uint32_t closed_ = 0;             // groups closed in the piece scanned
-    std::uint32_t count_ = 0;              // trees of the open group so far, or of the top level
-    std::uint32_t nested_ = 0;             // trees below the top level in the piece scanned
-    std::unique_ptr<KeptToken[]> tokens_;  // the tokens that become trees, in order
-    std::uint32_t kept_ = 0;               // how many of them there are
-    std::uint32_t room_ = 0;               // and room for
+    LexError doc_error_;        // why keep_doc() refused a doc comment
+    RawToken token_;            // the token at hand, when the scanner cuts it
+    std::uint32_t closed_ = 0;  // groups closed in the piece scanned
+    std::uint32_t count_ = 0;   // trees of the open group so far, or of the top level
+    std::uint32_t nested_ = 0;  // trees below the top level in the piece scanned
+    // Storage for the tokens, not written before use.
+    struct TokenRoom {
+        KeptToken* data = nullptr;
+        std::uint32_t room = 0;
+        TokenRoom() = default;
+        TokenRoom(TokenRoom&& other) noexcept : data(other.data), room(other.room) {
+            other.data = nullptr;
+            other.room = 0;
+        }
+        TokenRoom& operator=(TokenRoom&&) = delete;
+        ~TokenRoom() { resize(0, 0); }
+        KeptToken* get() const { return data; }
+        KeptToken& operator[](std::uint32_t i) const { return data[i]; }
+        // Room for `room` tokens, the first `kept` of them kept.
+        void resize(std::uint32_t to, std::uint32_t kept);
+    };
+    TokenRoom tokens_;        // the tokens that become trees, in order
+    std::uint32_t kept_ = 0;  // how many of them there are
     // The open groups, innermost last: no more than may nest.
     OpenGroup open_[kMaxGroupDepth];
     std::uint32_t depth_ = 0;
