@@ -227,16 +227,17 @@ bool operator==(const TokenTrees& a, const TokenTrees& b) {
     return true;
 }
 
-// The streams nested deeper than kDropDepth, left for later.
+// The streams nested deeper than kDropDepth, left for later, each in a
+// group of its own: a stream of trees is the one vector compiled here.
 struct TokenStream::DropQueue {
-    std::vector<TokenTrees> deeper;
+    TokenTrees deeper;
 };
 
 void TokenStream::drop_groups() noexcept {
     DropQueue queue;
     drop_nested(trees_, 0, queue);
     while (!queue.deeper.empty()) {
-        TokenTrees trees = std::move(queue.deeper.back());
+        TokenTrees trees = std::move(queue.deeper.back().group()->stream.trees_);
         queue.deeper.pop_back();
         drop_nested(trees, 0, queue);
     }
@@ -263,7 +264,11 @@ void TokenStream::drop_nested(TokenTrees& trees, int depth, DropQueue& queue) no
                 TokenTrees& inner = t->group()->stream.trees_;
                 if (!inner.data_) break;
                 if (depth >= kDropDepth)
-                    queue.deeper.push_back(std::move(inner));
+                    queue.deeper
+                        .emplace_back(std::in_place_type<Group>, Delimiter::None, Span{}, Span{},
+                                      Span{})
+                        .group()
+                        ->stream.trees_ = std::move(inner);
                 else
                     drop_nested(inner, depth + 1, queue);
                 break;
