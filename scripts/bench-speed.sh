@@ -30,7 +30,7 @@
 # directory). At the end the engine's benchmark runs, if it is there.
 #
 #   scripts/bench-speed.sh [BUILD_DIR]      (default build/bench)
-#   env: ROUNDS (default 5), HANDLERS (default 10000), JOBS (default 6),
+#   env: ROUNDS (default 5; the lexer takes three times as many), HANDLERS (default 10000), JOBS (default 6),
 #        CORPUS (default /usr/share/cargo/registry),
 #        ONLY (some of "lexer compiler expand engine"; default all),
 #        COUNT (1: instruction counts of the in-compiler row too; slow)
@@ -128,17 +128,32 @@ while IFS= read -r f; do
   echo "   left out (refused by $who): $f"
 done <"$work/refused"
 rm -f "$work"/times.*
-for _ in $(seq "$rounds"); do
-  measure lex_ours - "$lexer" "$work/lex.list"
-  measure lex_anchor - "$anchor_lex" "$work/lex.list"
+# A round is short here (about two seconds), so the lexer takes three times
+# ROUNDS rounds, and the two sides take turns at going first, so that neither
+# always runs right after the other's traffic through the caches.
+lex_rounds=$((3 * rounds))
+for r in $(seq "$lex_rounds"); do
+  if [ $((r % 2)) = 1 ]; then
+    measure lex_ours - "$lexer" "$work/lex.list"
+    measure lex_anchor - "$anchor_lex" "$work/lex.list"
+  else
+    measure lex_anchor - "$anchor_lex" "$work/lex.list"
+    measure lex_ours - "$lexer" "$work/lex.list"
+  fi
 done
 t_ours=$(median lex_ours)
 t_anchor=$(median lex_anchor)
+spread() { sort -g "$work/times.$1" | awk 'NR == 1 {lo = $1} {hi = $1} END {printf "%.3f-%.3f", lo, hi}'; }
+# Each round's ratio: the machine's load drifts from round to round, and a
+# round's two runs share it.
+paste "$work/times.lex_anchor" "$work/times.lex_ours" | awk '{print $1 / $2}' >"$work/times.lex_ratio"
 m_ours=$(peak lex_ours - "$lexer" "$work/lex.list")
 m_anchor=$(peak lex_anchor - "$anchor_lex" "$work/lex.list")
-printf '   tarvo lexer            %7.3f s  %6.1f MB/s  peak %6s MB\n' "$t_ours" "$(calc %.3f "$bytes / 1e6 / $t_ours")" "$m_ours"
-printf '   proc-macro2 (fallback) %7.3f s  %6.1f MB/s  peak %6s MB\n' "$t_anchor" "$(calc %.3f "$bytes / 1e6 / $t_anchor")" "$m_anchor"
-echo "   RATIO lexer: $(calc %.2f "$t_anchor / $t_ours")x faster than proc-macro2 (goal >= 3)"
+echo "   medians of $lex_rounds interleaved rounds (range in brackets)"
+printf '   tarvo lexer            %7.3f s  %6.1f MB/s  peak %6s MB  [%s s]\n' "$t_ours" "$(calc %.3f "$bytes / 1e6 / $t_ours")" "$m_ours" "$(spread lex_ours)"
+printf '   proc-macro2 (fallback) %7.3f s  %6.1f MB/s  peak %6s MB  [%s s]\n' "$t_anchor" "$(calc %.3f "$bytes / 1e6 / $t_anchor")" "$m_anchor" "$(spread lex_anchor)"
+echo "   RATIO lexer: $(calc %.2f "$t_anchor / $t_ours")x faster than proc-macro2 (goal >= 3);" \
+  "round by round $(calc %.2f "$(median lex_ratio)")x [$(spread lex_ratio)]"
 
 fi
 

@@ -17,27 +17,43 @@
 namespace {
 
 // The file's bytes, with as few system calls as the anchor makes (open, a
-// size, one read that also finds the end, close): reading is part of what
-// both sides are timed on.
+// size, one read that also finds the end, close), into storage that is not
+// written before the read fills it, as the anchor's is not: reading is part
+// of what both sides are timed on.
 bool read_file(const char* path, std::string& text) {
     const int fd = ::open(path, O_RDONLY | O_CLOEXEC);
     if (fd < 0) return false;
     struct stat st {};
     bool ok = ::fstat(fd, &st) == 0;
     std::size_t size = 0;
-    text.resize(ok && st.st_size > 0 ? static_cast<std::size_t>(st.st_size) + 1 : 4096);
-    while (ok) {
-        if (size == text.size()) text.resize(2 * text.size());
-        const ssize_t n = ::read(fd, text.data() + size, text.size() - size);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) ok = false;
-        if (n <= 0) break;
-        size += static_cast<std::size_t>(n);
-        // A read that leaves room is at the end of the file.
-        if (size < text.size()) break;
+    std::size_t room = ok && st.st_size > 0 ? static_cast<std::size_t>(st.st_size) + 1 : 4096;
+    // Reads into [size, room) of `buf`; false at the end of the file (or on
+    // an error, which clears `ok`).
+    auto fill = [&](char* buf) {
+        while (size < room) {
+            const ssize_t n = ::read(fd, buf + size, room - size);
+            if (n < 0 && errno == EINTR) continue;
+            if (n < 0) ok = false;
+            if (n <= 0) return false;
+            size += static_cast<std::size_t>(n);
+            // A read that leaves room is at the end of the file.
+            if (size < room) return false;
+        }
+        return true;
+    };
+    for (bool more = ok; more; room *= 2) {
+#ifdef __cpp_lib_string_resize_and_overwrite
+        text.resize_and_overwrite(room, [&](char* buf, std::size_t) {
+            more = fill(buf);
+            return size;
+        });
+#else
+        text.resize(room);
+        more = fill(text.data());
+        text.resize(size);
+#endif
     }
     ::close(fd);
-    text.resize(size);
     return ok;
 }
 

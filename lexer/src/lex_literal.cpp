@@ -46,6 +46,20 @@ constexpr DocEscapeTable kDocEscape{};
 // Where the run of bytes from `i` on that go into a doc literal as they are
 // ends, eight bytes at a time: doc comments make much of a crate's text.
 std::size_t plain_doc_run_end(std::string_view text, std::size_t i) {
+#ifdef TARVO_LEX_BYTES16
+    // Sixteen at a time first, where the machine has the registers for it.
+    {
+        const auto* p = reinterpret_cast<const unsigned char*>(text.data());
+        auto at = static_cast<std::uint32_t>(i);
+        const auto n = static_cast<std::uint32_t>(text.size());
+        if (bytes16::skip(p, at, n, [](bytes16::Bytes v) {
+                return bytes16::within(v, 0x20, 0x7E - 0x20) &
+                       ~((v == '"') | (v == '\'') | (v == '\\'));
+            }))
+            return at;
+        i = at;
+    }
+#endif
     return bytes8::skip(
         reinterpret_cast<const unsigned char*>(text.data()), i, text.size(),
         [](std::uint64_t w) {

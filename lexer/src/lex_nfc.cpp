@@ -30,7 +30,7 @@ bool maybe_not_nfc(char32_t c) {
     const CodeRange* end = kNfcMaybeOrNo + kNfcMaybeOrNoSize;
     const CodeRange* it = algo::upper_bound(
         kNfcMaybeOrNo, end, c, [](char32_t v, const CodeRange& r) { return v < r.first; });
-    return it != kNfcMaybeOrNo && c <= std::prev(it)->last;
+    return it != kNfcMaybeOrNo && c <= (it - 1)->last;
 }
 
 void decompose(char32_t c, std::vector<char32_t>& out) {

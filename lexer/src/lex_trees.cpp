@@ -24,19 +24,22 @@ Delimiter delimiter_for(char c) {
     }
 }
 
-// Trees made in place at the end of a stream, each kind through one
-// function, so that the stream's growth is compiled once per kind.
-TokenTree& add_ident(TokenTrees& out, std::string_view text, bool raw, Span span) {
-    return out.emplace_back(std::in_place_type<Ident>, text, raw, span);
+// Trees made in place at `at`, in storage that the second pass hands out,
+// each returning where the next tree goes. Text is copied through
+// TokenText::Padded wherever the source goes on for that many bytes.
+TokenTree* make_name(TokenTree* at, std::string_view text, bool raw, Span span) {
+    return ::new (static_cast<void*>(at)) TokenTree(std::in_place_type<Ident>, text, raw, span) + 1;
 }
-TokenTree& add_literal(TokenTrees& out, std::string_view text, Span span) {
-    return out.emplace_back(std::in_place_type<Literal>, text, span);
+TokenTree* make_literal(TokenTree* at, std::string_view text, Span span) {
+    return ::new (static_cast<void*>(at)) TokenTree(std::in_place_type<Literal>, text, span) + 1;
 }
-TokenTree& add_punct(TokenTrees& out, char ch, Spacing spacing, Span span) {
-    return out.emplace_back(Punct{ch, spacing, span});
+TokenTree* make_punct(TokenTree* at, char ch, Spacing spacing, Span span) {
+    return ::new (static_cast<void*>(at)) TokenTree(Punct{ch, spacing, span}) + 1;
 }
-Group& add_group(TokenTrees& out, Delimiter d, Span whole, Span open, Span close) {
-    return *out.emplace_back(std::in_place_type<Group>, d, whole, open, close).group();
+Group& make_group(TokenTree* at, Delimiter d, Span whole, Span open, Span close) {
+    return *(::new (static_cast<void*>(at))
+                 TokenTree(std::in_place_type<Group>, d, whole, open, close))
+                ->group();
 }
 
 // The spans of a piece being built: written in order straight into the
@@ -102,8 +105,29 @@ bool TreeLexer::quick_run(std::uint32_t& at, bool whole) {
     const auto* p = reinterpret_cast<const unsigned char*>(text_.data());
     const auto n = static_cast<std::uint32_t>(text_.size());
     const bool reserved = scanner_.reserved_prefixes();
+    // The tokens' end and the open group's count held here, where no store
+    // of a token can change them, and written back whenever the members are
+    // used or the run ends.
+    KeptToken* w = tokens_.get() + kept_;
+    KeptToken* room_end = tokens_.get() + tokens_.room;
+    std::uint32_t count = count_;
+    auto store = [&] {
+        kept_ = static_cast<std::uint32_t>(w - tokens_.get());
+        count_ = count;
+    };
+    auto load = [&] {
+        w = tokens_.get() + kept_;
+        room_end = tokens_.get() + tokens_.room;
+        count = count_;
+    };
     std::uint32_t i = at;
     for (;;) {
+        // Every pass of the loop keeps one token at most.
+        if (w == room_end) {
+            store();
+            grow_tokens();
+            load();
+        }
         // ASCII spaces are passed over here, without a token of their own.
         i = skip_spaces(p, i, n);
         if (i >= n) break;
@@ -116,6 +140,7 @@ bool TreeLexer::quick_run(std::uint32_t& at, bool whole) {
                     const unsigned char after = p[i + 1];
                     if (after == '"' || after == '#' || after == '\'' || after == 'r') {
                         at = i;
+                        store();
                         return false;
                     }
                 }
@@ -129,10 +154,12 @@ bool TreeLexer::quick_run(std::uint32_t& at, bool whole) {
                     if (after >= 0x80 ||
                         (reserved && (after == '#' || after == '"' || after == '\''))) {
                         at = i;
+                        store();
                         return false;
                     }
                 }
-                keep(RawKind::Ident, i, j);
+                *w++ = KeptToken{RawKind::Ident, DocStyle::None, false, false, i, j};
+                ++count;
                 i = j;
                 break;
             }
@@ -141,6 +168,7 @@ bool TreeLexer::quick_run(std::uint32_t& at, bool whole) {
                     // A block comment is the scanner's.
                     if (p[i + 1] != '/') {
                         at = i;
+                        store();
                         return false;
                     }
                     // A line comment: an ordinary one is passed over like a
@@ -155,7 +183,10 @@ bool TreeLexer::quick_run(std::uint32_t& at, bool whole) {
                         i = end;
                         continue;
                     }
-                    if (!keep_doc(RawKind::LineComment, doc, i, end)) {
+                    store();
+                    const bool kept = keep_doc(RawKind::LineComment, doc, i, end);
+                    load();
+                    if (!kept) {
                         at = i;
                         return false;
                     }
@@ -164,18 +195,42 @@ bool TreeLexer::quick_run(std::uint32_t& at, bool whole) {
                 }
                 [[fallthrough]];  // `/` or `/=`
             case Lead::Punct:
-                keep(RawKind::Punct, i, i + 1);
-                tokens_.back().joint = starts_punct(p, i + 1, n);
+                *w++ = KeptToken{
+                    RawKind::Punct, DocStyle::None, false, starts_punct(p, i + 1, n), i, i + 1};
+                ++count;
                 ++i;
                 break;
             case Lead::Open:
-            case Lead::Close:
-                if (!(lead == Lead::Open ? open_group(i) : close_group(i))) {
+                // What open_group() does, on the values held here.
+                if (depth_ == kMaxGroupDepth) {
                     at = i;
+                    store();
                     return false;
                 }
+                open_[depth_++] =
+                    OpenGroup{delimiter_for(static_cast<char>(p[i])), i,
+                              static_cast<std::uint32_t>(w - tokens_.get()), count + 1};
+                *w++ = KeptToken{RawKind::Open, DocStyle::None, false, false, i, 0};
+                count = 0;
                 ++i;
                 break;
+            case Lead::Close: {
+                // What close_group() does, on the values held here.
+                if (depth_ == 0 ||
+                    open_[depth_ - 1].delimiter != delimiter_for(static_cast<char>(p[i]))) {
+                    at = i;
+                    store();
+                    return false;
+                }
+                const OpenGroup& g = open_[--depth_];
+                tokens_[g.token].end = count;
+                nested_ += count;
+                count = g.outer_count;
+                ++closed_;
+                *w++ = KeptToken{RawKind::Close, DocStyle::None, false, false, i, i + 1};
+                ++i;
+                break;
+            }
             case Lead::Digit: {
                 // A decimal integer without suffix or fraction.
                 std::uint32_t j = i + 1;
@@ -183,41 +238,62 @@ bool TreeLexer::quick_run(std::uint32_t& at, bool whole) {
                     ++j;
                 if (j < n && !plain_integer_end(p, j, n)) {
                     at = i;
+                    store();
                     return false;
                 }
-                keep(RawKind::Literal, i, j);
+                *w++ = KeptToken{RawKind::Literal, DocStyle::None, false, false, i, j};
+                ++count;
                 i = j;
                 break;
             }
             case Lead::Space:
             case Lead::Other:
                 at = i;
+                store();
                 return false;
         }
-        if (!whole && open_.empty()) {
+        if (!whole && depth_ == 0) {
             at = i;
+            store();
             return true;
         }
     }
     at = i;
+    store();
     return false;
+}
+
+void TreeLexer::grow_tokens() {
+    tokens_.resize(tokens_.room ? 2 * tokens_.room : 64, kept_);
+}
+
+void TreeLexer::TokenRoom::resize(std::uint32_t to, std::uint32_t kept) {
+    std::allocator<KeptToken> storage;
+    KeptToken* fresh = to ? storage.allocate(to) : nullptr;
+    if (kept) std::memcpy(fresh, data, sizeof(KeptToken) * kept);
+    if (data) storage.deallocate(data, room);
+    data = fresh;
+    room = to;
 }
 
 TreeLexer::Step TreeLexer::scan(bool whole) {
     if (done_) return error_.message.empty() ? Step::End : Step::Failed;
     auto fail = [this]() {
         done_ = true;
-        tokens_.clear();
+        kept_ = 0;
         return Step::Failed;
     };
     if (!utf8_checked_ && !check_utf8()) return fail();
-    tokens_.clear();
-    counts_.assign(1, 0);
-    counter_ = 0;
-    doc_comments_ = 0;
+    kept_ = 0;
+    count_ = 0;
+    nested_ = 0;
     closed_ = 0;
-    // Rust text runs at about one tree per five bytes.
-    if (whole) tokens_.reserve((text_.size() - scanner_.pos()) / 5 + 8);
+    // Rust text runs at about one token per six bytes, and seldom at more
+    // than one per three; storage that goes unused is never touched.
+    if (whole) {
+        const std::size_t want = (text_.size() - scanner_.pos()) / 3 + 8;
+        if (want > tokens_.room) tokens_.resize(static_cast<std::uint32_t>(want), 0);
+    }
     const auto* p = reinterpret_cast<const unsigned char*>(text_.data());
     const auto n = static_cast<std::uint32_t>(text_.size());
     std::uint32_t at = scanner_.pos();
@@ -232,14 +308,14 @@ TreeLexer::Step TreeLexer::scan(bool whole) {
         scanner_.next_significant(t);
         at = scanner_.pos();
         if (t.kind == RawKind::Eof) {
-            if (!open_.empty()) {
-                const OpenGroup& g = open_.back();
+            if (depth_ != 0) {
+                const OpenGroup& g = open_[depth_ - 1];
                 error_ = LexError{
                     std::string("unclosed delimiter: `") + open_char(g.delimiter) + "`", g.open_at};
                 return fail();
             }
             done_ = true;
-            return tokens_.empty() ? Step::End : Step::Kept;
+            return kept_ == 0 ? Step::End : Step::Kept;
         }
         if (t.kind == RawKind::Error) {
             error_ = scanner_.error();
@@ -251,8 +327,8 @@ TreeLexer::Step TreeLexer::scan(bool whole) {
         }
         // A mark is joint when the token right after it, with nothing
         // between, is a mark too.
-        if (t.kind == RawKind::Punct) tokens_.back().joint = starts_punct(p, t.end, n);
-        if (!whole && open_.empty() && !tokens_.empty()) {
+        if (t.kind == RawKind::Punct) tokens_[kept_ - 1].joint = starts_punct(p, t.end, n);
+        if (!whole && depth_ == 0 && kept_ != 0) {
             scanner_.set_pos(at);
             return Step::Kept;
         }
@@ -262,23 +338,23 @@ TreeLexer::Step TreeLexer::scan(bool whole) {
 // An opening delimiter: false, with nothing changed, when groups already
 // nest as deep as they may (group_error() says why).
 bool TreeLexer::open_group(std::uint32_t at) {
-    if (open_.size() >= kMaxGroupDepth) return false;
-    counts_[counter_] += 1;
-    counter_ = static_cast<std::uint32_t>(counts_.size());
-    open_.push_back(OpenGroup{delimiter_for(text_[at]), at, counter_});
-    counts_.push_back(0);
-    tokens_.push_back(KeptToken{RawKind::Open, DocStyle::None, false, false, at, at + 1});
+    if (depth_ == kMaxGroupDepth) return false;
+    open_[depth_++] = OpenGroup{delimiter_for(text_[at]), at, kept_, count_ + 1};
+    count_ = 0;
+    push(KeptToken{RawKind::Open, DocStyle::None, false, false, at, 0});
     return true;
 }
 
 // A closing delimiter: false, with nothing changed, when it closes no open
 // group or another kind of group (group_error() says why).
 bool TreeLexer::close_group(std::uint32_t at) {
-    if (open_.empty() || open_.back().delimiter != delimiter_for(text_[at])) return false;
-    open_.pop_back();
-    counter_ = open_.empty() ? 0 : open_.back().counter;
+    if (depth_ == 0 || open_[depth_ - 1].delimiter != delimiter_for(text_[at])) return false;
+    const OpenGroup& g = open_[--depth_];
+    tokens_[g.token].end = count_;
+    nested_ += count_;
+    count_ = g.outer_count;
     ++closed_;
-    tokens_.push_back(KeptToken{RawKind::Close, DocStyle::None, false, false, at, at + 1});
+    push(KeptToken{RawKind::Close, DocStyle::None, false, false, at, at + 1});
     return true;
 }
 
@@ -288,8 +364,7 @@ LexError TreeLexer::group_error(std::uint32_t at) const {
     if (c == '(' || c == '[' || c == '{')
         return LexError{
             "delimiters nested deeper than " + std::to_string(kMaxGroupDepth) + " levels", at};
-    if (open_.empty())
-        return LexError{std::string("unexpected closing delimiter: `") + c + "`", at};
+    if (depth_ == 0) return LexError{std::string("unexpected closing delimiter: `") + c + "`", at};
     return LexError{std::string("mismatched closing delimiter: `") + c + "`", at};
 }
 
@@ -329,8 +404,8 @@ std::optional<LexError> TreeLexer::check(const RawToken& t) {
         case RawKind::Error:
             return std::nullopt;
     }
-    counts_[counter_] += trees;
-    tokens_.push_back(KeptToken{t.kind, t.doc, t.non_ascii, false, t.begin, t.end});
+    count_ += trees;
+    push(KeptToken{t.kind, t.doc, t.non_ascii, false, t.begin, t.end});
     return std::nullopt;
 }
 
@@ -347,9 +422,10 @@ bool TreeLexer::keep_doc(RawKind kind, DocStyle doc, std::uint32_t begin, std::u
         doc_error_ = std::move(*e);
         return false;
     }
-    counts_[counter_] += doc == DocStyle::Inner ? 3 : 2;
-    ++doc_comments_;
-    tokens_.push_back(KeptToken{kind, doc, false, false, begin, end});
+    // `#`, for an inner one `!`, and the bracketed group with its three.
+    count_ += doc == DocStyle::Inner ? 3 : 2;
+    nested_ += 3;
+    push(KeptToken{kind, doc, false, false, begin, end});
     return true;
 }
 
@@ -363,34 +439,28 @@ std::optional<LexError> TreeLexer::check_lifetime(const RawToken& t) const {
 }
 
 // Names are kept in Normalization Form C, as the compiler keeps them.
-void TreeLexer::name(const KeptToken& t, std::uint32_t skip, bool raw, Span span,
-                     TokenTrees& out) const {
+TokenTree* TreeLexer::name(const KeptToken& t, std::uint32_t skip, bool raw, Span span,
+                           TokenTree* at) const {
     const std::string_view source = this->text(t.begin + skip, t.end);
-    if (t.non_ascii)
-        add_ident(out, to_nfc(source), raw, span);
-    else
-        add_ident(out, source, raw, span);
+    if (t.non_ascii) return make_name(at, to_nfc(source), raw, span);
+    return make_name(at, source, raw, span);
 }
 
-// The second pass: the checked tokens to trees. Streams below the top level
-// are filled in storage reserved for exactly their trees, so a group stays
-// where it is while its own trees go in; the source map's table of spans
-// grows once for all the spans of the piece.
+// The second pass: the checked tokens to trees, each made in place in
+// storage of exactly its stream's size, so a group stays where it is while
+// its own trees go in; the source map's table of spans grows once for all
+// the spans of the piece.
 void TreeLexer::build(TokenTrees& out) {
     // Every token makes one span, and every group one more at its end: the
     // source map's table grows once for all of them, exactly.
     SpanWriter make_span{spans_};
-    const std::uint32_t span_count = static_cast<std::uint32_t>(tokens_.size()) + closed_;
+    const std::uint32_t span_count = kept_ + closed_;
     if (spans_.map) make_span.next = spans_.map->add_spans(span_count, make_span.id);
     [[maybe_unused]] const SpanRange* const spans_end =
         make_span.next ? make_span.next + span_count : nullptr;
-    streams_.assign(1, &out);
-    opened_.clear();
+    building_.clear();
     // One block for the trees of every group below the top level: those the
     // text opens and the brackets of the doc comments' attributes.
-    std::size_t slots = std::size_t{3} * doc_comments_;
-    for (std::size_t i = 1; i < counts_.size(); ++i)
-        slots += counts_[i];
     struct BlockUse {
         TreeBlock*& block;
         ~BlockUse() {
@@ -398,65 +468,113 @@ void TreeLexer::build(TokenTrees& out) {
             block = nullptr;
         }
     } use{block_};
-    if (slots) {
-        block_ = TreeBlock::make(slots);
+    if (nested_) {
+        block_ = TreeBlock::make(nested_);
         next_slot_ = block_->trees();
     }
-    TokenTrees* trees = &out;
-    std::size_t next_count = 1;
-    for (const KeptToken& t : tokens_) {
+    const char* const p = text_.data();
+    const std::size_t n = text_.size();
+    // Text copied in one fixed move where the source goes on far enough.
+    auto padded = [n](std::uint32_t begin) { return begin + TokenText::kInline + 1 <= n; };
+    const std::uint32_t top = count_;
+    TokenTree* const top_first = out.room_for(top);
+    TokenTree* w = top_first;
+    // Whether the stream being made can be sealed (no text on the heap, no
+    // group's stream that is not sealed itself), and how many of its groups
+    // hold a stream of the block: the block's users, unless it is sealed.
+    bool plain = true;
+    std::uint32_t children = 0;
+    auto inline_text = [](const TokenTree* tree) {
+        const TokenText& text = tree->ident() ? tree->ident()->text : tree->literal()->text;
+        return text.size() <= TokenText::kInline;
+    };
+    const KeptToken* const last = tokens_.get() + kept_;
+    for (const KeptToken* k = tokens_.get(); k != last; ++k) {
+        const KeptToken& t = *k;
         switch (t.kind) {
-            case RawKind::Ident:
-                if (!t.non_ascii)
-                    add_ident(*trees, text(t.begin, t.end), false, make_span(t.begin, t.end));
+            case RawKind::Ident: {
+                const Span s = make_span(t.begin, t.end);
+                if (t.non_ascii) {
+                    w = name(t, 0, false, s, w);
+                    plain = plain && inline_text(w - 1);
+                    break;
+                }
+                plain = plain && t.end - t.begin <= TokenText::kInline;
+                if (padded(t.begin))
+                    w = ::new (static_cast<void*>(w))
+                            TokenTree(std::in_place_type<Ident>,
+                                      TokenText::Padded{p + t.begin, t.end - t.begin}, false, s) +
+                        1;
                 else
-                    name(t, 0, false, make_span(t.begin, t.end), *trees);
+                    w = make_name(w, text(t.begin, t.end), false, s);
                 break;
+            }
             case RawKind::Punct:
-                add_punct(*trees, text_[t.begin], t.joint ? Spacing::Joint : Spacing::Alone,
-                          make_span(t.begin, t.end));
+                w = make_punct(w, p[t.begin], t.joint ? Spacing::Joint : Spacing::Alone,
+                               make_span(t.begin, t.end));
                 break;
             case RawKind::RawIdent:
-                name(t, 2, true, make_span(t.begin, t.end), *trees);
+                w = name(t, 2, true, make_span(t.begin, t.end), w);
+                plain = plain && inline_text(w - 1);
                 break;
             case RawKind::Lifetime:
             case RawKind::RawLifetime: {
                 const bool raw = t.kind == RawKind::RawLifetime;
                 const Span s = make_span(t.begin, t.end);
-                add_punct(*trees, '\'', Spacing::Joint, s);
-                name(t, raw ? 3 : 1, raw, s, *trees);
+                w = make_punct(w, '\'', Spacing::Joint, s);
+                w = name(t, raw ? 3 : 1, raw, s, w);
+                plain = plain && inline_text(w - 1);
                 break;
             }
             case RawKind::Literal: {
                 const Span s = make_span(t.begin, t.end);
                 const std::string_view source = text(t.begin, t.end);
-                if (!std::memchr(source.data(), '\r', source.size()))
-                    add_literal(*trees, source, s);
+                if (std::memchr(source.data(), '\r', source.size())) {
+                    w = make_literal(w, literal_text(source), s);
+                    plain = plain && inline_text(w - 1);
+                    break;
+                }
+                plain = plain && source.size() <= TokenText::kInline;
+                if (padded(t.begin))
+                    w = ::new (static_cast<void*>(w))
+                            TokenTree(std::in_place_type<Literal>,
+                                      TokenText::Padded{source.data(), source.size()}, s) +
+                        1;
                 else
-                    add_literal(*trees, literal_text(source), s);
+                    w = make_literal(w, source, s);
                 break;
             }
             case RawKind::LineComment:
             case RawKind::BlockComment:
-                doc_comment(t, make_span(t.begin, t.end), *trees);
+                w = doc_comment(t, make_span(t.begin, t.end), w);
+                // The bracketed group's stream is sealed when its literal,
+                // still in doc_, is short.
+                plain = plain && doc_.size() <= TokenText::kInline;
+                ++children;
                 break;
             case RawKind::Open: {
-                const Span open_span = make_span(t.begin, t.end);
-                Group& g =
-                    add_group(*trees, delimiter_for(text_[t.begin]), Span{}, open_span, Span{});
-                trees = &g.stream.trees();
-                take_slots(*trees, counts_[next_count++]);
-                streams_.push_back(trees);
-                opened_.push_back(t.begin);
+                const Span open_span = make_span(t.begin, t.begin + 1);
+                Group& g = make_group(w, delimiter_for(p[t.begin]), Span{}, open_span, Span{});
+                TokenTree* const first = take_slots(t.end);
+                building_.push_back(Building{w + 1, &g, first, t.end, t.begin, plain, children});
+                w = first;
+                plain = true;
+                children = 0;
                 break;
             }
             case RawKind::Close: {
-                streams_.pop_back();
-                trees = streams_.back();
-                Group& g = *trees->back().group();
-                g.span_close = make_span(t.begin, t.end);
-                g.span = make_span(opened_.back(), t.end);
-                opened_.pop_back();
+                const Building& b = building_.back();
+                assert(w == b.first + b.count);
+                if (b.count) {
+                    b.group->stream.trees().adopt_block(block_, b.first, b.count, plain);
+                    if (!plain) block_->users += children;
+                }
+                b.group->span_close = make_span(t.begin, t.end);
+                b.group->span = make_span(b.open_at, t.end);
+                w = b.resume;
+                plain = b.outer_plain && plain;
+                children = b.outer_children + (b.count ? 1 : 0);
+                building_.pop_back();
                 break;
             }
             case RawKind::Whitespace:
@@ -465,18 +583,22 @@ void TreeLexer::build(TokenTrees& out) {
                 break;
         }
     }
+    assert(w == top_first + top);
+    out.added(top);
+    // The top level is never sealed: its groups' streams are users.
+    if (block_) block_->users += children;
     assert(!make_span.next || make_span.next == spans_end);
-    tokens_.clear();
+    kept_ = 0;
 }
 
 // `#[doc = "..."]` (or `#![doc = "..."]`), every tree made in place.
-void TreeLexer::doc_comment(const KeptToken& t, Span s, TokenTrees& out) {
-    add_punct(out, '#', Spacing::Alone, s);
-    if (t.doc == DocStyle::Inner) add_punct(out, '!', Spacing::Alone, s);
-    TokenTrees& attr = add_group(out, Delimiter::Bracket, s, s, s).stream.trees();
-    take_slots(attr, 3);
-    add_ident(attr, "doc", false, s);
-    add_punct(attr, '=', Spacing::Alone, s);
+TokenTree* TreeLexer::doc_comment(const KeptToken& t, Span s, TokenTree* at) {
+    at = make_punct(at, '#', Spacing::Alone, s);
+    if (t.doc == DocStyle::Inner) at = make_punct(at, '!', Spacing::Alone, s);
+    Group& attr = make_group(at, Delimiter::Bracket, s, s, s);
+    TokenTree* const first = take_slots(3);
+    TokenTree* w = make_name(first, "doc", false, s);
+    w = make_punct(w, '=', Spacing::Alone, s);
     // The literal is written into storage kept from one comment to the
     // next, and copied once into its tree.
     RawToken comment;
@@ -485,7 +607,9 @@ void TreeLexer::doc_comment(const KeptToken& t, Span s, TokenTrees& out) {
     comment.end = t.end;
     doc_.clear();
     doc_attribute_literal(text_, comment, doc_);
-    add_literal(attr, doc_, s);
+    make_literal(w, doc_, s);
+    attr.stream.trees().adopt_block(block_, first, 3, doc_.size() <= TokenText::kInline);
+    return at + 1;
 }
 
 }  // namespace tarvo::syntax

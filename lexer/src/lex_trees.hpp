@@ -51,26 +51,43 @@ class TreeLexer {
     // The trees of the piece just scanned, appended to `out`.
     void build(TokenTrees& out);
     // How many top-level trees the piece just scanned makes.
-    std::uint32_t top_level_trees() const { return counts_[0]; }
+    std::uint32_t top_level_trees() const { return count_; }
 
     LexError& error() { return error_; }
 
   private:
     // A checked token that becomes trees: what the second pass needs of it.
+    // Plain data, so that the tokens' storage is not written before use.
     struct KeptToken {
-        RawKind kind = RawKind::Eof;
-        DocStyle doc = DocStyle::None;
-        bool non_ascii = false;
-        bool joint = false;  // a mark that the next token, a mark, follows without a gap
-        std::uint32_t begin = 0;
-        std::uint32_t end = 0;
+        RawKind kind;
+        DocStyle doc;
+        bool non_ascii;
+        bool joint;  // a mark that the next token, a mark, follows without a gap
+        std::uint32_t begin;
+        // Where the token ends; for an opening delimiter, how many trees its
+        // group holds directly (it ends one byte after it begins).
+        std::uint32_t end;
     };
-    // An open group while the text is checked: where it opened, and the
-    // index of its counter of direct trees.
+    // An open group while the text is checked: where it opened, its token,
+    // and the trees of the stream around it, itself counted.
     struct OpenGroup {
         Delimiter delimiter = Delimiter::None;
         std::uint32_t open_at = 0;
-        std::uint32_t counter = 0;
+        std::uint32_t token = 0;
+        std::uint32_t outer_count = 0;
+    };
+    // A group while its trees are made: where the trees of the stream around
+    // it go on, its tree, and its own trees.
+    struct Building {
+        TokenTree* resume = nullptr;
+        Group* group = nullptr;
+        TokenTree* first = nullptr;
+        std::uint32_t count = 0;
+        std::uint32_t open_at = 0;
+        // What the stream around it had so far: whether it could be sealed,
+        // and its groups with a stream of the block.
+        bool outer_plain = true;
+        std::uint32_t outer_children = 0;
     };
 
     std::string_view text(std::uint32_t begin, std::uint32_t end) const {
@@ -83,20 +100,27 @@ class TreeLexer {
     bool open_group(std::uint32_t at);
     bool close_group(std::uint32_t at);
     LexError group_error(std::uint32_t at) const;
+    // Room for at least one more token.
+    void grow_tokens();
+    void push(const KeptToken& t) {
+        if (kept_ == tokens_.room) grow_tokens();
+        tokens_[kept_++] = t;
+    }
     // A token that makes one tree and needs no more than its place.
     void keep(RawKind kind, std::uint32_t begin, std::uint32_t end) {
-        counts_[counter_] += 1;
-        tokens_.push_back(KeptToken{kind, DocStyle::None, false, false, begin, end});
+        count_ += 1;
+        push(KeptToken{kind, DocStyle::None, false, false, begin, end});
     }
     bool keep_doc(RawKind kind, DocStyle doc, std::uint32_t begin, std::uint32_t end);
-    // The next `count` slots of the block as the storage of `trees`.
-    void take_slots(TokenTrees& trees, std::uint32_t count) {
-        if (count == 0) return;
-        trees.use_block(block_, next_slot_, count);
+    // The next `count` slots of the block, for a group's trees.
+    TokenTree* take_slots(std::uint32_t count) {
+        TokenTree* first = next_slot_;
         next_slot_ += count;
+        return first;
     }
-    void name(const KeptToken& t, std::uint32_t skip, bool raw, Span span, TokenTrees& out) const;
-    void doc_comment(const KeptToken& t, Span span, TokenTrees& out);
+    TokenTree* name(const KeptToken& t, std::uint32_t skip, bool raw, Span span,
+                    TokenTree* at) const;
+    TokenTree* doc_comment(const KeptToken& t, Span span, TokenTree* at);
 
     std::string_view text_;
     Scanner scanner_;
@@ -104,18 +128,35 @@ class TreeLexer {
     bool utf8_checked_ = false;
     bool done_ = false;
     LexError error_;
-    LexError doc_error_;                 // why keep_doc() refused a doc comment
-    RawToken token_;                     // the token at hand, when the scanner cuts it
-    std::uint32_t counter_ = 0;          // the index of the open group's counter of trees
-    std::uint32_t closed_ = 0;           // groups closed in the piece scanned
-    std::vector<KeptToken> tokens_;      // the tokens that become trees, in order
-    std::vector<std::uint32_t> counts_;  // trees per group, in opening order; [0] the top level
-    std::vector<OpenGroup> open_;
-    // The second pass's stacks, kept between pieces.
-    std::vector<TokenTrees*> streams_;
-    std::vector<std::uint32_t> opened_;  // where each open group began
-    std::string doc_;                    // a doc comment's literal, being written
-    std::uint32_t doc_comments_ = 0;     // doc comments in the piece scanned
+    LexError doc_error_;        // why keep_doc() refused a doc comment
+    RawToken token_;            // the token at hand, when the scanner cuts it
+    std::uint32_t closed_ = 0;  // groups closed in the piece scanned
+    std::uint32_t count_ = 0;   // trees of the open group so far, or of the top level
+    std::uint32_t nested_ = 0;  // trees below the top level in the piece scanned
+    // Storage for the tokens, not written before use.
+    struct TokenRoom {
+        KeptToken* data = nullptr;
+        std::uint32_t room = 0;
+        TokenRoom() = default;
+        TokenRoom(TokenRoom&& other) noexcept : data(other.data), room(other.room) {
+            other.data = nullptr;
+            other.room = 0;
+        }
+        TokenRoom& operator=(TokenRoom&&) = delete;
+        ~TokenRoom() { resize(0, 0); }
+        KeptToken* get() const { return data; }
+        KeptToken& operator[](std::uint32_t i) const { return data[i]; }
+        // Room for `room` tokens, the first `kept` of them kept.
+        void resize(std::uint32_t to, std::uint32_t kept);
+    };
+    TokenRoom tokens_;        // the tokens that become trees, in order
+    std::uint32_t kept_ = 0;  // how many of them there are
+    // The open groups, innermost last: no more than may nest.
+    OpenGroup open_[kMaxGroupDepth];
+    std::uint32_t depth_ = 0;
+    // The second pass's stack, kept between pieces.
+    std::vector<Building> building_;
+    std::string doc_;  // a doc comment's literal, being written
     // While a piece is built: the block for its groups' trees, and the next
     // slot of it to hand out.
     TreeBlock* block_ = nullptr;

@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "lex_bytes8.hpp"
+
 namespace tarvo::syntax {
 
 std::size_t find_invalid_utf8(std::string_view text) {
@@ -13,12 +15,17 @@ std::size_t find_invalid_utf8(std::string_view text) {
     while (i < n) {
         // Thirty-two, then eight ASCII bytes at a time: most source text is
         // ASCII.
+#ifdef TARVO_LEX_BYTES16
+        while (i + 32 <= n && !bytes16::mask(bytes16::load(p + i) | bytes16::load(p + i + 16)))
+            i += 32;
+#else
         while (i + 32 <= n) {
             std::uint64_t words[4];
             std::memcpy(words, p + i, 32);
             if ((words[0] | words[1] | words[2] | words[3]) & 0x8080808080808080ull) break;
             i += 32;
         }
+#endif
         while (i + 8 <= n) {
             std::uint64_t word;
             std::memcpy(&word, p + i, 8);

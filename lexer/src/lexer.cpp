@@ -3,6 +3,8 @@
 #include "tarvo/lexer/lexer.hpp"
 
 #include <limits>
+#include <new>
+#include <utility>
 
 #include "lex_scan.hpp"
 #include "lex_trees.hpp"
@@ -80,13 +82,35 @@ FileLexer::FileLexer(SourceMap& map, FileId file, LexRules rules, bool make_span
     SpanSource spans;
     if (make_spans) spans.map = &map;
     spans.file = file;
-    state_ = std::make_unique<State>(
-        State{TreeLexer(text, file_start(text), spans, rules), text.size() >= kNoOffset});
+    std::allocator<State> storage;
+    State* state = storage.allocate(1);
+    try {
+        ::new (static_cast<void*>(state))
+            State{TreeLexer(text, file_start(text), spans, rules), text.size() >= kNoOffset};
+    } catch (...) {
+        storage.deallocate(state, 1);
+        throw;
+    }
+    state_ = state;
 }
 
-FileLexer::~FileLexer() = default;
-FileLexer::FileLexer(FileLexer&&) noexcept = default;
-FileLexer& FileLexer::operator=(FileLexer&&) noexcept = default;
+FileLexer::~FileLexer() {
+    if (!state_) return;
+    state_->~State();
+    std::allocator<State>().deallocate(state_, 1);
+}
+
+FileLexer::FileLexer(FileLexer&& other) noexcept
+    : state_(std::exchange(other.state_, nullptr)), error_(std::move(other.error_)) {}
+
+FileLexer& FileLexer::operator=(FileLexer&& other) noexcept {
+    if (this != &other) {
+        FileLexer gone(std::move(*this));
+        state_ = std::exchange(other.state_, nullptr);
+        error_ = std::move(other.error_);
+    }
+    return *this;
+}
 
 bool FileLexer::next(TokenStream& out) {
     if (state_->too_large) {

@@ -1,6 +1,5 @@
 #include "tarvo/lexer/print.hpp"
 
-#include <array>
 #include <string_view>
 
 #include "tarvo/lexer/literal.hpp"
@@ -9,7 +8,7 @@ namespace tarvo::syntax {
 namespace {
 
 bool is_keyword_before_expr(const Ident& id) {
-    static constexpr std::array<std::string_view, 24> kWords = {
+    static constexpr std::string_view kWords[] = {
         "as",   "break", "const", "continue", "dyn",    "else",   "enum",  "extern",
         "fn",   "for",   "if",    "impl",     "in",     "let",    "loop",  "match",
         "move", "mut",   "pub",   "return",   "static", "struct", "where", "while"};

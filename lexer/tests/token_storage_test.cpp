@@ -107,5 +107,38 @@ TEST(TokenStorage, LexedStreamsGrowAndShrinkLikeAnyOther) {
     EXPECT_TRUE(to_source(s).ends_with("c a, b) y")) << to_source(s);
 }
 
+TEST(TokenStorage, LexedTreesChangedDeepInsideStayWhole) {
+    // Short text only, so the lexer's streams own nothing but the block and
+    // go without a visit of their trees: what changes them must not be lost
+    // when they go, nor anything that they still hold.
+    const auto printed = [](const std::string& text) { return to_source(lexed(text)); };
+    TokenStream all = lexed("m { a (b [c d] e) f } n");
+    TokenStream taken;
+    TokenTree kept_group = TokenTree(Punct{});
+    {
+        Group& outer = *all[1].group();
+        Group& paren = *outer.stream[1].group();
+        Group& bracket = *paren.stream[1].group();
+        bracket.stream[0] = TokenTree(Ident("a_name_longer_than_thirty_one_bytes"));
+        taken = std::move(bracket.stream);
+        paren.stream.push(TokenTree(Ident("another_name_longer_than_thirty_one")));
+        kept_group = outer.stream[1];
+    }
+    const TokenStream copy = all;
+    all = TokenStream();
+    EXPECT_EQ(to_source(taken), printed("a_name_longer_than_thirty_one_bytes d"));
+    EXPECT_EQ(to_source(copy), printed("m { a (b [] e another_name_longer_than_thirty_one) f } n"));
+    TokenStream group_only;
+    group_only.push(std::move(kept_group));
+    EXPECT_EQ(to_source(group_only), printed("(b [] e another_name_longer_than_thirty_one)"));
+    // A group taken whole out of a stream that was only read so far.
+    TokenStream again = lexed("x (y [z]) w");
+    TokenTree inner = std::move(again[1]);
+    again = lexed("q");
+    TokenStream alone;
+    alone.push(std::move(inner));
+    EXPECT_EQ(to_source(alone), printed("(y [z])"));
+}
+
 }  // namespace
 }  // namespace tarvo::syntax

@@ -1,5 +1,6 @@
 #include "tarvo/tokens/source_map.hpp"
 
+#include <cstdio>
 #include <cstring>
 
 #include "tarvo/support/algo.hpp"
@@ -92,12 +93,18 @@ std::optional<Location> SourceMap::end(Span span) const {
     return location(r->file, r->end);
 }
 
+// Written in one call rather than joined from numbers turned to strings:
+// much less string code to compile for a description that tests and
+// messages ask for.
 std::string SourceMap::describe(Span span) const {
     auto s = start(span);
     auto e = end(span);
     if (!s || !e) return "?";
-    return std::to_string(s->line) + ":" + std::to_string(s->column) + "-" +
-           std::to_string(e->line) + ":" + std::to_string(e->column);
+    char buf[48];
+    std::snprintf(buf, sizeof buf, "%u:%u-%u:%u", static_cast<unsigned>(s->line),
+                  static_cast<unsigned>(s->column), static_cast<unsigned>(e->line),
+                  static_cast<unsigned>(e->column));
+    return buf;
 }
 
 std::string_view SourceMap::line_text(FileId file, std::uint32_t line) const {

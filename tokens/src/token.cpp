@@ -81,22 +81,39 @@ TokenTrees& TokenTrees::operator=(TokenTrees&& other) noexcept {
         data_ = other.data_;
         size_ = other.size_;
         capacity_ = other.capacity_;
-        block_ = other.block_;
+        block_bits_ = other.block_bits_;
         other.forget();
     }
     return *this;
 }
 
+// A sealed stream's trees own nothing: its storage goes without a visit.
 void TokenTrees::release() noexcept {
-    clear();
-    if (block_)
-        TreeBlock::drop(block_);
-    else
+    if (!sealed()) clear();
+    free_storage();
+}
+
+void TokenTrees::free_storage() noexcept {
+    if (TreeBlock* b = block())
+        TreeBlock::drop(b);
+    else if (data_)
         free_trees(data_, capacity_);
     forget();
 }
 
+// The groups' streams, sealed and not counted so far, become users of the
+// block, as the trees may now change.
+void TokenTrees::unseal() noexcept {
+    block_bits_ &= ~kSealed;
+    TreeBlock* const b = block();
+    for (std::uint32_t i = 0; i < size_; ++i) {
+        const Group* g = data_[i].group();
+        if (g && g->stream.trees().data()) ++b->users;
+    }
+}
+
 void TokenTrees::clear() noexcept {
+    open();
     // The bounds held apart, as no tree's destruction can reach this stream.
     TokenTree* const first = data_;
     TokenTree* const last = data_ + size_;
@@ -106,10 +123,12 @@ void TokenTrees::clear() noexcept {
 }
 
 void TokenTrees::pop_back() noexcept {
+    open();
     data_[--size_].~TokenTree();
 }
 
 TokenTrees::iterator TokenTrees::erase(const_iterator at) {
+    open();
     const auto i = static_cast<std::uint32_t>(at - data_);
     for (std::uint32_t j = i; j + 1 < size_; ++j)
         data_[j] = std::move(data_[j + 1]);
@@ -120,6 +139,7 @@ TokenTrees::iterator TokenTrees::erase(const_iterator at) {
 void TokenTrees::reallocate(std::size_t n) {
     // Sizes are kept in 32 bits; no text that the lexer takes comes near.
     if (n > UINT32_MAX) throw std::bad_alloc();
+    open();
     TokenTree* fresh = allocate_trees(n);
     for (std::uint32_t i = 0; i < size_; ++i) {
         ::new (static_cast<void*>(fresh + i)) TokenTree(std::move(data_[i]));
@@ -153,6 +173,7 @@ void TokenTrees::push_back(TokenTree&& tree) {
 }
 
 void TokenTrees::append(const TokenTree* first, const TokenTree* last) {
+    open();
     const auto n = static_cast<std::size_t>(last - first);
     const auto at = reinterpret_cast<std::uintptr_t>(first);
     const auto ours = reinterpret_cast<std::uintptr_t>(data_);
@@ -170,6 +191,7 @@ void TokenTrees::append(const TokenTree* first, const TokenTree* last) {
 }
 
 void TokenTrees::append_moved(TokenTree* first, TokenTree* last) {
+    open();
     const auto n = static_cast<std::size_t>(last - first);
     if (size_ + n > capacity_) reallocate(at_least(size_ + n, 2 * std::size_t{capacity_}));
     for (; first != last; ++first)
@@ -180,8 +202,22 @@ void TokenTrees::use_block(TreeBlock* block, TokenTree* at, std::size_t count) n
     data_ = at;
     size_ = 0;
     capacity_ = static_cast<std::uint32_t>(count);
-    block_ = block;
+    block_bits_ = reinterpret_cast<std::uintptr_t>(block);
     ++block->users;
+}
+
+void TokenTrees::adopt_block(TreeBlock* block, TokenTree* at, std::size_t count,
+                             bool sealed) noexcept {
+    data_ = at;
+    size_ = static_cast<std::uint32_t>(count);
+    capacity_ = static_cast<std::uint32_t>(count);
+    block_bits_ = reinterpret_cast<std::uintptr_t>(block) | (sealed ? kSealed : 0);
+}
+
+TokenTree* TokenTrees::room_for(std::size_t count) {
+    open();
+    reserve(std::size_t{size_} + count);
+    return data_ + size_;
 }
 
 bool operator==(const TokenTrees& a, const TokenTrees& b) {
@@ -191,31 +227,59 @@ bool operator==(const TokenTrees& a, const TokenTrees& b) {
     return true;
 }
 
+// The streams nested deeper than kDropDepth, left for later, each in a
+// group of its own: a stream of trees is the one vector compiled here.
+struct TokenStream::DropQueue {
+    TokenTrees deeper;
+};
+
 void TokenStream::drop_groups() noexcept {
-    std::vector<TokenTrees> deeper;
-    drop_nested(trees_, 0, deeper);
-    while (!deeper.empty()) {
-        TokenTrees trees = std::move(deeper.back());
-        deeper.pop_back();
-        drop_nested(trees, 0, deeper);
+    DropQueue queue;
+    drop_nested(trees_, 0, queue);
+    while (!queue.deeper.empty()) {
+        TokenTrees trees = std::move(queue.deeper.back().group()->stream.trees_);
+        queue.deeper.pop_back();
+        drop_nested(trees, 0, queue);
     }
 }
 
-// Frees the trees of the groups in `trees`, each group's own first, so that
-// every stream is freed with its groups already emptied. Streams nested
-// deeper than kDropDepth below are left to `deeper`, so that no tree that a
-// host built, however deep, can exhaust the stack.
-void TokenStream::drop_nested(TokenTrees& trees, int depth, std::vector<TokenTrees>& deeper) {
-    for (auto& t : trees) {
-        Group* g = t.group();
-        if (!g || g->stream.trees_.empty()) continue;
-        if (depth >= kDropDepth) {
-            deeper.push_back(std::move(g->stream.trees_));
-            continue;
-        }
-        TokenTrees inner = std::move(g->stream.trees_);
-        drop_nested(inner, depth + 1, deeper);
+// Destroys the trees of `trees` and frees its storage, in one visit of the
+// trees: a group's own trees go first, after which nothing of the group is
+// left to destroy, and a mark holds nothing to free. Streams nested deeper
+// than kDropDepth below are left to `queue`, so that no tree that a host
+// built, however deep, can exhaust the stack.
+void TokenStream::drop_nested(TokenTrees& trees, int depth, DropQueue& queue) noexcept {
+    if (trees.sealed()) {
+        trees.free_storage();
+        return;
     }
+    TokenTree* const first = trees.data_;
+    TokenTree* const last = first + trees.size_;
+    trees.size_ = 0;
+    for (TokenTree* t = first; t != last; ++t) {
+        switch (t->kind()) {
+            case TokenTree::Kind::Punct:
+                break;
+            case TokenTree::Kind::Group: {
+                TokenTrees& inner = t->group()->stream.trees_;
+                if (!inner.data_) break;
+                if (depth >= kDropDepth)
+                    queue.deeper
+                        .emplace_back(std::in_place_type<Group>, Delimiter::None, Span{}, Span{},
+                                      Span{})
+                        .group()
+                        ->stream.trees_ = std::move(inner);
+                else
+                    drop_nested(inner, depth + 1, queue);
+                break;
+            }
+            case TokenTree::Kind::Ident:
+            case TokenTree::Kind::Literal:
+                t->~TokenTree();
+                break;
+        }
+    }
+    trees.free_storage();
 }
 
 TokenStream& TokenStream::operator=(const TokenStream& other) {

@@ -19,7 +19,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -95,7 +94,9 @@ class FileLexer {
 
   private:
     struct State;
-    std::unique_ptr<State> state_;
+    // Owned: held by a plain pointer, so that this header needs no <memory>
+    // in every unit that lexes.
+    State* state_ = nullptr;
     std::optional<LexError> error_;
 };
 

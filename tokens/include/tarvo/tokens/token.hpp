@@ -45,6 +45,14 @@ struct TreeBlock {
 // The trees of one stream: a vector of token trees whose storage is its own
 // or a part of a TreeBlock. A copy always has storage of its own; a stream
 // that outgrows a block's part moves to storage of its own.
+//
+// A stream that the lexer made may be sealed: none of its trees holds text
+// on the heap, and every group among them holds an empty stream or a sealed
+// one in the same block that is not counted among the block's users. Such a
+// stream is dropped without a visit of its trees (what dropping a lexed file
+// spent most of its time on). Whatever may change its trees (a non-const
+// access, any change of the stream) first opens it: its groups' streams are
+// then counted as users, and it is a stream like any other.
 class TokenTrees {
   public:
     using value_type = TokenTree;
@@ -57,7 +65,10 @@ class TokenTrees {
     TokenTrees() noexcept = default;
     TokenTrees(const TokenTrees& other);
     TokenTrees(TokenTrees&& other) noexcept
-        : data_(other.data_), size_(other.size_), capacity_(other.capacity_), block_(other.block_) {
+        : data_(other.data_),
+          size_(other.size_),
+          capacity_(other.capacity_),
+          block_bits_(other.block_bits_) {
         other.forget();
     }
     TokenTrees& operator=(const TokenTrees& other);
@@ -69,9 +80,15 @@ class TokenTrees {
     std::size_t size() const noexcept { return size_; }
     bool empty() const noexcept { return size_ == 0; }
     std::size_t capacity() const noexcept { return capacity_; }
-    TokenTree* data() noexcept { return data_; }
+    TokenTree* data() noexcept {
+        open();
+        return data_;
+    }
     const TokenTree* data() const noexcept { return data_; }
-    iterator begin() noexcept { return data_; }
+    iterator begin() noexcept {
+        open();
+        return data_;
+    }
     iterator end() noexcept;
     const_iterator begin() const noexcept { return data_; }
     const_iterator end() const noexcept;
@@ -79,11 +96,16 @@ class TokenTrees {
     const_iterator cend() const noexcept { return end(); }
     TokenTree& operator[](std::size_t i) noexcept;
     const TokenTree& operator[](std::size_t i) const noexcept;
-    TokenTree& front() noexcept { return *data_; }
+    TokenTree& front() noexcept {
+        open();
+        return *data_;
+    }
     const TokenTree& front() const noexcept { return *data_; }
     TokenTree& back() noexcept;
     const TokenTree& back() const noexcept;
 
+    // A sealed stream's storage is exactly its size, so what adds a tree
+    // always reaches the out-of-line growth, which opens it.
     void reserve(std::size_t n) {
         if (n > capacity_) reallocate(n);
     }
@@ -103,18 +125,40 @@ class TokenTrees {
     // The lexer's: `count` slots of `block`, from `at` on, as this empty
     // stream's storage.
     void use_block(TreeBlock* block, TokenTree* at, std::size_t count) noexcept;
+    // The lexer's, which makes the trees in place itself: `count` slots of
+    // `block`, from `at` on, every one of them holding a tree already, as
+    // this empty stream's storage and trees, sealed if `sealed` (see above).
+    // The stream is not counted among the block's users: the caller counts
+    // it unless it ends up in a sealed stream.
+    void adopt_block(TreeBlock* block, TokenTree* at, std::size_t count, bool sealed) noexcept;
+    // The lexer's too: where `count` more trees go, made in place by the
+    // caller, who then says so with added(count).
+    TokenTree* room_for(std::size_t count);
+    void added(std::size_t count) noexcept { size_ += static_cast<std::uint32_t>(count); }
 
     friend bool operator==(const TokenTrees& a, const TokenTrees& b);
 
   private:
+    friend class TokenStream;
+    static constexpr std::uintptr_t kSealed = 1;
+    bool sealed() const noexcept { return (block_bits_ & kSealed) != 0; }
+    TreeBlock* block() const noexcept {
+        return reinterpret_cast<TreeBlock*>(block_bits_ & ~kSealed);
+    }
+    void open() noexcept {
+        if (sealed()) unseal();
+    }
+    void unseal() noexcept;
     void forget() noexcept {
         data_ = nullptr;
         size_ = 0;
         capacity_ = 0;
-        block_ = nullptr;
+        block_bits_ = 0;
     }
     // Out of line: compiled once, not in every unit that grows a stream.
     void release() noexcept;
+    // The storage given back, the trees in it already destroyed.
+    void free_storage() noexcept;
     void reallocate(std::size_t n);
     void grow();
     TokenTree& grow_and_add(TokenTree&& tree);
@@ -122,7 +166,8 @@ class TokenTrees {
     TokenTree* data_ = nullptr;
     std::uint32_t size_ = 0;
     std::uint32_t capacity_ = 0;
-    TreeBlock* block_ = nullptr;  // whose storage data_ is, or none
+    // The block whose storage data_ is (or none), and kSealed.
+    std::uintptr_t block_bits_ = 0;
 };
 
 // An ordered sequence of token trees, with value semantics.
@@ -169,8 +214,9 @@ class TokenStream {
 
   private:
     static constexpr int kDropDepth = 64;
+    struct DropQueue;
     void drop_groups() noexcept;
-    static void drop_nested(TokenTrees& trees, int depth, std::vector<TokenTrees>& deeper);
+    static void drop_nested(TokenTrees& trees, int depth, DropQueue& queue) noexcept;
 
     TokenTrees trees_;
 };
@@ -181,6 +227,7 @@ struct Ident {
     // The text copied straight into place, with no string to move from.
     Ident(std::in_place_t, std::string_view t, bool r, Span s)
         : text(t.data(), t.size()), raw(r), span(s) {}
+    Ident(TokenText::Padded t, bool r, Span s) : text(t), raw(r), span(s) {}
 
     TokenText text;  // without the r# of a raw identifier
     bool raw = false;
@@ -201,6 +248,7 @@ struct Literal {
     explicit Literal(std::string_view t, Span s = {}) : text(t), span(s) {}
     // The text copied straight into place, with no string to move from.
     Literal(std::in_place_t, std::string_view t, Span s) : text(t.data(), t.size()), span(s) {}
+    Literal(TokenText::Padded t, Span s) : text(t), span(s) {}
 
     TokenText text;
     Span span;
@@ -240,6 +288,8 @@ class TokenTree {
     // `text`: what the lexer does at nearly every token.
     TokenTree(std::in_place_type_t<Ident>, std::string_view text, bool raw, Span span);
     TokenTree(std::in_place_type_t<Literal>, std::string_view text, Span span);
+    TokenTree(std::in_place_type_t<Ident>, TokenText::Padded text, bool raw, Span span);
+    TokenTree(std::in_place_type_t<Literal>, TokenText::Padded text, Span span);
     // A group with no trees yet, made in place.
     TokenTree(std::in_place_type_t<Group>, Delimiter d, Span whole, Span open, Span close);
     TokenTree(const TokenTree& other);
@@ -311,6 +361,16 @@ inline TokenTree::TokenTree(std::in_place_type_t<Ident>, std::string_view text, 
 inline TokenTree::TokenTree(std::in_place_type_t<Literal>, std::string_view text, Span span)
     : kind_(Kind::Literal) {
     ::new (static_cast<void*>(&u_.literal)) Literal(std::in_place, text, span);
+}
+
+inline TokenTree::TokenTree(std::in_place_type_t<Ident>, TokenText::Padded text, bool raw,
+                            Span span)
+    : kind_(Kind::Ident) {
+    ::new (static_cast<void*>(&u_.ident)) Ident(text, raw, span);
+}
+inline TokenTree::TokenTree(std::in_place_type_t<Literal>, TokenText::Padded text, Span span)
+    : kind_(Kind::Literal) {
+    ::new (static_cast<void*>(&u_.literal)) Literal(text, span);
 }
 
 inline TokenTree::TokenTree(std::in_place_type_t<Group>, Delimiter d, Span whole, Span open,
@@ -385,18 +445,21 @@ inline void TokenTree::destroy() noexcept {
 }
 
 inline TokenTrees::iterator TokenTrees::end() noexcept {
+    open();
     return data_ + size_;
 }
 inline TokenTrees::const_iterator TokenTrees::end() const noexcept {
     return data_ + size_;
 }
 inline TokenTree& TokenTrees::operator[](std::size_t i) noexcept {
+    open();
     return data_[i];
 }
 inline const TokenTree& TokenTrees::operator[](std::size_t i) const noexcept {
     return data_[i];
 }
 inline TokenTree& TokenTrees::back() noexcept {
+    open();
     return data_[size_ - 1];
 }
 inline const TokenTree& TokenTrees::back() const noexcept {

@@ -28,6 +28,23 @@ class TokenText {
     // text becomes a string and not the other way round.
     explicit TokenText(const std::string& s) { assign(s.data(), s.size()); }
     TokenText(const char* s, std::size_t n) { assign(s, n); }
+    // Text in a larger buffer that may be read past the text's end, for
+    // kInline + 1 bytes from its start: what the lexer has of nearly every
+    // name and literal. Short text is then copied in one move of a fixed
+    // size, with no branch on its length.
+    struct Padded {
+        const char* data;
+        std::size_t size;
+    };
+    explicit TokenText(Padded s) {
+        if (s.size > kInline) {
+            assign_heap(s.data, s.size);
+            return;
+        }
+        std::memcpy(bytes_, s.data, sizeof bytes_);
+        bytes_[s.size] = 0;
+        bytes_[kInline] = static_cast<unsigned char>(kInline - s.size);
+    }
 
     TokenText(const TokenText& other) {
         if (other.is_inline())
