@@ -55,8 +55,14 @@ class [[nodiscard]] Result {
     using value_type = T;
     using error_type = E;
 
-    Result(T value) : ok_(true) {
+    // By reference rather than by value: `return value;` then moves the
+    // value once, straight into the union, and the caller has no moved-from
+    // parameter left to destroy.
+    Result(T&& value) : ok_(true) {
         ::new (static_cast<void*>(&value_)) T(std::move(value));
+    }
+    Result(const T& value) : ok_(true) {
+        ::new (static_cast<void*>(&value_)) T(value);
     }
     template <typename U>
     requires std::is_constructible_v<E, U&&> Result(Err<U> e) : ok_(false) {
