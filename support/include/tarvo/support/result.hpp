@@ -57,11 +57,15 @@ class [[nodiscard]] Result {
 
     // By reference rather than by value: `return value;` then moves the
     // value once, straight into the union, and the caller has no moved-from
-    // parameter left to destroy.
-    Result(T&& value) : ok_(true) {
+    // parameter left to destroy. A plain value still goes by value, in a
+    // register.
+    Result(T value) requires std::is_trivially_copyable_v<T> : ok_(true) {
+        ::new (static_cast<void*>(&value_)) T(value);
+    }
+    Result(T&& value) requires(!std::is_trivially_copyable_v<T>) : ok_(true) {
         ::new (static_cast<void*>(&value_)) T(std::move(value));
     }
-    Result(const T& value) : ok_(true) {
+    Result(const T& value) requires(!std::is_trivially_copyable_v<T>) : ok_(true) {
         ::new (static_cast<void*>(&value_)) T(value);
     }
     template <typename U>
