@@ -55,8 +55,18 @@ class [[nodiscard]] Result {
     using value_type = T;
     using error_type = E;
 
-    Result(T value) : ok_(true) {
+    // By reference rather than by value: `return value;` then moves the
+    // value once, straight into the union, and the caller has no moved-from
+    // parameter left to destroy. A plain value still goes by value, in a
+    // register.
+    Result(T value) requires std::is_trivially_copyable_v<T> : ok_(true) {
+        ::new (static_cast<void*>(&value_)) T(value);
+    }
+    Result(T&& value) requires(!std::is_trivially_copyable_v<T>) : ok_(true) {
         ::new (static_cast<void*>(&value_)) T(std::move(value));
+    }
+    Result(const T& value) requires(!std::is_trivially_copyable_v<T>) : ok_(true) {
+        ::new (static_cast<void*>(&value_)) T(value);
     }
     template <typename U>
     requires std::is_constructible_v<E, U&&> Result(Err<U> e) : ok_(false) {
