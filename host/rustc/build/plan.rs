@@ -15,8 +15,10 @@ const LAYERS_SHARED: &str = "&";
 const LAYERS_RUN: &str = "~";
 /// Units are about this expensive (in the cost table's CPU milliseconds)
 /// when there are jobs to spare: smaller ones would spread over more cores
-/// for little less wall time and much more CPU.
-const UNIT_COST: u64 = 4_000;
+/// for little less wall time and much more CPU, larger ones leave the
+/// table's misestimates of a unit that ends within a layer to the wall time
+/// (at 4,000 the last of three units ran alone for seconds).
+const UNIT_COST: u64 = 3_000;
 /// No unit is more expensive than this, whatever the jobs: it compiles in
 /// well under 300 MB of compiler memory (with the collector settings below
 /// for GCC).
