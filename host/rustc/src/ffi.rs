@@ -1,6 +1,7 @@
 //! The C interface of the core (`include/tarvo_bridge.h`), and the one safe
 //! call that the macros make through it.
 
+#[cfg(test)]
 use std::os::raw::{c_char, c_int};
 
 /// Must equal `TARVO_BRIDGE_VERSION` of the linked core.
@@ -19,8 +20,6 @@ struct RawResult {
 
 extern "C" {
     fn tarvo_bridge_version() -> u32;
-    fn tarvo_bridge_entry_count() -> usize;
-    fn tarvo_bridge_entry_name(index: usize, name: *mut *const c_char, len: *mut usize) -> c_int;
     fn tarvo_bridge_expand(
         entry: u32,
         flags: u32,
@@ -32,12 +31,21 @@ extern "C" {
     fn tarvo_bridge_free(result: *mut RawResult);
 }
 
+#[cfg(test)]
+extern "C" {
+    fn tarvo_bridge_entry_count() -> usize;
+    fn tarvo_bridge_entry_name(index: usize, name: *mut *const c_char, len: *mut usize) -> c_int;
+}
+
 /// What one call of the core gave back.
 pub enum Answer {
     /// The output stream in wire form.
     Tokens(Buffer),
-    /// The message of the panic that ended the call.
-    Panic(String),
+    /// The message of the panic that ended the call, in UTF-8 (empty when
+    /// the core had none).
+    Panic(Buffer),
+    /// The linked core speaks this other version of the interface.
+    Version(u32),
 }
 
 /// The core's answer buffer, released when dropped.
@@ -45,7 +53,8 @@ pub struct Buffer(RawResult);
 
 impl Buffer {
     pub fn bytes(&self) -> &[u8] {
-        if self.0.data.is_null() {
+        // The core's empty buffer may have no storage at all.
+        if self.0.len == 0 {
             &[]
         } else {
             // SAFETY: the core hands out `len` initialised bytes at `data`,
@@ -62,41 +71,38 @@ impl Drop for Buffer {
     }
 }
 
-/// Runs the entry at `entry` (0-based table position) on two streams in wire form.
-pub fn expand(entry: u32, flags: u32, args: &[u8], item: &[u8]) -> Answer {
+/// Runs the entry at `entry` (0-based table position) on two streams in wire
+/// form, the arguments' `args_len` bytes and then the item's, in one buffer.
+pub fn expand(entry: u32, flags: u32, streams: &[u8], args_len: usize) -> Answer {
     // SAFETY: plain function without preconditions.
     let version = unsafe { tarvo_bridge_version() };
     if version != VERSION {
-        return Answer::Panic(format!(
-            "tarvo-web-codegen: the linked C++ core speaks bridge version {}, this crate {}; \
-             rebuild the core",
-            version, VERSION
-        ));
+        return Answer::Version(version);
     }
-    // SAFETY: both slices are valid for their lengths during the call; the
-    // core neither keeps nor writes them, and catches every exception itself.
+    let args = streams.as_ptr();
+    // SAFETY: `streams` is valid for its length during the call, the item's
+    // bytes start `args_len` bytes in; the core neither keeps nor writes
+    // them, and catches every exception itself.
     let raw = unsafe {
         tarvo_bridge_expand(
             entry,
             flags,
-            args.as_ptr(),
-            args.len(),
-            item.as_ptr(),
-            item.len(),
+            args,
+            args_len,
+            args.wrapping_add(args_len),
+            streams.len() - args_len,
         )
     };
     let buffer = Buffer(raw);
     if buffer.0.status == STATUS_TOKENS {
         Answer::Tokens(buffer)
-    } else if buffer.0.data.is_null() {
-        Answer::Panic("tarvo-web-codegen: the code generator failed without a message".to_string())
     } else {
-        Answer::Panic(String::from_utf8_lossy(buffer.bytes()).into_owned())
+        Answer::Panic(buffer)
     }
 }
 
 /// The core's macro table, in order.
-#[allow(dead_code)] // used by the tests
+#[cfg(test)]
 pub fn entry_names() -> Vec<String> {
     // SAFETY: plain function without preconditions.
     let count = unsafe { tarvo_bridge_entry_count() };

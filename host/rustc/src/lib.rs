@@ -190,16 +190,35 @@ fn expand(entry: u32, args: TokenStream, item: TokenStream) -> TokenStream {
     // The answer may hand the item back whole, as the compiler's own stream.
     let received = item.clone();
     table.encode(item, &mut bytes);
-    let (args, item) = bytes.split_at(args_len);
-    match ffi::expand(entry, FLAGS, args, item) {
+    match ffi::expand(entry, FLAGS, &bytes, args_len) {
         ffi::Answer::Tokens(buffer) => match table.decode(buffer.bytes(), received) {
             Ok(stream) => stream,
-            Err(what) => panic!(
-                "tarvo-web-codegen: the C++ core answered with a malformed token stream: {}",
-                what
+            Err(malformed) => panic!(
+                "tarvo-web-codegen: the C++ core answered with a malformed token stream: {} \
+                 (at byte {})",
+                malformed.what, malformed.at
             ),
         },
-        ffi::Answer::Panic(message) => panic!("{}", message),
+        ffi::Answer::Panic(message) => {
+            let message = message.bytes();
+            let text = match std::str::from_utf8(message) {
+                _ if message.len() == 0 => {
+                    "tarvo-web-codegen: the code generator failed without a message"
+                }
+                Ok(text) => text,
+                // Only a fault of the core: its messages are UTF-8.
+                Err(_) => {
+                    "tarvo-web-codegen: the code generator failed with a message that is not UTF-8"
+                }
+            };
+            panic!("{}", text)
+        }
+        ffi::Answer::Version(version) => panic!(
+            "tarvo-web-codegen: the linked C++ core speaks bridge version {}, this crate {}; \
+             rebuild the core",
+            version,
+            ffi::VERSION
+        ),
     }
 }
 

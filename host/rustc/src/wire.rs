@@ -4,6 +4,7 @@
 
 use std::fmt;
 use std::mem::ManuallyDrop;
+use std::str::FromStr;
 
 use proc_macro::{Delimiter, Group, Ident, Literal, Punct, Spacing, Span, TokenStream, TokenTree};
 
@@ -60,7 +61,8 @@ impl SpanTable {
         if k == 0 || k > self.trees.len() {
             return None;
         }
-        let tree: &TokenTree = &self.trees[k - 1];
+        let trees: &[ManuallyDrop<TokenTree>] = &self.trees;
+        let tree: &TokenTree = &trees[k - 1];
         match index % 3 {
             0 => Some(tree.span()),
             part => match tree {
@@ -77,25 +79,26 @@ impl SpanTable {
         if index % 3 != 0 || k == 0 || k > self.trees.len() {
             return None;
         }
-        Some(&*self.trees[k - 1])
+        let trees: &[ManuallyDrop<TokenTree>] = &self.trees;
+        Some(&*trees[k - 1])
     }
 
     /// Appends the byte form of a stream received from the compiler to `out`.
     pub fn encode(&mut self, stream: TokenStream, out: &mut Vec<u8>) {
-        let mut text = String::new();
         let mut bytes = Bytes {
             buf: [0; BYTES_ROOM],
             len: 0,
             out,
+            long: Vec::new(),
         };
-        self.write_stream(stream, &mut bytes, &mut text);
+        self.write_stream(stream, &mut bytes);
         bytes.flush();
     }
 
-    fn write_stream(&mut self, stream: TokenStream, out: &mut Bytes, text: &mut String) {
-        let trees = stream.into_iter();
+    fn write_stream(&mut self, stream: TokenStream, out: &mut Bytes) {
+        let mut trees = stream.into_iter();
         out.varint(trees.size_hint().0 as u32);
-        for tree in trees {
+        while let Some(tree) = trees.next() {
             let index = (self.trees.len() as u32 + 1) * 3;
             match &tree {
                 TokenTree::Group(group) => {
@@ -105,10 +108,10 @@ impl SpanTable {
                     out.varint(index + 1);
                     out.varint(index + 2);
                     self.trees.push(ManuallyDrop::new(tree));
-                    self.write_stream(inner, out, text);
+                    self.write_stream(inner, out);
                     continue;
                 }
-                TokenTree::Ident(ident) => out.printed(TAG_IDENT, index, ident, text),
+                TokenTree::Ident(ident) => out.printed(TAG_IDENT, index, ident),
                 TokenTree::Punct(punct) => {
                     out.byte(match punct.spacing() {
                         Spacing::Alone => TAG_PUNCT_ALONE,
@@ -118,7 +121,7 @@ impl SpanTable {
                     out.byte(punct.as_char() as u8);
                     out.varint(index);
                 }
-                TokenTree::Literal(literal) => out.printed(TAG_LITERAL, index, literal, text),
+                TokenTree::Literal(literal) => out.printed(TAG_LITERAL, index, literal),
             }
             self.trees.push(ManuallyDrop::new(tree));
         }
@@ -126,13 +129,13 @@ impl SpanTable {
 
     /// The compiler's stream for the core's answer, in which `item` is the
     /// item stream as received (the answer may hand it back whole); an error
-    /// describes what was malformed in it.
-    pub fn decode(&self, bytes: &[u8], item: TokenStream) -> Result<TokenStream, String> {
+    /// says what was malformed in it and at which byte.
+    pub fn decode(&self, bytes: &[u8], item: TokenStream) -> Result<TokenStream, Malformed> {
         let mut reader = Reader {
             bytes,
             pos: 0,
             failed: false,
-            error: String::new(),
+            error: Malformed { what: "", at: 0 },
             pending: None,
             has_pending: false,
             dollar: false,
@@ -143,10 +146,17 @@ impl SpanTable {
             return Err(reader.error);
         }
         if reader.pos != bytes.len() {
-            return Err(format!("{} bytes left over", bytes.len() - reader.pos));
+            reader.fail("bytes left over after the stream");
+            return Err(reader.error);
         }
         Ok(stream)
     }
+}
+
+/// What was malformed in an answer, and the byte at which it was noticed.
+pub struct Malformed {
+    pub what: &'static str,
+    pub at: usize,
 }
 
 const BYTES_ROOM: usize = 1024;
@@ -159,6 +169,9 @@ struct Bytes<'o> {
     buf: [u8; BYTES_ROOM],
     len: usize,
     out: &'o mut Vec<u8>,
+    /// A printed text too long for the array, gathered here instead; it
+    /// keeps its storage from one such text to the next.
+    long: Vec<u8>,
 }
 
 impl<'o> Bytes<'o> {
@@ -180,29 +193,12 @@ impl<'o> Bytes<'o> {
         self.byte(value as u8);
     }
 
-    /// The length and the bytes of `text` from `from` on, copied at once
-    /// where they fit.
-    fn text(&mut self, text: &[u8], from: usize) {
-        let n = text.len();
-        self.varint((n - from) as u32);
-        if n - from > BYTES_ROOM - self.len {
-            self.flush();
-            if n - from > BYTES_ROOM {
-                self.out.extend_from_slice(&text[from..]);
-                return;
-            }
-        }
-        let end = self.len + (n - from);
-        self.buf[self.len..end].copy_from_slice(&text[from..]);
-        self.len = end;
-    }
-
     /// The tag, the span index and the printed form of an identifier or a
     /// literal, printed straight into the array: a String in between would
     /// cost its appends and a copy, checked calls all in an unoptimised
-    /// build. A text too long for the array's one-byte length, and a raw
-    /// identifier, are printed again into `slow`.
-    fn printed(&mut self, tag: u8, index: u32, token: &dyn fmt::Display, slow: &mut String) {
+    /// build. A text too long for the array's one-byte length goes on in
+    /// `long`; a raw identifier loses its `r#` where it was printed.
+    fn printed(&mut self, tag: u8, index: u32, token: &dyn fmt::Display) {
         // Room for the tag, the index, the length and the longest text that
         // a one-byte length allows.
         if self.len > BYTES_ROOM - (6 + MAX_SHORT_TEXT) {
@@ -215,31 +211,53 @@ impl<'o> Bytes<'o> {
         self.len = text_at;
         let mut sink = Sink {
             bytes: self,
+            text_at,
             limit: text_at + MAX_SHORT_TEXT,
-            overflow: false,
+            long: false,
         };
-        // Printing into the array cannot fail; a text that does not fit is
-        // flagged instead.
+        // Printing cannot fail: a text that outgrows the array moves to
+        // `long`.
         let _ = fmt::write(&mut sink, format_args!("{}", token));
-        let overflow = sink.overflow;
-        let n = self.len - text_at;
-        let raw =
-            tag == TAG_IDENT && n > 2 && self.buf[text_at] == b'r' && self.buf[text_at + 1] == b'#';
-        if !overflow && !raw {
-            self.buf[text_at - 1] = n as u8;
+        if sink.long {
+            self.len = start;
+            self.long_text(tag, index);
             return;
         }
-        self.len = start;
-        format_into(token, slow);
-        let bytes = slow.as_bytes();
-        let raw = tag == TAG_IDENT && bytes.len() > 2 && bytes[0] == b'r' && bytes[1] == b'#';
+        let mut n = self.len - text_at;
+        if tag == TAG_IDENT && n > 2 && self.buf[text_at] == b'r' && self.buf[text_at + 1] == b'#' {
+            self.buf[start] = TAG_RAW_IDENT;
+            n -= 2;
+            let mut i = text_at;
+            while i < text_at + n {
+                self.buf[i] = self.buf[i + 2];
+                i += 1;
+            }
+            self.len = text_at + n;
+        }
+        self.buf[text_at - 1] = n as u8;
+    }
+
+    /// The tag, the index and the text gathered in `long`, which is longer
+    /// than the array takes at once.
+    #[cold]
+    fn long_text(&mut self, tag: u8, index: u32) {
+        let n = self.long.len();
+        let raw = {
+            let text: &[u8] = &self.long;
+            tag == TAG_IDENT && n > 2 && text[0] == b'r' && text[1] == b'#'
+        };
+        let from = if raw { 2 } else { 0 };
         self.byte(if raw { TAG_RAW_IDENT } else { tag });
         self.varint(index);
-        self.text(bytes, if raw { 2 } else { 0 });
+        self.varint((n - from) as u32);
+        self.flush();
+        let text: &[u8] = &self.long;
+        self.out.extend_from_slice(&text[from..n]);
     }
 
     fn flush(&mut self) {
-        self.out.extend_from_slice(&self.buf[..self.len]);
+        let buf: &[u8] = &self.buf;
+        self.out.extend_from_slice(&buf[0..self.len]);
         self.len = 0;
     }
 }
@@ -247,29 +265,38 @@ impl<'o> Bytes<'o> {
 /// The longest text whose length takes one byte.
 const MAX_SHORT_TEXT: usize = 127;
 
-/// Prints into the array of `bytes` up to `limit`; a text that would go
-/// beyond is flagged, and not written.
+/// Prints into the array of `bytes` from `text_at` up to `limit`; a text
+/// that would go beyond moves to the vector `long` of `bytes` with what was
+/// printed of it so far, and goes on there.
 struct Sink<'b, 'o> {
     bytes: &'b mut Bytes<'o>,
+    text_at: usize,
     limit: usize,
-    overflow: bool,
+    long: bool,
 }
 
-impl<'b, 'o> fmt::Write for Sink<'b, 'o> {
-    fn write_str(&mut self, s: &str) -> fmt::Result {
-        let text = s.as_bytes();
+impl<'b, 'o> Sink<'b, 'o> {
+    fn put(&mut self, text: &[u8]) {
         let n = text.len();
         let mut len = self.bytes.len;
-        if self.overflow || n > self.limit - len {
-            self.overflow = true;
-            return Ok(());
+        if self.long || n > self.limit - len {
+            let long = &mut self.bytes.long;
+            if !self.long {
+                self.long = true;
+                long.clear();
+                let buf: &[u8] = &self.bytes.buf;
+                long.extend_from_slice(&buf[self.text_at..len]);
+            }
+            long.extend_from_slice(text);
+            return;
         }
         // Short texts a byte at a time: a slice copy is a chain of checked
         // calls in an unoptimised build, which pays only for longer ones.
         if n > 8 {
-            self.bytes.buf[len..len + n].copy_from_slice(text);
+            let buf: &mut [u8] = &mut self.bytes.buf;
+            buf[len..len + n].copy_from_slice(text);
             self.bytes.len = len + n;
-            return Ok(());
+            return;
         }
         let mut i = 0;
         while i < n {
@@ -278,6 +305,41 @@ impl<'b, 'o> fmt::Write for Sink<'b, 'o> {
             i += 1;
         }
         self.bytes.len = len;
+    }
+}
+
+impl<'b, 'o> fmt::Write for Sink<'b, 'o> {
+    fn write_str(&mut self, s: &str) -> fmt::Result {
+        self.put(s.as_bytes());
+        Ok(())
+    }
+
+    /// UTF-8 by hand: the standard library's encoder is several more
+    /// generic functions for every build of the crate to compile.
+    fn write_char(&mut self, c: char) -> fmt::Result {
+        let code = c as u32;
+        let mut utf8 = [0u8; 4];
+        let n = if code < 0x80 {
+            utf8[0] = code as u8;
+            1
+        } else if code < 0x800 {
+            utf8[0] = 0xc0 | (code >> 6) as u8;
+            utf8[1] = 0x80 | (code & 0x3f) as u8;
+            2
+        } else if code < 0x1_0000 {
+            utf8[0] = 0xe0 | (code >> 12) as u8;
+            utf8[1] = 0x80 | ((code >> 6) & 0x3f) as u8;
+            utf8[2] = 0x80 | (code & 0x3f) as u8;
+            3
+        } else {
+            utf8[0] = 0xf0 | (code >> 18) as u8;
+            utf8[1] = 0x80 | ((code >> 12) & 0x3f) as u8;
+            utf8[2] = 0x80 | ((code >> 6) & 0x3f) as u8;
+            utf8[3] = 0x80 | (code & 0x3f) as u8;
+            4
+        };
+        let utf8: &[u8] = &utf8;
+        self.put(&utf8[0..n]);
         Ok(())
     }
 }
@@ -291,15 +353,6 @@ fn delimiter_tag(delimiter: Delimiter) -> u8 {
     }
 }
 
-/// The printed form of a token into `text`, which keeps its storage from one
-/// token to the next.
-fn format_into(token: &dyn fmt::Display, text: &mut String) {
-    use std::fmt::Write;
-    text.clear();
-    // Writing into a String cannot fail.
-    let _ = write!(text, "{}", token);
-}
-
 /// Reads the core's answer. The reads do not return `Result`s: they run for
 /// every byte, unoptimised in a user's debug build, so a fault is recorded
 /// (the first one wins) and the reads after it give zeros and empty texts,
@@ -310,7 +363,7 @@ struct Reader<'a> {
     /// Set by the first fault, whose description is `error`; a flag rather
     /// than an `Option`, whose tests are calls in an unoptimised build.
     failed: bool,
-    error: String,
+    error: Malformed,
     /// The literal after the `-` of a negative number read as two trees,
     /// flagged by `has_pending`.
     pending: Option<TokenTree>,
@@ -322,12 +375,14 @@ struct Reader<'a> {
 }
 
 /// The trees of one stream of the answer, made as the compiler's stream
-/// collects them: no vector of trees in between.
+/// collects them: no vector of trees in between. Taken by value, so that
+/// collecting runs the plain loop of `Iterator::fold`; the count of trees
+/// left stays with the caller.
 struct Trees<'r, 'a> {
     reader: &'r mut Reader<'a>,
     table: &'r SpanTable,
     depth: usize,
-    left: u32,
+    left: &'r mut u32,
 }
 
 impl<'r, 'a> Iterator for Trees<'r, 'a> {
@@ -338,8 +393,8 @@ impl<'r, 'a> Iterator for Trees<'r, 'a> {
             self.reader.has_pending = false;
             return self.reader.pending.take();
         }
-        while self.left > 0 && !self.reader.failed && !self.reader.at_part() {
-            self.left -= 1;
+        while *self.left > 0 && !self.reader.failed && !self.reader.at_part() {
+            *self.left -= 1;
             let tree = self.reader.tree(self.table, self.depth);
             if tree.is_some() {
                 return tree;
@@ -349,28 +404,28 @@ impl<'r, 'a> Iterator for Trees<'r, 'a> {
     }
 
     fn size_hint(&self) -> (usize, Option<usize>) {
-        (self.left as usize, None)
+        (*self.left as usize, None)
     }
 }
 
 impl<'a> Reader<'a> {
-    fn fail(&mut self, message: String) {
+    fn fail(&mut self, what: &'static str) {
         if !self.failed {
             self.failed = true;
-            self.error = message;
+            self.error = Malformed { what, at: self.pos };
         }
     }
 
     fn stream(&mut self, table: &SpanTable, depth: usize) -> TokenStream {
         if depth > MAX_DEPTH {
-            self.fail(format!("groups nested deeper than {} levels", MAX_DEPTH));
+            self.fail("groups nested deeper than 1024 levels");
             return TokenStream::new();
         }
         let count = self.varint();
         // Every tree takes at least two bytes (the item tag, which comes
         // once, one); a larger count cannot be real.
-        let left = if count as usize > (self.bytes.len() - self.pos) / 2 + 1 {
-            self.fail("tree count beyond the end of the data".to_string());
+        let mut left = if count as usize > (self.bytes.len() - self.pos) / 2 + 1 {
+            self.fail("tree count beyond the end of the data");
             0
         } else {
             count
@@ -384,81 +439,90 @@ impl<'a> Reader<'a> {
             };
             let mut stream = TokenStream::from(tree);
             if self.has_pending {
-                self.has_pending = false;
-                if let Some(rest) = self.pending.take() {
-                    let mut more = Vec::with_capacity(1);
-                    more.push(TokenStream::from(rest));
-                    stream.extend(more);
-                }
+                // The literal of a negative number: the only tree left.
+                stream.extend(Trees {
+                    reader: self,
+                    table,
+                    depth,
+                    left: &mut 0,
+                });
             }
             return stream;
         }
-        let mut trees = Trees {
-            reader: self,
-            table,
-            depth,
-            left,
-        };
         // Most streams hold neither a text nor the item: their trees are the
-        // stream.
-        let leading = !trees.reader.at_part();
-        let first: TokenStream = if leading {
-            (&mut trees).collect()
-        } else {
-            TokenStream::new()
-        };
-        if trees.left == 0 || trees.reader.failed {
-            return first;
+        // stream. Every run of trees is made by extending a stream, the one
+        // generic path of collecting that the crate compiles.
+        let mut stream = TokenStream::new();
+        let leading = !self.at_part();
+        if leading {
+            stream.extend(Trees {
+                reader: self,
+                table,
+                depth,
+                left: &mut left,
+            });
+        }
+        if left == 0 || self.failed {
+            return stream;
         }
         // The item or a text stops the trees: the stream is then made of
         // parts, the runs of trees made here between the compiler's own
-        // streams, and joined in one call.
-        let mut parts = Vec::with_capacity(8);
-        if leading {
-            parts.push(first);
-        }
-        while trees.left > 0 && !trees.reader.failed {
-            trees.left -= 1;
-            let tag = trees.reader.byte();
-            if tag == TAG_ITEM {
-                match trees.reader.item.take() {
-                    Some(item) => parts.push(item),
+        // streams, and joined in one call. The first part is the stream that
+        // the others are added to: the compiler extends it where it is
+        // instead of copying it first.
+        let mut have_first = leading;
+        let mut rest: Vec<TokenStream> = Vec::with_capacity(8);
+        while left > 0 && !self.failed {
+            left -= 1;
+            let tag = self.byte();
+            let part = if tag == TAG_ITEM {
+                match self.item.take() {
+                    Some(item) => item,
                     None => {
-                        trees
-                            .reader
-                            .fail("the item is handed back twice".to_string());
+                        self.fail("the item is handed back twice");
                         return TokenStream::new();
                     }
                 }
             } else {
-                let text = trees.reader.text();
-                if trees.reader.failed {
+                let text = self.text();
+                if self.failed {
                     return TokenStream::new();
                 }
-                match text.parse::<TokenStream>() {
-                    Ok(s) => parts.push(s),
+                match TokenStream::from_str(text) {
+                    Ok(part) => part,
                     Err(_) => {
-                        let what = format!("the text `{}` is not tokens", text);
-                        trees.reader.fail(what);
+                        self.fail("a text that is not tokens");
                         return TokenStream::new();
                     }
                 }
+            };
+            if have_first {
+                rest.push(part);
+            } else {
+                stream = part;
+                have_first = true;
             }
-            if trees.left > 0 && !trees.reader.at_part() {
-                if parts.len() == 1 {
+            if left > 0 && !self.at_part() {
+                let trees = Trees {
+                    reader: self,
+                    table,
+                    depth,
+                    left: &mut left,
+                };
+                if rest.len() == 0 {
                     // Trees right after the first part go onto it in the
                     // same call that makes them.
-                    parts[0].extend(&mut trees);
+                    stream.extend(trees);
                 } else {
-                    parts.push((&mut trees).collect());
+                    let mut run = TokenStream::new();
+                    run.extend(trees);
+                    rest.push(run);
                 }
             }
         }
-        // The first part is the stream that the others are added to: the
-        // compiler extends it where it is instead of copying it first.
-        let mut parts = parts.into_iter();
-        let mut stream = parts.next().unwrap_or_default();
-        stream.extend(parts);
+        if rest.len() > 0 {
+            stream.extend(rest);
+        }
         stream
     }
 
@@ -508,13 +572,12 @@ impl<'a> Reader<'a> {
                 if tag == TAG_RAW_IDENT {
                     return Some(TokenTree::Ident(Ident::new_raw(text, span)));
                 }
-                if self.dollar && text == "$crate" {
-                    // Older compilers cannot make `$crate` through the
-                    // interface; the core only ever copies it from the input.
+                if self.dollar {
+                    // Only `$crate` starts so. Older compilers cannot make
+                    // it through the interface; the core only ever copies
+                    // it from the input, with the input's span index.
                     if let Some(TokenTree::Ident(ident)) = table.tree(index) {
-                        if ident.to_string() == "$crate" {
-                            return Some(TokenTree::Ident(ident.clone()));
-                        }
+                        return Some(TokenTree::Ident(ident.clone()));
                     }
                 }
                 Some(TokenTree::Ident(Ident::new(text, span)))
@@ -526,10 +589,7 @@ impl<'a> Reader<'a> {
                     return None;
                 }
                 if !is_punct_char(ch) {
-                    self.fail(format!(
-                        "`{}` is not a punctuation character",
-                        ch.escape_default()
-                    ));
+                    self.fail("not a punctuation character");
                     return None;
                 }
                 let spacing = if tag == TAG_PUNCT_JOINT {
@@ -547,16 +607,12 @@ impl<'a> Reader<'a> {
                 if self.failed {
                     return None;
                 }
-                match make_literal(text, span, &mut self.pending) {
-                    Ok(tree) => {
-                        self.has_pending = self.pending.is_some();
-                        Some(tree)
-                    }
-                    Err(what) => {
-                        self.fail(what);
-                        None
-                    }
+                let tree = make_literal(text, span, &mut self.pending);
+                if tree.is_none() {
+                    self.fail("a literal that is not a literal");
                 }
+                self.has_pending = self.pending.is_some();
+                tree
             }
             TAG_REFERENCE => {
                 let index = self.varint();
@@ -566,13 +622,13 @@ impl<'a> Reader<'a> {
                 match table.tree(index) {
                     Some(tree) => Some(tree.clone()),
                     None => {
-                        self.fail(format!("reference {} names no input tree", index));
+                        self.fail("a reference that names no input tree");
                         None
                     }
                 }
             }
             _ => {
-                self.fail(format!("unknown tag {}", tag));
+                self.fail("unknown tag");
                 None
             }
         }
@@ -585,7 +641,7 @@ impl<'a> Reader<'a> {
             self.pos = pos + 1;
             self.bytes[pos]
         } else {
-            self.fail("unexpected end of data".to_string());
+            self.fail("unexpected end of data");
             0
         }
     }
@@ -596,7 +652,7 @@ impl<'a> Reader<'a> {
         let pos = self.pos;
         if pos < self.bytes.len() && self.bytes[pos] < 0x80 {
             self.pos = pos + 1;
-            return u32::from(self.bytes[pos]);
+            return self.bytes[pos] as u32;
         }
         self.long_varint()
     }
@@ -610,10 +666,10 @@ impl<'a> Reader<'a> {
                 return 0;
             }
             if shift == 28 && b > 0x0f {
-                self.fail("malformed integer".to_string());
+                self.fail("malformed integer");
                 return 0;
             }
-            value |= u32::from(b & 0x7f) << shift;
+            value |= ((b & 0x7f) as u32) << shift;
             if b & 0x80 == 0 {
                 return value;
             }
@@ -633,7 +689,7 @@ impl<'a> Reader<'a> {
         match table.span(index) {
             Some(span) => span,
             None => {
-                self.fail(format!("span index {} out of range", index));
+                self.fail("span index out of range");
                 Span::call_site()
             }
         }
@@ -645,7 +701,7 @@ impl<'a> Reader<'a> {
             return "";
         }
         if len > self.bytes.len() - self.pos {
-            self.fail("text beyond the end of the data".to_string());
+            self.fail("text beyond the end of the data");
             return "";
         }
         let bytes: &'a [u8] = self.bytes;
@@ -656,7 +712,7 @@ impl<'a> Reader<'a> {
         match std::str::from_utf8(text) {
             Ok(text) => text,
             Err(_) => {
-                self.fail("text is not UTF-8".to_string());
+                self.fail("text is not UTF-8");
                 ""
             }
         }
@@ -693,24 +749,21 @@ fn is_punct_char(ch: char) -> bool {
 /// A literal from its source text. The compiler's literal parser takes every
 /// form, a negative number included; should it refuse one, the text is read
 /// as a token stream, which gives a negative number as "-" and the literal
-/// (the literal then waits in `pending`).
-fn make_literal(
-    text: &str,
-    span: Span,
-    pending: &mut Option<TokenTree>,
-) -> Result<TokenTree, String> {
+/// (the literal then waits in `pending`). None when the text is no literal.
+fn make_literal(text: &str, span: Span, pending: &mut Option<TokenTree>) -> Option<TokenTree> {
     if let Some(value) = plain_string(text) {
         let mut literal = Literal::string(value);
         literal.set_span(span);
-        return Ok(TokenTree::Literal(literal));
+        return Some(TokenTree::Literal(literal));
     }
-    if let Ok(mut literal) = text.parse::<Literal>() {
+    if let Ok(mut literal) = Literal::from_str(text) {
         literal.set_span(span);
-        return Ok(TokenTree::Literal(literal));
+        return Some(TokenTree::Literal(literal));
     }
-    let stream: TokenStream = text
-        .parse()
-        .map_err(|_| format!("`{}` is not a literal", text))?;
+    let stream = match TokenStream::from_str(text) {
+        Ok(stream) => stream,
+        Err(_) => return None,
+    };
     // The trees one by one rather than collected: fewer generic functions
     // for this rare path, which every build of the crate compiles.
     let mut trees = stream.into_iter();
@@ -718,7 +771,7 @@ fn make_literal(
     match (first, second, third) {
         (Some(TokenTree::Literal(mut literal)), None, None) => {
             literal.set_span(span);
-            Ok(TokenTree::Literal(literal))
+            Some(TokenTree::Literal(literal))
         }
         (Some(TokenTree::Punct(mut minus)), Some(TokenTree::Literal(mut literal)), None)
             if minus.as_char() == '-' =>
@@ -726,9 +779,9 @@ fn make_literal(
             minus.set_span(span);
             literal.set_span(span);
             *pending = Some(TokenTree::Literal(literal));
-            Ok(TokenTree::Punct(minus))
+            Some(TokenTree::Punct(minus))
         }
-        _ => Err(format!("`{}` is not a literal", text)),
+        _ => None,
     }
 }
 
@@ -750,5 +803,181 @@ fn plain_string(text: &str) -> Option<&str> {
         }
         i += 1;
     }
-    Some(&text[1..n - 1])
+    // SAFETY: the bytes between the quotes are printable ASCII, checked
+    // above. (Slicing the text itself would compile the checks of a
+    // character boundary into every build of the crate.)
+    Some(unsafe { std::str::from_utf8_unchecked(&bytes[1..n - 1]) })
+}
+
+#[cfg(test)]
+mod tests {
+    use super::*;
+
+    /// Prints its pieces one call each: `write_str` for a piece, or
+    /// `write_char` for every character of it, as a token's `Display` may.
+    struct Pieces<'a>(&'a [&'a str], bool);
+
+    impl fmt::Display for Pieces<'_> {
+        fn fmt(&self, f: &mut fmt::Formatter<'_>) -> fmt::Result {
+            for piece in self.0 {
+                if self.1 {
+                    for c in piece.chars() {
+                        fmt::Write::write_char(f, c)?;
+                    }
+                } else {
+                    f.write_str(piece)?;
+                }
+            }
+            Ok(())
+        }
+    }
+
+    fn leb128(mut value: usize, out: &mut Vec<u8>) {
+        while value >= 0x80 {
+            out.push((value as u8) | 0x80);
+            value >>= 7;
+        }
+        out.push(value as u8);
+    }
+
+    /// The wire form of one printed token: tag, span index, length, text.
+    fn token(tag: u8, index: u32, text: &str) -> Vec<u8> {
+        let mut out = vec![tag];
+        leb128(index as usize, &mut out);
+        leb128(text.len(), &mut out);
+        out.extend_from_slice(text.as_bytes());
+        out
+    }
+
+    fn print(tokens: &[(u8, u32, &[&str], bool)]) -> Vec<u8> {
+        let mut out = Vec::new();
+        let mut bytes = Bytes {
+            buf: [0; BYTES_ROOM],
+            len: 0,
+            out: &mut out,
+            long: Vec::new(),
+        };
+        for (tag, index, pieces, by_char) in tokens {
+            bytes.printed(*tag, *index, &Pieces(pieces, *by_char));
+        }
+        bytes.flush();
+        out
+    }
+
+    #[test]
+    fn printed_tokens_take_the_wire_form() {
+        let long = "x".repeat(200);
+        let quoted = format!("\"{}\"", long);
+        let long_raw = format!("r#{}", "y".repeat(150));
+        // (case, tag, span index, pieces, a character at a time, tag and
+        // text written)
+        let cases: &[(&str, u8, u32, &[&str], bool, u8, &str)] = &[
+            (
+                "one piece",
+                TAG_IDENT,
+                3,
+                &["index"],
+                false,
+                TAG_IDENT,
+                "index",
+            ),
+            (
+                "index of two bytes",
+                TAG_LITERAL,
+                300,
+                &["\"/x\""],
+                false,
+                TAG_LITERAL,
+                "\"/x\"",
+            ),
+            (
+                "127 bytes",
+                TAG_LITERAL,
+                6,
+                &[&long[..127]],
+                false,
+                TAG_LITERAL,
+                &long[..127],
+            ),
+            (
+                "UTF-8 by hand",
+                TAG_LITERAL,
+                9,
+                &["'a\u{e9}\u{20ac}\u{1f600}'"],
+                true,
+                TAG_LITERAL,
+                "'a\u{e9}\u{20ac}\u{1f600}'",
+            ),
+            (
+                "raw identifier",
+                TAG_IDENT,
+                12,
+                &["r#", "match"],
+                false,
+                TAG_RAW_IDENT,
+                "match",
+            ),
+            (
+                "raw string",
+                TAG_LITERAL,
+                15,
+                &["r#\"a\"#"],
+                false,
+                TAG_LITERAL,
+                "r#\"a\"#",
+            ),
+            (
+                "long in a later piece",
+                TAG_LITERAL,
+                18,
+                &["\"", &long, "\""],
+                false,
+                TAG_LITERAL,
+                &quoted,
+            ),
+            (
+                "long by characters",
+                TAG_LITERAL,
+                21,
+                &[&quoted],
+                true,
+                TAG_LITERAL,
+                &quoted,
+            ),
+            (
+                "long raw identifier",
+                TAG_IDENT,
+                24,
+                &[&long_raw],
+                false,
+                TAG_RAW_IDENT,
+                &long_raw[2..],
+            ),
+        ];
+        for (case, tag, index, pieces, by_char, want_tag, want_text) in cases {
+            let got = print(&[(*tag, *index, pieces, *by_char)]);
+            assert_eq!(got, token(*want_tag, *index, want_text), "{}", case);
+        }
+    }
+
+    #[test]
+    fn printed_tokens_run_on_across_the_array() {
+        // Enough tokens, short and long, to fill the array several times,
+        // so that some of them start near its end.
+        let long = "z".repeat(130);
+        let mut tokens: Vec<(u8, u32, &[&str], bool)> = Vec::new();
+        let mut want = Vec::new();
+        let short: &[&str] = &["HttpResponse"];
+        let long_pieces: &[&str] = &[&long];
+        for i in 0..100u32 {
+            let (pieces, text) = if i % 7 == 0 {
+                (long_pieces, long.as_str())
+            } else {
+                (short, "HttpResponse")
+            };
+            tokens.push((TAG_IDENT, 3 * i, pieces, false));
+            want.extend(token(TAG_IDENT, 3 * i, text));
+        }
+        assert_eq!(print(&tokens), want);
+    }
 }
