@@ -803,10 +803,12 @@ fn plain_string(text: &str) -> Option<&str> {
         }
         i += 1;
     }
-    // SAFETY: the bytes between the quotes are printable ASCII, checked
-    // above. (Slicing the text itself would compile the checks of a
-    // character boundary into every build of the crate.)
-    Some(unsafe { std::str::from_utf8_unchecked(&bytes[1..n - 1]) })
+    // Not the text sliced: that would compile the checks of a character
+    // boundary into every build of the crate.
+    match std::str::from_utf8(&bytes[1..n - 1]) {
+        Ok(value) => Some(value),
+        Err(_) => None,
+    }
 }
 
 #[cfg(test)]
