@@ -54,6 +54,12 @@ fn main() {
     for var in vars.iter() {
         println!("cargo:rerun-if-env-changed={}", var);
     }
+    // Built without debug information (a dependency's default), the plug-in
+    // needs none of the precompiled standard library's either, which would
+    // take the linker a third of its time to copy in.
+    if env_string("DEBUG") == "false" && env_string("CARGO_CFG_TARGET_OS") == "linux" {
+        println!("cargo:rustc-link-arg=-Wl,--strip-debug");
+    }
     let version = env_string("CARGO_PKG_VERSION");
     if let Some(dir) = var_os(CORE_DIR_VAR) {
         link_build_tree(Path::new(&dir), &version);
