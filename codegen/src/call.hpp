@@ -25,11 +25,8 @@ void fail(const CallContext& cx, const syntax::Error& error);
                                                    std::string_view message);
 
 // Records what the routing package warned about a route path.
-// One at a time: a range insert would compile a second way of growing the
-// list for a few warnings per call.
-inline void record_warnings(const CallContext& cx, const std::vector<Warning>& warnings) {
-    for (const Warning& w : warnings)
-        cx.answer.warnings.push_back(Warning{w});
+inline void record_warnings(const CallContext& cx, const Warnings& warnings) {
+    cx.answer.warnings.append(warnings.begin(), warnings.end());
 }
 
 }  // namespace tarvo::codegen
