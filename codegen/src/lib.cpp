@@ -57,6 +57,21 @@ constexpr std::array<MacroEntry, 14> kTable = {{
     {"test", runtime_test},
 }};
 
+// The panic message of a call that ended without tokens, in up to three
+// parts: made out of the way of the call, once for every failure.
+[[gnu::cold, gnu::noinline]] void set_panic_message(Expansion& out, std::string_view a,
+                                                    std::string_view b = {},
+                                                    std::string_view c = {}) {
+    out.panic_message = syntax::join({a, b, c});
+}
+
+// One compile-error invocation per recorded message, after the tokens.
+[[gnu::cold, gnu::noinline]] void append_compile_errors(
+    TokenStream& tokens, const std::vector<syntax::ErrorMessage>& errors) {
+    for (const auto& m : errors)
+        tokens.append(syntax::Error::between(m.start, m.end, m.text).to_compile_error());
+}
+
 }  // namespace
 
 std::span<const MacroEntry> macro_table() {
@@ -82,22 +97,21 @@ Expansion expand(std::string_view entry, TokenStream args, TokenStream item, Spa
     Expansion out;
     const MacroEntry* e = find_entry(entry);
     if (!e) {
-        out.panic_message = syntax::join({"unknown attribute `", entry, "`"});
+        set_panic_message(out, "unknown attribute `", entry, "`");
         return out;
     }
     try {
         TokenStream tokens =
             e->run(CallContext{call_site, out.answer, answering == Answering::Everything, pieces},
                    std::move(args), std::move(item));
-        for (const auto& m : out.answer.errors)
-            tokens.append(syntax::Error::between(m.start, m.end, m.text).to_compile_error());
+        if (!out.answer.errors.empty()) append_compile_errors(tokens, out.answer.errors);
         out.tokens = std::move(tokens);
     } catch (const Panic& p) {
         out.panic_message = p.message();
     } catch (const std::exception& ex) {
-        out.panic_message = syntax::join({"internal error: ", ex.what()});
+        set_panic_message(out, "internal error: ", ex.what());
     } catch (...) {
-        out.panic_message = "internal error";
+        set_panic_message(out, "internal error");
     }
     return out;
 }
