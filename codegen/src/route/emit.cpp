@@ -102,7 +102,6 @@ TokenStream method_guard_tokens(const MethodSet& methods, Span call_site) {
     const MethodTypeExt& first = methods[0];
     if (methods.size() == 1) return first.to_tokens_single_guard(call_site);
     std::vector<TokenStream> or_chain;
-    or_chain.reserve(methods.size() - 1);
     for (std::size_t i = 1; i < methods.size(); ++i)
         or_chain.push_back(methods[i].to_tokens_multi_guard_or_chain(call_site));
     return first.to_tokens_multi_guard(or_chain, call_site);

@@ -93,13 +93,16 @@ class MethodTypeExt {
     const MethodType* as_standard() const { return custom_ ? nullptr : &method_; }
     const syntax::LitStr* as_custom() const { return custom_ ? &literal_ : nullptr; }
 
+    // The guards as tokens serve only custom methods and sets of several
+    // (the emission writes one standard method's guard as text): cold, so
+    // that they are compiled for size.
     // ".guard(GUARD)".
-    TokenStream to_tokens_single_guard(Span call_site) const;
+    [[gnu::cold]] TokenStream to_tokens_single_guard(Span call_site) const;
     // ".guard(::tarvo_web::guard::Any(GUARD) LINK...)"; panics on an empty chain.
-    TokenStream to_tokens_multi_guard(const std::vector<TokenStream>& or_chain,
-                                      Span call_site) const;
+    [[gnu::cold]] TokenStream to_tokens_multi_guard(const std::vector<TokenStream>& or_chain,
+                                                    Span call_site) const;
     // ".or(GUARD)".
-    TokenStream to_tokens_multi_guard_or_chain(Span call_site) const;
+    [[gnu::cold]] TokenStream to_tokens_multi_guard_or_chain(Span call_site) const;
 
     // Standard methods compare by method, custom ones by the literal's source
     // text; spans play no part.
