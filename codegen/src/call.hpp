@@ -1,6 +1,7 @@
 // What the entries record in the answer of their call.
 #pragma once
 
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -8,6 +9,10 @@
 #include "tarvo/support/result.hpp"
 
 namespace tarvo::codegen {
+
+// A string holding `text`, made out of line: a string built from a view is
+// otherwise compiled inline wherever one is made.
+std::string copy_text(std::string_view text);
 
 // Records the error's messages as the call's answer; the entry then returns
 // the item exactly as received.

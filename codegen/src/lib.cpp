@@ -116,17 +116,21 @@ Expansion expand(std::string_view entry, TokenStream args, TokenStream item, Spa
     return out;
 }
 
+std::string copy_text(std::string_view text) {
+    return std::string(text);
+}
+
 Err<syntax::Error> error_at(Span span, std::string_view message) {
-    return Err<syntax::Error>{syntax::Error::at(span, std::string(message))};
+    return Err<syntax::Error>{syntax::Error::at(span, copy_text(message))};
 }
 
 Err<syntax::Error> error_spanned(const TokenStream& tokens, Span call_site,
                                  std::string_view message) {
-    return Err<syntax::Error>{syntax::Error::spanned(tokens, call_site, std::string(message))};
+    return Err<syntax::Error>{syntax::Error::spanned(tokens, call_site, copy_text(message))};
 }
 
 Err<syntax::Error> error_reported_as(const syntax::Error& error, std::string_view message) {
-    return Err<syntax::Error>{error.reported_as(std::string(message))};
+    return Err<syntax::Error>{error.reported_as(copy_text(message))};
 }
 
 void fail(const CallContext& cx, const syntax::Error& error) {

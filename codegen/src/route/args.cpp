@@ -123,7 +123,7 @@ Result<Unit, Error> parse_route_args(syntax::ParseStream& input, RouteArgs& args
     auto path = LitStr::parse(input);
     if (!path) {
         Error error = std::move(path).error();
-        error.combine(Error::at(error.span(), std::string(kInvalidDefinition)));
+        error.combine(Error::at(error.span(), copy_text(kInvalidDefinition)));
         return err(std::move(error));
     }
     args.path_warnings = validate_pattern(path.value());

@@ -1,5 +1,6 @@
 // What a route tells its host about each resource it registers: the values
 // that the generated registration is made of, as text.
+#include "call.hpp"
 #include "route/route.hpp"
 #include "tarvo/lexer/print.hpp"
 #include "tarvo/tokens/to_tokens.hpp"
@@ -8,7 +9,7 @@ namespace tarvo::codegen::route {
 namespace {
 
 std::string method_text(const MethodTypeExt& method) {
-    if (const auto* standard = method.as_standard()) return std::string(standard->http_name());
+    if (const auto* standard = method.as_standard()) return copy_text(standard->http_name());
     return method.as_custom()->value();
 }
 

@@ -4,6 +4,7 @@
 #include "route/args.hpp"
 #include "route/method.hpp"
 #include "scope/scope.hpp"
+#include "tarvo/lexer/build.hpp"
 #include "tarvo/syntax/lit.hpp"
 #include "tarvo/syntax/parse.hpp"
 
@@ -15,12 +16,12 @@ namespace {
 // so a trailing one disappears.
 TokenStream scoped_arguments(const route::RouteArgs& args, std::string_view prefix,
                              Span call_site) {
-    std::string joined(prefix);
-    joined += args.path.value();  // no "/" added or collapsed at the seam
+    // No "/" added or collapsed at the seam.
+    const std::string joined = syntax::join({prefix, args.path.value()});
     TokenStream out;
     syntax::LitStr::make(joined, call_site).to_tokens(out);
     for (const auto& pair : args.options.pairs()) {
-        out.push(syntax::Punct{',', syntax::Spacing::Alone, call_site});
+        syntax::TokenBuilder(out, call_site).punct(',');
         pair.value.to_tokens(out);
     }
     return out;
