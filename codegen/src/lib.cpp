@@ -133,9 +133,13 @@ Err<syntax::Error> error_reported_as(const syntax::Error& error, std::string_vie
     return Err<syntax::Error>{error.reported_as(copy_text(message))};
 }
 
+// Each message copied, then moved into the list: the growth that moves a
+// message in is the one the error values compile already.
 void fail(const CallContext& cx, const syntax::Error& error) {
-    for (const auto& m : error.messages())
-        cx.answer.errors.push_back(m);
+    for (const auto& m : error.messages()) {
+        syntax::ErrorMessage copy = m;
+        cx.answer.errors.push_back(std::move(copy));
+    }
 }
 
 TokenStream input_and_compile_error(TokenStream item, const syntax::Error& error) {
