@@ -1,6 +1,7 @@
 // What the entries record in the answer of their call.
 #pragma once
 
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -8,6 +9,10 @@
 #include "tarvo/support/result.hpp"
 
 namespace tarvo::codegen {
+
+// A string holding `text`, made out of line: a string built from a view is
+// otherwise compiled inline wherever one is made.
+std::string copy_text(std::string_view text);
 
 // Records the error's messages as the call's answer; the entry then returns
 // the item exactly as received.
@@ -25,11 +30,8 @@ void fail(const CallContext& cx, const syntax::Error& error);
                                                    std::string_view message);
 
 // Records what the routing package warned about a route path.
-// One at a time: a range insert would compile a second way of growing the
-// list for a few warnings per call.
-inline void record_warnings(const CallContext& cx, const std::vector<Warning>& warnings) {
-    for (const Warning& w : warnings)
-        cx.answer.warnings.push_back(Warning{w});
+inline void record_warnings(const CallContext& cx, const Warnings& warnings) {
+    cx.answer.warnings.append(warnings.begin(), warnings.end());
 }
 
 }  // namespace tarvo::codegen

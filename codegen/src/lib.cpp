@@ -57,6 +57,21 @@ constexpr std::array<MacroEntry, 14> kTable = {{
     {"test", runtime_test},
 }};
 
+// The panic message of a call that ended without tokens, in up to three
+// parts: made out of the way of the call, once for every failure.
+[[gnu::cold, gnu::noinline]] void set_panic_message(Expansion& out, std::string_view a,
+                                                    std::string_view b = {},
+                                                    std::string_view c = {}) {
+    out.panic_message = syntax::join({a, b, c});
+}
+
+// One compile-error invocation per recorded message, after the tokens.
+[[gnu::cold, gnu::noinline]] void append_compile_errors(
+    TokenStream& tokens, const std::vector<syntax::ErrorMessage>& errors) {
+    for (const auto& m : errors)
+        tokens.append(syntax::Error::between(m.start, m.end, m.text).to_compile_error());
+}
+
 }  // namespace
 
 std::span<const MacroEntry> macro_table() {
@@ -82,42 +97,49 @@ Expansion expand(std::string_view entry, TokenStream args, TokenStream item, Spa
     Expansion out;
     const MacroEntry* e = find_entry(entry);
     if (!e) {
-        out.panic_message = syntax::join({"unknown attribute `", entry, "`"});
+        set_panic_message(out, "unknown attribute `", entry, "`");
         return out;
     }
     try {
         TokenStream tokens =
             e->run(CallContext{call_site, out.answer, answering == Answering::Everything, pieces},
                    std::move(args), std::move(item));
-        for (const auto& m : out.answer.errors)
-            tokens.append(syntax::Error::between(m.start, m.end, m.text).to_compile_error());
+        if (!out.answer.errors.empty()) append_compile_errors(tokens, out.answer.errors);
         out.tokens = std::move(tokens);
     } catch (const Panic& p) {
         out.panic_message = p.message();
     } catch (const std::exception& ex) {
-        out.panic_message = syntax::join({"internal error: ", ex.what()});
+        set_panic_message(out, "internal error: ", ex.what());
     } catch (...) {
-        out.panic_message = "internal error";
+        set_panic_message(out, "internal error");
     }
     return out;
 }
 
+std::string copy_text(std::string_view text) {
+    return std::string(text);
+}
+
 Err<syntax::Error> error_at(Span span, std::string_view message) {
-    return Err<syntax::Error>{syntax::Error::at(span, std::string(message))};
+    return Err<syntax::Error>{syntax::Error::at(span, copy_text(message))};
 }
 
 Err<syntax::Error> error_spanned(const TokenStream& tokens, Span call_site,
                                  std::string_view message) {
-    return Err<syntax::Error>{syntax::Error::spanned(tokens, call_site, std::string(message))};
+    return Err<syntax::Error>{syntax::Error::spanned(tokens, call_site, copy_text(message))};
 }
 
 Err<syntax::Error> error_reported_as(const syntax::Error& error, std::string_view message) {
-    return Err<syntax::Error>{error.reported_as(std::string(message))};
+    return Err<syntax::Error>{error.reported_as(copy_text(message))};
 }
 
+// Each message copied, then moved into the list: the growth that moves a
+// message in is the one the error values compile already.
 void fail(const CallContext& cx, const syntax::Error& error) {
-    for (const auto& m : error.messages())
-        cx.answer.errors.push_back(m);
+    for (const auto& m : error.messages()) {
+        syntax::ErrorMessage copy = m;
+        cx.answer.errors.push_back(std::move(copy));
+    }
 }
 
 TokenStream input_and_compile_error(TokenStream item, const syntax::Error& error) {

@@ -17,11 +17,11 @@ using syntax::MetaNameValue;
 // The path as the routing package's constructor takes it: its warnings go
 // to the logging facade, and a refused pattern panics, which ends the macro
 // call at the path that caused it. The warnings are also kept as values.
-std::vector<Warning> validate_pattern(const LitStr& path) {
+Warnings validate_pattern(const LitStr& path) {
     router::PatternWarnings found;
     const std::string pattern = path.value();
     auto def = router::check_pattern(pattern, false, found);
-    std::vector<Warning> warnings;
+    Warnings warnings;
     for (const auto warning : found) {
         const std::string_view message = router::warning_message(warning);
         log::warn(router::kLogTarget, message);
@@ -123,7 +123,7 @@ Result<Unit, Error> parse_route_args(syntax::ParseStream& input, RouteArgs& args
     auto path = LitStr::parse(input);
     if (!path) {
         Error error = std::move(path).error();
-        error.combine(Error::at(error.span(), std::string(kInvalidDefinition)));
+        error.combine(Error::at(error.span(), copy_text(kInvalidDefinition)));
         return err(std::move(error));
     }
     args.path_warnings = validate_pattern(path.value());

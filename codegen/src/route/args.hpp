@@ -37,7 +37,7 @@ struct RouteArgs {
     std::optional<syntax::Punct> comma;
     syntax::NameValueList options;
     // What the routing package warned about the path.
-    std::vector<Warning> path_warnings;
+    Warnings path_warnings;
 
     // The path literal, validated as a route pattern as soon as it is read
     // (a refused pattern panics with the pattern parser's message), then the

@@ -8,6 +8,7 @@
 // it here. Only what differs from one handler to the next is built as trees.
 #include <array>
 
+#include "call.hpp"
 #include "route/route.hpp"
 #include "tarvo/codegen/output.hpp"
 #include "tarvo/lexer/build.hpp"
@@ -94,7 +95,7 @@ TokenStream answer_with(const Route& route, Output* pieces, TokenStream function
 // The resource is named after the handler unless a `name` option says
 // otherwise; either way the literal is a new one built from the value.
 std::string resource_name(const Args& args, const syntax::Ident& handler) {
-    return args.resource_name ? args.resource_name->value() : handler.text;
+    return args.resource_name ? args.resource_name->value() : copy_text(handler.text);
 }
 
 TokenStream method_guard_tokens(const MethodSet& methods, Span call_site) {
@@ -102,7 +103,6 @@ TokenStream method_guard_tokens(const MethodSet& methods, Span call_site) {
     const MethodTypeExt& first = methods[0];
     if (methods.size() == 1) return first.to_tokens_single_guard(call_site);
     std::vector<TokenStream> or_chain;
-    or_chain.reserve(methods.size() - 1);
     for (std::size_t i = 1; i < methods.size(); ++i)
         or_chain.push_back(methods[i].to_tokens_multi_guard_or_chain(call_site));
     return first.to_tokens_multi_guard(or_chain, call_site);

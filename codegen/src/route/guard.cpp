@@ -16,7 +16,7 @@ using syntax::Delimiter;
 using syntax::TokenBuilder;
 
 // ::tarvo_web::guard::Method(::tarvo_web::http::Method::from_bytes(L.as_bytes()).unwrap())
-TokenStream custom_guard_expr(const syntax::LitStr& lit, Span call_site) {
+[[gnu::cold]] TokenStream custom_guard_expr(const syntax::LitStr& lit, Span call_site) {
     TokenStream bytes;
     lit.to_tokens(bytes);
     TokenBuilder(bytes, call_site).punct('.').ident("as_bytes").group(Delimiter::Parenthesis, {});
@@ -37,7 +37,7 @@ TokenStream custom_guard_expr(const syntax::LitStr& lit, Span call_site) {
 }
 
 // The expression that makes the guard for one method.
-TokenStream guard_expr(const MethodTypeExt& m, Span call_site) {
+[[gnu::cold]] TokenStream guard_expr(const MethodTypeExt& m, Span call_site) {
     if (const auto* lit = m.as_custom()) return custom_guard_expr(*lit, call_site);
     TokenStream out;
     TokenBuilder(out, call_site).path("::tarvo_web::guard::");
@@ -47,7 +47,7 @@ TokenStream guard_expr(const MethodTypeExt& m, Span call_site) {
 }
 
 // ".NAME(INNER)".
-TokenStream method_call(std::string_view name, TokenStream inner, Span call_site) {
+[[gnu::cold]] TokenStream method_call(std::string_view name, TokenStream inner, Span call_site) {
     TokenStream out;
     TokenBuilder(out, call_site)
         .punct('.')

@@ -77,20 +77,10 @@ Result<MethodTypeExt, syntax::Error> MethodTypeExt::from_literal(const syntax::L
     return MethodTypeExt{Custom{lit}};
 }
 
-const MethodType* MethodTypeExt::as_standard() const {
-    const auto* s = tarvo::get_if<Standard>(&value);
-    return s ? &s->method : nullptr;
-}
-
-const syntax::LitStr* MethodTypeExt::as_custom() const {
-    const auto* c = tarvo::get_if<Custom>(&value);
-    return c ? &c->literal : nullptr;
-}
-
 bool operator==(const MethodTypeExt& a, const MethodTypeExt& b) {
-    if (a.value.index() != b.value.index()) return false;
-    if (const auto* m = a.as_standard()) return *m == *b.as_standard();
-    return a.as_custom()->token.text == b.as_custom()->token.text;
+    if (a.custom_ != b.custom_) return false;
+    if (!a.custom_) return a.method_ == b.method_;
+    return a.literal_.token.text == b.literal_.token.text;
 }
 
 bool MethodSet::contains(const MethodTypeExt& method) const {
@@ -109,7 +99,7 @@ bool MethodSet::insert(MethodTypeExt method) {
 
 std::size_t std::hash<tarvo::codegen::route::MethodTypeExt>::operator()(
     const tarvo::codegen::route::MethodTypeExt& m) const noexcept {
-    std::size_t alternative = m.value.index();
+    std::size_t alternative = m.as_custom() ? 1 : 0;
     std::size_t inner = 0;
     if (const auto* s = m.as_standard())
         inner = std::hash<tarvo::codegen::route::MethodType>{}(*s);

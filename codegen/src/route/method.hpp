@@ -11,7 +11,6 @@
 #include <vector>
 
 #include "tarvo/support/result.hpp"
-#include "tarvo/support/variant.hpp"
 #include "tarvo/syntax/error.hpp"
 #include "tarvo/syntax/lit.hpp"
 #include "tarvo/tokens/token.hpp"
@@ -68,15 +67,21 @@ struct MethodType {
 std::string uppercase_message(std::string_view text);
 
 // A route's method: a standard one, or a custom one kept as the user's own
-// literal token (quote style, escapes, suffix and span).
-struct MethodTypeExt {
+// literal token (quote style, escapes, suffix and span). Two fields and a
+// flag rather than a variant: its copies, moves and drops are then those of
+// a literal, with no alternative to dispatch on at every step.
+class MethodTypeExt {
+  public:
     struct Standard {
         MethodType method;
     };
     struct Custom {
         syntax::LitStr literal;
     };
-    Variant<Standard, Custom> value;
+
+    MethodTypeExt() = default;
+    MethodTypeExt(Standard s) : method_(s.method) {}  // NOLINT: either kind is a method
+    MethodTypeExt(Custom c) : literal_(std::move(c.literal)), custom_(true) {}  // NOLINT
 
     static MethodTypeExt standard(MethodType m) { return {Standard{m}}; }
 
@@ -85,20 +90,28 @@ struct MethodTypeExt {
     // uppercase message at the literal.
     static Result<MethodTypeExt, syntax::Error> from_literal(const syntax::LitStr& lit);
 
-    const MethodType* as_standard() const;
-    const syntax::LitStr* as_custom() const;
+    const MethodType* as_standard() const { return custom_ ? nullptr : &method_; }
+    const syntax::LitStr* as_custom() const { return custom_ ? &literal_ : nullptr; }
 
+    // The guards as tokens serve only custom methods and sets of several
+    // (the emission writes one standard method's guard as text): cold, so
+    // that they are compiled for size.
     // ".guard(GUARD)".
-    TokenStream to_tokens_single_guard(Span call_site) const;
+    [[gnu::cold]] TokenStream to_tokens_single_guard(Span call_site) const;
     // ".guard(::tarvo_web::guard::Any(GUARD) LINK...)"; panics on an empty chain.
-    TokenStream to_tokens_multi_guard(const std::vector<TokenStream>& or_chain,
-                                      Span call_site) const;
+    [[gnu::cold]] TokenStream to_tokens_multi_guard(const std::vector<TokenStream>& or_chain,
+                                                    Span call_site) const;
     // ".or(GUARD)".
-    TokenStream to_tokens_multi_guard_or_chain(Span call_site) const;
+    [[gnu::cold]] TokenStream to_tokens_multi_guard_or_chain(Span call_site) const;
 
     // Standard methods compare by method, custom ones by the literal's source
     // text; spans play no part.
     friend bool operator==(const MethodTypeExt& a, const MethodTypeExt& b);
+
+  private:
+    syntax::LitStr literal_;  // a custom method's; empty for a standard one
+    MethodType method_ = MethodType::Get;
+    bool custom_ = false;
 };
 
 }  // namespace tarvo::codegen::route

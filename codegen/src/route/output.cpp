@@ -11,9 +11,10 @@ Output::Output() = default;
 Output::~Output() = default;
 
 Piece& Output::add(Piece::Kind kind) {
-    Piece& p = pieces_.emplace_back();
-    p.kind = kind;
-    return p;
+    Piece piece;
+    piece.kind = kind;
+    pieces_.push_back(piece);
+    return pieces_.back();
 }
 
 void Output::text(std::string_view source) {

@@ -66,7 +66,8 @@ std::string resource_name(const Args& args, const syntax::Ident& handler);
 void add_registrations(Answer& answer, const Route& route);
 
 // The ".guard(...)" call for the methods of one argument set; panics on an
-// empty set.
-TokenStream method_guard_tokens(const MethodSet& methods, Span call_site);
+// empty set. Cold: the emission writes the guard of one standard method as
+// text, and the others are rare.
+[[gnu::cold]] TokenStream method_guard_tokens(const MethodSet& methods, Span call_site);
 
 }  // namespace tarvo::codegen::route

@@ -4,6 +4,7 @@
 #include "route/args.hpp"
 #include "route/method.hpp"
 #include "scope/scope.hpp"
+#include "tarvo/lexer/build.hpp"
 #include "tarvo/syntax/lit.hpp"
 #include "tarvo/syntax/parse.hpp"
 
@@ -15,12 +16,12 @@ namespace {
 // so a trailing one disappears.
 TokenStream scoped_arguments(const route::RouteArgs& args, std::string_view prefix,
                              Span call_site) {
-    std::string joined(prefix);
-    joined += args.path.value();  // no "/" added or collapsed at the seam
+    // No "/" added or collapsed at the seam.
+    const std::string joined = syntax::join({prefix, args.path.value()});
     TokenStream out;
     syntax::LitStr::make(joined, call_site).to_tokens(out);
     for (const auto& pair : args.options.pairs()) {
-        out.push(syntax::Punct{',', syntax::Spacing::Alone, call_site});
+        syntax::TokenBuilder(out, call_site).punct(',');
         pair.value.to_tokens(out);
     }
     return out;
@@ -35,7 +36,7 @@ bool has_allowed_methods_in_scope(const syntax::Attribute& attr) {
 
 syntax::Attribute modify_attribute_with_scope(const syntax::Attribute& attr,
                                               std::string_view scope_prefix, Span call_site,
-                                              std::vector<Warning>* warnings) {
+                                              Warnings* warnings) {
     const syntax::MetaList* source = attr.meta.list();
     if (!source) return attr.clone();
     // Parsed before the name is looked at, so the grammar's pattern check
@@ -44,9 +45,7 @@ syntax::Attribute modify_attribute_with_scope(const syntax::Attribute& attr,
     // same parse as the route macro's (one instantiation for both in a
     // unit); where an error would point does not matter, as it is dropped.
     auto args = route::RouteArgs::parse_all(source->tokens, call_site, call_site);
-    if (args && warnings)
-        for (const Warning& w : args->path_warnings)
-            warnings->push_back(Warning{w});
+    if (args && warnings) warnings->append(args->path_warnings.begin(), args->path_warnings.end());
     syntax::Attribute out = attr.clone();
     auto* list = tarvo::get_if<syntax::MetaList>(&out.meta.value);
     // Arguments that the grammar refuses are left for the route macro to report.

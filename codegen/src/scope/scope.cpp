@@ -44,7 +44,7 @@ Result<std::string, Error> parse_prefix(const TokenStream& args, Span call_site)
 // Only functions directly in the module; nested modules and impl blocks
 // are not searched.
 void rewrite_functions(syntax::ItemMod& module, std::string_view prefix, Span call_site,
-                       std::vector<Warning>* warnings) {
+                       Warnings* warnings) {
     for (auto& item : module.items) {
         syntax::ItemFn* fn = item.fn();
         if (!fn) continue;
@@ -58,7 +58,7 @@ void rewrite_functions(syntax::ItemMod& module, std::string_view prefix, Span ca
 }  // namespace
 
 Result<TokenStream, Error> with_scope_inner(const TokenStream& args, const TokenStream& item,
-                                            Span call_site, std::vector<Warning>* warnings) {
+                                            Span call_site, Warnings* warnings) {
     TARVO_TRY(std::string prefix, parse_prefix(args, call_site));
     auto module = syntax::parse_all<syntax::ItemMod>(item, call_site);
     if (!module) return error_reported_as(module.error(), kNotAModule);

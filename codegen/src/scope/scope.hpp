@@ -27,7 +27,7 @@ TokenStream with_scope(const CallContext& cx, TokenStream args, TokenStream item
 // warnings about the paths go to `warnings` when given.
 Result<TokenStream, syntax::Error> with_scope_inner(const TokenStream& args,
                                                     const TokenStream& item, Span call_site,
-                                                    std::vector<Warning>* warnings = nullptr);
+                                                    Warnings* warnings = nullptr);
 
 // The attribute with `scope_prefix` in front of its route path when it is a
 // routing attribute whose arguments parse; otherwise an unchanged copy.
@@ -36,7 +36,7 @@ Result<TokenStream, syntax::Error> with_scope_inner(const TokenStream& args,
 // route pattern (and a refused one panics) whatever the attribute's name.
 syntax::Attribute modify_attribute_with_scope(const syntax::Attribute& attr,
                                               std::string_view scope_prefix, Span call_site,
-                                              std::vector<Warning>* warnings = nullptr);
+                                              Warnings* warnings = nullptr);
 
 // Whether the attribute's path is exactly `get` ... `patch`, `route` or `ROUTE`.
 bool has_allowed_methods_in_scope(const syntax::Attribute& attr);

@@ -43,9 +43,15 @@ tarvo_bridge_result make_result(std::uint32_t status, const void* data, std::siz
     return make_result(TARVO_BRIDGE_PANIC, message.data(), message.size());
 }
 
+// The panic of a failure described in two parts: one message built out of
+// the way, for every failure of the call.
+[[gnu::cold, gnu::noinline]] tarvo_bridge_result panic_result(std::string_view what,
+                                                              std::string_view detail) {
+    return panic_result(join({"tarvo-web-codegen: ", what, detail}));
+}
+
 [[gnu::cold]] tarvo_bridge_result no_entry(std::uint32_t entry) {
-    return panic_result(
-        join({"tarvo-web-codegen: the core has no macro at table position ", decimal(entry)}));
+    return panic_result("the core has no macro at table position ", decimal(entry));
 }
 
 std::span<const std::uint8_t> view(const std::uint8_t* data, std::size_t len) {
@@ -63,13 +69,9 @@ tarvo_bridge_result run(std::uint32_t entry, std::uint32_t flags,
     InputIndex index(args_bytes.size() + item_bytes.size());
     InputIndex* const indexing = references ? &index : nullptr;
     auto args = read_stream(args_bytes, indexing);
-    if (!args.ok())
-        return panic_result(
-            join({"tarvo-web-codegen: cannot read the argument stream: ", args.error()}));
+    if (!args.ok()) return panic_result("cannot read the argument stream: ", args.error());
     auto item = read_stream(item_bytes, indexing);
-    if (!item.ok())
-        return panic_result(
-            join({"tarvo-web-codegen: cannot read the item stream: ", item.error()}));
+    if (!item.ok()) return panic_result("cannot read the item stream: ", item.error());
     if (references) index.set_item(*item);
 
     // The compiler takes tokens only: the registrations would be built for
@@ -131,7 +133,7 @@ tarvo_bridge_result tarvo_bridge_expand(uint32_t entry, uint32_t flags, const ui
         return run(entry, flags, view(args, args_len), view(item, item_len));
     } catch (const std::exception& e) {
         try {
-            return panic_result(tarvo::join({"tarvo-web-codegen: internal error: ", e.what()}));
+            return panic_result("internal error: ", e.what());
         } catch (...) {
             return tarvo_bridge_result{TARVO_BRIDGE_PANIC, nullptr, 0};
         }

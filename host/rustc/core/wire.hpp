@@ -11,6 +11,7 @@
 
 #include "tarvo/codegen/output.hpp"
 #include "tarvo/support/algo.hpp"
+#include "tarvo/support/plain_vec.hpp"
 #include "tarvo/support/result.hpp"
 #include "tarvo/tokens/token.hpp"
 
@@ -75,12 +76,14 @@ class InputIndex {
     // already), so that the output can hand it back whole.
     void set_item(const TokenStream& item);
     // The span indices of the item's trees, in order; empty without one.
-    std::span<const std::uint32_t> item() const { return item_; }
+    std::span<const std::uint32_t> item() const { return {item_.data(), item_.size()}; }
 
   private:
+    // Plain values in arrays that grow as bytes: no vector growth of their
+    // own to compile.
     std::size_t max_span_;
-    std::vector<std::span<const std::uint8_t>> by_span_;
-    std::vector<std::uint32_t> item_;
+    PlainVec<std::span<const std::uint8_t>> by_span_;
+    PlainVec<std::uint32_t> item_;
 };
 
 // Appends the byte form of `stream` to `out`; with an index, every tree

@@ -33,61 +33,65 @@ class Reader {
         const std::uint32_t count = varint();
         // Every tree takes at least two bytes; a larger count cannot be real.
         if (count > (bytes_.size() - pos_) / 2 + 1) fail("tree count beyond the end of the data");
-        if (!failed()) out.trees().reserve(count);
-        for (std::uint32_t i = 0; i < count && !failed(); ++i)
-            tree(depth, out);
+        if (failed()) return out;
+        // Every tree is made in its slot of the room made here for all of
+        // them, so that no tree is made twice and nothing grows the stream.
+        syntax::TokenTrees& trees = out.trees();
+        TokenTree* slot = trees.room_for(count);
+        for (std::uint32_t i = 0; i < count; ++i, ++slot) {
+            const std::size_t start = pos_;
+            const Span span = read_tree(depth, slot);
+            if (failed()) break;
+            trees.added(1);
+            if (index_) index_->add(span, bytes_.subspan(start, pos_ - start));
+        }
         return out;
     }
 
   private:
-    void tree(std::size_t depth, TokenStream& out) {
-        const std::size_t start = pos_;
-        read_tree(depth, out);
-        if (index_ && !failed())
-            index_->add(out.trees().back().span(), bytes_.subspan(start, pos_ - start));
-    }
-
-    // Every tree is made in its place in the stream, which has room for it
-    // (stream() reserves the count), and an identifier's or a literal's text
-    // is copied once, straight from the bytes.
-    void read_tree(std::size_t depth, TokenStream& out) {
+    // Makes the tree at `slot` and returns its span; on a failure no tree
+    // is made. An identifier's or a literal's text is copied once, straight
+    // from the bytes.
+    Span read_tree(std::size_t depth, TokenTree* slot) {
         const std::uint8_t tag = byte();
-        if (failed()) return;
+        if (failed()) return {};
         if (tag <= static_cast<std::uint8_t>(Delimiter::None)) {
             const Span whole = span();
             const Span open = span();
             const Span close = span();
             TokenStream inner = stream(depth + 1);
-            out.trees()
-                .emplace_back(std::in_place_type<Group>, static_cast<Delimiter>(tag), whole, open,
-                              close)
-                .group()
-                ->stream = std::move(inner);
-            return;
+            if (failed()) return {};
+            ::new (static_cast<void*>(slot)) TokenTree(
+                std::in_place_type<Group>, static_cast<Delimiter>(tag), whole, open, close);
+            slot->group()->stream = std::move(inner);
+            return whole;
         }
         switch (static_cast<Tag>(tag)) {
             case Tag::Ident:
-            case Tag::RawIdent: {
+            case Tag::RawIdent:
+            case Tag::Literal: {
                 const Span s = span();
                 const std::string_view t = text();
-                out.trees().emplace_back(std::in_place_type<syntax::Ident>, t,
-                                         tag == static_cast<std::uint8_t>(Tag::RawIdent), s);
-                return;
+                if (failed()) return {};
+                if (tag == static_cast<std::uint8_t>(Tag::Literal))
+                    ::new (static_cast<void*>(slot))
+                        TokenTree(std::in_place_type<syntax::Literal>, t, s);
+                else
+                    ::new (static_cast<void*>(slot))
+                        TokenTree(std::in_place_type<syntax::Ident>, t,
+                                  tag == static_cast<std::uint8_t>(Tag::RawIdent), s);
+                return s;
             }
             case Tag::PunctAlone:
             case Tag::PunctJoint: {
                 const char ch = static_cast<char>(byte());
+                const Span s = span();
+                if (failed()) return {};
                 const Spacing spacing = tag == static_cast<std::uint8_t>(Tag::PunctJoint)
                                             ? Spacing::Joint
                                             : Spacing::Alone;
-                out.trees().emplace_back(syntax::Punct{ch, spacing, span()});
-                return;
-            }
-            case Tag::Literal: {
-                const Span s = span();
-                const std::string_view t = text();
-                out.trees().emplace_back(std::in_place_type<syntax::Literal>, t, s);
-                return;
+                ::new (static_cast<void*>(slot)) TokenTree(syntax::Punct{ch, spacing, s});
+                return s;
             }
             case Tag::Reference:
             case Tag::Item:
@@ -95,6 +99,7 @@ class Reader {
                 break;
         }
         fail_tag(tag);
+        return {};
     }
 
     std::uint8_t byte() {

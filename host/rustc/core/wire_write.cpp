@@ -190,9 +190,11 @@ class Writer {
     // afterwards.
     void pieces(const codegen::Output& output);
 
+    // An unchanged input tree goes as a reference, tested once for every
+    // kind of tree; the others as themselves.
     void tree(const TokenTree& t) {
+        if (reference(t, t.span())) return;
         if (const auto* g = t.group()) {
-            if (reference(t, g->span)) return;
             std::uint8_t* p = room(16);
             *p++ = static_cast<std::uint8_t>(g->delimiter);
             p = varint(p, g->span.id);
@@ -200,18 +202,16 @@ class Writer {
             p = varint(p, g->span_close.id);
             done(p);
             stream(g->stream);
-        } else if (const auto* i = t.ident()) {
-            if (reference(t, i->span)) return;
-            text(i->raw ? Tag::RawIdent : Tag::Ident, i->span, i->text);
         } else if (const auto* pu = t.punct()) {
-            if (reference(t, pu->span)) return;
             std::uint8_t* p = room(7);
             *p++ = static_cast<std::uint8_t>(pu->spacing == Spacing::Joint ? Tag::PunctJoint
                                                                            : Tag::PunctAlone);
             *p++ = static_cast<std::uint8_t>(pu->ch);
             done(varint(p, pu->span.id));
-        } else if (const auto* l = t.literal()) {
-            if (reference(t, l->span)) return;
+        } else if (const auto* i = t.ident()) {
+            text(i->raw ? Tag::RawIdent : Tag::Ident, i->span, i->text);
+        } else {
+            const auto* l = t.literal();
             text(Tag::Literal, l->span, l->text);
         }
     }
@@ -231,7 +231,7 @@ class Writer {
     // Writes the texts of the pieces from `first` on, up to the first piece
     // that is not a text, as one text, with a space between two; returns the
     // index of the piece after them.
-    std::size_t texts(const std::vector<codegen::Piece>& ps, std::size_t first);
+    std::size_t texts(std::span<const codegen::Piece> ps, std::size_t first);
     // Room for a count, whose value is only known later (end_count).
     std::size_t begin_count() {
         *room(1) = 0;
@@ -260,7 +260,7 @@ class Writer {
                 size.bytes -= 1;
             }
             if (size.tokens >= kMinTextTokens) {
-                runs_.push_back({i, end, size.bytes});
+                runs_.push_back(Run{i, end, size.bytes});
                 count -= end - i - 1;
             }
             i = end > i ? end : i + 1;
@@ -330,7 +330,7 @@ class Writer {
     bool text_runs_;
     bool item_sent_ = false;
     std::vector<std::uint8_t> scratch_;
-    std::vector<Run> runs_;
+    PlainVec<Run> runs_;
 };
 
 void Writer::grow(std::size_t n) {
@@ -338,7 +338,7 @@ void Writer::grow(std::size_t n) {
 }
 
 void Writer::pieces(const codegen::Output& output) {
-    const std::vector<codegen::Piece>& ps = output.pieces();
+    std::span<const codegen::Piece> ps = output.pieces();
     // The item comes as a piece of its own, never found among trees.
     item_sent_ = true;
     struct Level {
@@ -412,11 +412,11 @@ std::size_t Writer::elements(const syntax::TokenStream::Trees& trees, std::size_
         }
         tree(trees[i]);
     }
-    runs_.resize(base);
+    runs_.truncate(base);
     return count;
 }
 
-std::size_t Writer::texts(const std::vector<codegen::Piece>& ps, std::size_t first) {
+std::size_t Writer::texts(std::span<const codegen::Piece> ps, std::size_t first) {
     std::size_t end = first, bytes = 0;
     for (; end < ps.size() && ps[end].kind == codegen::Piece::Kind::Text; ++end)
         bytes += ps[end].text.size() + 1;

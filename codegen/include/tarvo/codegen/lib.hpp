@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "tarvo/support/plain_vec.hpp"
 #include "tarvo/syntax/error.hpp"
 #include "tarvo/tokens/token.hpp"
 
@@ -71,13 +72,17 @@ struct Warning {
     Span span;  // the path literal
 };
 
+// Warnings are plain values: their lists grow as bytes, with no vector
+// growth of their own compiled in every unit that records one.
+using Warnings = PlainVec<Warning>;
+
 struct Answer {
     // The messages of the error that the call answers with; each becomes one
     // compile-error invocation after the item.
     std::vector<syntax::ErrorMessage> errors;
     // One per registered resource, in the order of the generated code.
     std::vector<Registration> registrations;
-    std::vector<Warning> warnings;
+    Warnings warnings;
 };
 
 // What one macro call hands the library besides its two streams. An entry

@@ -7,9 +7,11 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string_view>
 #include <vector>
 
+#include "tarvo/support/plain_vec.hpp"
 #include "tarvo/tokens/token.hpp"
 
 namespace tarvo::codegen {
@@ -71,7 +73,7 @@ class Output {
     bool empty() const { return pieces_.empty(); }
     // Whether every group opened is closed.
     bool complete() const { return depth_ == 0; }
-    const std::vector<Piece>& pieces() const { return pieces_; }
+    std::span<const Piece> pieces() const { return {pieces_.data(), pieces_.size()}; }
     const TokenStream& trees_of(const Piece& piece) const { return streams_[piece.trees]; }
 
     // The whole output as one stream, every text lexed at `call_site`.
@@ -84,7 +86,9 @@ class Output {
     // that they are in; returns the index of the piece after it.
     std::size_t build(std::size_t i, TokenStream& out, Span call_site);
 
-    std::vector<Piece> pieces_;
+    // Plain values: the list grows as bytes, with no vector growth of its
+    // own to compile.
+    PlainVec<Piece> pieces_;
     std::vector<TokenStream> streams_;
     std::size_t depth_ = 0;
 };
