@@ -28,7 +28,6 @@ use std::ffi::{OsStr, OsString};
 use std::fs;
 use std::path::{Path, PathBuf};
 use std::process::{self, Command, Stdio};
-use std::sync::{Arc, Condvar, Mutex};
 use std::thread;
 
 include!("build/probe.rs");

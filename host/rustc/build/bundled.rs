@@ -175,15 +175,8 @@ fn build_bundled() {
         after,
         units: to_compile,
         jobserver: Jobserver::from_env(),
-        state: Mutex::new(State {
-            next: 0,
-            running: 0,
-            tokens: 0,
-            error: None,
-        }),
-        changed: Condvar::new(),
     };
-    if let Err(e) = compile_all(work, jobs) {
+    if let Err(e) = compile_all(&work, jobs) {
         diagnose(&cxx, &flags, &out);
         fail(&e);
     }
@@ -252,7 +245,7 @@ fn remove_stale_objects(dir: &Path, keep: &[PathBuf]) {
         for k in keep {
             kept = kept || k.as_os_str() == path.as_os_str();
         }
-        if (ext == "o" || ext == "tmp") && !kept {
+        if (ext == "o" || ext == "tmp" || ext == "log") && !kept {
             let _ = fs::remove_file(path);
         }
     }
