@@ -51,7 +51,7 @@ fn main() {
         "PKG_CONFIG",
     ];
     for var in vars.iter() {
-        println!("cargo:rerun-if-env-changed={}", var);
+        cargo("rerun-if-env-changed", &var);
     }
     let version = env_string("CARGO_PKG_VERSION");
     if let Some(dir) = var_os(CORE_DIR_VAR) {
@@ -60,7 +60,7 @@ fn main() {
         let prefix = Path::new(&prefix);
         let pc = match find_pc_file(prefix) {
             Some(pc) => pc,
-            None => fail(&format!(
+            None => fail(format_args!(
                 "{}={} holds no installed core (no lib*/pkgconfig/tarvo-codegen.pc); install \
                  one with `cmake --install <build dir> --prefix {}`",
                 PREFIX_VAR,
@@ -68,11 +68,11 @@ fn main() {
                 prefix.display()
             )),
         };
-        println!("cargo:rerun-if-changed={}", pc.display());
+        cargo("rerun-if-changed", &pc.display());
         let core = read_pc(&pc);
         let what = format!("the core at {}", pc.display());
         if let Err(e) = link_installed(&core, &version, &what) {
-            fail(&format!(
+            fail(format_args!(
                 "{}; install the core of release {} there, or unset {} to build the bundled core",
                 e, version, PREFIX_VAR
             ));
@@ -88,9 +88,15 @@ fn main() {
     }
 }
 
-fn fail(message: &str) -> ! {
+fn fail(message: std::fmt::Arguments) -> ! {
     eprintln!("error: tarvo-web-codegen: {}", message);
     process::exit(1);
+}
+
+/// A line for Cargo, "cargo:KEY=VALUE": the printing machinery once for all
+/// of them.
+fn cargo(key: &str, value: &dyn std::fmt::Display) {
+    println!("cargo:{}={}", key, value);
 }
 
 fn var_os(name: &str) -> Option<OsString> {
@@ -226,7 +232,7 @@ fn replace(text: &str, from: u8, to: u8) -> String {
 fn read_text(path: &Path) -> String {
     match fs::read_to_string(path) {
         Ok(text) => text,
-        Err(e) => fail(&format!("cannot read {}: {}", path.display(), e)),
+        Err(e) => fail(format_args!("cannot read {}: {}", path.display(), e)),
     }
 }
 
@@ -245,7 +251,7 @@ fn tool_var(name: &str) -> Option<String> {
     ];
     let mut found = None;
     for var in &names {
-        println!("cargo:rerun-if-env-changed={}", var);
+        cargo("rerun-if-env-changed", &var);
         if found.is_none() {
             let value = env_string(var);
             if !trim(&value).is_empty() {

@@ -13,8 +13,10 @@ struct Work {
     before: Vec<OsString>,
     /// CXXFLAGS.
     after: Vec<OsString>,
-    /// The units to compile, in the order to start them.
+    /// The units, the most expensive first.
     units: Vec<Unit>,
+    /// Those to compile, in the order to start them.
+    todo: Vec<usize>,
     jobserver: Option<Jobserver>,
 }
 
@@ -33,7 +35,7 @@ const POLL: std::time::Duration = std::time::Duration::from_millis(4);
 /// Cargo's jobserver grants (NUM_JOBS when there is none); starts no compile
 /// after the first failure, and returns its error.
 fn compile_all(work: &Work, jobs: usize) -> Result<(), String> {
-    let total = work.units.len();
+    let total = work.todo.len();
     let mut running: Vec<Running> = Vec::new();
     let mut next = 0;
     let mut error = None;
@@ -89,12 +91,9 @@ fn compile_all(work: &Work, jobs: usize) -> Result<(), String> {
                 if token.is_none() {
                     own_free = false;
                 }
-                match start_compile(work, &work.units[next]) {
-                    Ok(child) => running.push(Running {
-                        child,
-                        unit: next,
-                        token,
-                    }),
+                let unit = work.todo[next];
+                match start_compile(work, &work.units[unit]) {
+                    Ok(child) => running.push(Running { child, unit, token }),
                     Err(e) => {
                         if let (Some(byte), Some(jobserver)) = (token, &work.jobserver) {
                             jobserver.release(byte);
@@ -252,7 +251,7 @@ struct Jobserver {
 /// What asking the jobserver for a byte gave.
 enum Acquired {
     Byte(u8),
-    /// None now (or the read was interrupted): ask again later.
+    /// None now: ask again later.
     Later,
     /// The jobserver is closed or broken.
     Closed,
@@ -333,23 +332,26 @@ impl Jobserver {
         None
     }
 
-    /// A byte if one is there (or, without `ask`, once one comes).
+    /// A byte if one is there (or, without `ask`, once one comes). A read
+    /// that fails without waiting is tried again in the next round (the
+    /// compiles go on on the script's own token meanwhile).
     fn acquire(&self) -> Acquired {
         use std::io::Read;
         let mut byte = [0u8];
-        let (mut file, waits) = match &self.ask {
-            Some(ask) => (ask, false),
-            None => (&*self.read, true),
+        let ask = match &self.ask {
+            Some(ask) => ask,
+            // Read again when a signal interrupts the read.
+            None => {
+                return match (&*self.read).read_exact(&mut byte) {
+                    Ok(()) => Acquired::Byte(byte[0]),
+                    Err(_) => Acquired::Closed,
+                }
+            }
         };
-        loop {
-            return match file.read(&mut byte) {
-                Ok(1) => Acquired::Byte(byte[0]),
-                Ok(_) => Acquired::Closed,
-                Err(e) if e.kind() == std::io::ErrorKind::Interrupted && waits => continue,
-                Err(e) if e.kind() == std::io::ErrorKind::Interrupted => Acquired::Later,
-                Err(e) if e.kind() == std::io::ErrorKind::WouldBlock => Acquired::Later,
-                Err(_) => Acquired::Closed,
-            };
+        match (&*ask).read(&mut byte) {
+            Ok(1) => Acquired::Byte(byte[0]),
+            Ok(_) => Acquired::Closed,
+            Err(_) => Acquired::Later,
         }
     }
 
