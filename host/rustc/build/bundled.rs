@@ -121,7 +121,11 @@ fn build_bundled() {
 
     let objects_dir = out.join("core");
     if let Err(e) = fs::create_dir_all(&objects_dir) {
-        fail(format_args!("cannot create {}: {}", objects_dir.display(), e));
+        fail(format_args!(
+            "cannot create {}: {}",
+            objects_dir.display(),
+            e
+        ));
     }
     let mut salt = mix(HASH_START, cxx[0].as_bytes());
     for a in &flags {
@@ -222,7 +226,10 @@ fn archive(out: &Path, objects: &[PathBuf]) {
             ar,
             lossy(&o.stderr)
         )),
-        Err(e) => fail(format_args!("cannot run the archiver `{}` ({}); set AR", ar, e)),
+        Err(e) => fail(format_args!(
+            "cannot run the archiver `{}` ({}); set AR",
+            ar, e
+        )),
     }
 }
 
