@@ -41,9 +41,9 @@ fn compile_all(work: &Work, jobs: usize) -> Result<(), String> {
     let mut error = None;
     // The build script runs on a token of its own: one compiler runs on it.
     let mut own_free = true;
-    // A jobserver that can be asked without waiting is asked in every round;
-    // one that cannot only when the script's own token is busy, and the
-    // script then waits for a byte (there is none to wait for at one job).
+    // A jobserver that can be asked without waiting is asked in every round
+    // while the script's own token is busy; one that cannot only then, and
+    // the script waits for a byte (there is none to wait for at one job).
     let mut asking = work.jobserver.is_some() && jobs != 1;
     loop {
         let mut changed = false;
@@ -73,7 +73,18 @@ fn compile_all(work: &Work, jobs: usize) -> Result<(), String> {
         if error.is_none() && next < total {
             let mut token = None;
             let mut start = own_free;
-            if !start {
+            // A read that waits does so only while no compile of this script
+            // holds a byte: one that did could not give it back meanwhile,
+            // and the last byte of the jobserver might be that one.
+            let mut held = false;
+            for r in &running {
+                held = held || r.token.is_some();
+            }
+            let may_wait = match &work.jobserver {
+                Some(jobserver) => jobserver.ask.is_none(),
+                None => false,
+            };
+            if !start && !(held && may_wait) {
                 match &work.jobserver {
                     Some(jobserver) if asking => match jobserver.acquire() {
                         Acquired::Byte(byte) => {
