@@ -20,7 +20,8 @@
 //! it instantiates (each instantiation compiled in the script, each module of
 //! the standard library that it reaches a codegen unit of its own), so it
 //! uses few types and plain loops rather than closures handed to generic
-//! adapters, and no hash maps, channels or sorts. The files under build/ are
+//! adapters, and no hash maps, channels, sorts, threads or locks (one thread
+//! starts the compilers and looks in on them). The files under build/ are
 //! included into this one module.
 
 use std::env;
