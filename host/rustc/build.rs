@@ -20,7 +20,8 @@
 //! it instantiates (each instantiation compiled in the script, each module of
 //! the standard library that it reaches a codegen unit of its own), so it
 //! uses few types and plain loops rather than closures handed to generic
-//! adapters, and no hash maps, channels or sorts. The files under build/ are
+//! adapters, and no hash maps, channels, sorts, threads or locks (one thread
+//! starts the compilers and looks in on them). The files under build/ are
 //! included into this one module.
 
 use std::env;
@@ -28,7 +29,6 @@ use std::ffi::{OsStr, OsString};
 use std::fs;
 use std::path::{Path, PathBuf};
 use std::process::{self, Command, Stdio};
-use std::sync::{Arc, Condvar, Mutex};
 use std::thread;
 
 include!("build/probe.rs");
@@ -52,7 +52,7 @@ fn main() {
         "PKG_CONFIG",
     ];
     for var in vars.iter() {
-        println!("cargo:rerun-if-env-changed={}", var);
+        cargo("rerun-if-env-changed", &var);
     }
     // Built without debug information (a dependency's default), the plug-in
     // needs none of the precompiled standard library's either, which would
@@ -67,7 +67,7 @@ fn main() {
         let prefix = Path::new(&prefix);
         let pc = match find_pc_file(prefix) {
             Some(pc) => pc,
-            None => fail(&format!(
+            None => fail(format_args!(
                 "{}={} holds no installed core (no lib*/pkgconfig/tarvo-codegen.pc); install \
                  one with `cmake --install <build dir> --prefix {}`",
                 PREFIX_VAR,
@@ -75,11 +75,11 @@ fn main() {
                 prefix.display()
             )),
         };
-        println!("cargo:rerun-if-changed={}", pc.display());
+        cargo("rerun-if-changed", &pc.display());
         let core = read_pc(&pc);
         let what = format!("the core at {}", pc.display());
         if let Err(e) = link_installed(&core, &version, &what) {
-            fail(&format!(
+            fail(format_args!(
                 "{}; install the core of release {} there, or unset {} to build the bundled core",
                 e, version, PREFIX_VAR
             ));
@@ -95,9 +95,15 @@ fn main() {
     }
 }
 
-fn fail(message: &str) -> ! {
+fn fail(message: std::fmt::Arguments) -> ! {
     eprintln!("error: tarvo-web-codegen: {}", message);
     process::exit(1);
+}
+
+/// A line for Cargo, "cargo:KEY=VALUE": the printing machinery once for all
+/// of them.
+fn cargo(key: &str, value: &dyn std::fmt::Display) {
+    println!("cargo:{}={}", key, value);
 }
 
 fn var_os(name: &str) -> Option<OsString> {
@@ -233,7 +239,7 @@ fn replace(text: &str, from: u8, to: u8) -> String {
 fn read_text(path: &Path) -> String {
     match fs::read_to_string(path) {
         Ok(text) => text,
-        Err(e) => fail(&format!("cannot read {}: {}", path.display(), e)),
+        Err(e) => fail(format_args!("cannot read {}: {}", path.display(), e)),
     }
 }
 
@@ -252,7 +258,7 @@ fn tool_var(name: &str) -> Option<String> {
     ];
     let mut found = None;
     for var in &names {
-        println!("cargo:rerun-if-env-changed={}", var);
+        cargo("rerun-if-env-changed", &var);
         if found.is_none() {
             let value = env_string(var);
             if !trim(&value).is_empty() {

@@ -28,7 +28,7 @@ fn read_layers(file: &Path, root: &Path, manifest: &Path) -> Vec<Layer> {
         for word in &words {
             match word.strip_prefix("-") {
                 Some(file) => skip.push(file.to_string()),
-                None => fail(&format!(
+                None => fail(format_args!(
                     "{}: `{}` lacks its leading -",
                     file.display(),
                     word
@@ -65,7 +65,7 @@ fn find_root(manifest: &Path) -> PathBuf {
     if root.join("support").join("sources.txt").is_file() {
         return fs::canonicalize(&root).unwrap_or(root);
     }
-    fail(&format!(
+    fail(format_args!(
         "the C++ core's sources are neither in {} (a packaged crate) nor in the repository \
          around {}; use a packaged crate, a path or git dependency, or set {} to an installed \
          core",
@@ -80,15 +80,12 @@ fn build_bundled() {
     let out = PathBuf::from(env::var_os("OUT_DIR").unwrap_or_default());
     let root = find_root(&manifest);
     let layers_file = manifest.join(LAYERS_FILE);
-    println!("cargo:rerun-if-changed={}", layers_file.display());
+    cargo("rerun-if-changed", &layers_file.display());
     let layers = read_layers(&layers_file, &root, &manifest);
     for layer in &layers {
-        println!(
-            "cargo:rerun-if-changed={}",
-            layer.dir.join("sources.txt").display()
-        );
-        println!("cargo:rerun-if-changed={}", layer.include.display());
-        println!("cargo:rerun-if-changed={}", layer.private.display());
+        cargo("rerun-if-changed", &layer.dir.join("sources.txt").display());
+        cargo("rerun-if-changed", &layer.include.display());
+        cargo("rerun-if-changed", &layer.private.display());
     }
 
     let cxx = compiler();
@@ -124,7 +121,11 @@ fn build_bundled() {
 
     let objects_dir = out.join("core");
     if let Err(e) = fs::create_dir_all(&objects_dir) {
-        fail(&format!("cannot create {}: {}", objects_dir.display(), e));
+        fail(format_args!(
+            "cannot create {}: {}",
+            objects_dir.display(),
+            e
+        ));
     }
     let mut salt = mix(HASH_START, cxx[0].as_bytes());
     for a in &flags {
@@ -137,7 +138,7 @@ fn build_bundled() {
     }
     let jobs = number(&env_string("NUM_JOBS")).unwrap_or(1) as usize;
     let costs = manifest.join("build").join(COSTS_FILE);
-    println!("cargo:rerun-if-changed={}", costs.display());
+    cargo("rerun-if-changed", &costs.display());
     let setting = Setting {
         layers: &layers,
         objects_dir: &objects_dir,
@@ -150,68 +151,61 @@ fn build_bundled() {
     let gcc = find(&identity, "tarvo_compiler_gcc").is_some();
     salt = mix(salt, identity.as_bytes());
     name_objects(&mut units, &objects_dir, salt, gcc);
-    // The plan, for whoever reads the build script's output file.
+    // The plan, for whoever reads the build script's output file; the units
+    // whose objects an earlier run left are not compiled again.
     let mut keep = Vec::new();
-    let mut linked = Vec::new();
-    let mut to_compile = Vec::new();
-    for unit in units {
+    let mut todo = Vec::new();
+    for i in 0..units.len() {
+        let unit = &units[i];
         println!("unit {} {}", unit.cost, unit.source.display());
-        let mut parts = Vec::new();
         for part in &unit.parts {
             keep.push(part.object.clone());
-            parts.push(part.object.clone());
         }
         keep.push(unit.object.clone());
-        linked.push((unit.object.clone(), parts));
-        if !linked_objects(&linked[linked.len() - 1]).is_empty() {
-            continue;
+        if linked_objects(unit, &mut Vec::new()) == 0 {
+            todo.push(i);
         }
-        to_compile.push(unit);
     }
     remove_stale_objects(&objects_dir, &keep);
     let work = Work {
         program: OsString::from(&cxx[0]),
         before,
         after,
-        units: to_compile,
+        units,
+        todo,
         jobserver: Jobserver::from_env(),
-        state: Mutex::new(State {
-            next: 0,
-            running: 0,
-            tokens: 0,
-            error: None,
-        }),
-        changed: Condvar::new(),
     };
-    if let Err(e) = compile_all(work, jobs) {
+    if let Err(e) = compile_all(&work, jobs) {
         diagnose(&cxx, &flags, &out);
-        fail(&e);
+        fail(format_args!("{}", e));
     }
     let mut objects = Vec::new();
-    for unit in &linked {
-        objects.append(&mut linked_objects(unit));
+    for unit in &work.units {
+        linked_objects(unit, &mut objects);
     }
     archive(&out, &objects);
-    println!("cargo:rustc-link-search=native={}", out.display());
-    println!("cargo:rustc-link-lib=static=tarvo_codegen_core");
-    println!("cargo:rustc-link-lib={}", cxx_runtime(&flags));
+    cargo("rustc-link-search=native", &out.display());
+    cargo("rustc-link-lib", &"static=tarvo_codegen_core");
+    cargo("rustc-link-lib", &cxx_runtime(&flags));
 }
 
-/// The objects that stand for a unit (its object and those of its parts):
-/// its own, or its parts' when it failed as a whole before; none when they
+/// Adds the objects that stand for a unit (its object, or those of its parts
+/// when it failed as a whole before) and returns how many; none when they
 /// are still to compile.
-fn linked_objects(unit: &(PathBuf, Vec<PathBuf>)) -> Vec<PathBuf> {
-    let mut parts_built = !unit.1.is_empty();
-    for part in &unit.1 {
-        parts_built = parts_built && part.is_file();
+fn linked_objects(unit: &Unit, objects: &mut Vec<PathBuf>) -> usize {
+    if unit.object.is_file() {
+        objects.push(unit.object.clone());
+        return 1;
     }
-    if parts_built && !unit.0.is_file() {
-        unit.1.clone()
-    } else if unit.0.is_file() {
-        vec![unit.0.clone()]
-    } else {
-        Vec::new()
+    for part in &unit.parts {
+        if !part.object.is_file() {
+            return 0;
+        }
     }
+    for part in &unit.parts {
+        objects.push(part.object.clone());
+    }
+    unit.parts.len()
 }
 
 /// The objects in one static library, libtarvo_codegen_core.a in OUT_DIR.
@@ -227,12 +221,15 @@ fn archive(out: &Path, objects: &[PathBuf]) {
     }
     match run_output(&mut archive_cmd) {
         Ok(o) if o.status.success() => {}
-        Ok(o) => fail(&format!(
+        Ok(o) => fail(format_args!(
             "archiving the core with `{}` failed:\n{}",
             ar,
             lossy(&o.stderr)
         )),
-        Err(e) => fail(&format!("cannot run the archiver `{}` ({}); set AR", ar, e)),
+        Err(e) => fail(format_args!(
+            "cannot run the archiver `{}` ({}); set AR",
+            ar, e
+        )),
     }
 }
 
@@ -252,7 +249,7 @@ fn remove_stale_objects(dir: &Path, keep: &[PathBuf]) {
         for k in keep {
             kept = kept || k.as_os_str() == path.as_os_str();
         }
-        if (ext == "o" || ext == "tmp") && !kept {
+        if (ext == "o" || ext == "tmp" || ext == "log") && !kept {
             let _ = fs::remove_file(path);
         }
     }
@@ -265,6 +262,6 @@ fn write_if_changed(path: &Path, text: &str) {
         }
     }
     if let Err(e) = fs::write(path, text) {
-        fail(&format!("cannot write {}: {}", path.display(), e));
+        fail(format_args!("cannot write {}: {}", path.display(), e));
     }
 }

@@ -14,7 +14,7 @@ fn link_build_tree(dir: &Path, version: &str) {
         libs_file = dir.join("host").join("rustc").join(LIBS_FILE);
     }
     if !libs_file.is_file() {
-        fail(&format!(
+        fail(format_args!(
             "{}={} holds no configured core (no {}); configure and build it with \
              `cmake -S <repository> -B {} && cmake --build {} --target tarvo_bridge`",
             CORE_DIR_VAR,
@@ -24,21 +24,21 @@ fn link_build_tree(dir: &Path, version: &str) {
             dir.display()
         ));
     }
-    println!("cargo:rerun-if-changed={}", libs_file.display());
+    cargo("rerun-if-changed", &libs_file.display());
     let text = read_text(&libs_file);
     let lines = list_lines(&text);
     for line in &lines {
         let path = match line.strip_prefix("static ") {
             Some(path) => Path::new(path),
             None if line.starts_with("system ") => continue,
-            None => fail(&format!(
+            None => fail(format_args!(
                 "{}: cannot read the line `{}`",
                 libs_file.display(),
                 line
             )),
         };
         if !path.is_file() {
-            fail(&format!(
+            fail(format_args!(
                 "the core in {} is configured but not built ({} is missing); run \
                  `cmake --build {} --target tarvo_bridge`",
                 dir.display(),
@@ -46,11 +46,11 @@ fn link_build_tree(dir: &Path, version: &str) {
                 dir.display()
             ));
         }
-        println!("cargo:rerun-if-changed={}", path.display());
+        cargo("rerun-if-changed", &path.display());
         if file_name(path) == "libtarvo_bridge.a" {
             let what = format!("the core in {}", dir.display());
             if let Err(e) = check_version(path, version, &what) {
-                fail(&format!(
+                fail(format_args!(
                     "{}; rebuild it from this crate's sources (`cmake --build {} \
                      --target tarvo_bridge`)",
                     e,
@@ -66,13 +66,13 @@ fn link_build_tree(dir: &Path, version: &str) {
             let name = file_name(path);
             let name = name.strip_prefix("lib").unwrap_or(&name);
             let name = name.strip_suffix(".a").unwrap_or(name);
-            println!("cargo:rustc-link-search=native={}", dir.display());
-            println!("cargo:rustc-link-lib=static={}", name);
+            cargo("rustc-link-search=native", &dir.display());
+            cargo("rustc-link-lib=static", &name);
         } else if let Some(name) = line.strip_prefix("system ") {
-            println!("cargo:rustc-link-lib={}", name);
+            cargo("rustc-link-lib", &name);
         }
     }
-    println!("cargo:rustc-link-lib={}", cxx_runtime(&cxx_flags()));
+    cargo("rustc-link-lib", &cxx_runtime(&cxx_flags()));
 }
 
 fn file_name(path: &Path) -> String {
@@ -90,7 +90,9 @@ struct Installed {
 }
 
 fn find_pc_file(prefix: &Path) -> Option<PathBuf> {
-    let mut dirs = vec![prefix.join("lib"), prefix.join("lib64")];
+    let mut dirs = Vec::new();
+    dirs.push(prefix.join("lib"));
+    dirs.push(prefix.join("lib64"));
     // Debian's multiarch library folders, lib/<triple>.
     if let Ok(entries) = fs::read_dir(prefix.join("lib")) {
         for entry in entries {
@@ -114,7 +116,9 @@ fn read_pc(path: &Path) -> Installed {
     let text = read_text(path);
     let dir = path.parent().unwrap_or_else(|| Path::new("."));
     // Variables as "name", "value", "name", "value", ...: a file has a few.
-    let mut vars = vec!["pcfiledir".to_string(), dir.display().to_string()];
+    let mut vars = Vec::new();
+    vars.push("pcfiledir".to_string());
+    vars.push(dir.display().to_string());
     let mut core = Installed {
         version: String::new(),
         libs: Vec::new(),
@@ -229,20 +233,19 @@ fn link_installed(core: &Installed, version: &str, what: &str) -> Result<(), Str
         }
     };
     check_version(&bridge, version, what)?;
-    println!("cargo:rerun-if-changed={}", bridge.display());
+    cargo("rerun-if-changed", &bridge.display());
     for word in &core.libs {
         if let Some(dir) = word.strip_prefix("-L") {
-            println!("cargo:rustc-link-search=native={}", dir);
+            cargo("rustc-link-search=native", &dir);
         }
     }
     for word in &core.libs {
         if let Some(name) = word.strip_prefix("-l") {
-            let kind = if name.starts_with("tarvo_") {
-                "static="
+            if name.starts_with("tarvo_") {
+                cargo("rustc-link-lib=static", &name);
             } else {
-                ""
-            };
-            println!("cargo:rustc-link-lib={}{}", kind, name);
+                cargo("rustc-link-lib", &name);
+            }
         }
     }
     Ok(())

@@ -1,7 +1,11 @@
 // Running the compiles in parallel, on the tokens of Cargo's jobserver.
+//
+// One thread starts the compilers and looks in on them a few hundred times a
+// second: the script compiles a fifth of a second faster without the
+// standard library's threads, locks and shared counts (each an instantiation
+// of their generic code), and a compile takes seconds.
 
-/// The compiles to run and how far they are, shared by the threads that run
-/// them.
+/// The compiles to run.
 struct Work {
     program: OsString,
     /// The compiler's arguments common to all units: the unit's own flags go
@@ -9,164 +13,132 @@ struct Work {
     before: Vec<OsString>,
     /// CXXFLAGS.
     after: Vec<OsString>,
-    /// The units to compile, in the order to start them.
+    /// The units, the most expensive first.
     units: Vec<Unit>,
+    /// Those to compile, in the order to start them.
+    todo: Vec<usize>,
     jobserver: Option<Jobserver>,
-    state: Mutex<State>,
-    /// Signalled when a compile ends or a token goes back.
-    changed: Condvar,
 }
 
-struct State {
-    /// The first unit that no thread has taken yet.
-    next: usize,
-    /// Compiles running.
-    running: usize,
-    /// Jobserver tokens that threads of this script hold.
-    tokens: usize,
-    /// The first failure, after which no compile starts.
-    error: Option<String>,
+/// A compiler at work on a unit.
+struct Running {
+    child: process::Child,
+    unit: usize,
+    /// The jobserver's byte that it runs on; none for the script's own token.
+    token: Option<u8>,
 }
 
-fn lock(work: &Work) -> std::sync::MutexGuard<'_, State> {
-    match work.state.lock() {
-        Ok(state) => state,
-        Err(poisoned) => poisoned.into_inner(),
-    }
-}
-
-/// Whether units wait for a compiler.
-fn waiting(work: &Work) -> bool {
-    let state = lock(work);
-    state.error.is_none() && state.next < work.units.len()
-}
-
-/// A thread, of one type whatever it runs.
-fn spawn(run: Box<dyn FnOnce() + Send>) {
-    thread::spawn(run);
-}
+/// How long the loop sleeps when nothing has changed.
+const POLL: std::time::Duration = std::time::Duration::from_millis(4);
 
 /// Compiles every unit, in order (largest first), on as many compilers as
-/// Cargo's jobserver grants (NUM_JOBS when there is none); stops the build at
-/// the first failure, and returns the compiler's output.
-fn compile_all(work: Work, jobs: usize) -> Result<(), String> {
-    let total = work.units.len();
-    if total == 0 {
-        return Ok(());
-    }
-    let work = Arc::new(work);
-    if work.jobserver.is_some() {
-        // One more compiler per token, asked for while units wait.
-        let shared = Arc::clone(&work);
-        spawn(Box::new(move || acquire_tokens(shared)));
-    } else {
-        for _ in 1..if jobs < total { jobs } else { total } {
-            let shared = Arc::clone(&work);
-            spawn(Box::new(move || compile_units(&shared)));
+/// Cargo's jobserver grants (NUM_JOBS when there is none); starts no compile
+/// after the first failure, and returns its error.
+fn compile_all(work: &Work, jobs: usize) -> Result<(), String> {
+    let total = work.todo.len();
+    let mut running: Vec<Running> = Vec::new();
+    let mut next = 0;
+    let mut error = None;
+    // The build script runs on a token of its own: one compiler runs on it.
+    let mut own_free = true;
+    // A jobserver that can be asked without waiting is asked in every round
+    // while the script's own token is busy; one that cannot only then, and
+    // the script waits for a byte (there is none to wait for at one job).
+    let mut asking = work.jobserver.is_some() && jobs != 1;
+    loop {
+        let mut changed = false;
+        let mut i = 0;
+        while i < running.len() {
+            let status = match running[i].child.try_wait() {
+                Ok(None) => {
+                    i += 1;
+                    continue;
+                }
+                Ok(Some(status)) => Ok(status.success()),
+                Err(e) => Err(format!("{}", e)),
+            };
+            let done = running.swap_remove(i);
+            let result = finish(work, &work.units[done.unit], status);
+            match (done.token, &work.jobserver) {
+                (Some(byte), Some(jobserver)) => jobserver.release(byte),
+                _ => own_free = true,
+            }
+            if let Err(e) = result {
+                if error.is_none() {
+                    error = Some(e);
+                }
+            }
+            changed = true;
+        }
+        if error.is_none() && next < total {
+            let mut token = None;
+            let mut start = own_free;
+            // A read that waits does so only while no compile of this script
+            // holds a byte: one that did could not give it back meanwhile,
+            // and the last byte of the jobserver might be that one.
+            let mut held = false;
+            for r in &running {
+                held = held || r.token.is_some();
+            }
+            let may_wait = match &work.jobserver {
+                Some(jobserver) => jobserver.ask.is_none(),
+                None => false,
+            };
+            if !start && !(held && may_wait) {
+                match &work.jobserver {
+                    Some(jobserver) if asking => match jobserver.acquire() {
+                        Acquired::Byte(byte) => {
+                            token = Some(byte);
+                            start = true;
+                        }
+                        Acquired::Later => {}
+                        Acquired::Closed => asking = false,
+                    },
+                    Some(_) => {}
+                    None => start = running.len() < jobs,
+                }
+            }
+            if start {
+                if token.is_none() {
+                    own_free = false;
+                }
+                let unit = work.todo[next];
+                match start_compile(work, &work.units[unit]) {
+                    Ok(child) => running.push(Running { child, unit, token }),
+                    Err(e) => {
+                        if let (Some(byte), Some(jobserver)) = (token, &work.jobserver) {
+                            jobserver.release(byte);
+                        }
+                        own_free = own_free || token.is_none();
+                        error = Some(e);
+                    }
+                }
+                next += 1;
+                changed = true;
+            }
+        }
+        if running.is_empty() && (error.is_some() || next == total) {
+            break;
+        }
+        if !changed {
+            thread::sleep(POLL);
         }
     }
-    // The build script runs on a token of its own.
-    compile_units(&work);
-    // Every token goes back before the script ends: one that it still held
-    // at its exit would be lost to the rest of Cargo's build.
-    let mut state = lock(&work);
-    while state.running > 0 || state.tokens > 0 {
-        state = match work.changed.wait(state) {
-            Ok(state) => state,
-            Err(poisoned) => poisoned.into_inner(),
-        };
-    }
-    match state.error.take() {
+    match error {
         Some(e) => Err(e),
         None => Ok(()),
     }
 }
 
-/// Takes a token for each further compiler while units wait; a token that
-/// comes too late goes straight back.
-fn acquire_tokens(work: Arc<Work>) {
-    let jobserver = match &work.jobserver {
-        Some(jobserver) => jobserver,
-        None => return,
-    };
-    while waiting(&work) {
-        let byte = match jobserver.acquire() {
-            Some(byte) => byte,
-            None => break,
-        };
-        let wanted = {
-            let mut state = lock(&work);
-            let wanted = state.error.is_none() && state.next < work.units.len();
-            if wanted {
-                state.tokens += 1;
-            }
-            wanted
-        };
-        if !wanted {
-            jobserver.release(byte);
-            break;
-        }
-        let shared = Arc::clone(&work);
-        spawn(Box::new(move || {
-            compile_units(&shared);
-            if let Some(jobserver) = &shared.jobserver {
-                jobserver.release(byte);
-            }
-            lock(&shared).tokens -= 1;
-            shared.changed.notify_all();
-        }));
-    }
+/// The file that a unit's compiler writes its messages to (a pipe that
+/// nobody reads while the compiler runs could fill and stop it).
+fn log_path(unit: &Unit) -> PathBuf {
+    unit.object.with_extension("log")
 }
 
-/// Compiles waiting units until none is left.
-fn compile_units(work: &Work) {
-    loop {
-        let next = {
-            let mut state = lock(work);
-            if state.error.is_some() || state.next == work.units.len() {
-                return;
-            }
-            state.next += 1;
-            state.running += 1;
-            state.next - 1
-        };
-        let result = compile_or_split(work, &work.units[next]);
-        {
-            let mut state = lock(work);
-            state.running -= 1;
-            if let Err(e) = result {
-                if state.error.is_none() {
-                    state.error = Some(e);
-                }
-            }
-        }
-        work.changed.notify_all();
-    }
-}
-
-/// Compiles a unit; when a unit of several layers fails, its layers one by
-/// one, whose errors are then the ones that count.
-fn compile_or_split(work: &Work, unit: &Unit) -> Result<(), String> {
-    let whole = compile(work, unit);
-    if whole.is_ok() || unit.parts.is_empty() {
-        return whole;
-    }
-    for part in &unit.parts {
-        if !part.object.is_file() {
-            compile(work, part)?;
-        }
-    }
-    println!(
-        "cargo:warning=the core's layers compiled one by one: {} fails as one unit (file-local \
-         names of two layers clash?)",
-        unit.source.display()
-    );
-    Ok(())
-}
-
-fn compile(work: &Work, unit: &Unit) -> Result<(), String> {
-    // Written under another name first: an object that exists is complete.
-    let partial = unit.object.with_extension("tmp");
+/// The compiler's command for a unit, writing its object under another name
+/// first: an object that exists is complete.
+fn compile_command(work: &Work, unit: &Unit) -> Command {
     let mut compile = Command::new(&work.program);
     for a in &work.before {
         arg(&mut compile, a);
@@ -187,27 +159,91 @@ fn compile(work: &Work, unit: &Unit) -> Result<(), String> {
     compile.arg("-c");
     arg(&mut compile, unit.source.as_os_str());
     compile.arg("-o");
-    arg(&mut compile, partial.as_os_str());
-    match run_output(&mut compile) {
-        Ok(o) if o.status.success() => match fs::rename(&partial, &unit.object) {
-            Ok(()) => Ok(()),
-            Err(e) => Err(format!(
-                "cannot move {} into place: {}",
-                partial.display(),
-                e
-            )),
-        },
+    arg(&mut compile, unit.object.with_extension("tmp").as_os_str());
+    compile
+}
+
+fn start_compile(work: &Work, unit: &Unit) -> Result<process::Child, String> {
+    let mut compile = compile_command(work, unit);
+    let log = log_path(unit);
+    let file = match fs::File::create(&log) {
+        Ok(file) => file,
+        Err(e) => return Err(format!("cannot write {}: {}", log.display(), e)),
+    };
+    if let Ok(copy) = file.try_clone() {
+        compile.stdout(copy);
+    }
+    compile.stdin(Stdio::null()).stderr(file);
+    match compile.spawn() {
+        Ok(child) => Ok(child),
+        Err(e) => Err(cannot_run(work, &format!("{}", e))),
+    }
+}
+
+fn cannot_run(work: &Work, reason: &str) -> String {
+    format!(
+        "cannot run the C++ compiler \"{}\" ({}); {}",
+        Path::new(&work.program).display(),
+        reason,
+        COMPILER_HINT
+    )
+}
+
+/// After a unit's compiler ended: its object moved into place; when a unit of
+/// several layers failed, its layers compiled one by one, whose errors are
+/// then the ones that count.
+fn finish(work: &Work, unit: &Unit, status: Result<bool, String>) -> Result<(), String> {
+    let log = log_path(unit);
+    let messages = lossy(&fs::read(&log).unwrap_or_default());
+    let _ = fs::remove_file(&log);
+    let whole = match status {
+        Ok(true) => place(unit),
+        Ok(false) => Err(format!(
+            "compiling {} failed:\n{}",
+            unit.source.display(),
+            messages
+        )),
+        Err(e) => Err(cannot_run(work, &e)),
+    };
+    if whole.is_ok() || unit.parts.is_empty() {
+        return whole;
+    }
+    for part in &unit.parts {
+        if !part.object.is_file() {
+            compile_alone(work, part)?;
+        }
+    }
+    println!(
+        "cargo:warning=the core's layers compiled one by one: {} fails as one unit (file-local \
+         names of two layers clash?)",
+        unit.source.display()
+    );
+    Ok(())
+}
+
+/// Compiles a unit and waits for it.
+fn compile_alone(work: &Work, unit: &Unit) -> Result<(), String> {
+    match run_output(&mut compile_command(work, unit)) {
+        Ok(o) if o.status.success() => place(unit),
         Ok(o) => Err(format!(
             "compiling {} failed:\n{}{}",
             unit.source.display(),
             lossy(&o.stdout),
             lossy(&o.stderr)
         )),
+        Err(e) => Err(cannot_run(work, &e)),
+    }
+}
+
+/// Moves a compiled object into place.
+fn place(unit: &Unit) -> Result<(), String> {
+    let partial = unit.object.with_extension("tmp");
+    match fs::rename(&partial, &unit.object) {
+        Ok(()) => Ok(()),
         Err(e) => Err(format!(
-            "cannot run the C++ compiler \"{}\" ({}); {}",
-            Path::new(&work.program).display(),
-            e,
-            COMPILER_HINT
+            "cannot move {} into place: {}",
+            partial.display(),
+            e
         )),
     }
 }
@@ -218,6 +254,18 @@ fn compile(work: &Work, unit: &Unit) -> Result<(), String> {
 struct Jobserver {
     read: std::mem::ManuallyDrop<fs::File>,
     write: std::mem::ManuallyDrop<fs::File>,
+    /// The read side opened again not to wait (Linux), where the loop asks
+    /// in passing; without it a read waits for a byte.
+    ask: Option<fs::File>,
+}
+
+/// What asking the jobserver for a byte gave.
+enum Acquired {
+    Byte(u8),
+    /// None now: ask again later.
+    Later,
+    /// The jobserver is closed or broken.
+    Closed,
 }
 
 impl Jobserver {
@@ -252,6 +300,7 @@ impl Jobserver {
             return Some(Jobserver {
                 read: std::mem::ManuallyDrop::new(read),
                 write: std::mem::ManuallyDrop::new(write),
+                ask: open_without_waiting(Path::new(path)),
             });
         }
         let comma = find_byte(&auth, b',')?;
@@ -260,7 +309,11 @@ impl Jobserver {
         if read > i32::MAX as u64 || write > i32::MAX as u64 {
             return None;
         }
-        Jobserver::from_fds(read as i32, write as i32)
+        let mut jobserver = Jobserver::from_fds(read as i32, write as i32)?;
+        // A pipe's end opened again through /proc is a file description of
+        // its own, whose flags are not Cargo's.
+        jobserver.ask = open_without_waiting(&Path::new("/proc/self/fd").join(&auth[..comma]));
+        Some(jobserver)
     }
 
     #[cfg(unix)]
@@ -276,6 +329,7 @@ impl Jobserver {
             Jobserver {
                 read: std::mem::ManuallyDrop::new(fs::File::from_raw_fd(read)),
                 write: std::mem::ManuallyDrop::new(fs::File::from_raw_fd(write)),
+                ask: None,
             }
         };
         if jobserver.read.metadata().is_err() || jobserver.write.metadata().is_err() {
@@ -289,14 +343,26 @@ impl Jobserver {
         None
     }
 
-    /// A byte, read again when a signal interrupts the read; none when the
-    /// jobserver is closed or broken.
-    fn acquire(&self) -> Option<u8> {
+    /// A byte if one is there (or, without `ask`, once one comes). A read
+    /// that fails without waiting is tried again in the next round (the
+    /// compiles go on on the script's own token meanwhile).
+    fn acquire(&self) -> Acquired {
         use std::io::Read;
         let mut byte = [0u8];
-        match (&*self.read).read_exact(&mut byte) {
-            Ok(()) => Some(byte[0]),
-            Err(_) => None,
+        let ask = match &self.ask {
+            Some(ask) => ask,
+            // Read again when a signal interrupts the read.
+            None => {
+                return match (&*self.read).read_exact(&mut byte) {
+                    Ok(()) => Acquired::Byte(byte[0]),
+                    Err(_) => Acquired::Closed,
+                }
+            }
+        };
+        match (&*ask).read(&mut byte) {
+            Ok(1) => Acquired::Byte(byte[0]),
+            Ok(_) => Acquired::Closed,
+            Err(_) => Acquired::Later,
         }
     }
 
@@ -305,4 +371,46 @@ impl Jobserver {
         // One byte goes in one write, or not at all.
         let _ = (&*self.write).write(&[byte]);
     }
+}
+
+/// The jobserver's read side opened with O_NONBLOCK, where its value is the
+/// common one of Linux.
+#[cfg(all(
+    target_os = "linux",
+    any(
+        target_arch = "x86_64",
+        target_arch = "x86",
+        target_arch = "aarch64",
+        target_arch = "arm",
+        target_arch = "riscv64",
+        target_arch = "powerpc64",
+        target_arch = "s390x",
+        target_arch = "loongarch64"
+    )
+))]
+fn open_without_waiting(path: &Path) -> Option<fs::File> {
+    use std::os::unix::fs::OpenOptionsExt;
+    const O_NONBLOCK: i32 = 0o4000;
+    fs::OpenOptions::new()
+        .read(true)
+        .custom_flags(O_NONBLOCK)
+        .open(path)
+        .ok()
+}
+
+#[cfg(not(all(
+    target_os = "linux",
+    any(
+        target_arch = "x86_64",
+        target_arch = "x86",
+        target_arch = "aarch64",
+        target_arch = "arm",
+        target_arch = "riscv64",
+        target_arch = "powerpc64",
+        target_arch = "s390x",
+        target_arch = "loongarch64"
+    )
+)))]
+fn open_without_waiting(_path: &Path) -> Option<fs::File> {
+    None
 }

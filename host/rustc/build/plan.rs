@@ -68,7 +68,6 @@ struct Unit {
 }
 
 /// A source file of a layer, with what it is estimated to cost.
-#[derive(Clone)]
 struct Source {
     layer: usize,
     path: PathBuf,
@@ -129,7 +128,7 @@ fn plan_units(set: &Setting, costs_file: &Path) -> Vec<Unit> {
             }
             let path = layer.dir.join(name);
             if !path.is_file() {
-                fail(&format!(
+                fail(format_args!(
                     "{} names {}, which does not exist",
                     list.display(),
                     path.display()
@@ -203,7 +202,7 @@ fn plan_units(set: &Setting, costs_file: &Path) -> Vec<Unit> {
         let most = if 3 * jobs > fewest { 3 * jobs } else { fewest };
         schedule(&merged, &model, jobs, fewest, most)
     };
-    let mut files = Files::default();
+    let mut files = Files::new();
     let mut units = Vec::new();
     let mut start = 0;
     for n in 0..runs.len() {
@@ -473,11 +472,11 @@ fn schedule(
     most: usize,
 ) -> Vec<usize> {
     let (low, high) = limits(items, model);
-    let steps = 400;
+    let steps: usize = 400;
     // The splits, by their step: when they end, what they cost, how many
     // runs end within a layer.
-    let split = |step: u64| {
-        let limit = low + (high - low) * (step / 4) / steps;
+    let split = |step: usize| {
+        let limit = low + (high - low) * (step / 4) as u64 / steps as u64;
         runs_from(items, model, limit, step % 2 == 1, step % 4 >= 2)
     };
     let mut found = Vec::new();
@@ -648,15 +647,18 @@ fn make_unit(
     let cost = group_cost(group, model);
     let mut parts = Vec::new();
     if split_on_failure && layers.len() > 1 {
-        for &l in &layers {
-            let mut part = Vec::new();
-            for s in group {
-                if s.layer == l {
-                    part.push(s.clone());
-                }
+        // The sources come layer by layer: each layer's are a slice.
+        let mut start = 0;
+        while start < group.len() {
+            let l = group[start].layer;
+            let mut end = start + 1;
+            while end < group.len() && group[end].layer == l {
+                end += 1;
             }
             let part_name = format!("{}_part{}", name, l);
-            parts.push(make_unit(set, model, &part, &part_name, false, files));
+            let part = &group[start..end];
+            parts.push(make_unit(set, model, part, &part_name, false, files));
+            start = end;
         }
     }
 
@@ -800,18 +802,33 @@ const HASH_START: u64 = 0xcbf2_9ce4_8422_2325;
 /// `#include "..."`: beside the including file, then on the include path.
 /// What it misses only goes unnoticed by the objects' names. Each file is
 /// read once: its hash and what it includes are kept by its index.
-#[derive(Default)]
 struct Files {
     paths: Vec<PathBuf>,
     /// A hash of each path, to find it fast.
     keys: Vec<u64>,
     /// A hash of each file's contents.
     hashes: Vec<u64>,
-    /// The files that each file includes, once read.
-    includes: Vec<Option<Vec<usize>>>,
+    /// The files that each file includes, once read: `count[file]` of them
+    /// in `includes` from `first[file]` (UNREAD before).
+    first: Vec<usize>,
+    count: Vec<usize>,
+    includes: Vec<usize>,
 }
 
+const UNREAD: usize = usize::MAX;
+
 impl Files {
+    fn new() -> Files {
+        Files {
+            paths: Vec::new(),
+            keys: Vec::new(),
+            hashes: Vec::new(),
+            first: Vec::new(),
+            count: Vec::new(),
+            includes: Vec::new(),
+        }
+    }
+
     fn index(&mut self, path: &Path) -> usize {
         let key = mix(HASH_START, path.as_os_str().to_string_lossy().as_bytes());
         for i in 0..self.keys.len() {
@@ -822,13 +839,14 @@ impl Files {
         self.paths.push(path.to_path_buf());
         self.keys.push(key);
         self.hashes.push(0);
-        self.includes.push(None);
+        self.first.push(UNREAD);
+        self.count.push(0);
         self.paths.len() - 1
     }
 
     /// Adds to `seen` the files that `file` includes, directly or not.
     fn reach(&mut self, file: usize, private: &Path, dirs: &[&Path], seen: &mut Vec<usize>) {
-        if self.includes[file].is_none() {
+        if self.first[file] == UNREAD {
             let path = self.paths[file].clone();
             let text = fs::read(&path).unwrap_or_default();
             self.hashes[file] = mix(HASH_START, &text);
@@ -865,15 +883,12 @@ impl Files {
                     found.push(self.index(&candidate));
                 }
             }
-            self.includes[file] = Some(found);
+            self.first[file] = self.includes.len();
+            self.count[file] = found.len();
+            self.includes.append(&mut found);
         }
-        let mut i = 0;
-        loop {
-            let header = match &self.includes[file] {
-                Some(found) if i < found.len() => found[i],
-                _ => break,
-            };
-            i += 1;
+        for i in 0..self.count[file] {
+            let header = self.includes[self.first[file] + i];
             let mut known = false;
             for &s in seen.iter() {
                 known = known || s == header;

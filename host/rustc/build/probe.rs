@@ -63,7 +63,7 @@ fn start_check(cxx: &[String], flags: &[String], mode: &str, source: &Path) -> p
         .stderr(Stdio::piped());
     match check.spawn() {
         Ok(child) => child,
-        Err(e) => fail(&format!(
+        Err(e) => fail(format_args!(
             "cannot run the C++ compiler `{}` ({}); {}",
             join(cxx, " "),
             e,
@@ -92,7 +92,7 @@ fn finish_check(cxx: &[String], flags: &[String], check: process::Child) -> Stri
             } else {
                 format!(" with CXXFLAGS `{}`", join(flags, " "))
             };
-            fail(&format!(
+            fail(format_args!(
                 "the C++ compiler `{}` ({}){} cannot compile a C++20 test program ({}); {}",
                 shown,
                 compiler_version(cxx),
@@ -101,7 +101,7 @@ fn finish_check(cxx: &[String], flags: &[String], check: process::Child) -> Stri
                 COMPILER_HINT
             ))
         }
-        Err(e) => fail(&format!(
+        Err(e) => fail(format_args!(
             "cannot run the C++ compiler `{}` ({}); {}",
             shown, e, COMPILER_HINT
         )),
