@@ -3,7 +3,9 @@
 // One thread starts the compilers and looks in on them a few hundred times a
 // second: the script compiles a fifth of a second faster without the
 // standard library's threads, locks and shared counts (each an instantiation
-// of their generic code), and a compile takes seconds.
+// of their generic code), and a compile takes seconds. Only where the
+// jobserver cannot be asked without waiting (not Linux) does a second thread
+// wait for its bytes, so that as many compiles run as it grants.
 
 /// The compiles to run.
 struct Work {
@@ -81,8 +83,8 @@ fn compile_all(work: &Work, jobs: usize) -> Result<(), String> {
                 held = held || r.token.is_some();
             }
             let may_wait = match &work.jobserver {
-                Some(jobserver) => jobserver.ask.is_none(),
-                None => false,
+                Some(jobserver) if !start && asking => jobserver.waits(),
+                _ => false,
             };
             if !start && !(held && may_wait) {
                 match &work.jobserver {
@@ -117,8 +119,13 @@ fn compile_all(work: &Work, jobs: usize) -> Result<(), String> {
                 changed = true;
             }
         }
-        if running.is_empty() && (error.is_some() || next == total) {
-            break;
+        if error.is_some() || next == total {
+            if let Some(jobserver) = &work.jobserver {
+                jobserver.settle();
+            }
+            if running.is_empty() {
+                break;
+            }
         }
         if !changed {
             thread::sleep(POLL);
@@ -255,8 +262,11 @@ struct Jobserver {
     read: std::mem::ManuallyDrop<fs::File>,
     write: std::mem::ManuallyDrop<fs::File>,
     /// The read side opened again not to wait (Linux), where the loop asks
-    /// in passing; without it a read waits for a byte.
+    /// in passing.
     ask: Option<fs::File>,
+    /// Elsewhere the thread that waits for bytes, started when units first
+    /// wait for one; where none can run, a read waits for a byte.
+    waiter: std::cell::RefCell<Option<Option<Waiter>>>,
 }
 
 /// What asking the jobserver for a byte gave.
@@ -301,6 +311,7 @@ impl Jobserver {
                 read: std::mem::ManuallyDrop::new(read),
                 write: std::mem::ManuallyDrop::new(write),
                 ask: open_without_waiting(Path::new(path)),
+                waiter: std::cell::RefCell::new(None),
             });
         }
         let comma = find_byte(&auth, b',')?;
@@ -330,6 +341,7 @@ impl Jobserver {
                 read: std::mem::ManuallyDrop::new(fs::File::from_raw_fd(read)),
                 write: std::mem::ManuallyDrop::new(fs::File::from_raw_fd(write)),
                 ask: None,
+                waiter: std::cell::RefCell::new(None),
             }
         };
         if jobserver.read.metadata().is_err() || jobserver.write.metadata().is_err() {
@@ -343,7 +355,19 @@ impl Jobserver {
         None
     }
 
-    /// A byte if one is there (or, without `ask`, once one comes). A read
+    /// Whether asking waits for a byte (neither `ask` nor a waiting thread).
+    fn waits(&self) -> bool {
+        if self.ask.is_some() {
+            return false;
+        }
+        let mut waiter = self.waiter.borrow_mut();
+        if waiter.is_none() {
+            *waiter = Some(Waiter::start(&self.read, &self.write));
+        }
+        matches!(*waiter, Some(None))
+    }
+
+    /// A byte if one is there (or, when `waits`, once one comes). A read
     /// that fails without waiting is tried again in the next round (the
     /// compiles go on on the script's own token meanwhile).
     fn acquire(&self) -> Acquired {
@@ -351,6 +375,16 @@ impl Jobserver {
         let mut byte = [0u8];
         let ask = match &self.ask {
             Some(ask) => ask,
+            None if !self.waits() => {
+                return match self.waiter.borrow().as_ref() {
+                    Some(Some(waiter)) => match waiter.take() {
+                        Ok(Some(byte)) => Acquired::Byte(byte),
+                        Ok(None) => Acquired::Later,
+                        Err(()) => Acquired::Closed,
+                    },
+                    _ => Acquired::Closed,
+                }
+            }
             // Read again when a signal interrupts the read.
             None => {
                 return match (&*self.read).read_exact(&mut byte) {
@@ -366,6 +400,18 @@ impl Jobserver {
         }
     }
 
+    /// Once no unit waits, stops the waiting thread: a byte that it offers
+    /// goes back here, one that it reads later goes back from the thread.
+    fn settle(&self) {
+        let mut waiter = self.waiter.borrow_mut();
+        if let Some(Some(running)) = waiter.as_ref() {
+            while let Ok(Some(byte)) = running.take() {
+                self.release(byte);
+            }
+            *waiter = Some(None);
+        }
+    }
+
     fn release(&self, byte: u8) {
         use std::io::Write;
         // One byte goes in one write, or not at all.
@@ -373,8 +419,11 @@ impl Jobserver {
     }
 }
 
-/// The jobserver's read side opened with O_NONBLOCK, where its value is the
-/// common one of Linux.
+// The jobserver asked without waiting, or a thread that waits for it.
+use waiter::{open_without_waiting, Waiter};
+
+/// Where a pipe's or fifo's read side can be opened again with a flag of its
+/// own, the loop asks it without waiting and needs no thread.
 #[cfg(all(
     target_os = "linux",
     any(
@@ -388,16 +437,38 @@ impl Jobserver {
         target_arch = "loongarch64"
     )
 ))]
-fn open_without_waiting(path: &Path) -> Option<fs::File> {
-    use std::os::unix::fs::OpenOptionsExt;
-    const O_NONBLOCK: i32 = 0o4000;
-    fs::OpenOptions::new()
-        .read(true)
-        .custom_flags(O_NONBLOCK)
-        .open(path)
-        .ok()
+mod waiter {
+    use std::fs;
+    use std::path::Path;
+
+    /// The jobserver's read side opened with O_NONBLOCK, where its value is
+    /// the common one of Linux.
+    pub fn open_without_waiting(path: &Path) -> Option<fs::File> {
+        use std::os::unix::fs::OpenOptionsExt;
+        const O_NONBLOCK: i32 = 0o4000;
+        fs::OpenOptions::new()
+            .read(true)
+            .custom_flags(O_NONBLOCK)
+            .open(path)
+            .ok()
+    }
+
+    pub struct Waiter;
+
+    impl Waiter {
+        pub fn start(_read: &fs::File, _write: &fs::File) -> Option<Waiter> {
+            None
+        }
+
+        pub fn take(&self) -> Result<Option<u8>, ()> {
+            Err(())
+        }
+    }
 }
 
+/// Where a read cannot be asked not to wait (the flag would be Cargo's too),
+/// a thread of its own waits for the bytes, while units wait for them, and
+/// hands them over: as many compiles run as the jobserver grants.
 #[cfg(not(all(
     target_os = "linux",
     any(
@@ -411,6 +482,52 @@ fn open_without_waiting(path: &Path) -> Option<fs::File> {
         target_arch = "loongarch64"
     )
 )))]
-fn open_without_waiting(_path: &Path) -> Option<fs::File> {
-    None
+mod waiter {
+    use std::fs;
+    use std::path::Path;
+    use std::sync::mpsc;
+
+    pub fn open_without_waiting(_path: &Path) -> Option<fs::File> {
+        None
+    }
+
+    /// The thread's bytes; none in the channel means the jobserver closed.
+    pub struct Waiter {
+        bytes: mpsc::Receiver<Option<u8>>,
+    }
+
+    impl Waiter {
+        pub fn start(read: &fs::File, write: &fs::File) -> Option<Waiter> {
+            let read = read.try_clone().ok()?;
+            let write = write.try_clone().ok()?;
+            let (send, bytes) = mpsc::sync_channel(0);
+            let spawned = std::thread::Builder::new().spawn(move || {
+                use std::io::{Read, Write};
+                let mut byte = [0u8];
+                loop {
+                    if (&read).read_exact(&mut byte).is_err() {
+                        let _ = send.send(None);
+                        return;
+                    }
+                    // Nobody takes it once the compiles are done: it goes back.
+                    if send.send(Some(byte[0])).is_err() {
+                        let _ = (&write).write(&byte);
+                        return;
+                    }
+                }
+            });
+            spawned.ok()?;
+            Some(Waiter { bytes })
+        }
+
+        /// A byte that the thread has, if it has one now; `Err` when it
+        /// will have none.
+        pub fn take(&self) -> Result<Option<u8>, ()> {
+            match self.bytes.try_recv() {
+                Ok(Some(byte)) => Ok(Some(byte)),
+                Ok(None) | Err(mpsc::TryRecvError::Disconnected) => Err(()),
+                Err(mpsc::TryRecvError::Empty) => Ok(None),
+            }
+        }
+    }
 }
