@@ -3,6 +3,7 @@
 #include "lex_bytes8.hpp"
 #include "lex_unicode.hpp"
 #include "lex_utf8.hpp"
+#include "tarvo/support/join.hpp"
 
 namespace tarvo::syntax {
 namespace {
@@ -73,8 +74,15 @@ class Unescaper {
         i_ += n;
         return c;
     }
-    std::optional<EscapeError> fail(std::size_t at, std::string message) const {
+    // Out of line and cold, with the message's string made here: the
+    // escapes' many faults then cost a call each where they are found.
+    [[gnu::cold, gnu::noinline]] static std::optional<EscapeError> fail(std::size_t at,
+                                                                        std::string message) {
         return EscapeError{std::move(message), static_cast<std::uint32_t>(at), false};
+    }
+    [[gnu::cold, gnu::noinline]] static std::optional<EscapeError> fail(std::size_t at,
+                                                                        const char* message) {
+        return fail(at, std::string(message));
     }
     // A CR is allowed only as the first half of a CR LF line break.
     bool crlf_at(std::size_t at) const {
@@ -97,7 +105,7 @@ class Unescaper {
             const char* what = mode_ == EscapeMode::Byte      ? "byte literal"
                                : mode_ == EscapeMode::ByteStr ? "byte string literal"
                                                               : "raw byte string literal";
-            return fail(at, std::string("non-ASCII character in ") + what);
+            return fail(at, join({"non-ASCII character in ", what}));
         }
         if (c == 0 && is_c(mode_)) return nul_in_c(at);
         emit_char(c);
@@ -156,15 +164,15 @@ class Unescaper {
         std::size_t at = 0;
         const char* constant = mode_ == EscapeMode::Byte ? "byte constant must be escaped: `"
                                                          : "character constant must be escaped: `";
-        if (crlf_at(0)) return fail(0, std::string(constant) + "\\n`");
+        if (crlf_at(0)) return fail(0, join({constant, "\\n`"}));
         char32_t c = take();
         std::optional<EscapeError> e;
         if (c == '\\')
             e = escape(at);
         else if (c == '\n' || c == '\t' || c == '\'')
-            e = fail(at, constant + describe_char(c) + "`");
+            e = fail(at, join({constant, describe_char(c), "`"}));
         else if (c == '\r')
-            e = fail(at, std::string(constant) + "\\r`");
+            e = fail(at, join({constant, "\\r`"}));
         else
             e = check_plain(at, c);
         if (e) return e;
@@ -205,7 +213,7 @@ class Unescaper {
                 return unicode(at);
             default:
                 return fail(i_ - utf8_length(c),
-                            "unknown character escape: `" + describe_char(c) + "`");
+                            join({"unknown character escape: `", describe_char(c), "`"}));
         }
     }
 
@@ -217,8 +225,8 @@ class Unescaper {
             char32_t c = take();
             d = hex_value(c);
             if (d < 0)
-                return fail(c_at, "invalid character in numeric character escape: `" +
-                                      describe_char(c) + "`");
+                return fail(c_at, join({"invalid character in numeric character escape: `",
+                                        describe_char(c), "`"}));
         }
         unsigned v = static_cast<unsigned>(digits[0] * 16 + digits[1]);
         bool high_ok = is_bytes(mode_) || is_c(mode_);
@@ -236,7 +244,8 @@ class Unescaper {
         if (c == '_') return fail(c_at, "invalid start of unicode escape: `_`");
         if (c == '}') return fail(at, "empty unicode escape");
         if (hex_value(c) < 0)
-            return fail(c_at, "invalid character in unicode escape: `" + describe_char(c) + "`");
+            return fail(c_at,
+                        join({"invalid character in unicode escape: `", describe_char(c), "`"}));
         std::uint32_t value = static_cast<std::uint32_t>(hex_value(c));
         int n_digits = 1;
         for (;;) {
@@ -246,8 +255,8 @@ class Unescaper {
             if (c == '_') continue;
             if (c == '}') break;
             if (hex_value(c) < 0)
-                return fail(c_at,
-                            "invalid character in unicode escape: `" + describe_char(c) + "`");
+                return fail(
+                    c_at, join({"invalid character in unicode escape: `", describe_char(c), "`"}));
             if (++n_digits <= 6) value = value * 16 + static_cast<std::uint32_t>(hex_value(c));
         }
         if (n_digits > 6) return fail(at, "overlong unicode escape");

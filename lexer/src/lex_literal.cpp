@@ -4,6 +4,7 @@
 
 #include "lex_unicode.hpp"
 #include "lex_utf8.hpp"
+#include "tarvo/support/join.hpp"
 
 namespace tarvo::syntax {
 namespace {
@@ -16,8 +17,9 @@ std::optional<LexError> check_number(std::string_view text, const RawToken& t) {
             for (std::uint32_t i = t.begin + 2; i < t.suffix_begin; ++i) {
                 char c = text[i];
                 if (c != '_' && c > top)
-                    return LexError{"invalid digit for a base " +
-                                        std::to_string(static_cast<int>(t.base)) + " literal",
+                    return LexError{t.base == NumBase::Binary
+                                        ? "invalid digit for a base 2 literal"
+                                        : "invalid digit for a base 8 literal",
                                     i};
             }
         }
@@ -28,7 +30,7 @@ std::optional<LexError> check_number(std::string_view text, const RawToken& t) {
                        : t.base == NumBase::Octal     ? "octal"
                        : t.base == NumBase::Binary    ? "binary"
                                                       : nullptr;
-    if (base) return LexError{std::string(base) + " float literal is not supported", t.begin};
+    if (base) return LexError{join({base, " float literal is not supported"}), t.begin};
     return std::nullopt;
 }
 
@@ -222,8 +224,7 @@ std::optional<LexError> check_raw_name(std::string_view name, std::uint32_t offs
     // Path roots and `_` mean something other than a name: they cannot be raw.
     if (name == "_" || name == "self" || name == "super" || name == "Self" || name == "crate")
         return LexError{
-            "`" + std::string(name) + "` cannot be a raw " + (lifetime ? "lifetime" : "identifier"),
-            offset};
+            join({"`", name, "` cannot be a raw ", lifetime ? "lifetime" : "identifier"}), offset};
     return std::nullopt;
 }
 

@@ -1,15 +1,19 @@
 // Normalization Form C (canonical decomposition, canonical ordering,
 // canonical composition), for identifiers.
-#include <vector>
+#include <utility>
 
 #include "lex_unicode.hpp"
 #include "lex_utf8.hpp"
 #include "tarvo/support/algo.hpp"
+#include "tarvo/support/plain_vec.hpp"
 
 namespace tarvo::syntax {
 namespace {
 
 using namespace nfc_data;
+
+// Code points as plain values: their growth is shared, not a vector's own.
+using CodePoints = PlainVec<char32_t>;
 
 // Hangul syllables decompose and compose by arithmetic, not by table.
 constexpr char32_t kSBase = 0xAC00, kLBase = 0x1100, kVBase = 0x1161, kTBase = 0x11A7;
@@ -33,7 +37,7 @@ bool maybe_not_nfc(char32_t c) {
     return it != kNfcMaybeOrNo && c <= (it - 1)->last;
 }
 
-void decompose(char32_t c, std::vector<char32_t>& out) {
+void decompose(char32_t c, CodePoints& out) {
     if (c >= kSBase && c < kSBase + kSCount) {
         char32_t s = c - kSBase;
         out.push_back(kLBase + s / kNCount);
@@ -69,7 +73,7 @@ char32_t compose(char32_t a, char32_t b) {
 
 // The quick check: text without characters that may change, and with its
 // combining marks already in order, is in NFC as it stands.
-bool is_nfc(const std::vector<char32_t>& cs) {
+bool is_nfc(const CodePoints& cs) {
     std::uint8_t last = 0;
     for (char32_t c : cs) {
         std::uint8_t cc = combining_class(c);
@@ -79,7 +83,7 @@ bool is_nfc(const std::vector<char32_t>& cs) {
     return true;
 }
 
-void canonical_order(std::vector<char32_t>& cs) {
+void canonical_order(CodePoints& cs) {
     // Marks are few: an insertion sort of each run by combining class.
     for (std::size_t i = 1; i < cs.size(); ++i) {
         std::uint8_t cc = combining_class(cs[i]);
@@ -92,7 +96,7 @@ void canonical_order(std::vector<char32_t>& cs) {
     }
 }
 
-void canonical_compose(std::vector<char32_t>& cs) {
+void canonical_compose(CodePoints& cs) {
     if (cs.empty()) return;
     std::size_t starter = 0;
     int last_class = combining_class(cs[0]) ? 256 : 0;  // a leading mark has no starter
@@ -109,20 +113,20 @@ void canonical_compose(std::vector<char32_t>& cs) {
         last_class = cc;
         cs[out++] = c;
     }
-    cs.resize(out);
+    cs.truncate(out);
 }
 
 }  // namespace
 
 std::string to_nfc(std::string_view text) {
-    std::vector<char32_t> cs;
+    CodePoints cs;
     for (std::size_t i = 0; i < text.size();) {
         std::uint32_t n;
         cs.push_back(decode_utf8(text, i, n));
         i += n;
     }
     if (is_nfc(cs)) return std::string(text);
-    std::vector<char32_t> d;
+    CodePoints d;
     for (char32_t c : cs)
         decompose(c, d);
     canonical_order(d);

@@ -7,6 +7,7 @@
 #include "lex_literal.hpp"
 #include "lex_unicode.hpp"
 #include "lex_utf8.hpp"
+#include "tarvo/support/join.hpp"
 
 namespace tarvo::syntax {
 namespace {
@@ -310,8 +311,8 @@ TreeLexer::Step TreeLexer::scan(bool whole) {
         if (t.kind == RawKind::Eof) {
             if (depth_ != 0) {
                 const OpenGroup& g = open_[depth_ - 1];
-                error_ = LexError{
-                    std::string("unclosed delimiter: `") + open_char(g.delimiter) + "`", g.open_at};
+                const char open = open_char(g.delimiter);
+                error_ = LexError{join({"unclosed delimiter: `", {&open, 1}, "`"}), g.open_at};
                 return fail();
             }
             done_ = true;
@@ -361,11 +362,17 @@ bool TreeLexer::close_group(std::uint32_t at) {
 // Why the delimiter at `at` was refused.
 LexError TreeLexer::group_error(std::uint32_t at) const {
     const char c = text_[at];
-    if (c == '(' || c == '[' || c == '{')
-        return LexError{
-            "delimiters nested deeper than " + std::to_string(kMaxGroupDepth) + " levels", at};
-    if (depth_ == 0) return LexError{std::string("unexpected closing delimiter: `") + c + "`", at};
-    return LexError{std::string("mismatched closing delimiter: `") + c + "`", at};
+    if (c == '(' || c == '[' || c == '{') {
+        char message[64];
+        std::snprintf(message, sizeof message, "delimiters nested deeper than %u levels",
+                      static_cast<unsigned>(kMaxGroupDepth));
+        return LexError{message, at};
+    }
+    return LexError{
+        join({depth_ == 0 ? "unexpected closing delimiter: `" : "mismatched closing delimiter: `",
+              {&c, 1},
+              "`"}),
+        at};
 }
 
 // The first pass, for one raw token: its faults, and the trees it adds to
