@@ -217,7 +217,9 @@ class Unescaper {
         }
     }
 
-    std::optional<EscapeError> hex_escape(std::size_t at) {
+    // Out of line, as unicode() is: numeric escapes are few, and their
+    // faults many.
+    [[gnu::noinline]] std::optional<EscapeError> hex_escape(std::size_t at) {
         int digits[2];
         for (int& d : digits) {
             if (i_ >= s_.size()) return fail(at, "numeric character escape is too short");
@@ -236,7 +238,7 @@ class Unescaper {
         return std::nullopt;
     }
 
-    std::optional<EscapeError> unicode(std::size_t at) {
+    [[gnu::noinline]] std::optional<EscapeError> unicode(std::size_t at) {
         if (i_ >= s_.size() || take() != '{') return fail(at, "incorrect unicode escape sequence");
         if (i_ >= s_.size()) return fail(at, "unterminated unicode escape");
         std::size_t c_at = i_;

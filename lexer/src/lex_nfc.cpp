@@ -20,7 +20,9 @@ constexpr char32_t kSBase = 0xAC00, kLBase = 0x1100, kVBase = 0x1161, kTBase = 0
 constexpr char32_t kLCount = 19, kVCount = 21, kTCount = 28;
 constexpr char32_t kNCount = kVCount * kTCount, kSCount = kLCount * kNCount;
 
-std::uint8_t combining_class(char32_t c) {
+// Out of line, as compose() is: each is asked in several places, for text
+// that is not ASCII, which few names are.
+[[gnu::noinline]] std::uint8_t combining_class(char32_t c) {
     if (c < 0x300) return 0;
     const ClassRange* end = kCombiningClass + kCombiningClassSize;
     const ClassRange* it = algo::upper_bound(
@@ -56,7 +58,7 @@ void decompose(char32_t c, CodePoints& out) {
     if (it->second) decompose(it->second, out);
 }
 
-char32_t compose(char32_t a, char32_t b) {
+[[gnu::noinline]] char32_t compose(char32_t a, char32_t b) {
     if (a >= kLBase && a < kLBase + kLCount && b >= kVBase && b < kVBase + kVCount)
         return kSBase + ((a - kLBase) * kVCount + (b - kVBase)) * kTCount;
     if (a >= kSBase && a < kSBase + kSCount && (a - kSBase) % kTCount == 0 && b > kTBase &&

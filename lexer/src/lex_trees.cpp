@@ -52,9 +52,14 @@ struct SpanWriter {
     std::uint32_t id = 0;
 
     Span operator()(std::uint32_t begin, std::uint32_t end) {
-        if (!next) return source(begin, end);
+        if (!next) return from_source(begin, end);
         *next++ = SpanRange{source.file, begin, end};
         return Span{id++};
+    }
+    // Out of line: the build makes spans in many places, and only the
+    // source map's table, written in place above, needs to be fast.
+    [[gnu::noinline]] Span from_source(std::uint32_t begin, std::uint32_t end) const {
+        return source(begin, end);
     }
 };
 

@@ -75,12 +75,12 @@ class Printer {
   private:
     void tree(const TokenTree& t) {
         if (const Ident* i = t.ident()) {
-            if (i->raw) out_.append("r#", 2);
-            out_.append(i->text.data(), i->text.size());
+            if (i->raw) out_ += "r#";
+            out_ += i->text.view();
         } else if (const Punct* p = t.punct())
             out_.push_back(p->ch);
         else if (const Literal* l = t.literal())
-            out_.append(l->text.data(), l->text.size());
+            out_ += l->text.view();
         else
             group(*t.group());
         at_line_start_ = false;
@@ -130,7 +130,9 @@ class Printer {
         return i >= 2 && s[i - 1].is_punct('!') && s[i - 2].is_punct('#');
     }
 
-    bool ends_line(const TokenStream& s, std::size_t i) const {
+    // Out of line, as separate() is: the one loop that calls them both for
+    // every tree stays small enough to optimise quickly.
+    [[gnu::noinline]] bool ends_line(const TokenStream& s, std::size_t i) const {
         if (depth_ == 0 && !top_level_lines_) return false;
         if (i + 1 >= s.size()) return false;
         const TokenTree& t = s[i];
@@ -148,7 +150,8 @@ class Printer {
                  next.is_punct('?'));
     }
 
-    void separate(const TokenTree& prev, const TokenTree* prev2, const TokenTree& t) {
+    [[gnu::noinline]] void separate(const TokenTree& prev, const TokenTree* prev2,
+                                    const TokenTree& t) {
         if (at_line_start_) return;
         if (const Punct* p = prev.punct()) {
             // A joint mark goes against the next mark (unless the two would
