@@ -74,6 +74,9 @@ class Unescaper {
         i_ += n;
         return c;
     }
+    // take(), out of line: what the numeric escapes read, a few characters
+    // each, not worth a copy of the decoding apiece.
+    [[gnu::noinline]] char32_t take_digit() { return take(); }
     // Out of line and cold, with the message's string made here: the
     // escapes' many faults then cost a call each where they are found.
     [[gnu::cold, gnu::noinline]] static std::optional<EscapeError> fail(std::size_t at,
@@ -181,7 +184,9 @@ class Unescaper {
         return std::nullopt;
     }
 
-    std::optional<EscapeError> escape(std::size_t at) {
+    // Out of line: one copy for strings and characters alike, apart from
+    // the loop over plain text.
+    [[gnu::noinline]] std::optional<EscapeError> escape(std::size_t at) {
         if (i_ >= s_.size()) return fail(at, "invalid trailing slash in literal");
         char32_t c = take();
         switch (c) {
@@ -224,7 +229,7 @@ class Unescaper {
         for (int& d : digits) {
             if (i_ >= s_.size()) return fail(at, "numeric character escape is too short");
             std::size_t c_at = i_;
-            char32_t c = take();
+            char32_t c = take_digit();
             d = hex_value(c);
             if (d < 0)
                 return fail(c_at, join({"invalid character in numeric character escape: `",
@@ -239,10 +244,11 @@ class Unescaper {
     }
 
     [[gnu::noinline]] std::optional<EscapeError> unicode(std::size_t at) {
-        if (i_ >= s_.size() || take() != '{') return fail(at, "incorrect unicode escape sequence");
+        if (i_ >= s_.size() || take_digit() != '{')
+            return fail(at, "incorrect unicode escape sequence");
         if (i_ >= s_.size()) return fail(at, "unterminated unicode escape");
         std::size_t c_at = i_;
-        char32_t c = take();
+        char32_t c = take_digit();
         if (c == '_') return fail(c_at, "invalid start of unicode escape: `_`");
         if (c == '}') return fail(at, "empty unicode escape");
         if (hex_value(c) < 0)
@@ -253,7 +259,7 @@ class Unescaper {
         for (;;) {
             if (i_ >= s_.size()) return fail(at, "unterminated unicode escape");
             c_at = i_;
-            c = take();
+            c = take_digit();
             if (c == '_') continue;
             if (c == '}') break;
             if (hex_value(c) < 0)

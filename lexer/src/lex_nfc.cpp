@@ -118,6 +118,20 @@ void canonical_compose(CodePoints& cs) {
     cs.truncate(out);
 }
 
+// Text that the quick check did not pass, normalized. Out of line: hardly
+// any name needs it.
+[[gnu::noinline]] std::string normalized(const CodePoints& cs) {
+    CodePoints d;
+    for (char32_t c : cs)
+        decompose(c, d);
+    canonical_order(d);
+    canonical_compose(d);
+    std::string out;
+    for (char32_t c : d)
+        append_utf8(out, c);
+    return out;
+}
+
 }  // namespace
 
 std::string to_nfc(std::string_view text) {
@@ -128,15 +142,7 @@ std::string to_nfc(std::string_view text) {
         i += n;
     }
     if (is_nfc(cs)) return std::string(text);
-    CodePoints d;
-    for (char32_t c : cs)
-        decompose(c, d);
-    canonical_order(d);
-    canonical_compose(d);
-    std::string out;
-    for (char32_t c : d)
-        append_utf8(out, c);
-    return out;
+    return normalized(cs);
 }
 
 }  // namespace tarvo::syntax

@@ -486,8 +486,16 @@ void TreeLexer::build(TokenTrees& out) {
     }
     const char* const p = text_.data();
     const std::size_t n = text_.size();
-    // Text copied in one fixed move where the source goes on far enough.
-    auto padded = [n](std::uint32_t begin) { return begin + TokenText::kInline + 1 <= n; };
+    // Text copied in one fixed move where the source goes on far enough;
+    // text nearer the end of the source (shorter than that, then) is copied
+    // into `tail` first, so that every name and literal here is made in
+    // the one way.
+    char tail[TokenText::kInline + 1] = {};
+    auto padded = [p, n, &tail](std::uint32_t begin, std::uint32_t end) {
+        if (begin + TokenText::kInline + 1 <= n) return TokenText::Padded{p + begin, end - begin};
+        std::memcpy(tail, p + begin, end - begin);
+        return TokenText::Padded{tail, end - begin};
+    };
     const std::uint32_t top = count_;
     TokenTree* const top_first = out.room_for(top);
     TokenTree* w = top_first;
@@ -512,13 +520,9 @@ void TreeLexer::build(TokenTrees& out) {
                     break;
                 }
                 plain = plain && t.end - t.begin <= TokenText::kInline;
-                if (padded(t.begin))
-                    w = ::new (static_cast<void*>(w))
-                            TokenTree(std::in_place_type<Ident>,
-                                      TokenText::Padded{p + t.begin, t.end - t.begin}, false, s) +
-                        1;
-                else
-                    w = make_name(w, text(t.begin, t.end), false, s);
+                w = ::new (static_cast<void*>(w))
+                        TokenTree(std::in_place_type<Ident>, padded(t.begin, t.end), false, s) +
+                    1;
                 break;
             }
             case RawKind::Punct:
@@ -547,13 +551,9 @@ void TreeLexer::build(TokenTrees& out) {
                     break;
                 }
                 plain = plain && source.size() <= TokenText::kInline;
-                if (padded(t.begin))
-                    w = ::new (static_cast<void*>(w))
-                            TokenTree(std::in_place_type<Literal>,
-                                      TokenText::Padded{source.data(), source.size()}, s) +
-                        1;
-                else
-                    w = make_literal(w, source, s);
+                w = ::new (static_cast<void*>(w))
+                        TokenTree(std::in_place_type<Literal>, padded(t.begin, t.end), s) +
+                    1;
                 break;
             }
             case RawKind::LineComment:

@@ -13,7 +13,8 @@ struct MadeCodePoint {
     std::size_t length = 0;
 };
 
-MadeCodePoint decode_for_quoting(std::string_view s, std::size_t at) {
+// Out of line: only what is not printable ASCII comes here.
+[[gnu::noinline]] MadeCodePoint decode_for_quoting(std::string_view s, std::size_t at) {
     auto byte = [&](std::size_t i) { return static_cast<unsigned char>(s[i]); };
     unsigned char b = byte(at);
     std::size_t len = b < 0x80                ? 1
@@ -81,6 +82,12 @@ std::string quote_string(std::string_view value) {
         }
         if (escape) {
             out.append(escape, 2);
+            ++i;
+            continue;
+        }
+        // Printable ASCII is written as it is.
+        if (c >= 0x20 && c < 0x7f) {
+            out.push_back(c);
             ++i;
             continue;
         }
