@@ -17,8 +17,7 @@ namespace {
 constexpr std::uint32_t kNestLimit = 50;
 constexpr std::size_t kSizeLimit = 10 * (std::size_t{1} << 20);
 
-// Not inlined into its one caller, which a cold function called once would be.
-[[gnu::cold, gnu::noinline]] std::string refusal(ErrorKind kind) {
+[[gnu::cold]] std::string refusal(ErrorKind kind) {
     return std::string(describe(kind));
 }
 

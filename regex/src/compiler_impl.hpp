@@ -112,8 +112,7 @@ class Compiler {
     Result<Frag, ErrorKind> c_assertion(ast::AssertionKind kind);
     Result<Frag, ErrorKind> c_bracket(const ast::Node& cls);
 
-    // Out of line: the repetition's body is large enough without it.
-    [[gnu::noinline]] Result<Frag, ErrorKind> star(Frag x, bool greedy, bool x_can_be_empty);
+    Result<Frag, ErrorKind> star(Frag x, bool greedy, bool x_can_be_empty);
     Result<Frag, ErrorKind> plus(Frag x, bool greedy);
     Result<Frag, ErrorKind> question(Frag x, bool greedy);
     Frag copy_of(const CopySource& src);

@@ -60,9 +60,7 @@ constexpr std::size_t kPlainPatternMax = 4096;
     return std::string(digits + sizeof digits - n, n);
 }
 
-// Not inlined into its one caller, which a cold function called once would
-// be: the pattern's scan stays small.
-[[gnu::cold, gnu::noinline]] std::string too_many_segments(std::size_t dynamic_segments) {
+[[gnu::cold]] std::string too_many_segments(std::size_t dynamic_segments) {
     return join({"Only ", decimal(kMaxDynamicSegments),
                  " dynamic segments are allowed, provided: ", decimal(dynamic_segments)});
 }
