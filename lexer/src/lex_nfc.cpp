@@ -1,10 +1,10 @@
 // Normalization Form C (canonical decomposition, canonical ordering,
 // canonical composition), for identifiers.
-#include <utility>
+#include <cstddef>
+#include <cstdint>
 
 #include "lex_unicode.hpp"
 #include "lex_utf8.hpp"
-#include "tarvo/support/algo.hpp"
 #include "tarvo/support/plain_vec.hpp"
 
 namespace tarvo::syntax {
@@ -20,23 +20,42 @@ constexpr char32_t kSBase = 0xAC00, kLBase = 0x1100, kVBase = 0x1161, kTBase = 0
 constexpr char32_t kLCount = 19, kVCount = 21, kTCount = 28;
 constexpr char32_t kNCount = kVCount * kTCount, kSCount = kLCount * kNCount;
 
+// How many records of the table (`width` words each) sort before the key
+// (a, b) by their first two fields, or by the first alone when `by_pair` is
+// false; with `or_equal`, those equal to it count too.
+std::size_t records_before(const char* table, std::size_t width, std::size_t count, std::uint32_t a,
+                           std::uint32_t b, bool by_pair, bool or_equal) {
+    std::size_t lo = 0;
+    std::size_t hi = count;
+    while (lo < hi) {
+        const std::size_t mid = lo + (hi - lo) / 2;
+        const std::uint32_t x = record_word(table, width, mid, 0);
+        bool before = x < a;
+        if (x == a) {
+            const std::uint32_t y = by_pair ? record_word(table, width, mid, 1) : 0;
+            before = y < b || (or_equal && y == b);
+        }
+        if (before)
+            lo = mid + 1;
+        else
+            hi = mid;
+    }
+    return lo;
+}
+
 // Out of line, as compose() is: each is asked in several places, for text
 // that is not ASCII, which few names are.
 [[gnu::noinline]] std::uint8_t combining_class(char32_t c) {
     if (c < 0x300) return 0;
-    const ClassRange* end = kCombiningClass + kCombiningClassSize;
-    const ClassRange* it = algo::upper_bound(
-        kCombiningClass, end, c, [](char32_t v, const ClassRange& r) { return v < r.first; });
-    if (it == kCombiningClass) return 0;
-    --it;
-    return c <= it->last ? it->combining_class : 0;
+    const std::size_t at =
+        records_before(kCombiningClass, 3, kCombiningClassSize, c, 0, false, true);
+    if (at == 0 || c > record_word(kCombiningClass, 3, at - 1, 1)) return 0;
+    return static_cast<std::uint8_t>(record_word(kCombiningClass, 3, at - 1, 2));
 }
 
 bool maybe_not_nfc(char32_t c) {
-    const CodeRange* end = kNfcMaybeOrNo + kNfcMaybeOrNoSize;
-    const CodeRange* it = algo::upper_bound(
-        kNfcMaybeOrNo, end, c, [](char32_t v, const CodeRange& r) { return v < r.first; });
-    return it != kNfcMaybeOrNo && c <= (it - 1)->last;
+    const std::size_t at = records_before(kNfcMaybeOrNo, 2, kNfcMaybeOrNoSize, c, 0, false, true);
+    return at != 0 && c <= record_word(kNfcMaybeOrNo, 2, at - 1, 1);
 }
 
 void decompose(char32_t c, CodePoints& out) {
@@ -47,15 +66,15 @@ void decompose(char32_t c, CodePoints& out) {
         if (s % kTCount) out.push_back(kTBase + s % kTCount);
         return;
     }
-    const Decomposition* end = kDecomposition + kDecompositionSize;
-    const Decomposition* it = algo::lower_bound(
-        kDecomposition, end, c, [](const Decomposition& d, char32_t v) { return d.code < v; });
-    if (it == end || it->code != c) {
+    const std::size_t at =
+        records_before(kDecomposition, 3, kDecompositionSize, c, 0, false, false);
+    if (at == kDecompositionSize || record_word(kDecomposition, 3, at, 0) != c) {
         out.push_back(c);
         return;
     }
-    decompose(it->first, out);  // mappings nest at most a few levels
-    if (it->second) decompose(it->second, out);
+    // Mappings nest at most a few levels.
+    decompose(record_word(kDecomposition, 3, at, 1), out);
+    if (const char32_t second = record_word(kDecomposition, 3, at, 2)) decompose(second, out);
 }
 
 [[gnu::noinline]] char32_t compose(char32_t a, char32_t b) {
@@ -64,13 +83,11 @@ void decompose(char32_t c, CodePoints& out) {
     if (a >= kSBase && a < kSBase + kSCount && (a - kSBase) % kTCount == 0 && b > kTBase &&
         b < kTBase + kTCount)
         return a + (b - kTBase);
-    const Composition* end = kComposition + kCompositionSize;
-    const Composition* it = algo::lower_bound(
-        kComposition, end, std::pair(a, b),
-        [](const Composition& x, std::pair<char32_t, char32_t> v) {
-            return x.first < v.first || (x.first == v.first && x.second < v.second);
-        });
-    return it != end && it->first == a && it->second == b ? it->composite : 0;
+    const std::size_t at = records_before(kComposition, 3, kCompositionSize, a, b, true, false);
+    if (at == kCompositionSize || record_word(kComposition, 3, at, 0) != a ||
+        record_word(kComposition, 3, at, 1) != b)
+        return 0;
+    return record_word(kComposition, 3, at, 2);
 }
 
 // The quick check: text without characters that may change, and with its
