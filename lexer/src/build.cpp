@@ -9,7 +9,7 @@ namespace tarvo::syntax {
 // per token, which adds up over a handler's few hundred tokens).
 
 TokenBuilder& TokenBuilder::ident(std::string_view text) {
-    out_.trees().emplace_back(Ident{std::string(text), false, span_});
+    out_.trees().emplace_back(std::in_place_type<Ident>, text, false, span_);
     return *this;
 }
 
@@ -38,7 +38,7 @@ TokenBuilder& TokenBuilder::path(std::string_view text) {
 }
 
 TokenBuilder& TokenBuilder::literal(std::string source_text) {
-    out_.trees().emplace_back(Literal{std::move(source_text), span_});
+    out_.trees().emplace_back(std::in_place_type<Literal>, std::string_view(source_text), span_);
     return *this;
 }
 

@@ -3,6 +3,7 @@
 #include "lex_bytes8.hpp"
 #include "lex_unicode.hpp"
 #include "lex_utf8.hpp"
+#include "tarvo/support/join.hpp"
 
 namespace tarvo::syntax {
 namespace {
@@ -73,8 +74,18 @@ class Unescaper {
         i_ += n;
         return c;
     }
-    std::optional<EscapeError> fail(std::size_t at, std::string message) const {
+    // take(), out of line: what the numeric escapes read, a few characters
+    // each, not worth a copy of the decoding apiece.
+    [[gnu::noinline]] char32_t take_digit() { return take(); }
+    // Out of line and cold, with the message's string made here: the
+    // escapes' many faults then cost a call each where they are found.
+    [[gnu::cold, gnu::noinline]] static std::optional<EscapeError> fail(std::size_t at,
+                                                                        std::string message) {
         return EscapeError{std::move(message), static_cast<std::uint32_t>(at), false};
+    }
+    [[gnu::cold, gnu::noinline]] static std::optional<EscapeError> fail(std::size_t at,
+                                                                        const char* message) {
+        return fail(at, std::string(message));
     }
     // A CR is allowed only as the first half of a CR LF line break.
     bool crlf_at(std::size_t at) const {
@@ -97,7 +108,7 @@ class Unescaper {
             const char* what = mode_ == EscapeMode::Byte      ? "byte literal"
                                : mode_ == EscapeMode::ByteStr ? "byte string literal"
                                                               : "raw byte string literal";
-            return fail(at, std::string("non-ASCII character in ") + what);
+            return fail(at, join({"non-ASCII character in ", what}));
         }
         if (c == 0 && is_c(mode_)) return nul_in_c(at);
         emit_char(c);
@@ -156,15 +167,15 @@ class Unescaper {
         std::size_t at = 0;
         const char* constant = mode_ == EscapeMode::Byte ? "byte constant must be escaped: `"
                                                          : "character constant must be escaped: `";
-        if (crlf_at(0)) return fail(0, std::string(constant) + "\\n`");
+        if (crlf_at(0)) return fail(0, join({constant, "\\n`"}));
         char32_t c = take();
         std::optional<EscapeError> e;
         if (c == '\\')
             e = escape(at);
         else if (c == '\n' || c == '\t' || c == '\'')
-            e = fail(at, constant + describe_char(c) + "`");
+            e = fail(at, join({constant, describe_char(c), "`"}));
         else if (c == '\r')
-            e = fail(at, std::string(constant) + "\\r`");
+            e = fail(at, join({constant, "\\r`"}));
         else
             e = check_plain(at, c);
         if (e) return e;
@@ -173,7 +184,9 @@ class Unescaper {
         return std::nullopt;
     }
 
-    std::optional<EscapeError> escape(std::size_t at) {
+    // Out of line: one copy for strings and characters alike, apart from
+    // the loop over plain text.
+    [[gnu::noinline]] std::optional<EscapeError> escape(std::size_t at) {
         if (i_ >= s_.size()) return fail(at, "invalid trailing slash in literal");
         char32_t c = take();
         switch (c) {
@@ -205,20 +218,22 @@ class Unescaper {
                 return unicode(at);
             default:
                 return fail(i_ - utf8_length(c),
-                            "unknown character escape: `" + describe_char(c) + "`");
+                            join({"unknown character escape: `", describe_char(c), "`"}));
         }
     }
 
-    std::optional<EscapeError> hex_escape(std::size_t at) {
+    // Out of line, as unicode() is: numeric escapes are few, and their
+    // faults many.
+    [[gnu::noinline]] std::optional<EscapeError> hex_escape(std::size_t at) {
         int digits[2];
         for (int& d : digits) {
             if (i_ >= s_.size()) return fail(at, "numeric character escape is too short");
             std::size_t c_at = i_;
-            char32_t c = take();
+            char32_t c = take_digit();
             d = hex_value(c);
             if (d < 0)
-                return fail(c_at, "invalid character in numeric character escape: `" +
-                                      describe_char(c) + "`");
+                return fail(c_at, join({"invalid character in numeric character escape: `",
+                                        describe_char(c), "`"}));
         }
         unsigned v = static_cast<unsigned>(digits[0] * 16 + digits[1]);
         bool high_ok = is_bytes(mode_) || is_c(mode_);
@@ -228,26 +243,28 @@ class Unescaper {
         return std::nullopt;
     }
 
-    std::optional<EscapeError> unicode(std::size_t at) {
-        if (i_ >= s_.size() || take() != '{') return fail(at, "incorrect unicode escape sequence");
+    [[gnu::noinline]] std::optional<EscapeError> unicode(std::size_t at) {
+        if (i_ >= s_.size() || take_digit() != '{')
+            return fail(at, "incorrect unicode escape sequence");
         if (i_ >= s_.size()) return fail(at, "unterminated unicode escape");
         std::size_t c_at = i_;
-        char32_t c = take();
+        char32_t c = take_digit();
         if (c == '_') return fail(c_at, "invalid start of unicode escape: `_`");
         if (c == '}') return fail(at, "empty unicode escape");
         if (hex_value(c) < 0)
-            return fail(c_at, "invalid character in unicode escape: `" + describe_char(c) + "`");
+            return fail(c_at,
+                        join({"invalid character in unicode escape: `", describe_char(c), "`"}));
         std::uint32_t value = static_cast<std::uint32_t>(hex_value(c));
         int n_digits = 1;
         for (;;) {
             if (i_ >= s_.size()) return fail(at, "unterminated unicode escape");
             c_at = i_;
-            c = take();
+            c = take_digit();
             if (c == '_') continue;
             if (c == '}') break;
             if (hex_value(c) < 0)
-                return fail(c_at,
-                            "invalid character in unicode escape: `" + describe_char(c) + "`");
+                return fail(
+                    c_at, join({"invalid character in unicode escape: `", describe_char(c), "`"}));
             if (++n_digits <= 6) value = value * 16 + static_cast<std::uint32_t>(hex_value(c));
         }
         if (n_digits > 6) return fail(at, "overlong unicode escape");

@@ -4,6 +4,7 @@
 
 #include "lex_unicode.hpp"
 #include "lex_utf8.hpp"
+#include "tarvo/support/join.hpp"
 
 namespace tarvo::syntax {
 namespace {
@@ -16,8 +17,9 @@ std::optional<LexError> check_number(std::string_view text, const RawToken& t) {
             for (std::uint32_t i = t.begin + 2; i < t.suffix_begin; ++i) {
                 char c = text[i];
                 if (c != '_' && c > top)
-                    return LexError{"invalid digit for a base " +
-                                        std::to_string(static_cast<int>(t.base)) + " literal",
+                    return LexError{t.base == NumBase::Binary
+                                        ? "invalid digit for a base 2 literal"
+                                        : "invalid digit for a base 8 literal",
                                     i};
             }
         }
@@ -28,7 +30,7 @@ std::optional<LexError> check_number(std::string_view text, const RawToken& t) {
                        : t.base == NumBase::Octal     ? "octal"
                        : t.base == NumBase::Binary    ? "binary"
                                                       : nullptr;
-    if (base) return LexError{std::string(base) + " float literal is not supported", t.begin};
+    if (base) return LexError{join({base, " float literal is not supported"}), t.begin};
     return std::nullopt;
 }
 
@@ -174,46 +176,62 @@ void doc_attribute_literal(std::string_view text, const RawToken& t, std::string
     if (body) doc_literal(*body, out);
 }
 
+namespace {
+
+// The character at `i`, which ends a plain run, written into a doc literal:
+// escaped, or as it is; returns its length. Out of line: the runs between
+// such characters are the loop that has to be fast.
+[[gnu::noinline]] std::uint32_t doc_char(std::string_view doc_text, std::size_t i,
+                                         std::string& out) {
+    std::uint32_t n;
+    char32_t c = decode_utf8(doc_text, i, n);
+    const char* escape = nullptr;
+    switch (c) {
+        case 0:
+            escape = "\\0";
+            break;
+        case '\t':
+            escape = "\\t";
+            break;
+        case '\r':
+            escape = "\\r";
+            break;
+        case '\n':
+            escape = "\\n";
+            break;
+        case '\\':
+            escape = "\\\\";
+            break;
+        case '"':
+            escape = "\\\"";
+            break;
+        case '\'':
+            escape = "\\'";
+            break;
+        default:
+            break;
+    }
+    if (escape)
+        out.append(escape, 2);
+    else if (c < 0x20 || c == 0x7F || is_grapheme_extend(c) || !is_printable(c))
+        append_unicode_escape(out, c);
+    else
+        out.append(doc_text.data() + i, n);
+    return n;
+}
+
+}  // namespace
+
 void doc_literal(std::string_view doc_text, std::string& out) {
     out.reserve(out.size() + doc_text.size() + 2);
     out.push_back('"');
     for (std::size_t i = 0; i < doc_text.size();) {
         // Runs of printable ASCII that needs no escape go in whole.
         const std::size_t run = plain_doc_run_end(doc_text, i);
-        out.append(doc_text.substr(i, run - i));
+        out.append(doc_text.data() + i, run - i);
         i = run;
         if (i == doc_text.size()) break;
-        std::uint32_t n;
-        char32_t c = decode_utf8(doc_text, i, n);
-        switch (c) {
-            case 0:
-                out += "\\0";
-                break;
-            case '\t':
-                out += "\\t";
-                break;
-            case '\r':
-                out += "\\r";
-                break;
-            case '\n':
-                out += "\\n";
-                break;
-            case '\\':
-                out += "\\\\";
-                break;
-            case '"':
-                out += "\\\"";
-                break;
-            case '\'':
-                out += "\\'";
-                break;
-            default:
-                if (c < 0x20 || c == 0x7F || is_grapheme_extend(c) || !is_printable(c))
-                    out += unicode_escape(c);
-                else
-                    out.append(doc_text.substr(i, n));
-        }
-        i += n;
+        i += doc_char(doc_text, i, out);
     }
     out.push_back('"');
 }
@@ -222,8 +240,7 @@ std::optional<LexError> check_raw_name(std::string_view name, std::uint32_t offs
     // Path roots and `_` mean something other than a name: they cannot be raw.
     if (name == "_" || name == "self" || name == "super" || name == "Self" || name == "crate")
         return LexError{
-            "`" + std::string(name) + "` cannot be a raw " + (lifetime ? "lifetime" : "identifier"),
-            offset};
+            join({"`", name, "` cannot be a raw ", lifetime ? "lifetime" : "identifier"}), offset};
     return std::nullopt;
 }
 

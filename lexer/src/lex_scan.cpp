@@ -1,8 +1,10 @@
 #include "lex_scan.hpp"
 
+#include <cstdio>
 #include <string>
 
 #include "lex_unicode.hpp"
+#include "tarvo/support/join.hpp"
 
 namespace tarvo::syntax {
 
@@ -127,6 +129,10 @@ void Scanner::eat_literal_suffix(RawToken& t) {
 void Scanner::fail(RawToken& t, std::uint32_t offset, std::string message) {
     error_ = LexError{std::move(message), offset};
     t.kind = RawKind::Error;
+}
+
+void Scanner::fail(RawToken& t, std::uint32_t offset, const char* message) {
+    fail(t, offset, std::string(message));
 }
 
 void Scanner::next(RawToken& t) {
@@ -265,7 +271,7 @@ void Scanner::scan(char32_t c, RawToken& t) {
             return quoted(LiteralKind::Str, false, t);
         default:
             if (c >= 0x80 && is_emoji(c)) return invalid_ident(t);
-            return fail(t, t.begin, "unknown start of token: " + describe_char(c));
+            return fail(t, t.begin, join({"unknown start of token: ", describe_char(c)}));
     }
 }
 
@@ -314,7 +320,7 @@ void Scanner::ident_or_unknown_prefix(RawToken& t) {
     if (reserved_prefixes_ && (c == '#' || c == '"' || c == '\'')) {
         // Edition 2021 reserves `name#`, `name"` and `name'` for future prefixes.
         return fail(t, t.begin,
-                    "prefix `" + std::string(s_.substr(t.begin, pos_ - t.begin)) + "` is unknown");
+                    join({"prefix `", s_.substr(t.begin, pos_ - t.begin), "` is unknown"}));
     }
     if (c >= 0x80 && is_emoji(c)) return invalid_ident(t);
     t.kind = RawKind::Ident;
@@ -324,9 +330,9 @@ void Scanner::ident_or_unknown_prefix(RawToken& t) {
 void Scanner::invalid_ident(RawToken& t) {
     eat_while(
         [](char32_t c) { return is_id_continue(c) || (c >= 0x80 && is_emoji(c)) || c == 0x200D; });
-    return fail(t, t.begin,
-                "identifiers cannot contain emoji: `" +
-                    std::string(s_.substr(t.begin, pos_ - t.begin)) + "`");
+    return fail(
+        t, t.begin,
+        join({"identifiers cannot contain emoji: `", s_.substr(t.begin, pos_ - t.begin), "`"}));
 }
 
 void Scanner::raw_ident(RawToken& t) {
@@ -363,7 +369,7 @@ void Scanner::lifetime_or_char(RawToken& t) {
     }
     if (first() == '#' && !t.starts_with_number) {
         return fail(t, t.begin,
-                    "prefix `" + std::string(s_.substr(t.begin, pos_ - t.begin)) + "` is unknown");
+                    join({"prefix `", s_.substr(t.begin, pos_ - t.begin), "` is unknown"}));
     }
     t.kind = RawKind::Lifetime;
     return;
@@ -490,10 +496,10 @@ void Scanner::raw_string(LiteralKind kind, RawToken& t) {
         bump();
     }
     if (first() != '"') {
-        std::string bad = eof() ? "end of input" : describe_char(first());
-        return fail(
-            t, t.begin,
-            "found invalid character; only `#` is allowed in raw string delimitation: " + bad);
+        return fail(t, t.begin,
+                    join({"found invalid character; only `#` is allowed in raw string "
+                          "delimitation: ",
+                          eof() ? std::string("end of input") : describe_char(first())}));
     }
     bump();
     for (;;) {
@@ -508,10 +514,12 @@ void Scanner::raw_string(LiteralKind kind, RawToken& t) {
         if (closing == hashes) break;
     }
     if (hashes > 255) {
+        char count[16];
+        std::snprintf(count, sizeof count, "%u", static_cast<unsigned>(hashes));
         return fail(t, t.begin,
-                    "too many `#` symbols: raw strings may be delimited by up to 255 `#` "
-                    "symbols, but found " +
-                        std::to_string(hashes));
+                    join({"too many `#` symbols: raw strings may be delimited by up to 255 `#` "
+                          "symbols, but found ",
+                          count}));
     }
     t.kind = RawKind::Literal;
     t.lit = kind;

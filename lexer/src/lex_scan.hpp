@@ -198,6 +198,8 @@ class Scanner {
     bool single_quoted_string();
     bool double_quoted_string();
     void fail(RawToken& t, std::uint32_t offset, std::string message);
+    // The message's string made out of line, not at every fault.
+    void fail(RawToken& t, std::uint32_t offset, const char* message);
 
     std::string_view s_;
     std::uint32_t pos_;

@@ -7,6 +7,7 @@
 #include "lex_literal.hpp"
 #include "lex_unicode.hpp"
 #include "lex_utf8.hpp"
+#include "tarvo/support/join.hpp"
 
 namespace tarvo::syntax {
 namespace {
@@ -51,9 +52,14 @@ struct SpanWriter {
     std::uint32_t id = 0;
 
     Span operator()(std::uint32_t begin, std::uint32_t end) {
-        if (!next) return source(begin, end);
+        if (!next) return from_source(begin, end);
         *next++ = SpanRange{source.file, begin, end};
         return Span{id++};
+    }
+    // Out of line: the build makes spans in many places, and only the
+    // source map's table, written in place above, needs to be fast.
+    [[gnu::noinline]] Span from_source(std::uint32_t begin, std::uint32_t end) const {
+        return source(begin, end);
     }
 };
 
@@ -310,8 +316,8 @@ TreeLexer::Step TreeLexer::scan(bool whole) {
         if (t.kind == RawKind::Eof) {
             if (depth_ != 0) {
                 const OpenGroup& g = open_[depth_ - 1];
-                error_ = LexError{
-                    std::string("unclosed delimiter: `") + open_char(g.delimiter) + "`", g.open_at};
+                const char open = open_char(g.delimiter);
+                error_ = LexError{join({"unclosed delimiter: `", {&open, 1}, "`"}), g.open_at};
                 return fail();
             }
             done_ = true;
@@ -361,11 +367,17 @@ bool TreeLexer::close_group(std::uint32_t at) {
 // Why the delimiter at `at` was refused.
 LexError TreeLexer::group_error(std::uint32_t at) const {
     const char c = text_[at];
-    if (c == '(' || c == '[' || c == '{')
-        return LexError{
-            "delimiters nested deeper than " + std::to_string(kMaxGroupDepth) + " levels", at};
-    if (depth_ == 0) return LexError{std::string("unexpected closing delimiter: `") + c + "`", at};
-    return LexError{std::string("mismatched closing delimiter: `") + c + "`", at};
+    if (c == '(' || c == '[' || c == '{') {
+        char message[64];
+        std::snprintf(message, sizeof message, "delimiters nested deeper than %u levels",
+                      static_cast<unsigned>(kMaxGroupDepth));
+        return LexError{message, at};
+    }
+    return LexError{
+        join({depth_ == 0 ? "unexpected closing delimiter: `" : "mismatched closing delimiter: `",
+              {&c, 1},
+              "`"}),
+        at};
 }
 
 // The first pass, for one raw token: its faults, and the trees it adds to
@@ -474,8 +486,16 @@ void TreeLexer::build(TokenTrees& out) {
     }
     const char* const p = text_.data();
     const std::size_t n = text_.size();
-    // Text copied in one fixed move where the source goes on far enough.
-    auto padded = [n](std::uint32_t begin) { return begin + TokenText::kInline + 1 <= n; };
+    // Text copied in one fixed move where the source goes on far enough;
+    // text nearer the end of the source (shorter than that, then) is copied
+    // into `tail` first, so that every name and literal here is made in
+    // the one way.
+    char tail[TokenText::kInline + 1] = {};
+    auto padded = [p, n, &tail](std::uint32_t begin, std::uint32_t end) {
+        if (begin + TokenText::kInline + 1 <= n) return TokenText::Padded{p + begin, end - begin};
+        std::memcpy(tail, p + begin, end - begin);
+        return TokenText::Padded{tail, end - begin};
+    };
     const std::uint32_t top = count_;
     TokenTree* const top_first = out.room_for(top);
     TokenTree* w = top_first;
@@ -500,13 +520,9 @@ void TreeLexer::build(TokenTrees& out) {
                     break;
                 }
                 plain = plain && t.end - t.begin <= TokenText::kInline;
-                if (padded(t.begin))
-                    w = ::new (static_cast<void*>(w))
-                            TokenTree(std::in_place_type<Ident>,
-                                      TokenText::Padded{p + t.begin, t.end - t.begin}, false, s) +
-                        1;
-                else
-                    w = make_name(w, text(t.begin, t.end), false, s);
+                w = ::new (static_cast<void*>(w))
+                        TokenTree(std::in_place_type<Ident>, padded(t.begin, t.end), false, s) +
+                    1;
                 break;
             }
             case RawKind::Punct:
@@ -535,13 +551,9 @@ void TreeLexer::build(TokenTrees& out) {
                     break;
                 }
                 plain = plain && source.size() <= TokenText::kInline;
-                if (padded(t.begin))
-                    w = ::new (static_cast<void*>(w))
-                            TokenTree(std::in_place_type<Literal>,
-                                      TokenText::Padded{source.data(), source.size()}, s) +
-                        1;
-                else
-                    w = make_literal(w, source, s);
+                w = ::new (static_cast<void*>(w))
+                        TokenTree(std::in_place_type<Literal>, padded(t.begin, t.end), s) +
+                    1;
                 break;
             }
             case RawKind::LineComment:

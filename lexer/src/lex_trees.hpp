@@ -10,6 +10,7 @@
 
 #include "lex_scan.hpp"
 #include "tarvo/lexer/lexer.hpp"
+#include "tarvo/support/plain_vec.hpp"
 
 namespace tarvo::syntax {
 
@@ -155,7 +156,7 @@ class TreeLexer {
     OpenGroup open_[kMaxGroupDepth];
     std::uint32_t depth_ = 0;
     // The second pass's stack, kept between pieces.
-    std::vector<Building> building_;
+    PlainVec<Building> building_;
     std::string doc_;  // a doc comment's literal, being written
     // While a piece is built: the block for its groups' trees, and the next
     // slot of it to hand out.

@@ -84,35 +84,31 @@ inline bool is_rust_whitespace(char32_t c) {
 // name the same thing.
 std::string to_nfc(std::string_view text);
 
-// The tables behind to_nfc, generated into unicode_nfc.cpp.
+// The tables behind to_nfc, generated into unicode_nfc.cpp: each a string of
+// little-endian 32-bit words, a record's fields in turn (a string literal is
+// one token to the compiler, where thousands of braced records cost it a
+// parse each), sorted by the first field, and its count of records.
 namespace nfc_data {
-struct ClassRange {
-    char32_t first;
-    char32_t last;
-    std::uint8_t combining_class;
-};
-struct Decomposition {
-    char32_t code;
-    char32_t first;
-    char32_t second;  // 0 for a single-character mapping
-};
-struct Composition {
-    char32_t first;
-    char32_t second;
-    char32_t composite;
-};
-struct CodeRange {
-    char32_t first;
-    char32_t last;
-};
-extern const ClassRange kCombiningClass[];
+// (first, last, combining class): the ranges of a class other than 0.
+extern const char kCombiningClass[];
 extern const std::size_t kCombiningClassSize;
-extern const Decomposition kDecomposition[];
+// (code point, first, second or 0): the canonical decompositions.
+extern const char kDecomposition[];
 extern const std::size_t kDecompositionSize;
-extern const Composition kComposition[];
+// (first, second, composite): the primary composites, by their pair.
+extern const char kComposition[];
 extern const std::size_t kCompositionSize;
-extern const CodeRange kNfcMaybeOrNo[];  // NFC_QC is No or Maybe
+// (first, last): where NFC_QC is No or Maybe.
+extern const char kNfcMaybeOrNo[];
 extern const std::size_t kNfcMaybeOrNoSize;
+
+// Field `field` of record `record` of a table of `width` words a record.
+inline std::uint32_t record_word(const char* table, std::size_t width, std::size_t record,
+                                 std::size_t field) {
+    const auto* p = reinterpret_cast<const unsigned char*>(table) + 4 * (width * record + field);
+    return std::uint32_t{p[0]} | std::uint32_t{p[1]} << 8 | std::uint32_t{p[2]} << 16 |
+           std::uint32_t{p[3]} << 24;
+}
 }  // namespace nfc_data
 
 }  // namespace tarvo::syntax

@@ -62,9 +62,15 @@ std::size_t find_invalid_utf8(std::string_view text) {
 }
 
 std::string unicode_escape(char32_t c) {
+    std::string out;
+    append_unicode_escape(out, c);
+    return out;
+}
+
+void append_unicode_escape(std::string& out, char32_t c) {
     char buf[16];
-    std::snprintf(buf, sizeof buf, "\\u{%x}", static_cast<unsigned>(c));
-    return buf;
+    const int n = std::snprintf(buf, sizeof buf, "\\u{%x}", static_cast<unsigned>(c));
+    out.append(buf, static_cast<std::size_t>(n));
 }
 
 std::string describe_char(char32_t c) {

@@ -50,6 +50,8 @@ inline char32_t decode_utf8(std::string_view s, std::size_t i, std::uint32_t& le
 
 // `\u{hex}` as the language writes a character escape.
 std::string unicode_escape(char32_t c);
+// The same escape appended to `out`, with no string of its own.
+void append_unicode_escape(std::string& out, char32_t c);
 
 // A character as an error message shows it: printable ASCII as itself,
 // anything else escaped.

@@ -2,7 +2,7 @@
 // tree at a time.
 #include "tarvo/lexer/lexer.hpp"
 
-#include <limits>
+#include <cstdint>
 #include <new>
 #include <utility>
 
@@ -12,7 +12,9 @@
 namespace tarvo::syntax {
 namespace {
 
-constexpr std::uint32_t kNoOffset = std::numeric_limits<std::uint32_t>::max();
+// No offset fits in 32 bits at or past this. UINT32_MAX rather than
+// numeric_limits: <limits> would be parsed for this one constant.
+constexpr std::uint32_t kNoOffset = UINT32_MAX;
 
 Result<TokenStream, LexError> lex_from(std::string_view text, std::uint32_t start, SpanSource spans,
                                        LexRules rules = {}) {

@@ -13,7 +13,8 @@ struct MadeCodePoint {
     std::size_t length = 0;
 };
 
-MadeCodePoint decode_for_quoting(std::string_view s, std::size_t at) {
+// Out of line: only what is not printable ASCII comes here.
+[[gnu::noinline]] MadeCodePoint decode_for_quoting(std::string_view s, std::size_t at) {
     auto byte = [&](std::size_t i) { return static_cast<unsigned char>(s[i]); };
     unsigned char b = byte(at);
     std::size_t len = b < 0x80                ? 1
@@ -54,33 +55,41 @@ std::string quote_string(std::string_view value) {
     out.push_back('"');
     for (std::size_t i = 0; i < value.size();) {
         char c = value[i];
+        // The escapes of two characters picked here and appended in one
+        // place, rather than an append of its own for each.
+        const char* escape = nullptr;
         switch (c) {
             case '"':
-                out += "\\\"";
-                ++i;
-                continue;
+                escape = "\\\"";
+                break;
             case '\\':
-                out += "\\\\";
-                ++i;
-                continue;
+                escape = "\\\\";
+                break;
             case '\n':
-                out += "\\n";
-                ++i;
-                continue;
+                escape = "\\n";
+                break;
             case '\r':
-                out += "\\r";
-                ++i;
-                continue;
+                escape = "\\r";
+                break;
             case '\t':
-                out += "\\t";
-                ++i;
-                continue;
+                escape = "\\t";
+                break;
             case '\0':
-                out += "\\0";
-                ++i;
-                continue;
+                escape = "\\0";
+                break;
             default:
                 break;
+        }
+        if (escape) {
+            out.append(escape, 2);
+            ++i;
+            continue;
+        }
+        // Printable ASCII is written as it is.
+        if (c >= 0x20 && c < 0x7f) {
+            out.push_back(c);
+            ++i;
+            continue;
         }
         MadeCodePoint cp = decode_for_quoting(value, i);
         if (cp.length == 0) {
@@ -91,10 +100,11 @@ std::string quote_string(std::string_view value) {
         }
         if (escaped_when_quoted(cp.value)) {
             char buf[16];
-            std::snprintf(buf, sizeof buf, "\\u{%x}", static_cast<unsigned>(cp.value));
-            out += buf;
+            const int n =
+                std::snprintf(buf, sizeof buf, "\\u{%x}", static_cast<unsigned>(cp.value));
+            out.append(buf, static_cast<std::size_t>(n));
         } else {
-            out.append(value.substr(i, cp.length));
+            out.append(value.data() + i, cp.length);
         }
         i += cp.length;
     }

@@ -22,7 +22,7 @@ bool is_keyword_before_expr(const Ident& id) {
 // an integer without a suffix (in any base: `0x1.` is a float the compiler
 // refuses) becomes a float, and a float that ends in "." (`1.`) makes the two
 // dots a range.
-bool takes_following_dot(const std::string& text) {
+bool takes_following_dot(std::string_view text) {
     if (text.empty() || text[0] < '0' || text[0] > '9') return false;
     if (text.back() == '.') return true;
     LiteralInfo info = classify_literal(text);
@@ -33,10 +33,6 @@ bool takes_following_dot(const std::string& text) {
 // `//` and `/*` open comments.
 bool opens_comment(char first, char second) {
     return first == '/' && (second == '/' || second == '*');
-}
-
-std::string ident_text(const Ident& id) {
-    return id.raw ? "r#" + id.text : id.text;
 }
 
 // Whether the previous tree ends an operand, so that a following & * - ! is binary.
@@ -78,12 +74,13 @@ class Printer {
 
   private:
     void tree(const TokenTree& t) {
-        if (const Ident* i = t.ident())
-            out_ += ident_text(*i);
-        else if (const Punct* p = t.punct())
+        if (const Ident* i = t.ident()) {
+            if (i->raw) out_ += "r#";
+            out_ += i->text.view();
+        } else if (const Punct* p = t.punct())
             out_.push_back(p->ch);
         else if (const Literal* l = t.literal())
-            out_ += l->text;
+            out_ += l->text.view();
         else
             group(*t.group());
         at_line_start_ = false;
@@ -133,7 +130,9 @@ class Printer {
         return i >= 2 && s[i - 1].is_punct('!') && s[i - 2].is_punct('#');
     }
 
-    bool ends_line(const TokenStream& s, std::size_t i) const {
+    // Out of line, as separate() is: the one loop that calls them both for
+    // every tree stays small enough to optimise quickly.
+    [[gnu::noinline]] bool ends_line(const TokenStream& s, std::size_t i) const {
         if (depth_ == 0 && !top_level_lines_) return false;
         if (i + 1 >= s.size()) return false;
         const TokenTree& t = s[i];
@@ -151,7 +150,8 @@ class Printer {
                  next.is_punct('?'));
     }
 
-    void separate(const TokenTree& prev, const TokenTree* prev2, const TokenTree& t) {
+    [[gnu::noinline]] void separate(const TokenTree& prev, const TokenTree* prev2,
+                                    const TokenTree& t) {
         if (at_line_start_) return;
         if (const Punct* p = prev.punct()) {
             // A joint mark goes against the next mark (unless the two would

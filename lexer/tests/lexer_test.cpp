@@ -78,6 +78,8 @@ TEST(Lexer, IdentifiersLifetimesAndColumnsInCharacters) {
         // Joiners continue identifiers; newer scripts count as letters.
         {"a\u200db \U000105C0", "1:1 ident a\u200db\n1:5 ident \U000105C0\n"},
         {"a\u2028b", "1:1 ident a\n1:3 ident b\n"},  // whitespace, but no line break
+        // The last characters of the identifier tables.
+        {"\U00033479 a\U000E01EF", "1:1 ident \U00033479\n1:3 ident a\U000E01EF\n"},
     });
 }
 
@@ -329,6 +331,11 @@ TEST(Lexer, RefusesWhatTheCompilerRefusesAtTheSamePlace) {
         {"\xEF\xBB\xBF\xEF\xBB\xBF", "unknown start of token: \\u{feff}", 1, 2},
         {"😀", "identifiers cannot contain emoji: `😀`", 1, 1},
         {"a😀", "identifiers cannot contain emoji: `a😀`", 1, 1},
+        // Just past the identifier tables' last characters, and the emoji
+        // table's last.
+        {"\U0003347A", "unknown start of token: \\u{3347a}", 1, 1},
+        {"a\U000E01F0", "unknown start of token: \\u{e01f0}", 1, 2},
+        {"a\U0001FAF8", "identifiers cannot contain emoji: `a\U0001FAF8`", 1, 1},
         // Delimiters.
         {"f(a]", "mismatched closing delimiter: `]`", 1, 4},
         {"a)", "unexpected closing delimiter: `)`", 1, 2},

@@ -37,7 +37,7 @@ std::optional<SpanRange> SourceMap::range(Span span) const {
 
 // Only diagnostics and token dumps ask for lines, so the line starts are
 // found on the first such question rather than for every file that is lexed.
-const std::vector<std::uint32_t>& SourceMap::line_starts(const File& f) {
+const PlainVec<std::uint32_t>& SourceMap::line_starts(const File& f) {
     if (!f.line_starts.empty()) return f.line_starts;
     f.line_starts.push_back(0);
     const char* begin = f.text.data();

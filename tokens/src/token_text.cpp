@@ -3,7 +3,9 @@
 namespace tarvo::syntax {
 namespace {
 
-std::string joined(std::string_view a, std::string_view b) {
+// Not inlined: every operator+ below is then a jump here, and the string's
+// growth is compiled once rather than in each of them.
+[[gnu::noinline]] std::string joined(std::string_view a, std::string_view b) {
     std::string out;
     out.reserve(a.size() + b.size());
     out.append(a);

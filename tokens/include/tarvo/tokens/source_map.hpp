@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "tarvo/support/plain_vec.hpp"
 #include "tarvo/tokens/span.hpp"
 
 namespace tarvo::syntax {
@@ -83,19 +84,21 @@ class SourceMap {
         std::string name;
         std::string text;
         // Built when a line is first asked for.
-        mutable std::vector<std::uint32_t> line_starts;
+        mutable PlainVec<std::uint32_t> line_starts;
         // Characters before each block of kBlockBytes bytes, so that a column
         // on a long line is counted from the nearest block, not from the
         // line's start: many positions on one long line cost linear time.
         // Built when a column is first asked for.
-        mutable std::vector<std::uint32_t> chars_before_block;
+        mutable PlainVec<std::uint32_t> chars_before_block;
     };
     static constexpr std::uint32_t kBlockBytes = 256;
     static void index_chars(const File& f);
-    static const std::vector<std::uint32_t>& line_starts(const File& f);
+    static const PlainVec<std::uint32_t>& line_starts(const File& f);
     static std::uint32_t chars_before(const File& f, std::uint32_t offset);
     std::vector<File> files_;
-    std::vector<SpanRange> spans_;  // index = span id; 0 is the span without a place
+    // Index = span id; 0 is the span without a place. Plain values: their
+    // growth is the one that every plain array shares, not a vector's own.
+    PlainVec<SpanRange> spans_;
 };
 
 }  // namespace tarvo::syntax

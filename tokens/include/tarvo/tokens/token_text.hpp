@@ -47,10 +47,12 @@ class TokenText {
     }
 
     TokenText(const TokenText& other) {
+        // Text on the heap is always longer than kInline: the copy goes
+        // straight to the heap, with no short copy compiled beside it.
         if (other.is_inline())
             std::memcpy(bytes_, other.bytes_, sizeof bytes_);
         else
-            assign(other.heap_data(), other.heap_size());
+            assign_heap(other.heap_data(), other.heap_size());
     }
     TokenText(TokenText&& other) noexcept {
         std::memcpy(bytes_, other.bytes_, sizeof bytes_);
