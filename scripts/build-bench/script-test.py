@@ -43,6 +43,17 @@ if fail and fail in os.path.basename(source):
     print(f"{source}:1:1: error: stand-in failure", file=sys.stderr); sys.exit(1)
 with open(os.environ["FAKE_CXX_LOG"], "a") as log:
     log.write(f"start {time.time()}\n")
+# The first FAKE_CXX_OVERLAP compiles wait for one another (for a while at
+# most), so that compiles which may run side by side do so however slowly
+# the machine starts them.
+overlap = int(os.environ.get("FAKE_CXX_OVERLAP", "1"))
+waited = 0.0
+while waited < 20:
+    with open(os.environ["FAKE_CXX_LOG"]) as log:
+        if sum(1 for line in log if line.startswith("start")) >= overlap:
+            break
+    time.sleep(0.02)
+    waited += 0.02
 time.sleep(0.3)
 with open(out, "w") as f:
     f.write("object")
@@ -137,7 +148,8 @@ def main():
                 write, fds = read, ()
                 flags = f"-j --jobserver-auth=fifo:{path}"
             os.write(write, b"+" * tokens)
-            run = Run(work, script, f"jobserver-{kind}", 15, fds=fds, makeflags=flags)
+            run = Run(work, script, f"jobserver-{kind}", 15, fds=fds, makeflags=flags,
+                      env={"FAKE_CXX_OVERLAP": "2"})
             os.set_blocking(read, False)
             back = 0
             try:
@@ -167,6 +179,7 @@ def main():
              "g++ is older than 12", None),
         ]
         for name, jobs, env, code, text, most in cases:
+            env = dict(env, FAKE_CXX_OVERLAP=str(most or 1))
             run = Run(work, script, name.replace(" ", "-"), jobs, env=env)
             ok = run.code == code and text in run.stderr
             if code == 0:
