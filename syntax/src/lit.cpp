@@ -30,7 +30,6 @@ std::optional<LitStr> Lit::str() const {
     return LitStr{*literal()};
 }
 
-Lit::Lit() = default;
 Lit::Lit(Literal literal) : token(std::move(literal)) {}
 Lit::Lit(Ident word) : token(std::move(word)) {}
 Lit::Lit(Lit&& other) noexcept = default;

@@ -39,11 +39,6 @@ Check detail::vis_into(ParseStream& input, Visibility& vis) {
     return g.content.check_end();
 }
 
-Visibility::Kind Visibility::kind() const {
-    if (!pub) return Kind::Inherited;
-    return paren ? Kind::Restricted : Kind::Public;
-}
-
 void Visibility::to_tokens(TokenStream& out) const {
     if (!pub) return;
     detail::push_ident(out, *pub);
@@ -54,7 +49,6 @@ void Visibility::to_tokens(TokenStream& out) const {
     paren->surround(out, std::move(inside));
 }
 
-Visibility::Visibility() = default;
 Visibility::Visibility(Visibility&& other) noexcept = default;
 Visibility::~Visibility() = default;
 

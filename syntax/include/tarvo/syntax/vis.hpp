@@ -11,7 +11,7 @@ namespace tarvo::syntax {
 
 // Moves only, like the items it belongs to (item.hpp).
 struct Visibility {
-    Visibility();
+    Visibility() = default;
     Visibility(const Visibility& other) = delete;
     Visibility(Visibility&& other) noexcept;
     Visibility& operator=(const Visibility& other) = delete;
@@ -31,7 +31,10 @@ struct Visibility {
     // `pub (A, B)` of a tuple field is `pub` and leaves the group alone.
     static Result<Visibility, Error> parse(ParseStream& input);
 
-    Kind kind() const;
+    Kind kind() const {
+        if (!pub) return Kind::Inherited;
+        return paren ? Kind::Restricted : Kind::Public;
+    }
     bool is_inherited() const { return !pub; }
 
     void to_tokens(TokenStream& out) const;
