@@ -205,23 +205,13 @@ void Attribute::to_tokens(TokenStream& out) const {
     bracket.surround(out, tokens_of(meta));
 }
 
-Attribute::Attribute(Attribute&& other) noexcept = default;
-Attribute& Attribute::operator=(Attribute&& other) noexcept = default;
-
 Meta::Meta(Meta&& other) noexcept = default;
 Meta& Meta::operator=(Meta&& other) noexcept = default;
 Meta::~Meta() = default;
 
 MetaList::MetaList(MetaList&& other) noexcept = default;
-MetaList& MetaList::operator=(MetaList&& other) noexcept = default;
 MetaList::~MetaList() = default;
 
-MetaNameValue::MetaNameValue(MetaNameValue&& other) noexcept = default;
-MetaNameValue& MetaNameValue::operator=(MetaNameValue&& other) noexcept = default;
-MetaNameValue::~MetaNameValue() = default;
-
-MetaValue::MetaValue(MetaValue&& other) noexcept = default;
-MetaValue& MetaValue::operator=(MetaValue&& other) noexcept = default;
 MetaValue::~MetaValue() = default;
 
 }  // namespace tarvo::syntax
@@ -238,10 +228,6 @@ Check inner_attrs(ParseStream& input) {
     if (!Attribute::peek_inner(input)) return Unit{};
     std::vector<Attribute> attrs;
     return detail::attrs_into(input, AttrStyle::Inner, attrs);
-}
-
-bool peek_outer_attr(const ParseStream& input) {
-    return Attribute::peek_outer(input);
 }
 
 }  // namespace tarvo::syntax::grammar

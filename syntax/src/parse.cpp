@@ -268,9 +268,9 @@ void ParseStream::take_ident(std::optional<Ident>& out) {
 
 namespace {
 
-// The one copy of a tree that the parser's token runs are made of: out of
-// line, so that the copy of each kind of tree is compiled once.
-[[gnu::noinline]] void parse_push_copy(TokenStream& out, const TokenTree& tree) {
+// The one copy of a tree that the parser's token runs are made of: the
+// tree list's push, out of line (the copy of each kind of tree compiled once).
+void parse_push_copy(TokenStream& out, const TokenTree& tree) {
     out.trees().push_back(tree);
 }
 

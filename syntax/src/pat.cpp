@@ -153,8 +153,10 @@ Check pat_lit_pat(ParseStream& input, TreeMark m) {
     return pat_done(input, NodeKind::PatLit, m);
 }
 
+}  // namespace
+
 // One pattern without top-level alternatives.
-Check pat_one(ParseStream& input) {
+Check pat_single(ParseStream& input) {
     TreeMark m = input.mark();
     if (input.peek_keyword("_")) {
         input.skip_ident();
@@ -176,25 +178,23 @@ Check pat_one(ParseStream& input) {
     return input.fail("expected pattern");
 }
 
+namespace {
+
 // Alternatives `A | B`, after a leading `|` that the caller took.
 Check pat_multi(ParseStream& input, TreeMark m, bool leading) {
-    TARVO_TRY_UNIT(pat_one(input));
+    TARVO_TRY_UNIT(pat_single(input));
     if (!pat_peek_vert(input)) {
         if (leading) input.finish(NodeKind::PatOr, m);
         return Unit{};
     }
     while (pat_peek_vert(input)) {
         input.skip_punct('|');
-        TARVO_TRY_UNIT(pat_one(input));
+        TARVO_TRY_UNIT(pat_single(input));
     }
     return pat_done(input, NodeKind::PatOr, m);
 }
 
 }  // namespace
-
-Check pat_single(ParseStream& input) {
-    return pat_one(input);
-}
 
 Check pat(ParseStream& input) {
     TreeMark m = input.mark();

@@ -203,7 +203,6 @@ void Path::to_tokens(TokenStream& out) const {
 }
 
 Path::Path(const Path& other) = default;
-Path::Path(Path&& other) noexcept = default;
 Path& Path::operator=(const Path& other) {
     if (this != &other) *this = Path(other);
     return *this;
@@ -216,14 +215,10 @@ PathSegment::PathSegment(const PathSegment& other) = default;
 PathSegment::PathSegment(PathSegment&& other) noexcept = default;
 PathSegment::~PathSegment() = default;
 
-AngleBracketedArgs::AngleBracketedArgs(const AngleBracketedArgs& other) = default;
-AngleBracketedArgs::AngleBracketedArgs(AngleBracketedArgs&& other) noexcept = default;
-AngleBracketedArgs& AngleBracketedArgs::operator=(AngleBracketedArgs&& other) noexcept = default;
 AngleBracketedArgs::~AngleBracketedArgs() = default;
 
 ParenthesizedArgs::ParenthesizedArgs(const ParenthesizedArgs& other) = default;
 ParenthesizedArgs::ParenthesizedArgs(ParenthesizedArgs&& other) noexcept = default;
-ParenthesizedArgs& ParenthesizedArgs::operator=(ParenthesizedArgs&& other) noexcept = default;
 ParenthesizedArgs::~ParenthesizedArgs() = default;
 
 }  // namespace tarvo::syntax

@@ -7,6 +7,7 @@
 // or `?` continues it (`match x { .. }.unwrap();`), and from then on it is
 // an ordinary expression.
 #include "grammar_internal.hpp"
+#include "tarvo/syntax/attr.hpp"
 
 namespace tarvo::syntax::grammar {
 
@@ -112,7 +113,7 @@ void stmt_macro(ParseStream& input, TreeMark m, bool* taken) {
 Check stmt(ParseStream& input) {
     TreeMark m = input.mark();
     ParseStream ahead = input.fork();
-    bool attrs = peek_outer_attr(input);
+    bool attrs = Attribute::peek_outer(input);
     if (attrs) TARVO_TRY_UNIT(outer_attrs(ahead));
     if (stmt_peek_item(ahead)) return stmt_item(input, m);
     if (attrs) input.advance_to(ahead);

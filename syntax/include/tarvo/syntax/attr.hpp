@@ -30,9 +30,9 @@ namespace tarvo::syntax {
 struct MetaValue {
     MetaValue() = default;
     MetaValue(const MetaValue& other) = delete;
-    MetaValue(MetaValue&& other) noexcept;
+    MetaValue(MetaValue&& other) noexcept = default;
     MetaValue& operator=(const MetaValue& other) = delete;
-    MetaValue& operator=(MetaValue&& other) noexcept;
+    MetaValue& operator=(MetaValue&& other) noexcept = default;
     ~MetaValue();
 
     TokenStream tokens;
@@ -54,7 +54,7 @@ struct MetaList {
     MetaList(const MetaList& other) = delete;
     MetaList(MetaList&& other) noexcept;
     MetaList& operator=(const MetaList& other) = delete;
-    MetaList& operator=(MetaList&& other) noexcept;
+    MetaList& operator=(MetaList&& other) noexcept = default;
     ~MetaList();
 
     Path path;
@@ -78,10 +78,10 @@ struct MetaList {
 struct MetaNameValue {
     MetaNameValue() = default;
     MetaNameValue(const MetaNameValue& other) = delete;
-    MetaNameValue(MetaNameValue&& other) noexcept;
+    MetaNameValue(MetaNameValue&& other) noexcept = default;
     MetaNameValue& operator=(const MetaNameValue& other) = delete;
-    MetaNameValue& operator=(MetaNameValue&& other) noexcept;
-    ~MetaNameValue();
+    MetaNameValue& operator=(MetaNameValue&& other) noexcept = default;
+    ~MetaNameValue() = default;
 
     Path path;
     PunctSeq eq;
@@ -134,9 +134,9 @@ enum class AttrStyle { Outer, Inner };
 struct Attribute {
     Attribute() = default;
     Attribute(const Attribute& other) = delete;
-    Attribute(Attribute&& other) noexcept;
+    Attribute(Attribute&& other) noexcept = default;
     Attribute& operator=(const Attribute& other) = delete;
-    Attribute& operator=(Attribute&& other) noexcept;
+    Attribute& operator=(Attribute&& other) noexcept = default;
     ~Attribute() = default;
 
     Punct pound;

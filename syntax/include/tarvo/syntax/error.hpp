@@ -23,11 +23,11 @@ using tarvo::join;
 
 class Error {
   public:
-    // Out of line: an error is created, moved and dropped on every failing
-    // path of the parser, and inline these would be compiled into each of
-    // them in every unit. Moves only: an error is handed up, never
-    // duplicated.
-    Error();
+    // The move and the drop out of line: an error is moved and dropped on
+    // every failing path of the parser, and inline these would be compiled
+    // into each of them in every unit (an empty one is three null pointers,
+    // made inline). Moves only: an error is handed up, never duplicated.
+    Error() = default;
     Error(const Error& other) = delete;
     Error(Error&& other) noexcept;
     Error& operator=(const Error& other) = delete;

@@ -55,8 +55,9 @@ struct Signature {
 // A function with a body.
 struct ItemFn {
     ItemFn() = default;
-    ItemFn(std::vector<Attribute> attrs, Visibility vis, std::optional<Ident> defaultness,
-           Signature sig);
+    // The parts moved in, inline: a call of each part's move.
+    ItemFn(std::vector<Attribute> a, Visibility v, std::optional<Ident> d, Signature s)
+        : attrs(std::move(a)), vis(std::move(v)), defaultness(std::move(d)), sig(std::move(s)) {}
     ItemFn(const ItemFn& other) = delete;
     ItemFn(ItemFn&& other) noexcept;
     ItemFn& operator=(const ItemFn& other) = delete;
@@ -81,7 +82,7 @@ struct Item;
 
 struct ItemMod {
     ItemMod() = default;
-    ItemMod(std::vector<Attribute> attrs, Visibility vis);
+    ItemMod(std::vector<Attribute> a, Visibility v) : attrs(std::move(a)), vis(std::move(v)) {}
     ItemMod(const ItemMod& other) = delete;
     ItemMod(ItemMod&& other) noexcept;
     ItemMod& operator=(const ItemMod& other) = delete;
@@ -103,7 +104,7 @@ struct ItemMod {
 
 struct ItemImpl {
     ItemImpl() = default;
-    ItemImpl(std::vector<Attribute> attrs, Visibility vis);
+    ItemImpl(std::vector<Attribute> a, Visibility v) : attrs(std::move(a)), vis(std::move(v)) {}
     ItemImpl(const ItemImpl& other) = delete;
     ItemImpl(ItemImpl&& other) noexcept;
     ItemImpl& operator=(const ItemImpl& other) = delete;
@@ -141,7 +142,8 @@ enum class ItemKind {
 
 struct ItemOther {
     ItemOther() = default;
-    ItemOther(ItemKind kind, std::vector<Attribute> attrs, Visibility vis, TokenStream tokens);
+    ItemOther(ItemKind k, std::vector<Attribute> a, Visibility v, TokenStream t)
+        : kind(k), attrs(std::move(a)), vis(std::move(v)), tokens(std::move(t)) {}
     ItemOther(const ItemOther& other) = delete;
     ItemOther(ItemOther&& other) noexcept;
     ItemOther& operator=(const ItemOther& other) = delete;
