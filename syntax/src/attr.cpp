@@ -205,6 +205,9 @@ void Attribute::to_tokens(TokenStream& out) const {
     bracket.surround(out, tokens_of(meta));
 }
 
+Meta::Meta(Path path) : value(std::move(path)) {}
+Meta::Meta(MetaList list) : value(std::move(list)) {}
+Meta::Meta(MetaNameValue name_value) : value(std::move(name_value)) {}
 Meta::Meta(Meta&& other) noexcept = default;
 Meta& Meta::operator=(Meta&& other) noexcept = default;
 Meta::~Meta() = default;

@@ -312,15 +312,27 @@ void ItemImpl::to_tokens(TokenStream& out) const {
     print_braced(brace, attrs, items, out);
 }
 
+Item::Item(ItemFn f) : v(std::move(f)) {}
+Item::Item(ItemMod m) : v(std::move(m)) {}
+Item::Item(ItemImpl i) : v(std::move(i)) {}
+Item::Item(ItemOther o) : v(std::move(o)) {}
 Item::Item(Item&& other) noexcept = default;
 Item::~Item() = default;
 
+ItemOther::ItemOther(ItemKind k, std::vector<Attribute> a, Visibility v, TokenStream t)
+    : kind(k), attrs(std::move(a)), vis(std::move(v)), tokens(std::move(t)) {}
+
+ItemFn::ItemFn(std::vector<Attribute> a, Visibility v, std::optional<Ident> d, Signature s)
+    : attrs(std::move(a)), vis(std::move(v)), defaultness(std::move(d)), sig(std::move(s)) {}
 ItemFn::ItemFn(ItemFn&& other) noexcept = default;
 ItemFn::~ItemFn() = default;
 
+ItemMod::ItemMod(std::vector<Attribute> a, Visibility v) : attrs(std::move(a)), vis(std::move(v)) {}
 ItemMod::ItemMod(ItemMod&& other) noexcept = default;
 ItemMod::~ItemMod() = default;
 
+ItemImpl::ItemImpl(std::vector<Attribute> a, Visibility v)
+    : attrs(std::move(a)), vis(std::move(v)) {}
 ItemImpl::ItemImpl(ItemImpl&& other) noexcept = default;
 ItemImpl::~ItemImpl() = default;
 

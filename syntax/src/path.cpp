@@ -194,6 +194,11 @@ std::string Path::to_string() const {
     return s;
 }
 
+Span Path::span() const {
+    if (leading_colon) return leading_colon->span();
+    return segments.empty() ? Span{} : segments[0].ident.span;
+}
+
 void Path::to_tokens(TokenStream& out) const {
     syntax::to_tokens(leading_colon, out);
     for (std::size_t i = 0; i < segments.size(); ++i) {

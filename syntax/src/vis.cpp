@@ -39,6 +39,11 @@ Check detail::vis_into(ParseStream& input, Visibility& vis) {
     return g.content.check_end();
 }
 
+Visibility::Kind Visibility::kind() const {
+    if (!pub) return Kind::Inherited;
+    return paren ? Kind::Restricted : Kind::Public;
+}
+
 void Visibility::to_tokens(TokenStream& out) const {
     if (!pub) return;
     detail::push_ident(out, *pub);

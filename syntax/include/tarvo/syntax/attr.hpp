@@ -100,9 +100,9 @@ using NameValueList = Punctuated<MetaNameValue, ','>;
 
 struct Meta {
     Meta() = default;
-    explicit Meta(Path path) : value(std::move(path)) {}
-    explicit Meta(MetaList list) : value(std::move(list)) {}
-    explicit Meta(MetaNameValue name_value) : value(std::move(name_value)) {}
+    explicit Meta(Path path);
+    explicit Meta(MetaList list);
+    explicit Meta(MetaNameValue name_value);
     Meta(const Meta& other) = delete;
     Meta(Meta&& other) noexcept;
     Meta& operator=(const Meta& other) = delete;

@@ -55,9 +55,8 @@ struct Signature {
 // A function with a body.
 struct ItemFn {
     ItemFn() = default;
-    // The parts moved in, inline: a call of each part's move.
-    ItemFn(std::vector<Attribute> a, Visibility v, std::optional<Ident> d, Signature s)
-        : attrs(std::move(a)), vis(std::move(v)), defaultness(std::move(d)), sig(std::move(s)) {}
+    ItemFn(std::vector<Attribute> attrs, Visibility vis, std::optional<Ident> defaultness,
+           Signature sig);
     ItemFn(const ItemFn& other) = delete;
     ItemFn(ItemFn&& other) noexcept;
     ItemFn& operator=(const ItemFn& other) = delete;
@@ -82,7 +81,7 @@ struct Item;
 
 struct ItemMod {
     ItemMod() = default;
-    ItemMod(std::vector<Attribute> a, Visibility v) : attrs(std::move(a)), vis(std::move(v)) {}
+    ItemMod(std::vector<Attribute> attrs, Visibility vis);
     ItemMod(const ItemMod& other) = delete;
     ItemMod(ItemMod&& other) noexcept;
     ItemMod& operator=(const ItemMod& other) = delete;
@@ -104,7 +103,7 @@ struct ItemMod {
 
 struct ItemImpl {
     ItemImpl() = default;
-    ItemImpl(std::vector<Attribute> a, Visibility v) : attrs(std::move(a)), vis(std::move(v)) {}
+    ItemImpl(std::vector<Attribute> attrs, Visibility vis);
     ItemImpl(const ItemImpl& other) = delete;
     ItemImpl(ItemImpl&& other) noexcept;
     ItemImpl& operator=(const ItemImpl& other) = delete;
@@ -142,8 +141,7 @@ enum class ItemKind {
 
 struct ItemOther {
     ItemOther() = default;
-    ItemOther(ItemKind k, std::vector<Attribute> a, Visibility v, TokenStream t)
-        : kind(k), attrs(std::move(a)), vis(std::move(v)), tokens(std::move(t)) {}
+    ItemOther(ItemKind kind, std::vector<Attribute> attrs, Visibility vis, TokenStream tokens);
     ItemOther(const ItemOther& other) = delete;
     ItemOther(ItemOther&& other) noexcept;
     ItemOther& operator=(const ItemOther& other) = delete;
@@ -166,15 +164,13 @@ struct TokenRange {
 };
 
 struct Item {
-    // Made from one kind: a call of that kind's move, inline. The move and
-    // the destructor of an Item are out of line, like those of the item
-    // kinds: an item is moved through every Result of the parser, and an
-    // inline variant would compile the moves and destructors of all four
-    // kinds into each of them.
-    Item(ItemFn f) : v(std::move(f)) {}
-    Item(ItemMod m) : v(std::move(m)) {}
-    Item(ItemImpl i) : v(std::move(i)) {}
-    Item(ItemOther o) : v(std::move(o)) {}
+    // Out of line, like those of the item kinds: an item is moved through
+    // every Result of the parser, and an inline variant would compile the
+    // moves and destructors of all four kinds into each of them.
+    Item(ItemFn f);
+    Item(ItemMod m);
+    Item(ItemImpl i);
+    Item(ItemOther o);
     Item(const Item& other) = delete;
     Item(Item&& other) noexcept;
     Item& operator=(const Item& other) = delete;

@@ -335,7 +335,9 @@ class Lookahead {
     bool note(bool matched, std::string_view what);
 
     const ParseStream& input_;
-    std::vector<std::string> expected_;
+    // What was tried, each name ended by a NUL: one string rather than a
+    // list type in every unit that includes the parser.
+    std::string expected_;
 };
 
 // "parentheses", "curly braces", "square brackets", "invisible group".

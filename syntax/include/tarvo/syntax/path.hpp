@@ -109,10 +109,7 @@ struct Path {
     // `a::b<T>`-style text, for messages: cold, as only failures print one.
     [[gnu::cold]] std::string to_string() const;
     // The span of the first token.
-    Span span() const {
-        if (leading_colon) return leading_colon->span();
-        return segments.empty() ? Span{} : segments[0].ident.span;
-    }
+    Span span() const;
 
     void to_tokens(TokenStream& out) const;
     friend bool operator==(const Path&, const Path&) = default;

@@ -31,10 +31,7 @@ struct Visibility {
     // `pub (A, B)` of a tuple field is `pub` and leaves the group alone.
     static Result<Visibility, Error> parse(ParseStream& input);
 
-    Kind kind() const {
-        if (!pub) return Kind::Inherited;
-        return paren ? Kind::Restricted : Kind::Public;
-    }
+    Kind kind() const;
     bool is_inherited() const { return !pub; }
 
     void to_tokens(TokenStream& out) const;
