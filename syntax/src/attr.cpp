@@ -205,16 +205,24 @@ void Attribute::to_tokens(TokenStream& out) const {
     bracket.surround(out, tokens_of(meta));
 }
 
-Meta::Meta(Path path) : value(std::move(path)) {}
-Meta::Meta(MetaList list) : value(std::move(list)) {}
-Meta::Meta(MetaNameValue name_value) : value(std::move(name_value)) {}
+Attribute::Attribute(Attribute&& other) noexcept = default;
+Attribute& Attribute::operator=(Attribute&& other) noexcept = default;
+Attribute::~Attribute() = default;
+
 Meta::Meta(Meta&& other) noexcept = default;
 Meta& Meta::operator=(Meta&& other) noexcept = default;
 Meta::~Meta() = default;
 
 MetaList::MetaList(MetaList&& other) noexcept = default;
+MetaList& MetaList::operator=(MetaList&& other) noexcept = default;
 MetaList::~MetaList() = default;
 
+MetaNameValue::MetaNameValue(MetaNameValue&& other) noexcept = default;
+MetaNameValue& MetaNameValue::operator=(MetaNameValue&& other) noexcept = default;
+MetaNameValue::~MetaNameValue() = default;
+
+MetaValue::MetaValue(MetaValue&& other) noexcept = default;
+MetaValue& MetaValue::operator=(MetaValue&& other) noexcept = default;
 MetaValue::~MetaValue() = default;
 
 }  // namespace tarvo::syntax

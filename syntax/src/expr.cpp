@@ -148,8 +148,8 @@ bool peek_lit(const ParseStream& input) {
 }
 
 bool peek_const_argument(const ParseStream& input) {
-    return input.peek_lit() || input.peek_keyword("true") || input.peek_keyword("false") ||
-           (input.peek_punct('-') && input.peek_lit(1)) || input.peek_group(Delimiter::Brace);
+    return peek_lit(input) || (input.peek_punct('-') && input.peek_lit(1)) ||
+           input.peek_group(Delimiter::Brace);
 }
 
 Check const_argument(ParseStream& input) {

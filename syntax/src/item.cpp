@@ -312,10 +312,6 @@ void ItemImpl::to_tokens(TokenStream& out) const {
     print_braced(brace, attrs, items, out);
 }
 
-Item::Item(ItemFn f) : v(std::move(f)) {}
-Item::Item(ItemMod m) : v(std::move(m)) {}
-Item::Item(ItemImpl i) : v(std::move(i)) {}
-Item::Item(ItemOther o) : v(std::move(o)) {}
 Item::Item(Item&& other) noexcept = default;
 Item::~Item() = default;
 

@@ -26,9 +26,8 @@ void pat_range_limits(ParseStream& input) {
 }
 
 bool pat_peek_bound(const ParseStream& input) {
-    return input.peek_lit() || input.peek_keyword("true") || input.peek_keyword("false") ||
-           (input.peek_punct('-') && input.peek_lit(1)) || input.peek_punct('<') ||
-           peek_path(input);
+    return peek_lit(input) || (input.peek_punct('-') && input.peek_lit(1)) ||
+           input.peek_punct('<') || peek_path(input);
 }
 
 Check pat_done(ParseStream& input, NodeKind kind, TreeMark m) {
@@ -170,9 +169,7 @@ Check pat_single(ParseStream& input) {
     if (input.peek_punct('&')) return pat_reference(input, m);
     if (input.peek_group(Delimiter::Parenthesis)) return pat_paren(input, m);
     if (input.peek_group(Delimiter::Bracket)) return pat_slice(input, m);
-    if (input.peek_lit() || input.peek_keyword("true") || input.peek_keyword("false") ||
-        input.peek_punct('-'))
-        return pat_lit_pat(input, m);
+    if (peek_lit(input) || input.peek_punct('-')) return pat_lit_pat(input, m);
     if (input.peek_keyword("ref") || input.peek_keyword("mut")) return pat_ident_pat(input, m);
     if (input.peek_punct('<') || peek_path(input)) return pat_path_pat(input, m);
     return input.fail("expected pattern");

@@ -208,6 +208,7 @@ void Path::to_tokens(TokenStream& out) const {
 }
 
 Path::Path(const Path& other) = default;
+Path::Path(Path&& other) noexcept = default;
 Path& Path::operator=(const Path& other) {
     if (this != &other) *this = Path(other);
     return *this;
@@ -220,10 +221,14 @@ PathSegment::PathSegment(const PathSegment& other) = default;
 PathSegment::PathSegment(PathSegment&& other) noexcept = default;
 PathSegment::~PathSegment() = default;
 
+AngleBracketedArgs::AngleBracketedArgs(const AngleBracketedArgs& other) = default;
+AngleBracketedArgs::AngleBracketedArgs(AngleBracketedArgs&& other) noexcept = default;
+AngleBracketedArgs& AngleBracketedArgs::operator=(AngleBracketedArgs&& other) noexcept = default;
 AngleBracketedArgs::~AngleBracketedArgs() = default;
 
 ParenthesizedArgs::ParenthesizedArgs(const ParenthesizedArgs& other) = default;
 ParenthesizedArgs::ParenthesizedArgs(ParenthesizedArgs&& other) noexcept = default;
+ParenthesizedArgs& ParenthesizedArgs::operator=(ParenthesizedArgs&& other) noexcept = default;
 ParenthesizedArgs::~ParenthesizedArgs() = default;
 
 }  // namespace tarvo::syntax

@@ -30,9 +30,9 @@ namespace tarvo::syntax {
 struct MetaValue {
     MetaValue() = default;
     MetaValue(const MetaValue& other) = delete;
-    MetaValue(MetaValue&& other) noexcept = default;
+    MetaValue(MetaValue&& other) noexcept;
     MetaValue& operator=(const MetaValue& other) = delete;
-    MetaValue& operator=(MetaValue&& other) noexcept = default;
+    MetaValue& operator=(MetaValue&& other) noexcept;
     ~MetaValue();
 
     TokenStream tokens;
@@ -54,7 +54,7 @@ struct MetaList {
     MetaList(const MetaList& other) = delete;
     MetaList(MetaList&& other) noexcept;
     MetaList& operator=(const MetaList& other) = delete;
-    MetaList& operator=(MetaList&& other) noexcept = default;
+    MetaList& operator=(MetaList&& other) noexcept;
     ~MetaList();
 
     Path path;
@@ -78,10 +78,10 @@ struct MetaList {
 struct MetaNameValue {
     MetaNameValue() = default;
     MetaNameValue(const MetaNameValue& other) = delete;
-    MetaNameValue(MetaNameValue&& other) noexcept = default;
+    MetaNameValue(MetaNameValue&& other) noexcept;
     MetaNameValue& operator=(const MetaNameValue& other) = delete;
-    MetaNameValue& operator=(MetaNameValue&& other) noexcept = default;
-    ~MetaNameValue() = default;
+    MetaNameValue& operator=(MetaNameValue&& other) noexcept;
+    ~MetaNameValue();
 
     Path path;
     PunctSeq eq;
@@ -100,9 +100,11 @@ using NameValueList = Punctuated<MetaNameValue, ','>;
 
 struct Meta {
     Meta() = default;
-    explicit Meta(Path path);
-    explicit Meta(MetaList list);
-    explicit Meta(MetaNameValue name_value);
+    // From one of the forms: a template, so that a unit compiles only the
+    // ones it makes.
+    template <typename Form>
+    requires(Variant<Path, MetaList, MetaNameValue>::holds_type<Form>) explicit Meta(Form form)
+        : value(std::move(form)) {}
     Meta(const Meta& other) = delete;
     Meta(Meta&& other) noexcept;
     Meta& operator=(const Meta& other) = delete;
@@ -134,10 +136,10 @@ enum class AttrStyle { Outer, Inner };
 struct Attribute {
     Attribute() = default;
     Attribute(const Attribute& other) = delete;
-    Attribute(Attribute&& other) noexcept = default;
+    Attribute(Attribute&& other) noexcept;
     Attribute& operator=(const Attribute& other) = delete;
-    Attribute& operator=(Attribute&& other) noexcept = default;
-    ~Attribute() = default;
+    Attribute& operator=(Attribute&& other) noexcept;
+    ~Attribute();
 
     Punct pound;
     std::optional<Punct> bang;  // present for an inner attribute

@@ -164,13 +164,14 @@ struct TokenRange {
 };
 
 struct Item {
-    // Out of line, like those of the item kinds: an item is moved through
-    // every Result of the parser, and an inline variant would compile the
-    // moves and destructors of all four kinds into each of them.
-    Item(ItemFn f);
-    Item(ItemMod m);
-    Item(ItemImpl i);
-    Item(ItemOther o);
+    // From one of the kinds: a template, so that a unit compiles only the
+    // ones it makes (each a call of that kind's move). The move and the
+    // destructor are out of line, like those of the item kinds: an item is
+    // moved through every Result of the parser, and an inline variant would
+    // compile the moves and destructors of all four kinds into each of them.
+    template <typename Kind>
+    requires(Variant<ItemFn, ItemMod, ItemImpl, ItemOther>::holds_type<Kind>) Item(Kind kind)
+        : v(std::move(kind)) {}
     Item(const Item& other) = delete;
     Item(Item&& other) noexcept;
     Item& operator=(const Item& other) = delete;

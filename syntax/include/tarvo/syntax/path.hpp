@@ -21,10 +21,10 @@ namespace tarvo::syntax {
 // `<A, B>` or, with the path separator before it, `::<A, B>`.
 struct AngleBracketedArgs {
     AngleBracketedArgs() = default;
-    AngleBracketedArgs(const AngleBracketedArgs& other) = default;
-    AngleBracketedArgs(AngleBracketedArgs&& other) noexcept = default;
+    AngleBracketedArgs(const AngleBracketedArgs& other);
+    AngleBracketedArgs(AngleBracketedArgs&& other) noexcept;
     AngleBracketedArgs& operator=(const AngleBracketedArgs& other) = delete;
-    AngleBracketedArgs& operator=(AngleBracketedArgs&& other) noexcept = default;
+    AngleBracketedArgs& operator=(AngleBracketedArgs&& other) noexcept;
     ~AngleBracketedArgs();
 
     std::optional<PunctSeq> colon2;
@@ -44,7 +44,7 @@ struct ParenthesizedArgs {
     ParenthesizedArgs(const ParenthesizedArgs& other);
     ParenthesizedArgs(ParenthesizedArgs&& other) noexcept;
     ParenthesizedArgs& operator=(const ParenthesizedArgs& other) = delete;
-    ParenthesizedArgs& operator=(ParenthesizedArgs&& other) noexcept = default;
+    ParenthesizedArgs& operator=(ParenthesizedArgs&& other) noexcept;
     ~ParenthesizedArgs();
 
     Delim delim;
@@ -82,7 +82,7 @@ struct PathSegment {
 struct Path {
     Path() = default;
     Path(const Path& other);
-    Path(Path&& other) noexcept = default;
+    Path(Path&& other) noexcept;
     Path& operator=(const Path& other);
     Path& operator=(Path&& other) noexcept;
     ~Path();
