@@ -23,7 +23,7 @@ Check attr_any_group(ParseStream& input, GroupContent& g) {
 Check attr_value(ParseStream& input, MetaValue& value) {
     if (input.skips_bodies()) {
         value.tokens = opaque::take_until(input, opaque::Angles::Turbofish,
-                                          [](const ParseStream& s) { return s.peek_punct(","); });
+                                          [](const ParseStream& s) { return s.peek_punct(','); });
         if (value.tokens.is_empty()) return input.fail("expected an expression");
         return Unit{};
     }
@@ -35,7 +35,7 @@ Check attr_value(ParseStream& input, MetaValue& value) {
 
 Check attr_name_value(ParseStream& input, MetaNameValue& nv) {
     TARVO_TRY_UNIT(detail::meta_path_into(input, nv.path));
-    if (!input.peek_punct("=")) return input.fail("expected `=`");
+    if (!input.peek_punct('=')) return input.fail("expected `=`");
     nv.eq = *input.eat_punct("=");
     return attr_value(input, nv.value);
 }
@@ -69,7 +69,7 @@ Check detail::meta_into(ParseStream& input, Meta& meta) {
 }
 
 Check detail::attr_into(ParseStream& input, Attribute& attr) {
-    if (!input.peek_punct("#")) return input.fail("expected `#`");
+    if (!input.peek_punct('#')) return input.fail("expected `#`");
     attr.pound = input.eat_punct("#")->marks[0];
     if (auto b = input.eat_punct("!")) attr.bang = b->marks[0];
     GroupContent g;
@@ -156,11 +156,11 @@ Result<const MetaList*, Error> Attribute::require_list() const {
 }
 
 bool Attribute::peek_outer(const ParseStream& input) {
-    return input.peek_punct("#") && input.peek_group(Delimiter::Bracket, 1);
+    return input.peek_punct('#') && input.peek_group(Delimiter::Bracket, 1);
 }
 
 bool Attribute::peek_inner(const ParseStream& input) {
-    return input.peek_punct("#") && input.peek_punct("!", 1) &&
+    return input.peek_punct('#') && input.peek_punct('!', 1) &&
            input.peek_group(Delimiter::Bracket, 2);
 }
 
@@ -205,30 +205,22 @@ void Attribute::to_tokens(TokenStream& out) const {
     bracket.surround(out, tokens_of(meta));
 }
 
-Attribute::Attribute() = default;
 Attribute::Attribute(Attribute&& other) noexcept = default;
 Attribute& Attribute::operator=(Attribute&& other) noexcept = default;
 Attribute::~Attribute() = default;
 
-Meta::Meta() = default;
-Meta::Meta(Path path) : value(std::move(path)) {}
-Meta::Meta(MetaList list) : value(std::move(list)) {}
-Meta::Meta(MetaNameValue name_value) : value(std::move(name_value)) {}
 Meta::Meta(Meta&& other) noexcept = default;
 Meta& Meta::operator=(Meta&& other) noexcept = default;
 Meta::~Meta() = default;
 
-MetaList::MetaList() = default;
 MetaList::MetaList(MetaList&& other) noexcept = default;
 MetaList& MetaList::operator=(MetaList&& other) noexcept = default;
 MetaList::~MetaList() = default;
 
-MetaNameValue::MetaNameValue() = default;
 MetaNameValue::MetaNameValue(MetaNameValue&& other) noexcept = default;
 MetaNameValue& MetaNameValue::operator=(MetaNameValue&& other) noexcept = default;
 MetaNameValue::~MetaNameValue() = default;
 
-MetaValue::MetaValue() = default;
 MetaValue::MetaValue(MetaValue&& other) noexcept = default;
 MetaValue& MetaValue::operator=(MetaValue&& other) noexcept = default;
 MetaValue::~MetaValue() = default;
@@ -247,10 +239,6 @@ Check inner_attrs(ParseStream& input) {
     if (!Attribute::peek_inner(input)) return Unit{};
     std::vector<Attribute> attrs;
     return detail::attrs_into(input, AttrStyle::Inner, attrs);
-}
-
-bool peek_outer_attr(const ParseStream& input) {
-    return Attribute::peek_outer(input);
 }
 
 }  // namespace tarvo::syntax::grammar

@@ -17,18 +17,17 @@ struct BufferFrame {
     const TokenTree* group_tree;
 };
 
-// Frames are pushed in one place: the list's growth is compiled once.
-[[gnu::noinline]] void push_frame(std::vector<BufferFrame>& frames, BufferFrame frame) {
-    frames.push_back(frame);
-}
+// Frames are plain values, in a PlainVec: its growth is shared with every
+// other plain list of the core instead of compiled here for one type.
+using BufferFrames = PlainVec<BufferFrame>;
 
 // The number of entries of a stream: one per tree, one more per group and
 // per stream for its end. Counted first, so that the entries are allocated
 // once and written by index; the frames of the walk after it serve as the
 // list of streams to count, one list type for both.
-std::size_t count_entries(const TokenStream& stream, std::vector<BufferFrame>& pending) {
+std::size_t count_entries(const TokenStream& stream, BufferFrames& pending) {
     std::size_t n = 1;
-    push_frame(pending, {&stream, 0, 0, 0, nullptr});
+    pending.push_back({&stream, 0, 0, 0, nullptr});
     while (!pending.empty()) {
         const TokenStream* s = pending.back().stream;
         pending.pop_back();
@@ -36,7 +35,7 @@ std::size_t count_entries(const TokenStream& stream, std::vector<BufferFrame>& p
         for (const auto& t : *s)
             if (const Group* g = t.group()) {
                 ++n;
-                push_frame(pending, {&g->stream, 0, 0, 0, nullptr});
+                pending.push_back({&g->stream, 0, 0, 0, nullptr});
             }
     }
     return n;
@@ -46,7 +45,7 @@ std::size_t count_entries(const TokenStream& stream, std::vector<BufferFrame>& p
 
 // Flattens iteratively: a deeply nested stream must not exhaust the stack.
 TokenBuffer::TokenBuffer(const TokenStream& stream, Span end_span) : end_span_(end_span) {
-    std::vector<BufferFrame> stack;
+    BufferFrames stack;
     // Room for the nesting of an ordinary item at once, not grown frame by frame.
     stack.reserve(8);
     // Writes the entries into `out` while they fit in `capacity`: how many
@@ -54,7 +53,7 @@ TokenBuffer::TokenBuffer(const TokenStream& stream, Span end_span) : end_span_(e
     auto fill = [&](Entry* out, std::size_t capacity) -> std::size_t {
         stack.clear();
         std::uint32_t next = 0;
-        push_frame(stack, {&stream, 0, stream.size(), kNoGroup, nullptr});
+        stack.push_back({&stream, 0, stream.size(), kNoGroup, nullptr});
         while (!stack.empty()) {
             if (next == capacity) return 0;
             BufferFrame& f = stack.back();
@@ -69,7 +68,7 @@ TokenBuffer::TokenBuffer(const TokenStream& stream, Span end_span) : end_span_(e
             const TokenTree& t = (*f.stream)[f.pos++];
             if (const Group* g = t.group()) {
                 out[index] = {Kind::Group, 0, &t};
-                push_frame(stack, {&g->stream, 0, g->stream.size(), index, &t});
+                stack.push_back({&g->stream, 0, g->stream.size(), index, &t});
             } else {
                 out[index] = {Kind::Token, 0, &t};
             }
@@ -82,15 +81,11 @@ TokenBuffer::TokenBuffer(const TokenStream& stream, Span end_span) : end_span_(e
     std::size_t count = fill(inline_, kInlineEntries);
     if (count == 0) {
         stack.clear();
-        heap_ = std::vector<Entry>(count_entries(stream, stack));
+        heap_.resize(count_entries(stream, stack));
         entries_ = heap_.data();
         count = fill(entries_, heap_.size());
     }
     size_ = static_cast<std::uint32_t>(count);
-}
-
-const TokenTree* Cursor::tree() const {
-    return CursorSteps::tree(*this);
 }
 
 Cursor Cursor::skip() const {

@@ -4,7 +4,6 @@
 
 namespace tarvo::syntax {
 
-Error::Error() = default;
 Error::Error(Error&& other) noexcept = default;
 Error& Error::operator=(Error&& other) noexcept = default;
 Error::~Error() = default;

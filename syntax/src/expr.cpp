@@ -3,7 +3,6 @@
 // kMaxChainLength operators); only right operands that climb to a stronger
 // operator recurse, and those recursions count depth.
 #include <array>
-#include <optional>
 
 #include "grammar_internal.hpp"
 
@@ -28,24 +27,28 @@ constexpr std::array<op_OpInfo, 29> op_kOps = {{
     {"=", Prec::Assign},
 }};
 
-// The binary operator here; `=>`, `..` and `...` are none.
-std::optional<op_OpInfo> op_peek_binop(const ParseStream& input) {
+// What no operator is: no operator binds with Prec::Any, the floor of a
+// whole expression, so it stands for "none here" without an optional type
+// of its own.
+constexpr op_OpInfo op_kNone = {{}, Prec::Any};
+
+// The binary operator here, or op_kNone; `=>`, `..` and `...` are none.
+op_OpInfo op_peek_binop(const ParseStream& input) {
     auto p = input.cursor().punct();
-    if (!p) return std::nullopt;
-    if (input.peek_punct("=>") || input.peek_punct("..")) return std::nullopt;
+    if (!p) return op_kNone;
+    if (input.peek_punct("=>") || input.peek_punct("..")) return op_kNone;
     for (const op_OpInfo& info : op_kOps) {
         if (info.text[0] == p.value->ch && input.peek_punct(info.text)) return info;
     }
-    return std::nullopt;
+    return op_kNone;
 }
 
-// The strength of the operator here for the climbing loop: `as` and ranges
-// included.
-std::optional<Prec> op_peek_prec(const ParseStream& input) {
+// The strength of the operator here for the climbing loop, `as` and ranges
+// included; Prec::Any when none follows.
+Prec op_peek_prec(const ParseStream& input) {
     if (input.peek_keyword("as")) return Prec::Cast;
     if (input.peek_punct("..") && !input.peek_punct("...")) return Prec::Range;
-    if (auto op = op_peek_binop(input)) return op->prec;
-    return std::nullopt;
+    return op_peek_binop(input).prec;
 }
 
 Prec op_next_prec(Prec p) {
@@ -93,31 +96,31 @@ Check binary_rest(ParseStream& input, Ctx ctx, TreeMark lhs, Prec min) {
     std::size_t links = 0;
     bool after_range = false;
     for (;;) {
-        std::optional<Prec> p = op_peek_prec(input);
-        if (!p || *p < min) break;
+        Prec p = op_peek_prec(input);
+        if (p == Prec::Any || p < min) break;
         if (++links > kMaxChainLength) return input.fail_at(input.span(), kChainMessage);
-        if (*p == Prec::Range) {
+        if (p == Prec::Range) {
             // Ranges do not associate: `a..b..c` leaves the second `..`.
             if (after_range) break;
             TARVO_TRY_UNIT(op_range(input, ctx, lhs));
             after_range = true;
             continue;
         }
-        if (*p == Prec::Cast) {
+        if (p == Prec::Cast) {
             input.skip_keyword("as");
             TARVO_TRY_UNIT(type_no_bounds(input));
             input.finish(NodeKind::ExprCast, lhs);
         } else {
-            op_OpInfo op = *op_peek_binop(input);
+            op_OpInfo op = op_peek_binop(input);
             input.skip_punct(op.text);
             TreeMark rhs = input.mark();
             TARVO_TRY_UNIT(op_operand(input, ctx, op.prec));
             for (;;) {
-                std::optional<Prec> next = op_peek_prec(input);
-                if (!next) break;
-                if (op.prec == Prec::Compare && *next == Prec::Compare)
+                Prec next = op_peek_prec(input);
+                if (next == Prec::Any) break;
+                if (op.prec == Prec::Compare && next == Prec::Compare)
                     return input.fail("comparison operators cannot be chained");
-                bool climb = *next > op.prec || (op.prec == Prec::Assign && *next == Prec::Assign);
+                bool climb = next > op.prec || (op.prec == Prec::Assign && next == Prec::Assign);
                 if (!climb) break;
                 // Right operands climb by recursion (`a = b = c`), so each is a level.
                 DepthGuard guard;
@@ -145,8 +148,8 @@ bool peek_lit(const ParseStream& input) {
 }
 
 bool peek_const_argument(const ParseStream& input) {
-    return input.peek_lit() || input.peek_keyword("true") || input.peek_keyword("false") ||
-           (input.peek_punct("-") && input.peek_lit(1)) || input.peek_group(Delimiter::Brace);
+    return peek_lit(input) || (input.peek_punct('-') && input.peek_lit(1)) ||
+           input.peek_group(Delimiter::Brace);
 }
 
 Check const_argument(ParseStream& input) {
@@ -164,8 +167,8 @@ Check const_argument(ParseStream& input) {
 
 Check pattern_bound(ParseStream& input) {
     TreeMark m = input.mark();
-    if (input.peek_punct("-")) {
-        input.skip_punct("-");
+    if (input.peek_punct('-')) {
+        input.skip_punct('-');
         if (!input.peek_lit()) return input.fail("expected literal");
         TreeMark lit = input.mark();
         skip_lit(input);
@@ -178,7 +181,7 @@ Check pattern_bound(ParseStream& input) {
         input.finish(NodeKind::ExprLit, m);
         return Unit{};
     }
-    if (!input.peek_punct("<") && !peek_path(input)) return input.fail("expected pattern");
+    if (!input.peek_punct('<') && !peek_path(input)) return input.fail("expected pattern");
     TARVO_TRY_UNIT(qpath(input, PathStyle::Expr));
     input.finish(NodeKind::ExprPath, m);
     return Unit{};

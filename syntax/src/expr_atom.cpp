@@ -27,8 +27,8 @@ Check atom_array(ParseStream& input, TreeMark m) {
     TARVO_TRY_UNIT(input.check_group(Delimiter::Bracket, g));
     if (g.content.is_empty()) return atom_done(input, NodeKind::ExprArray, m);
     TARVO_TRY_UNIT(expr(g.content));
-    if (g.content.peek_punct(";")) {
-        g.content.skip_punct(";");
+    if (g.content.peek_punct(';')) {
+        g.content.skip_punct(';');
         TARVO_TRY_UNIT(expr(g.content));
         TARVO_TRY_UNIT(g.content.check_end());
         return atom_done(input, NodeKind::ExprRepeat, m);
@@ -43,7 +43,7 @@ Check atom_field_value(ParseStream& input) {
     bool named = false;
     TARVO_TRY_UNIT(field_member(input, &named));
     if (peek_single(input, ":", "::")) {
-        input.skip_punct(":");
+        input.skip_punct(':');
         return expr(input);
     }
     if (!named) return input.fail("expected `:`");
@@ -87,7 +87,7 @@ Check atom_closure_param(ParseStream& input) {
     TreeMark m = input.mark();
     TARVO_TRY_UNIT(pat_single(input));
     if (peek_single(input, ":", "::")) {
-        input.skip_punct(":");
+        input.skip_punct(':');
         TARVO_TRY_UNIT(type(input));
         input.finish(NodeKind::PatTyped, m);
     }
@@ -106,12 +106,12 @@ Check atom_closure(ParseStream& input, Ctx ctx, TreeMark m) {
         input.skip_punct("||");
     } else {
         TARVO_TRY_UNIT(mark(input, "|"));
-        while (!input.peek_punct("|")) {
+        while (!input.peek_punct('|')) {
             TARVO_TRY_UNIT(atom_closure_param(input));
-            if (input.peek_punct("|")) break;
+            if (input.peek_punct('|')) break;
             TARVO_TRY_UNIT(mark(input, ","));
         }
-        input.skip_punct("|");
+        input.skip_punct('|');
     }
     bool output = false;
     TARVO_TRY_UNIT(return_type_no_plus(input, &output));
@@ -135,7 +135,7 @@ bool atom_peek_closure(const ParseStream& input) {
     for (std::string_view kw : kClosureQualifiers) {
         if (input.peek_keyword(kw, n)) ++n;
     }
-    return input.peek_punct("|", n);
+    return input.peek_punct('|', n);
 }
 
 // The value of `return` or `break`, when one follows: one level of nesting.
@@ -162,9 +162,9 @@ Check atom_jump(ParseStream& input, Ctx ctx, TreeMark m) {
 Check atom_let(ParseStream& input, Ctx ctx, TreeMark m) {
     input.skip_ident();
     TARVO_TRY_UNIT(pat(input));
-    if (!input.peek_punct("=") || input.peek_punct("==") || input.peek_punct("=>"))
+    if (!input.peek_punct('=') || input.peek_punct("==") || input.peek_punct("=>"))
         return input.fail("expected `=`");
-    input.skip_punct("=");
+    input.skip_punct('=');
     DepthGuard guard;
     TARVO_TRY_UNIT(input.check_enter(guard));
     TARVO_TRY_UNIT(prec(input, ctx, Prec::Compare));
@@ -257,7 +257,7 @@ Check atom(ParseStream& input, Ctx ctx) {
         input.skip_ident();
         return atom_done(input, NodeKind::ExprInfer, m);
     }
-    if (input.peek_punct("<") || peek_path(input)) return atom_path_expr(input, ctx, m);
+    if (input.peek_punct('<') || peek_path(input)) return atom_path_expr(input, ctx, m);
     return input.fail("expected an expression");
 }
 

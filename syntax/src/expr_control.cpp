@@ -42,9 +42,9 @@ bool ctl_brace_macro(const ParseStream& begin, const ParseStream& end) {
     bool path = bool(qpath_info(in, PathStyle::Expr, info));
     in.rewind(recorded);  // a qualified path's type recorded nodes
     if (!path || info.qself) return false;
-    if (!in.peek_punct("!") || in.peek_punct("!=") || !in.peek_group(Delimiter::Brace, 1))
+    if (!in.peek_punct('!') || in.peek_punct("!=") || !in.peek_group(Delimiter::Brace, 1))
         return false;
-    in.skip_punct("!");
+    in.skip_punct('!');
     in.set_cursor(in.cursor().group(Delimiter::Brace).rest);
     return in.cursor() == end.cursor();
 }
@@ -60,8 +60,8 @@ Check ctl_arm(ParseStream& in) {
     TARVO_TRY_UNIT(mark(in, "=>"));
     bool block_like = false;
     TARVO_TRY_UNIT(stmt_expr(in, &block_like));
-    if (in.peek_punct(",")) {
-        in.skip_punct(",");
+    if (in.peek_punct(',')) {
+        in.skip_punct(',');
     } else if (!block_like && !in.is_empty()) {
         return in.fail("expected `,` following `match` arm");
     }
@@ -86,7 +86,7 @@ Check ctl_arm(ParseStream& in) {
 // Whether a block-like expression starts here: its first tokens decide.
 bool ctl_peek_block_like(const ParseStream& input) {
     if (input.peek_group(Delimiter::Brace)) return true;
-    if (input.peek_lifetime()) return input.peek_punct(":", 1);
+    if (input.peek_lifetime()) return input.peek_punct(':', 1);
     if (peek_control(input)) return true;
     return (input.peek_keyword("unsafe") || input.peek_keyword("const")) &&
            input.peek_group(Delimiter::Brace, 1);
@@ -95,7 +95,7 @@ bool ctl_peek_block_like(const ParseStream& input) {
 }  // namespace
 
 bool peek_control(const ParseStream& input) {
-    if (input.peek_keyword("for")) return !input.peek_punct("<", 1);
+    if (input.peek_keyword("for")) return !input.peek_punct('<', 1);
     return input.peek_keyword("if") || input.peek_keyword("match") || input.peek_keyword("loop") ||
            input.peek_keyword("while");
 }
@@ -124,12 +124,12 @@ Check control(ParseStream& input, TreeMark m) {
 
 Check stmt_expr(ParseStream& input, bool* block_like) {
     *block_like = false;
-    if (input.peek_punct("#")) TARVO_TRY_UNIT(outer_attrs(input));
+    if (input.peek_punct('#')) TARVO_TRY_UNIT(outer_attrs(input));
     ParseStream begin = input.fork();
     if (ctl_peek_block_like(input)) {
         TreeMark m = input.mark();
         TARVO_TRY_UNIT(atom(input, Ctx{}));
-        if ((input.peek_punct(".") && !input.peek_punct("..")) || input.peek_punct("?")) {
+        if ((input.peek_punct('.') && !input.peek_punct("..")) || input.peek_punct('?')) {
             TARVO_TRY_UNIT(postfix(input, m));
             return binary_rest(input, Ctx{}, m, Prec::Any);
         }
@@ -139,7 +139,7 @@ Check stmt_expr(ParseStream& input, bool* block_like) {
     TARVO_TRY_UNIT(prec(input, Ctx{}, Prec::Any));
     // Only a call of a macro in braces is block-like here; whether it matters
     // depends on what follows, so look only when something else does.
-    if (!input.is_empty() && !input.peek_punct(",") && !input.peek_punct(";"))
+    if (!input.is_empty() && !input.peek_punct(',') && !input.peek_punct(';'))
         *block_like = ctl_brace_macro(begin, input);
     return Unit{};
 }

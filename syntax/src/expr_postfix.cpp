@@ -36,7 +36,7 @@ Check post_index_member(ParseStream& input, TreeMark base) {
 
 // After `base`: `.await`, a field, a tuple index or a method call.
 Check post_dot(ParseStream& input, TreeMark base) {
-    input.skip_punct(".");
+    input.skip_punct('.');
     if (input.peek_keyword("await")) {
         input.skip_ident();
         input.finish(NodeKind::ExprAwait, base);
@@ -45,7 +45,7 @@ Check post_dot(ParseStream& input, TreeMark base) {
     if (input.peek_lit()) return post_index_member(input, base);
     if (!input.peek_ident()) return input.fail("expected field name or tuple index");
     input.skip_ident();
-    bool turbofish = input.peek_punct("::") && input.peek_punct("<", 2);
+    bool turbofish = input.peek_punct("::") && input.peek_punct('<', 2);
     if (turbofish) {
         input.skip_punct("::");
         TARVO_TRY_UNIT(generic_args(input));
@@ -70,7 +70,7 @@ Check post_prefix_operand(ParseStream& input, Ctx ctx) {
 
 // `&x`, `&mut x`, `&raw const x`, `&raw mut x`; `&&x` is two references.
 Check post_borrow(ParseStream& input, Ctx ctx, TreeMark m) {
-    input.skip_punct("&");
+    input.skip_punct('&');
     if (input.peek_keyword("raw") &&
         (input.peek_keyword("const", 1) || input.peek_keyword("mut", 1))) {
         input.skip_ident();
@@ -88,10 +88,10 @@ Check post_borrow(ParseStream& input, Ctx ctx, TreeMark m) {
 }  // namespace
 
 Check unary(ParseStream& input, Ctx ctx) {
-    if (input.peek_punct("#")) TARVO_TRY_UNIT(outer_attrs(input));
+    if (input.peek_punct('#')) TARVO_TRY_UNIT(outer_attrs(input));
     TreeMark m = input.mark();
-    if (input.peek_punct("&")) return post_borrow(input, ctx, m);
-    if (input.peek_punct("*") || input.peek_punct("!") || input.peek_punct("-")) {
+    if (input.peek_punct('&')) return post_borrow(input, ctx, m);
+    if (input.peek_punct('*') || input.peek_punct('!') || input.peek_punct('-')) {
         input.set_cursor(input.cursor().punct().rest);
         TARVO_TRY_UNIT(post_prefix_operand(input, ctx));
         input.finish(NodeKind::ExprUnary, m);
@@ -103,14 +103,14 @@ Check unary(ParseStream& input, Ctx ctx) {
 
 Check postfix(ParseStream& input, TreeMark base) {
     for (std::size_t links = 0;; ++links) {
-        bool question = input.peek_punct("?");
-        bool post_dot_here = !question && input.peek_punct(".") && !input.peek_punct("..");
+        bool question = input.peek_punct('?');
+        bool post_dot_here = !question && input.peek_punct('.') && !input.peek_punct("..");
         bool call = !question && !post_dot_here && input.peek_group(Delimiter::Parenthesis);
         bool index = !question && !post_dot_here && !call && input.peek_group(Delimiter::Bracket);
         if (!question && !post_dot_here && !call && !index) break;
         if (links >= kMaxChainLength) return input.fail_at(input.span(), kChainMessage);
         if (question) {
-            input.skip_punct("?");
+            input.skip_punct('?');
             input.finish(NodeKind::ExprTry, base);
         } else if (post_dot_here) {
             TARVO_TRY_UNIT(post_dot(input, base));

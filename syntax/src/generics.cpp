@@ -11,7 +11,7 @@ bool peek_bound_plus(const ParseStream& input) {
 }
 
 bool peek_bound_start(const ParseStream& input) {
-    return input.peek_lifetime() || input.peek_punct("?") || input.peek_keyword("for") ||
+    return input.peek_lifetime() || input.peek_punct('?') || input.peek_keyword("for") ||
            input.peek_keyword("use") || input.peek_group(Delimiter::Parenthesis) ||
            peek_path(input);
 }
@@ -21,13 +21,13 @@ Check lifetime_bounds(ParseStream& input) {
     while (input.peek_lifetime()) {
         TARVO_TRY_UNIT(lifetime(input));
         if (!peek_bound_plus(input)) break;
-        input.skip_punct("+");
+        input.skip_punct('+');
     }
     return Unit{};
 }
 
 Check trait_bound_inner(ParseStream& input) {
-    input.skip_punct("?");
+    input.skip_punct('?');
     if (peek_bound_lifetimes(input)) TARVO_TRY_UNIT(bound_lifetimes(input));
     return path(input, PathStyle::Type);
 }
@@ -36,7 +36,7 @@ Check trait_bound_inner(ParseStream& input) {
 Check precise_capture(ParseStream& input) {
     TARVO_TRY_UNIT(input.check_keyword("use"));
     TARVO_TRY_UNIT(mark(input, "<"));
-    while (!input.peek_punct(">")) {
+    while (!input.peek_punct('>')) {
         if (input.peek_lifetime()) {
             TARVO_TRY_UNIT(lifetime(input));
         } else {
@@ -45,7 +45,7 @@ Check precise_capture(ParseStream& input) {
                 return input.fail("expected lifetime or identifier");
             input.skip_ident();
         }
-        if (input.peek_punct(">")) break;
+        if (input.peek_punct('>')) break;
         TARVO_TRY_UNIT(mark(input, ","));
     }
     // One `>` closes the list even when the lexer joined it to what follows.
@@ -54,7 +54,7 @@ Check precise_capture(ParseStream& input) {
 
 Check bound(ParseStream& input) {
     if (input.peek_lifetime()) return lifetime(input);
-    if (input.peek_keyword("use") && input.peek_punct("<", 1)) return precise_capture(input);
+    if (input.peek_keyword("use") && input.peek_punct('<', 1)) return precise_capture(input);
     if (input.peek_group(Delimiter::Parenthesis)) {
         GroupContent g;
         TARVO_TRY_UNIT(input.check_group(Delimiter::Parenthesis, g));
@@ -68,7 +68,7 @@ Check bound(ParseStream& input) {
 Check lifetime_param(ParseStream& input) {
     TARVO_TRY_UNIT(lifetime(input));
     if (peek_single(input, ":", "::")) {
-        input.skip_punct(":");
+        input.skip_punct(':');
         TARVO_TRY_UNIT(lifetime_bounds(input));
     }
     return Unit{};
@@ -77,11 +77,11 @@ Check lifetime_param(ParseStream& input) {
 Check type_param(ParseStream& input) {
     TARVO_TRY_UNIT(input.check_ident());
     if (peek_single(input, ":", "::")) {
-        input.skip_punct(":");
+        input.skip_punct(':');
         if (peek_bound_start(input)) TARVO_TRY_UNIT(bounds(input));
     }
     if (peek_single(input, "=", "==")) {
-        input.skip_punct("=");
+        input.skip_punct('=');
         TARVO_TRY_UNIT(type(input));
     }
     return Unit{};
@@ -93,7 +93,7 @@ Check const_param(ParseStream& input) {
     TARVO_TRY_UNIT(mark(input, ":"));
     TARVO_TRY_UNIT(type(input));
     if (peek_single(input, "=", "==")) {
-        input.skip_punct("=");
+        input.skip_punct('=');
         TARVO_TRY_UNIT(const_argument(input));
     }
     return Unit{};
@@ -115,8 +115,8 @@ Check where_predicate(ParseStream& input) {
     }
     if (peek_bound_lifetimes(input)) TARVO_TRY_UNIT(bound_lifetimes(input));
     TARVO_TRY_UNIT(type(input));
-    if (!input.peek_punct(":") || input.peek_punct("::")) return input.fail("expected `:`");
-    input.skip_punct(":");
+    if (!input.peek_punct(':') || input.peek_punct("::")) return input.fail("expected `:`");
+    input.skip_punct(':');
     if (peek_bound_start(input)) TARVO_TRY_UNIT(bounds(input));
     return Unit{};
 }
@@ -124,16 +124,16 @@ Check where_predicate(ParseStream& input) {
 }  // namespace
 
 bool peek_bound_lifetimes(const ParseStream& input) {
-    return input.peek_keyword("for") && input.peek_punct("<", 1);
+    return input.peek_keyword("for") && input.peek_punct('<', 1);
 }
 
 Check bound_lifetimes(ParseStream& input) {
     TARVO_TRY_UNIT(input.check_keyword("for"));
     TARVO_TRY_UNIT(mark(input, "<"));
-    while (!input.peek_punct(">")) {
+    while (!input.peek_punct('>')) {
         TARVO_TRY_UNIT(outer_attrs(input));
         TARVO_TRY_UNIT(lifetime_param(input));
-        if (input.peek_punct(">")) break;
+        if (input.peek_punct('>')) break;
         TARVO_TRY_UNIT(mark(input, ","));
     }
     return mark(input, ">");
@@ -143,7 +143,7 @@ Check bounds_with(ParseStream& input, bool allow_plus) {
     for (;;) {
         TARVO_TRY_UNIT(bound(input));
         if (!allow_plus || !peek_bound_plus(input)) break;
-        input.skip_punct("+");
+        input.skip_punct('+');
         if (!peek_bound_start(input)) break;  // a trailing `+`
     }
     return Unit{};
@@ -156,21 +156,21 @@ Check bounds(ParseStream& input) {
 Check where_clause(ParseStream& input) {
     if (!input.peek_keyword("where")) return Unit{};
     input.skip_keyword("where");
-    while (!input.is_empty() && !input.peek_group(Delimiter::Brace) && !input.peek_punct(";") &&
+    while (!input.is_empty() && !input.peek_group(Delimiter::Brace) && !input.peek_punct(';') &&
            !(peek_single(input, "=", "=="))) {
         TARVO_TRY_UNIT(where_predicate(input));
-        if (!input.peek_punct(",")) break;
-        input.skip_punct(",");
+        if (!input.peek_punct(',')) break;
+        input.skip_punct(',');
     }
     return Unit{};
 }
 
 Check generics(ParseStream& input) {
-    if (!input.peek_punct("<")) return Unit{};
-    input.skip_punct("<");
-    while (!input.peek_punct(">")) {
+    if (!input.peek_punct('<')) return Unit{};
+    input.skip_punct('<');
+    while (!input.peek_punct('>')) {
         TARVO_TRY_UNIT(generic_param(input));
-        if (input.peek_punct(">")) break;
+        if (input.peek_punct('>')) break;
         TARVO_TRY_UNIT(mark(input, ","));
     }
     return mark(input, ">");

@@ -30,10 +30,9 @@ bool word_in(std::string_view word, const std::string_view (&words)[N]) {
 }
 
 // Attributes, checked as attr.hpp parses them: the outer ones here (none is
-// fine), the inner ones here; whether an outer one starts here.
+// fine), the inner ones here.
 Check outer_attrs(ParseStream& input);
 Check inner_attrs(ParseStream& input);
-bool peek_outer_attr(const ParseStream& input);
 // An item inside a block (item.hpp).
 Check block_item(ParseStream& input);
 

@@ -54,7 +54,7 @@ Classified classify(const ParseStream& in) {
         return {Start::Other, rules ? ItemKind::MacroRules : ItemKind::Macro};
     }
     std::size_t n = skip_qualifiers(in);
-    auto word = [&](const char* kw) { return in.peek_keyword(kw, n); };
+    auto word = [&](std::string_view kw) { return in.peek_keyword(kw, n); };
     if (word("fn")) {
         // With a body, or a bare declaration; decided after the signature.
         return {Start::Fn, ItemKind::FnDecl};
@@ -92,7 +92,7 @@ Check item_semi(ParseStream& in, TokenStream& out) {
 
 // Items that end at the first `;` of their own level.
 Check take_to_semi(ParseStream& in, TokenStream& out) {
-    while (!in.is_empty() && !in.peek_punct(";"))
+    while (!in.is_empty() && !in.peek_punct(';'))
         item_take_tree(in, out);
     return item_semi(in, out);
 }
@@ -101,9 +101,7 @@ Check take_to_semi(ParseStream& in, TokenStream& out) {
 // alias): angle brackets of the header are counted, so a const argument's
 // braces inside them are not taken for the body.
 Check take_to_body(ParseStream& in, TokenStream& out) {
-    out = opaque::take_until(in, opaque::Angles::Track, [](const ParseStream& s) {
-        return s.peek_group(Delimiter::Brace) || s.peek_punct(";");
-    });
+    out = opaque::take_until(in, opaque::Angles::Track, opaque::at_body_or_semi);
     if (in.is_empty()) return in.fail("expected `{` or `;`");
     item_take_tree(in, out);
     return Unit{};
@@ -113,7 +111,7 @@ Check take_to_body(ParseStream& in, TokenStream& out) {
 Check take_macro(ParseStream& in, bool rules, TokenStream& out) {
     ParseStream start = in;
     TARVO_TRY_UNIT(grammar::path(in, PathStyle::Mod));
-    if (!in.skip_punct("!")) return in.fail("expected `!`");
+    if (!in.skip_punct('!')) return in.fail("expected `!`");
     if (rules) {
         if (!in.peek_ident_any()) return in.fail("expected identifier");
         in.skip_ident();
@@ -162,7 +160,7 @@ Check item_fn_rest(ParseStream& in, std::vector<Attribute>& attrs, Visibility& v
     std::optional<Ident> defaultness = in.eat_keyword("default");
     Signature sig;
     TARVO_TRY_UNIT(detail::signature_into(in, sig));
-    if (in.peek_punct(";")) {
+    if (in.peek_punct(';')) {
         TokenStream tokens = in.tokens_since(start.cursor());
         in.eat_punct(";")->to_tokens(tokens);
         out.push_back(
@@ -200,9 +198,7 @@ Check item_mod_rest(ParseStream& in, ItemMod& m) {
 }
 
 Check item_impl_rest(ParseStream& in, ItemImpl& impl) {
-    impl.header = opaque::take_until(in, opaque::Angles::Track, [](const ParseStream& s) {
-        return s.peek_group(Delimiter::Brace) || s.peek_punct(";");
-    });
+    impl.header = opaque::take_until(in, opaque::Angles::Track, opaque::at_body_or_semi);
     GroupContent body;
     TARVO_TRY_UNIT(in.check_group(Delimiter::Brace, body));
     impl.brace = body.delim;
@@ -316,38 +312,29 @@ void ItemImpl::to_tokens(TokenStream& out) const {
     print_braced(brace, attrs, items, out);
 }
 
-Item::Item(ItemFn f) : v(std::move(f)) {}
-Item::Item(ItemMod m) : v(std::move(m)) {}
-Item::Item(ItemImpl i) : v(std::move(i)) {}
-Item::Item(ItemOther o) : v(std::move(o)) {}
 Item::Item(Item&& other) noexcept = default;
 Item::~Item() = default;
 
 ItemOther::ItemOther(ItemKind k, std::vector<Attribute> a, Visibility v, TokenStream t)
     : kind(k), attrs(std::move(a)), vis(std::move(v)), tokens(std::move(t)) {}
 
-ItemFn::ItemFn() = default;
 ItemFn::ItemFn(std::vector<Attribute> a, Visibility v, std::optional<Ident> d, Signature s)
     : attrs(std::move(a)), vis(std::move(v)), defaultness(std::move(d)), sig(std::move(s)) {}
 ItemFn::ItemFn(ItemFn&& other) noexcept = default;
 ItemFn::~ItemFn() = default;
 
-ItemMod::ItemMod() = default;
 ItemMod::ItemMod(std::vector<Attribute> a, Visibility v) : attrs(std::move(a)), vis(std::move(v)) {}
 ItemMod::ItemMod(ItemMod&& other) noexcept = default;
 ItemMod::~ItemMod() = default;
 
-ItemImpl::ItemImpl() = default;
 ItemImpl::ItemImpl(std::vector<Attribute> a, Visibility v)
     : attrs(std::move(a)), vis(std::move(v)) {}
 ItemImpl::ItemImpl(ItemImpl&& other) noexcept = default;
 ItemImpl::~ItemImpl() = default;
 
-ItemOther::ItemOther() = default;
 ItemOther::ItemOther(ItemOther&& other) noexcept = default;
 ItemOther::~ItemOther() = default;
 
-Signature::Signature() = default;
 Signature::Signature(Signature&& other) noexcept = default;
 Signature::~Signature() = default;
 

@@ -18,20 +18,20 @@ bool fn_peek_self(const ParseStream& in, std::size_t n) {
 bool fn_peek_receiver(const ParseStream& in) {
     if (fn_peek_self(in, 0)) return true;
     if (in.peek_keyword("mut")) return fn_peek_self(in, 1);
-    if (!in.peek_punct("&") || in.peek_punct("&&")) return false;
+    if (!in.peek_punct('&') || in.peek_punct("&&")) return false;
     std::size_t n = in.peek_lifetime(1) ? 2 : 1;
     if (in.peek_keyword("mut", n)) ++n;
     return fn_peek_self(in, n);
 }
 
 grammar::Check fn_receiver(ParseStream& in) {
-    if (in.skip_punct("&")) {
+    if (in.skip_punct('&')) {
         if (in.peek_lifetime()) (void)grammar::lifetime(in);
     }
     in.skip_keyword("mut");
     TARVO_TRY_UNIT(in.check_keyword("self"));
     if (grammar::peek_single(in, ":", "::")) {
-        in.skip_punct(":");
+        in.skip_punct(':');
         TARVO_TRY_UNIT(grammar::type(in));
     }
     return Unit{};
@@ -40,7 +40,7 @@ grammar::Check fn_receiver(ParseStream& in) {
 // `...` after an optional `name:`, the last of the parameters.
 grammar::Check fn_variadic(ParseStream& in) {
     TARVO_TRY_UNIT(grammar::mark(in, "..."));
-    in.skip_punct(",");
+    in.skip_punct(',');
     if (!in.is_empty()) return in.fail("expected `)`: `...` must be the last parameter");
     return Unit{};
 }
@@ -96,9 +96,7 @@ Check detail::signature_into(ParseStream& in, Signature& sig) {
         GroupContent params;
         TARVO_TRY_UNIT(in.check_group(Delimiter::Parenthesis, params));
         sig.output = in.peek_punct("->");
-        (void)opaque::take_until(in, opaque::Angles::Track, [](const ParseStream& s) {
-            return s.peek_group(Delimiter::Brace) || s.peek_punct(";");
-        });
+        (void)opaque::take_until(in, opaque::Angles::Track, opaque::at_body_or_semi);
         sig.tokens = in.tokens_since(begin);
         return Unit{};
     }
@@ -127,7 +125,7 @@ Check detail::fn_body_into(ParseStream& in, ItemFn& f) {
 Result<ItemFn, Error> ItemFn::parse(ParseStream& in) {
     ItemFn f;
     bool ok = detail::attrs_into(in, AttrStyle::Outer, f.attrs) && detail::vis_into(in, f.vis);
-    if (ok && in.peek_keyword("default") && !in.peek_punct("!", 1)) in.take_ident(f.defaultness);
+    if (ok && in.peek_keyword("default") && !in.peek_punct('!', 1)) in.take_ident(f.defaultness);
     ok = ok && detail::signature_into(in, f.sig) && detail::fn_body_into(in, f);
     if (!ok) return err(in.take_error());
     return f;

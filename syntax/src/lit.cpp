@@ -1,5 +1,7 @@
 #include "tarvo/syntax/lit.hpp"
 
+#include "grammar_internal.hpp"
+
 namespace tarvo::syntax {
 
 Result<LitStr, Error> LitStr::parse(ParseStream& input) {
@@ -17,7 +19,7 @@ std::string LitStr::value() const {
 }
 
 bool Lit::peek(const ParseStream& input) {
-    return input.peek_lit() || input.peek_keyword("true") || input.peek_keyword("false");
+    return grammar::peek_lit(input);
 }
 
 LiteralKind Lit::kind() const {
@@ -30,7 +32,6 @@ std::optional<LitStr> Lit::str() const {
     return LitStr{*literal()};
 }
 
-Lit::Lit() = default;
 Lit::Lit(Literal literal) : token(std::move(literal)) {}
 Lit::Lit(Ident word) : token(std::move(word)) {}
 Lit::Lit(Lit&& other) noexcept = default;

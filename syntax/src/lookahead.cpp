@@ -1,4 +1,4 @@
-#include <algorithm>
+#include <vector>
 
 #include "tarvo/syntax/parse.hpp"
 
@@ -13,11 +13,24 @@ std::string quoted(std::string_view text) {
     return s;
 }
 
+// The names in `expected`, each ended by a NUL, in order.
+std::vector<std::string_view> lookahead_names(std::string_view expected) {
+    std::vector<std::string_view> out;
+    while (!expected.empty()) {
+        std::size_t end = expected.find('\0');
+        out.push_back(expected.substr(0, end));
+        expected.remove_prefix(end + 1);
+    }
+    return out;
+}
+
 }  // namespace
 
 bool Lookahead::note(bool matched, std::string_view what) {
-    if (std::find(expected_.begin(), expected_.end(), what) == expected_.end())
-        expected_.emplace_back(what);
+    for (std::string_view name : lookahead_names(expected_))
+        if (name == what) return matched;
+    expected_.append(what);
+    expected_.push_back('\0');
     return matched;
 }
 
@@ -34,22 +47,26 @@ bool Lookahead::peek_group(Delimiter delimiter) {
 }
 
 Error Lookahead::error() const {
-    if (expected_.empty()) {
+    std::vector<std::string_view> expected = lookahead_names(expected_);
+    if (expected.empty()) {
         if (input_.is_empty()) return Error::at(input_.span(), "unexpected end of input");
         return Error::at(input_.span(), "unexpected token");
     }
     std::string message = "expected ";
-    if (expected_.size() == 1) {
-        message += expected_[0];
-    } else if (expected_.size() == 2) {
-        message += expected_[0] + " or " + expected_[1];
+    if (expected.size() == 1) {
+        message += expected[0];
+    } else if (expected.size() == 2) {
+        message += expected[0];
+        message += " or ";
+        message += expected[1];
     } else {
         message += "one of ";
-        for (std::size_t i = 0; i + 1 < expected_.size(); ++i) {
+        for (std::size_t i = 0; i + 1 < expected.size(); ++i) {
             if (i > 0) message += ", ";
-            message += expected_[i];
+            message += expected[i];
         }
-        message += " or " + expected_.back();
+        message += " or ";
+        message += expected.back();
     }
     return input_.error(message);
 }

@@ -34,6 +34,8 @@ Check items_into(ParseStream& input, std::vector<Item>& items);
 // An identifier of a node onto `out` (when there is one): out of line, so
 // that the copy of its text is compiled once for all the nodes' printing.
 [[gnu::noinline]] void push_ident(TokenStream& out, const Ident& ident);
-void push_ident(TokenStream& out, const std::optional<Ident>& ident);
+inline void push_ident(TokenStream& out, const std::optional<Ident>& ident) {
+    if (ident) push_ident(out, *ident);
+}
 
 }  // namespace tarvo::syntax::detail

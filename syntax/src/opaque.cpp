@@ -24,9 +24,9 @@ TokenStream take_until(ParseStream& input, Angles angles, bool (*stop)(const Par
             continue;
         }
         bool path_sep = input.peek_punct("::");
-        if (input.peek_punct("<") && (angles == Angles::Track || after_path_sep || depth > 0)) {
+        if (input.peek_punct('<') && (angles == Angles::Track || after_path_sep || depth > 0)) {
             ++depth;
-        } else if (input.peek_punct(">") && depth > 0) {
+        } else if (input.peek_punct('>') && depth > 0) {
             --depth;
         }
         if (path_sep) {
@@ -40,9 +40,13 @@ TokenStream take_until(ParseStream& input, Angles angles, bool (*stop)(const Par
     return out;
 }
 
+bool at_body_or_semi(const ParseStream& input) {
+    return input.peek_group(Delimiter::Brace) || input.peek_punct(';');
+}
+
 TokenStream take_list_element(ParseStream& input) {
     return take_until(input, Angles::Track, [](const ParseStream& in) {
-        return in.peek_punct(",") || in.peek_punct(">");
+        return in.peek_punct(',') || in.peek_punct('>');
     });
 }
 

@@ -19,6 +19,10 @@ enum class Angles {
 // Takes trees until `stop(input)` holds at angle depth 0, or the end.
 TokenStream take_until(ParseStream& input, Angles angles, bool (*stop)(const ParseStream&));
 
+// A brace body or `;` here: where an item's header ends. One stop for the
+// headers of every kind of item, compiled once.
+bool at_body_or_semi(const ParseStream& input);
+
 // A type (or pattern, or bound list) in a comma-separated list: up to a `,`
 // or `>` outside angle brackets, or the end.
 TokenStream take_list_element(ParseStream& input);

@@ -38,11 +38,6 @@ void ParseStream::record(NodeKind kind, TreeMark m) {
     tree_->push({kind, m.token, cursor_.index(), m.nodes});
 }
 
-void SyntaxNodes::truncate(std::uint32_t size) {
-    while (nodes_.size() > size)
-        nodes_.pop_back();
-}
-
 Error ParseStream::error(std::string_view message) const {
     if (is_empty()) return Error::at(span(), join({"unexpected end of input, ", message}));
     return Error::at(span(), std::string(message));
@@ -119,6 +114,20 @@ bool ParseStream::peek_punct(std::string_view marks, std::size_t n) const noexce
     return match_punct(c, marks, nullptr, nullptr);
 }
 
+bool ParseStream::peek_punct(char mark, std::size_t n) const noexcept {
+    // A plain token answers at once; only a group (a None group to step
+    // into) takes the walk.
+    Cursor c = n == 0 ? cursor_ : nth(n);
+    if (c.eof()) return false;
+    const auto& e = CursorSteps::entry(c);
+    if (e.kind == TokenBuffer::Kind::Token) {
+        const Punct* p = e.tree->punct();
+        return p && p->ch == mark;
+    }
+    auto p = CursorSteps::punct(c);
+    return p && p.value->ch == mark;
+}
+
 bool ParseStream::peek_lit(std::size_t n) const noexcept {
     return bool(CursorSteps::literal(nth(n)));
 }
@@ -176,18 +185,6 @@ Check ParseStream::check_keyword(std::string_view keyword) {
         return parse_fail_expected(*this, keyword, "`");
     cursor_ = i.rest;
     return Unit{};
-}
-
-Result<Unit, Error> ParseStream::expect_keyword(std::string_view keyword) {
-    if (!check_keyword(keyword)) return err(take_error());
-    return Unit{};
-}
-
-Result<Ident, Error> ParseStream::parse_keyword(std::string_view keyword) {
-    if (!peek_keyword(keyword)) return expect_keyword(keyword).take_err();
-    Ident out;
-    take_ident(out);
-    return out;
 }
 
 Result<PunctSeq, Error> ParseStream::parse_punct(std::string_view marks) {
@@ -249,7 +246,16 @@ bool ParseStream::skip_punct(std::string_view marks) {
     return true;
 }
 
-void ParseStream::take_ident(Ident& out) {
+bool ParseStream::skip_punct(char mark) {
+    auto p = CursorSteps::punct(cursor_);
+    if (!p || p.value->ch != mark) return false;
+    cursor_ = p.rest;
+    return true;
+}
+
+// Not inlined into the optional form below: the copy of an identifier's
+// text is compiled once.
+[[gnu::noinline]] void ParseStream::take_ident(Ident& out) {
     auto i = CursorSteps::ident(cursor_);
     if (!i) return;
     out = *i.value;
@@ -262,9 +268,9 @@ void ParseStream::take_ident(std::optional<Ident>& out) {
 
 namespace {
 
-// The one copy of a tree that the parser's token runs are made of: out of
-// line, so that the copy of each kind of tree is compiled once.
-[[gnu::noinline]] void parse_push_copy(TokenStream& out, const TokenTree& tree) {
+// The one copy of a tree that the parser's token runs are made of: the
+// tree list's push, out of line (the copy of each kind of tree compiled once).
+void parse_push_copy(TokenStream& out, const TokenTree& tree) {
     out.trees().push_back(tree);
 }
 
@@ -272,10 +278,6 @@ namespace {
 
 void detail::push_ident(TokenStream& out, const Ident& ident) {
     out.push(ident);
-}
-
-void detail::push_ident(TokenStream& out, const std::optional<Ident>& ident) {
-    if (ident) push_ident(out, *ident);
 }
 
 void ParseStream::take_tree(TokenStream& out) {

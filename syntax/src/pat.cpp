@@ -26,9 +26,8 @@ void pat_range_limits(ParseStream& input) {
 }
 
 bool pat_peek_bound(const ParseStream& input) {
-    return input.peek_lit() || input.peek_keyword("true") || input.peek_keyword("false") ||
-           (input.peek_punct("-") && input.peek_lit(1)) || input.peek_punct("<") ||
-           peek_path(input);
+    return peek_lit(input) || (input.peek_punct('-') && input.peek_lit(1)) ||
+           input.peek_punct('<') || peek_path(input);
 }
 
 Check pat_done(ParseStream& input, NodeKind kind, TreeMark m) {
@@ -79,8 +78,8 @@ Check pat_reference(ParseStream& input, TreeMark m) {
 
 // `@ subpattern` after a binding.
 Check pat_subpattern(ParseStream& input) {
-    if (!input.peek_punct("@")) return Unit{};
-    input.skip_punct("@");
+    if (!input.peek_punct('@')) return Unit{};
+    input.skip_punct('@');
     DepthGuard guard;
     TARVO_TRY_UNIT(input.check_enter(guard));
     return pat_single(input);
@@ -97,10 +96,10 @@ Check pat_ident_pat(ParseStream& input, TreeMark m) {
 
 Check pat_field_pat(ParseStream& input) {
     bool named = (input.peek_ident() || input.peek_lit(LiteralKind::Integer)) &&
-                 input.peek_punct(":", 1) && !input.peek_punct("::", 1);
+                 input.peek_punct(':', 1) && !input.peek_punct("::", 1);
     if (named) {
         TARVO_TRY_UNIT(field_member(input, &named));
-        input.skip_punct(":");
+        input.skip_punct(':');
         return pat(input);
     }
     return pat_ident_pat(input, input.mark());
@@ -153,8 +152,10 @@ Check pat_lit_pat(ParseStream& input, TreeMark m) {
     return pat_done(input, NodeKind::PatLit, m);
 }
 
+}  // namespace
+
 // One pattern without top-level alternatives.
-Check pat_one(ParseStream& input) {
+Check pat_single(ParseStream& input) {
     TreeMark m = input.mark();
     if (input.peek_keyword("_")) {
         input.skip_ident();
@@ -165,41 +166,37 @@ Check pat_one(ParseStream& input) {
         input.skip_punct("..");
         return pat_done(input, NodeKind::PatRest, m);
     }
-    if (input.peek_punct("&")) return pat_reference(input, m);
+    if (input.peek_punct('&')) return pat_reference(input, m);
     if (input.peek_group(Delimiter::Parenthesis)) return pat_paren(input, m);
     if (input.peek_group(Delimiter::Bracket)) return pat_slice(input, m);
-    if (input.peek_lit() || input.peek_keyword("true") || input.peek_keyword("false") ||
-        input.peek_punct("-"))
-        return pat_lit_pat(input, m);
+    if (peek_lit(input) || input.peek_punct('-')) return pat_lit_pat(input, m);
     if (input.peek_keyword("ref") || input.peek_keyword("mut")) return pat_ident_pat(input, m);
-    if (input.peek_punct("<") || peek_path(input)) return pat_path_pat(input, m);
+    if (input.peek_punct('<') || peek_path(input)) return pat_path_pat(input, m);
     return input.fail("expected pattern");
 }
 
+namespace {
+
 // Alternatives `A | B`, after a leading `|` that the caller took.
 Check pat_multi(ParseStream& input, TreeMark m, bool leading) {
-    TARVO_TRY_UNIT(pat_one(input));
+    TARVO_TRY_UNIT(pat_single(input));
     if (!pat_peek_vert(input)) {
         if (leading) input.finish(NodeKind::PatOr, m);
         return Unit{};
     }
     while (pat_peek_vert(input)) {
-        input.skip_punct("|");
-        TARVO_TRY_UNIT(pat_one(input));
+        input.skip_punct('|');
+        TARVO_TRY_UNIT(pat_single(input));
     }
     return pat_done(input, NodeKind::PatOr, m);
 }
 
 }  // namespace
 
-Check pat_single(ParseStream& input) {
-    return pat_one(input);
-}
-
 Check pat(ParseStream& input) {
     TreeMark m = input.mark();
     if (!pat_peek_vert(input)) return pat_multi(input, m, false);
-    input.skip_punct("|");
+    input.skip_punct('|');
     return pat_multi(input, m, true);
 }
 

@@ -29,8 +29,8 @@ Check path_segment_ident(ParseStream& input, Ident& out) {
 // argument list or a signature would go on.
 TokenStream take_output_type(ParseStream& input) {
     return opaque::take_until(input, opaque::Angles::Track, [](const ParseStream& in) {
-        return in.peek_punct(",") || in.peek_punct(">") || in.peek_punct("+") ||
-               in.peek_punct("=") || in.peek_punct(";") || in.peek_group(Delimiter::Brace) ||
+        return in.peek_punct(',') || in.peek_punct('>') || in.peek_punct('+') ||
+               in.peek_punct('=') || in.peek_punct(';') || in.peek_group(Delimiter::Brace) ||
                in.peek_keyword("where");
     });
 }
@@ -51,14 +51,14 @@ Check path_parenthesized(ParseStream& input, ParenthesizedArgs& args) {
 }  // namespace
 
 Check detail::angle_args_into(ParseStream& input, AngleBracketedArgs& args) {
-    if (!input.peek_punct("<")) return input.fail("expected `<`");
+    if (!input.peek_punct('<')) return input.fail("expected `<`");
     args.lt = input.eat_punct("<")->marks[0];
     for (;;) {
-        if (input.peek_punct(">")) break;
+        if (input.peek_punct('>')) break;
         TokenStream arg = opaque::take_list_element(input);
         if (arg.is_empty()) return input.fail("expected generic argument");
         args.args.append(std::move(arg));
-        if (input.peek_punct(">")) break;
+        if (input.peek_punct('>')) break;
         auto comma = input.eat_punct(",");
         if (!comma) return input.fail("expected `,` or `>`");
         args.args.push(comma->marks[0]);
@@ -74,7 +74,7 @@ namespace {
 // path of the segment loop.
 Check path_arguments(ParseStream& input, PathStyle style, PathSegment& seg) {
     if (style == PathStyle::Mod) return Unit{};
-    bool turbofish = input.peek_punct("::") && input.peek_punct("<", 2);
+    bool turbofish = input.peek_punct("::") && input.peek_punct('<', 2);
     bool angle = turbofish || (style == PathStyle::Type && grammar::peek_single(input, "<", "<="));
     if (!angle && (style != PathStyle::Type || !input.peek_group(Delimiter::Parenthesis)))
         return Unit{};
@@ -207,7 +207,6 @@ void Path::to_tokens(TokenStream& out) const {
     }
 }
 
-Path::Path() = default;
 Path::Path(const Path& other) = default;
 Path::Path(Path&& other) noexcept = default;
 Path& Path::operator=(const Path& other) {
@@ -217,19 +216,16 @@ Path& Path::operator=(const Path& other) {
 Path& Path::operator=(Path&& other) noexcept = default;
 Path::~Path() = default;
 
-PathSegment::PathSegment() = default;
 PathSegment::PathSegment(Ident i, PathArguments a) : ident(std::move(i)), arguments(std::move(a)) {}
 PathSegment::PathSegment(const PathSegment& other) = default;
 PathSegment::PathSegment(PathSegment&& other) noexcept = default;
 PathSegment::~PathSegment() = default;
 
-AngleBracketedArgs::AngleBracketedArgs() = default;
 AngleBracketedArgs::AngleBracketedArgs(const AngleBracketedArgs& other) = default;
 AngleBracketedArgs::AngleBracketedArgs(AngleBracketedArgs&& other) noexcept = default;
 AngleBracketedArgs& AngleBracketedArgs::operator=(AngleBracketedArgs&& other) noexcept = default;
 AngleBracketedArgs::~AngleBracketedArgs() = default;
 
-ParenthesizedArgs::ParenthesizedArgs() = default;
 ParenthesizedArgs::ParenthesizedArgs(const ParenthesizedArgs& other) = default;
 ParenthesizedArgs::ParenthesizedArgs(ParenthesizedArgs&& other) noexcept = default;
 ParenthesizedArgs& ParenthesizedArgs::operator=(ParenthesizedArgs&& other) noexcept = default;

@@ -7,6 +7,7 @@
 // or `?` continues it (`match x { .. }.unwrap();`), and from then on it is
 // an ordinary expression.
 #include "grammar_internal.hpp"
+#include "tarvo/syntax/attr.hpp"
 
 namespace tarvo::syntax::grammar {
 
@@ -18,7 +19,7 @@ constexpr std::string_view kStmtItemWords[] = {"pub",  "fn",  "struct", "enum", 
 constexpr std::string_view kUnsafeItemWords[] = {"fn", "impl", "trait", "extern", "mod", "auto"};
 
 bool stmt_peek_closure_after(const ParseStream& in, std::size_t n) {
-    return in.peek_punct("|", n) || in.peek_keyword("move", n) || in.peek_keyword("async", n);
+    return in.peek_punct('|', n) || in.peek_keyword("move", n) || in.peek_keyword("async", n);
 }
 
 // Whether an item starts here (after its outer attributes): `const {` is a
@@ -28,7 +29,7 @@ bool stmt_peek_item(const ParseStream& in) {
     if (!id || id.value->raw) return false;
     std::string_view word = id.value->text;
     if (word_in(word, kStmtItemWords)) return true;
-    if (word == "macro_rules") return in.peek_punct("!", 1) && in.peek_ident_any(2);
+    if (word == "macro_rules") return in.peek_punct('!', 1) && in.peek_ident_any(2);
     if (word == "union") return in.peek_ident(1);
     if (word == "static") return !stmt_peek_closure_after(in, 1);
     if (word == "const")
@@ -48,11 +49,11 @@ Check stmt_local(ParseStream& input, TreeMark m) {
     input.skip_ident();
     TARVO_TRY_UNIT(pat_single(input));
     if (peek_single(input, ":", "::")) {
-        input.skip_punct(":");
+        input.skip_punct(':');
         TARVO_TRY_UNIT(type(input));
     }
     if (peek_single(input, "=", "==")) {
-        input.skip_punct("=");
+        input.skip_punct('=');
         TARVO_TRY_UNIT(expr(input));
         if (input.peek_keyword("else")) {
             input.skip_ident();
@@ -84,16 +85,16 @@ void stmt_macro(ParseStream& input, TreeMark m, bool* taken) {
     }
     if (auto bang = c.punct(); !bang || bang.value->ch != '!') return;
     ParseStream ahead = input.fork();
-    if (!path(ahead, PathStyle::Mod) || !ahead.peek_punct("!") || ahead.peek_punct("!=")) return;
+    if (!path(ahead, PathStyle::Mod) || !ahead.peek_punct('!') || ahead.peek_punct("!=")) return;
     if (!ahead.peek_group(Delimiter::Parenthesis, 1) && !ahead.peek_group(Delimiter::Bracket, 1) &&
         !ahead.peek_group(Delimiter::Brace, 1))
         return;
     bool brace = ahead.peek_group(Delimiter::Brace, 1);
     (void)macro_after_path(ahead);
-    bool continued = (peek_single(ahead, ".", "..")) || ahead.peek_punct("?");
-    if ((brace && !continued) || ahead.peek_punct(";")) {
+    bool continued = (peek_single(ahead, ".", "..")) || ahead.peek_punct('?');
+    if ((brace && !continued) || ahead.peek_punct(';')) {
         input.advance_to(ahead);
-        input.skip_punct(";");
+        input.skip_punct(';');
         input.finish(NodeKind::StmtMacro, m);
         *taken = true;
     }
@@ -112,12 +113,12 @@ void stmt_macro(ParseStream& input, TreeMark m, bool* taken) {
 Check stmt(ParseStream& input) {
     TreeMark m = input.mark();
     ParseStream ahead = input.fork();
-    bool attrs = peek_outer_attr(input);
+    bool attrs = Attribute::peek_outer(input);
     if (attrs) TARVO_TRY_UNIT(outer_attrs(ahead));
     if (stmt_peek_item(ahead)) return stmt_item(input, m);
     if (attrs) input.advance_to(ahead);
-    if (!attrs && input.peek_punct(";")) {
-        input.skip_punct(";");
+    if (!attrs && input.peek_punct(';')) {
+        input.skip_punct(';');
         input.finish(NodeKind::StmtEmpty, m);
         return Unit{};
     }
@@ -127,8 +128,8 @@ Check stmt(ParseStream& input) {
     if (taken) return Unit{};
     bool block_like = false;
     TARVO_TRY_UNIT(stmt_expr(input, &block_like));
-    if (input.peek_punct(";")) {
-        input.skip_punct(";");
+    if (input.peek_punct(';')) {
+        input.skip_punct(';');
     } else if (!block_like && !input.is_empty()) {
         return input.fail("expected `;`");
     }

@@ -14,6 +14,18 @@ Result<TokenTree, Error> ParseStream::parse_token_tree() {
     return *t.value;
 }
 
+Result<Unit, Error> ParseStream::expect_keyword(std::string_view keyword) {
+    if (!check_keyword(keyword)) return err(take_error());
+    return Unit{};
+}
+
+Result<Ident, Error> ParseStream::parse_keyword(std::string_view keyword) {
+    if (!peek_keyword(keyword)) return expect_keyword(keyword).take_err();
+    Ident out;
+    take_ident(out);
+    return out;
+}
+
 Result<Lit, Error> Lit::parse(ParseStream& input) {
     if (input.peek_keyword("true") || input.peek_keyword("false")) {
         TARVO_TRY(Ident word, input.parse_ident_any());

@@ -15,9 +15,9 @@ Check ty_type_impl(ParseStream& input, bool allow_plus, bool* plain_path);
 // `Trait + Send` where a bare path stood: the path becomes the first bound.
 Check ty_continue_trait_object(ParseStream& input, bool allow_plus, TreeMark m) {
     if (allow_plus && ty_peek_plus(input)) {
-        input.skip_punct("+");
-        if (!input.is_empty() && !input.peek_punct(",") && !input.peek_punct(">") &&
-            !input.peek_punct("=") && !input.peek_group(Delimiter::Brace))
+        input.skip_punct('+');
+        if (!input.is_empty() && !input.peek_punct(',') && !input.peek_punct('>') &&
+            !input.peek_punct('=') && !input.peek_group(Delimiter::Brace))
             TARVO_TRY_UNIT(bounds(input));
     }
     input.finish(NodeKind::TypeTraitObject, m);
@@ -87,11 +87,11 @@ Check ty_reference(ParseStream& input, TreeMark m) {
 }
 
 Check ty_bare_fn_arg(ParseStream& input) {
-    bool named = (input.peek_ident() || input.peek_keyword("_")) && input.peek_punct(":", 1) &&
+    bool named = (input.peek_ident() || input.peek_keyword("_")) && input.peek_punct(':', 1) &&
                  !input.peek_punct("::", 1);
     if (named) {
         input.skip_ident();
-        input.skip_punct(":");
+        input.skip_punct(':');
     }
     return type(input);
 }
@@ -99,7 +99,7 @@ Check ty_bare_fn_arg(ParseStream& input) {
 // Whether `...` (maybe `name: ...`) comes next, the variadic tail of an extern fn.
 bool ty_peek_variadic(const ParseStream& input) {
     if (input.peek_punct("...")) return true;
-    return (input.peek_ident() || input.peek_keyword("_")) && input.peek_punct(":", 1) &&
+    return (input.peek_ident() || input.peek_keyword("_")) && input.peek_punct(':', 1) &&
            !input.peek_punct("::", 1) && input.peek_punct("...", 2);
 }
 
@@ -109,10 +109,10 @@ Check ty_bare_fn_inputs(ParseStream& content) {
         if (ty_peek_variadic(content)) {
             if (!content.peek_punct("...")) {
                 content.skip_ident();
-                content.skip_punct(":");
+                content.skip_punct(':');
             }
             content.skip_punct("...");
-            content.skip_punct(",");
+            content.skip_punct(',');
             return content.check_end();
         }
         TARVO_TRY_UNIT(ty_bare_fn_arg(content));
@@ -192,8 +192,8 @@ Check ty_type_impl(ParseStream& input, bool allow_plus, bool* plain_path) {
     if (input.peek_group(Delimiter::Parenthesis)) return ty_paren_type(input, allow_plus, m);
     if (input.peek_group(Delimiter::Bracket)) return ty_bracket_type(input, m);
     if (peek_single(input, "!", "!=")) return ty_leaf(input, NodeKind::TypeNever, m);
-    if (input.peek_punct("*")) return ty_pointer(input, m);
-    if (input.peek_punct("&")) return ty_reference(input, m);
+    if (input.peek_punct('*')) return ty_pointer(input, m);
+    if (input.peek_punct('&')) return ty_reference(input, m);
     if (input.peek_keyword("_")) return ty_leaf(input, NodeKind::TypeInfer, m);
     if (input.peek_keyword("impl"))
         return ty_bounds_type(input, allow_plus, NodeKind::TypeImplTrait, m);
@@ -201,13 +201,13 @@ Check ty_type_impl(ParseStream& input, bool allow_plus, bool* plain_path) {
         return ty_bounds_type(input, allow_plus, NodeKind::TypeTraitObject, m);
     if (peek_bound_lifetimes(input)) return ty_for_type(input, allow_plus, m);
     if (ty_peek_bare_fn(input)) return ty_bare_fn(input, m);
-    if (input.peek_punct("?") || input.peek_lifetime()) {
+    if (input.peek_punct('?') || input.peek_lifetime()) {
         // A bare trait object that starts with `?Trait` or a lifetime.
         TARVO_TRY_UNIT(bounds_with(input, allow_plus));
         input.finish(NodeKind::TypeTraitObject, m);
         return Unit{};
     }
-    if (input.peek_punct("<") || peek_path(input))
+    if (input.peek_punct('<') || peek_path(input))
         return ty_path_type(input, allow_plus, plain_path, m);
     return input.fail("expected type");
 }

@@ -46,12 +46,12 @@ Check path_binding(ParseStream& input, bool* found) {
     if (!eq && !peek_single(ahead, ":", "::")) return Unit{};
     *found = true;
     TARVO_TRY_UNIT(input.check_ident());
-    if (input.peek_punct("<")) TARVO_TRY_UNIT(generic_args(input));
+    if (input.peek_punct('<')) TARVO_TRY_UNIT(generic_args(input));
     if (!eq) {
-        input.skip_punct(":");
+        input.skip_punct(':');
         return bounds(input);
     }
-    input.skip_punct("=");
+    input.skip_punct('=');
     if (peek_const_argument(input)) return const_argument(input);
     return type(input);
 }
@@ -62,7 +62,7 @@ Check path_generic_argument(ParseStream& input) {
     bool found = false;
     TARVO_TRY_UNIT(path_binding(input, &found));
     if (found) return Unit{};
-    if (input.is_empty() || input.peek_punct(",")) return input.fail("expected generic argument");
+    if (input.is_empty() || input.peek_punct(',')) return input.fail("expected generic argument");
     return type(input);
 }
 
@@ -76,7 +76,7 @@ Check path_paren_args(ParseStream& input) {
 
 Check path_arguments(ParseStream& input, PathStyle style, bool* any) {
     if (style == PathStyle::Mod) return Unit{};
-    bool turbofish = input.peek_punct("::") && input.peek_punct("<", 2);
+    bool turbofish = input.peek_punct("::") && input.peek_punct('<', 2);
     bool bare_angle =
         style == PathStyle::Type && peek_single(input, "<", "<=") && !input.peek_punct("<-");
     if (turbofish || bare_angle) {
@@ -118,9 +118,9 @@ Check generic_args(ParseStream& input) {
     DepthGuard guard;
     TARVO_TRY_UNIT(input.check_enter(guard));
     TARVO_TRY_UNIT(mark(input, "<"));
-    while (!input.peek_punct(">")) {
+    while (!input.peek_punct('>')) {
         TARVO_TRY_UNIT(path_generic_argument(input));
-        if (input.peek_punct(">")) break;
+        if (input.peek_punct('>')) break;
         TARVO_TRY_UNIT(mark(input, ","));
     }
     return mark(input, ">");
@@ -132,7 +132,7 @@ Check path_info(ParseStream& input, PathStyle style, PathInfo& info) {
 }
 
 Check qpath_info(ParseStream& input, PathStyle style, PathInfo& info) {
-    if (!input.peek_punct("<")) return path_info(input, style, info);
+    if (!input.peek_punct('<')) return path_info(input, style, info);
     info.qself = true;
     DepthGuard guard;
     TARVO_TRY_UNIT(input.check_enter(guard));

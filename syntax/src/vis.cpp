@@ -54,7 +54,6 @@ void Visibility::to_tokens(TokenStream& out) const {
     paren->surround(out, std::move(inside));
 }
 
-Visibility::Visibility() = default;
 Visibility::Visibility(Visibility&& other) noexcept = default;
 Visibility::~Visibility() = default;
 

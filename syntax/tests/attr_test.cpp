@@ -174,6 +174,43 @@ TEST(MetaValue, StringLiteralOnlyWhenTheValueIsOne) {
     }
 }
 
+// A value that is one literal or `true`/`false` gives that token, text and
+// span as written; anything else gives none.
+TEST(MetaValue, LiteralOnlyWhenTheValueIsOne) {
+    struct Case {
+        const char* source;
+        bool is_lit;
+        LiteralKind kind;
+        const char* text;  // the literal's text, or the boolean's word
+    };
+    const Case cases[] = {
+        {"v = 1", true, LiteralKind::Integer, "1"},
+        {"v = \"x\"", true, LiteralKind::Str, "\"x\""},
+        {"v = 'c'", true, LiteralKind::Char, "'c'"},
+        {"v = true", true, LiteralKind::Bool, "true"},
+        {"v = false", true, LiteralKind::Bool, "false"},
+        {"v = truex", false, LiteralKind::Bool, ""},
+        {"v = r#true", false, LiteralKind::Bool, ""},
+        {"v = (1)", false, LiteralKind::Bool, ""},
+        {"v = -1", false, LiteralKind::Bool, ""},
+        {"v = 1 + 2", false, LiteralKind::Bool, ""},
+    };
+    for (const auto& c : cases) {
+        Source src(c.source);
+        auto nv = src.parse<MetaNameValue>();
+        ASSERT_TRUE(nv) << c.source;
+        auto lit = nv->value.lit();
+        ASSERT_EQ(lit.has_value(), c.is_lit) << c.source;
+        if (!lit) continue;
+        EXPECT_EQ(lit->kind(), c.kind) << c.source;
+        EXPECT_EQ(lit->span(), nv->value.span()) << c.source;
+        if (const Literal* l = lit->literal())
+            EXPECT_EQ(l->text, c.text) << c.source;
+        else
+            EXPECT_EQ(*lit->bool_value(), std::string_view(c.text) == "true") << c.source;
+    }
+}
+
 // The contents of a string literal parsed as tokens.
 TEST(LitStr, ParseValue) {
     const ErrorCase cases[] = {

@@ -28,7 +28,7 @@ namespace tarvo::syntax {
 
 // The value of a `name = value` item: an expression, kept as its tokens.
 struct MetaValue {
-    MetaValue();
+    MetaValue() = default;
     MetaValue(const MetaValue& other) = delete;
     MetaValue(MetaValue&& other) noexcept;
     MetaValue& operator=(const MetaValue& other) = delete;
@@ -50,7 +50,7 @@ struct MetaValue {
 };
 
 struct MetaList {
-    MetaList();
+    MetaList() = default;
     MetaList(const MetaList& other) = delete;
     MetaList(MetaList&& other) noexcept;
     MetaList& operator=(const MetaList& other) = delete;
@@ -76,7 +76,7 @@ struct MetaList {
 };
 
 struct MetaNameValue {
-    MetaNameValue();
+    MetaNameValue() = default;
     MetaNameValue(const MetaNameValue& other) = delete;
     MetaNameValue(MetaNameValue&& other) noexcept;
     MetaNameValue& operator=(const MetaNameValue& other) = delete;
@@ -99,10 +99,12 @@ struct MetaNameValue {
 using NameValueList = Punctuated<MetaNameValue, ','>;
 
 struct Meta {
-    Meta();
-    explicit Meta(Path path);
-    explicit Meta(MetaList list);
-    explicit Meta(MetaNameValue name_value);
+    Meta() = default;
+    // From one of the forms: a template, so that a unit compiles only the
+    // ones it makes.
+    template <typename Form>
+    requires(Variant<Path, MetaList, MetaNameValue>::holds_type<Form>) explicit Meta(Form form)
+        : value(std::move(form)) {}
     Meta(const Meta& other) = delete;
     Meta(Meta&& other) noexcept;
     Meta& operator=(const Meta& other) = delete;
@@ -132,7 +134,7 @@ struct Meta {
 enum class AttrStyle { Outer, Inner };
 
 struct Attribute {
-    Attribute();
+    Attribute() = default;
     Attribute(const Attribute& other) = delete;
     Attribute(Attribute&& other) noexcept;
     Attribute& operator=(const Attribute& other) = delete;

@@ -12,8 +12,8 @@
 #pragma once
 
 #include <cstdint>
-#include <vector>
 
+#include "tarvo/support/plain_vec.hpp"
 #include "tarvo/syntax/error.hpp"
 #include "tarvo/tokens/token.hpp"
 
@@ -62,12 +62,14 @@ class TokenBuffer {
     // A small stream's entries (a handler, an attribute's arguments) stay in
     // the buffer itself, a larger one's go to `heap_`; `entries_` points at
     // whichever holds them. A buffer neither moves nor copies, so the
-    // pointer into itself stays good.
+    // pointer into itself stays good. Entries are plain values: a PlainVec
+    // holds them without a vector type of their own in every unit that
+    // includes the parser.
     static constexpr std::size_t kInlineEntries = 32;
     Entry* entries_ = nullptr;
     std::uint32_t size_ = 0;
     Entry inline_[kInlineEntries];
-    std::vector<Entry> heap_;
+    PlainVec<Entry> heap_;
     Span end_span_;
     // The error of the last recognizer that failed on this buffer
     // (ParseStream::fail): every stream, fork and group stream of one parse
@@ -91,7 +93,7 @@ class Cursor {
     bool eof() const { return index_ == scope_; }
 
     // The tree here, as it is (None groups included); null at the end.
-    const TokenTree* tree() const;
+    const TokenTree* tree() const { return eof() ? nullptr : entry().tree; }
 
     // The span of the tree here. At the end: the closing delimiter of the
     // group being walked, or the buffer's end span at the end of the stream.

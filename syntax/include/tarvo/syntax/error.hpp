@@ -23,11 +23,11 @@ using tarvo::join;
 
 class Error {
   public:
-    // Out of line: an error is created, moved and dropped on every failing
-    // path of the parser, and inline these would be compiled into each of
-    // them in every unit. Moves only: an error is handed up, never
-    // duplicated.
-    Error();
+    // The move and the drop out of line: an error is moved and dropped on
+    // every failing path of the parser, and inline these would be compiled
+    // into each of them in every unit (an empty one is three null pointers,
+    // made inline). Moves only: an error is handed up, never duplicated.
+    Error() = default;
     Error(const Error& other) = delete;
     Error(Error&& other) noexcept;
     Error& operator=(const Error& other) = delete;
@@ -46,17 +46,18 @@ class Error {
 
     const std::vector<ErrorMessage>& messages() const { return messages_; }
 
-    // Appends the other error's messages after this one's.
-    void combine(Error other);
+    // Appends the other error's messages after this one's. Cold too, like
+    // everything below that only a failure runs.
+    [[gnu::cold]] void combine(Error other);
 
     // The same place under a new message: the start span of the first message.
-    Error reported_as(std::string message) const;
+    [[gnu::cold]] Error reported_as(std::string message) const;
 
     // The start span of the first message.
     Span span() const { return messages_.front().start; }
 
     // One "::core::compile_error! { "message" }" per message, in order.
-    TokenStream to_compile_error() const;
+    [[gnu::cold]] TokenStream to_compile_error() const;
 
     friend bool operator==(const Error&, const Error&);
 

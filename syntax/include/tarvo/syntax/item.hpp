@@ -34,7 +34,7 @@ namespace tarvo::syntax {
 // A function's signature, from its qualifiers through its where clause,
 // checked by the grammar (grammar.hpp) and kept as its tokens.
 struct Signature {
-    Signature();
+    Signature() = default;
     Signature(const Signature& other) = delete;
     Signature(Signature&& other) noexcept;
     Signature& operator=(const Signature& other) = delete;
@@ -54,7 +54,7 @@ struct Signature {
 
 // A function with a body.
 struct ItemFn {
-    ItemFn();
+    ItemFn() = default;
     ItemFn(std::vector<Attribute> attrs, Visibility vis, std::optional<Ident> defaultness,
            Signature sig);
     ItemFn(const ItemFn& other) = delete;
@@ -80,7 +80,7 @@ struct ItemFn {
 struct Item;
 
 struct ItemMod {
-    ItemMod();
+    ItemMod() = default;
     ItemMod(std::vector<Attribute> attrs, Visibility vis);
     ItemMod(const ItemMod& other) = delete;
     ItemMod(ItemMod&& other) noexcept;
@@ -102,7 +102,7 @@ struct ItemMod {
 };
 
 struct ItemImpl {
-    ItemImpl();
+    ItemImpl() = default;
     ItemImpl(std::vector<Attribute> attrs, Visibility vis);
     ItemImpl(const ItemImpl& other) = delete;
     ItemImpl(ItemImpl&& other) noexcept;
@@ -140,7 +140,7 @@ enum class ItemKind {
 };
 
 struct ItemOther {
-    ItemOther();
+    ItemOther() = default;
     ItemOther(ItemKind kind, std::vector<Attribute> attrs, Visibility vis, TokenStream tokens);
     ItemOther(const ItemOther& other) = delete;
     ItemOther(ItemOther&& other) noexcept;
@@ -164,13 +164,14 @@ struct TokenRange {
 };
 
 struct Item {
-    // Out of line, like those of the item kinds: an item is moved through
-    // every Result of the parser, and an inline variant would compile the
-    // moves and destructors of all four kinds into each of them.
-    Item(ItemFn f);
-    Item(ItemMod m);
-    Item(ItemImpl i);
-    Item(ItemOther o);
+    // From one of the kinds: a template, so that a unit compiles only the
+    // ones it makes (each a call of that kind's move). The move and the
+    // destructor are out of line, like those of the item kinds: an item is
+    // moved through every Result of the parser, and an inline variant would
+    // compile the moves and destructors of all four kinds into each of them.
+    template <typename Kind>
+    requires(Variant<ItemFn, ItemMod, ItemImpl, ItemOther>::holds_type<Kind>) Item(Kind kind)
+        : v(std::move(kind)) {}
     Item(const Item& other) = delete;
     Item(Item&& other) noexcept;
     Item& operator=(const Item& other) = delete;

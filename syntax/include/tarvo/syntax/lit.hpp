@@ -43,7 +43,7 @@ struct LitStr {
 
 // Moves only, like the items (item.hpp): nothing copies a parsed literal.
 struct Lit {
-    Lit();
+    Lit() = default;
     Lit(Literal literal);
     Lit(Ident word);
     Lit(const Lit& other) = delete;

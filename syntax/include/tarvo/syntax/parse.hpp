@@ -214,6 +214,8 @@ class ParseStream {
     // shorter sequence matches the start of a longer one (":" matches the
     // first mark of "::"), so check longer sequences first.
     bool peek_punct(std::string_view marks, std::size_t n = 0) const noexcept;
+    // One mark: the grammar's most common question, in one register.
+    bool peek_punct(char mark, std::size_t n = 0) const noexcept;
     bool peek_lit(std::size_t n = 0) const noexcept;
     bool peek_lit(LiteralKind kind, std::size_t n = 0) const noexcept;
     bool peek_lit_str(std::size_t n = 0) const noexcept;
@@ -241,6 +243,7 @@ class ParseStream {
     void skip_ident();  // any identifier, keywords too
     bool skip_keyword(std::string_view keyword);
     bool skip_punct(std::string_view marks);
+    bool skip_punct(char mark);
 
     // Takes the identifier here (keywords too) into `out`, after a peek has
     // found one; nothing happens when there is none. Filling a node's field
@@ -332,7 +335,9 @@ class Lookahead {
     bool note(bool matched, std::string_view what);
 
     const ParseStream& input_;
-    std::vector<std::string> expected_;
+    // What was tried, each name ended by a NUL: one string rather than a
+    // list type in every unit that includes the parser.
+    std::string expected_;
 };
 
 // "parentheses", "curly braces", "square brackets", "invisible group".

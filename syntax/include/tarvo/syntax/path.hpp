@@ -20,7 +20,7 @@ namespace tarvo::syntax {
 
 // `<A, B>` or, with the path separator before it, `::<A, B>`.
 struct AngleBracketedArgs {
-    AngleBracketedArgs();
+    AngleBracketedArgs() = default;
     AngleBracketedArgs(const AngleBracketedArgs& other);
     AngleBracketedArgs(AngleBracketedArgs&& other) noexcept;
     AngleBracketedArgs& operator=(const AngleBracketedArgs& other) = delete;
@@ -40,7 +40,7 @@ struct AngleBracketedArgs {
 
 // `(A, B) -> C` of the `Fn` traits; the inputs and the output type as tokens.
 struct ParenthesizedArgs {
-    ParenthesizedArgs();
+    ParenthesizedArgs() = default;
     ParenthesizedArgs(const ParenthesizedArgs& other);
     ParenthesizedArgs(ParenthesizedArgs&& other) noexcept;
     ParenthesizedArgs& operator=(const ParenthesizedArgs& other) = delete;
@@ -59,7 +59,7 @@ struct ParenthesizedArgs {
 using PathArguments = Variant<Monostate, AngleBracketedArgs, ParenthesizedArgs>;
 
 struct PathSegment {
-    PathSegment();
+    PathSegment() = default;
     explicit PathSegment(Ident ident, PathArguments arguments = {});
     PathSegment(const PathSegment& other);
     PathSegment(PathSegment&& other) noexcept;
@@ -80,7 +80,7 @@ struct PathSegment {
 };
 
 struct Path {
-    Path();
+    Path() = default;
     Path(const Path& other);
     Path(Path&& other) noexcept;
     Path& operator=(const Path& other);
@@ -106,8 +106,8 @@ struct Path {
     const Ident* get_ident() const;
     // get_ident() is a non-raw identifier with this text.
     bool is_ident(std::string_view text) const;
-    // `a::b<T>`-style text, for messages.
-    std::string to_string() const;
+    // `a::b<T>`-style text, for messages: cold, as only failures print one.
+    [[gnu::cold]] std::string to_string() const;
     // The span of the first token.
     Span span() const;
 

@@ -3,7 +3,8 @@
 #pragma once
 
 #include <cstdint>
-#include <vector>
+
+#include "tarvo/support/plain_vec.hpp"
 
 namespace tarvo::syntax {
 
@@ -103,19 +104,21 @@ struct TreeMark {
     std::uint32_t token = 0;
 };
 
-// The nodes of one parse.
+// The nodes of one parse: plain values, in a PlainVec, so that no unit that
+// includes the parser instantiates a list type for them.
 class SyntaxNodes {
   public:
     std::uint32_t size() const { return static_cast<std::uint32_t>(nodes_.size()); }
     const SyntaxNode& operator[](std::uint32_t i) const { return nodes_[i]; }
     // Out of line (parse.cpp): only the parses that attach a tree record
-    // nodes, and inline the growth of the list would be compiled into every
-    // unit that includes the parser.
+    // nodes.
     void push(SyntaxNode node);
-    void truncate(std::uint32_t size);
+    void truncate(std::uint32_t size) {
+        if (nodes_.size() > size) nodes_.truncate(size);
+    }
 
   private:
-    std::vector<SyntaxNode> nodes_;
+    PlainVec<SyntaxNode> nodes_;
 };
 
 }  // namespace tarvo::syntax

@@ -11,7 +11,7 @@ namespace tarvo::syntax {
 
 // Moves only, like the items it belongs to (item.hpp).
 struct Visibility {
-    Visibility();
+    Visibility() = default;
     Visibility(const Visibility& other) = delete;
     Visibility(Visibility&& other) noexcept;
     Visibility& operator=(const Visibility& other) = delete;
