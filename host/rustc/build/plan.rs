@@ -18,7 +18,7 @@ const LAYERS_RUN: &str = "~";
 /// for little less wall time and much more CPU, larger ones leave the
 /// table's misestimates of a unit that ends within a layer to the wall time
 /// (at 4,000 the last of three units ran alone for seconds).
-const UNIT_COST: u64 = 3_000;
+const UNIT_COST: u64 = 2_800;
 /// No unit is more expensive than this, whatever the jobs: it compiles in
 /// well under 300 MB of compiler memory (with the collector settings below
 /// for GCC).
@@ -374,7 +374,16 @@ impl RunCost {
             cost -= front * (1.0 - share(model, first, first_sum));
         }
         if first < last {
-            let back = run - model.whole(first, last - 1) as f64 - model.headers[last] as f64;
+            // The lower layers' headers, which a layer's "*" figure includes
+            // (its sources cannot be compiled without them), the run pays in
+            // its own lower layers already: a run that ends inside a layer
+            // pays only what that layer's headers add to theirs.
+            let mut below = 0;
+            for layer in first..last {
+                below = below.max(model.headers[layer]);
+            }
+            let own = model.headers[last].saturating_sub(below);
+            let back = run - model.whole(first, last - 1) as f64 - own as f64;
             if back > 0.0 {
                 cost -= back * (1.0 - share(model, last, last_sum));
             }
