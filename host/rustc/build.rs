@@ -58,7 +58,7 @@ fn main() {
     // needs none of the precompiled standard library's either, which would
     // take the linker a third of its time to copy in.
     if env_string("DEBUG") == "false" && env_string("CARGO_CFG_TARGET_OS") == "linux" {
-        println!("cargo:rustc-link-arg=-Wl,--strip-debug");
+        cargo("rustc-link-arg", &"-Wl,--strip-debug");
     }
     let version = env_string("CARGO_PKG_VERSION");
     if let Some(dir) = var_os(CORE_DIR_VAR) {
@@ -87,7 +87,10 @@ fn main() {
     } else if let Some(core) = pkg_config_core() {
         let what = "the core that pkg-config found (tarvo-codegen)";
         if let Err(e) = link_installed(&core, &version, what) {
-            println!("cargo:warning={}; building the bundled core instead", e);
+            cargo(
+                "warning",
+                &format_args!("{}; building the bundled core instead", e),
+            );
             build_bundled();
         }
     } else {

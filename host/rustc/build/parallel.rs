@@ -220,10 +220,13 @@ fn finish(work: &Work, unit: &Unit, status: Result<bool, String>) -> Result<(), 
             compile_alone(work, part)?;
         }
     }
-    println!(
-        "cargo:warning=the core's layers compiled one by one: {} fails as one unit (file-local \
-         names of two layers clash?)",
-        unit.source.display()
+    cargo(
+        "warning",
+        &format_args!(
+            "the core's layers compiled one by one: {} fails as one unit (file-local names of \
+             two layers clash?)",
+            unit.source.display()
+        ),
     );
     Ok(())
 }
@@ -373,30 +376,22 @@ impl Jobserver {
     fn acquire(&self) -> Acquired {
         use std::io::Read;
         let mut byte = [0u8];
-        let ask = match &self.ask {
-            Some(ask) => ask,
-            None if !self.waits() => {
-                return match self.waiter.borrow().as_ref() {
-                    Some(Some(waiter)) => match waiter.take() {
-                        Ok(Some(byte)) => Acquired::Byte(byte),
-                        Ok(None) => Acquired::Later,
-                        Err(()) => Acquired::Closed,
-                    },
-                    _ => Acquired::Closed,
-                }
+        if let Some(ask) = &self.ask {
+            return match (&*ask).read(&mut byte) {
+                Ok(1) => Acquired::Byte(byte[0]),
+                Ok(_) => Acquired::Closed,
+                Err(_) => Acquired::Later,
+            };
+        }
+        if !self.waits() {
+            if let Some(Some(waiter)) = self.waiter.borrow().as_ref() {
+                return waiter.take();
             }
-            // Read again when a signal interrupts the read.
-            None => {
-                return match (&*self.read).read_exact(&mut byte) {
-                    Ok(()) => Acquired::Byte(byte[0]),
-                    Err(_) => Acquired::Closed,
-                }
-            }
-        };
-        match (&*ask).read(&mut byte) {
-            Ok(1) => Acquired::Byte(byte[0]),
-            Ok(_) => Acquired::Closed,
-            Err(_) => Acquired::Later,
+        }
+        // Read again when a signal interrupts the read.
+        match (&*self.read).read_exact(&mut byte) {
+            Ok(()) => Acquired::Byte(byte[0]),
+            Err(_) => Acquired::Closed,
         }
     }
 
@@ -405,7 +400,7 @@ impl Jobserver {
     fn settle(&self) {
         let mut waiter = self.waiter.borrow_mut();
         if let Some(Some(running)) = waiter.as_ref() {
-            while let Ok(Some(byte)) = running.take() {
+            while let Acquired::Byte(byte) = running.take() {
                 self.release(byte);
             }
             *waiter = Some(None);
@@ -460,8 +455,8 @@ mod waiter {
             None
         }
 
-        pub fn take(&self) -> Result<Option<u8>, ()> {
-            Err(())
+        pub fn take(&self) -> super::Acquired {
+            super::Acquired::Closed
         }
     }
 }
@@ -520,13 +515,12 @@ mod waiter {
             Some(Waiter { bytes })
         }
 
-        /// A byte that the thread has, if it has one now; `Err` when it
-        /// will have none.
-        pub fn take(&self) -> Result<Option<u8>, ()> {
+        /// A byte that the thread has, if it has one now.
+        pub fn take(&self) -> super::Acquired {
             match self.bytes.try_recv() {
-                Ok(Some(byte)) => Ok(Some(byte)),
-                Ok(None) | Err(mpsc::TryRecvError::Disconnected) => Err(()),
-                Err(mpsc::TryRecvError::Empty) => Ok(None),
+                Ok(Some(byte)) => super::Acquired::Byte(byte),
+                Ok(None) | Err(mpsc::TryRecvError::Disconnected) => super::Acquired::Closed,
+                Err(mpsc::TryRecvError::Empty) => super::Acquired::Later,
             }
         }
     }
